@@ -1,0 +1,59 @@
+#include "CliCommand.h"
+
+#include "TAppError.h"
+
+#include <QCoreApplication>
+#include <iterator>
+
+namespace {
+
+// Each new subcommand adds its row here.
+const TCliCommand Commands[] = {
+    {"show", "Print a setup file's gauge type, state and picture", RunShow},
+};
+
+void PrintUsage(QTextStream& stream) {
+    stream << "Usage: pelmora-cli COMMAND [OPTIONS]\n\nCommands:\n";
+    for (const TCliCommand& command : Commands)
+        stream << "  " << QString::fromLatin1(command.Name).leftJustified(12) << command.Summary << "\n";
+    stream << "\nRun 'pelmora-cli COMMAND --help' for a command's options.\n";
+    stream.flush();
+}
+
+const TCliCommand* FindCommand(const QString& name) {
+    for (const TCliCommand& command : Commands)
+        if (name == QLatin1String(command.Name))
+            return &command;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pelmora-cli"));
+    QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() < 2) {
+        PrintUsage(Cli::Err());
+        return 2;
+    }
+    const QString name = arguments.at(1);
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        PrintUsage(Cli::Out());
+        return 0;
+    }
+    const TCliCommand* command = FindCommand(name);
+    if (!command) {
+        Cli::Err() << "pelmora-cli: unknown command '" << name << "' (see pelmora-cli --help)\n";
+        return 2;
+    }
+    arguments.removeAt(1);
+    arguments[0] = QStringLiteral("pelmora-cli ") + name;
+    try {
+        return command->Run(arguments);
+    } catch (const TAppError& error) {
+        Cli::Out().flush();
+        Cli::Err() << "pelmora-cli: " << error.Message() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,41 @@
+#include "CliCommand.h"
+
+#include "ScreenText.h"
+#include "SetupFile.h"
+#include "TAppError.h"
+
+namespace {
+
+QString GaugeName(int gaugeType) {
+    return gaugeType == 0 ? QStringLiteral("730, 582 or 961 (128x64 pixels)")
+                          : QStringLiteral("807 (128x128 pixels)");
+}
+
+} // namespace
+
+int RunShow(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("Also write the picture as PNG."),
+                                 QStringLiteral("OUT.png"));
+    parser.addOption(png);
+    parser.addPositionalArgument(QStringLiteral("SETUP.gsu"), QStringLiteral("The setup file to show."));
+    Cli::Parse(parser, arguments, QStringLiteral("Shows a setup file's gauge type, state and picture."));
+    const QString fileName = Cli::OnePositional(parser, QStringLiteral("setup file"));
+
+    bool enabled = true;
+    int gaugeType = 0;
+    TScreen730 screen;
+    LoadSetupFile(fileName, enabled, gaugeType, screen);
+
+    Cli::Out() << "Gauge type: " << GaugeName(gaugeType) << "\n"
+               << "Welcome screen: " << (enabled ? "enabled" : "disabled") << "\n"
+               << ScreenToText(screen);
+    Cli::Out().flush();
+
+    if (parser.isSet(png)) {
+        const QString out = parser.value(png);
+        if (!screen.Bitmap().save(out, "PNG"))
+            throw TAppError(QStringLiteral("Cannot write \"%1\"").arg(out));
+    }
+    return 0;
+}
