@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+#include <QString>
+#include <memory>
+
+class QPainter;
+
+// A Windows metafile (WMF, placeable or not, or EMF) played by our own
+// player onto a QPainter, mapped into a target rectangle the way Windows
+// plays a metafile into a rectangle.
+class TMetafile {
+public:
+    TMetafile();
+    ~TMetafile();
+    TMetafile(TMetafile&&) noexcept;
+    TMetafile& operator=(TMetafile&&) noexcept;
+
+    // Parses and checks the whole file; throws TAppError with the reason for a
+    // damaged or unsupported file. Never reads past bytes.
+    static TMetafile Load(const QByteArray& bytes);
+
+    // Size in pixels as the picture loader reports it (96 dpi).
+    int Width() const;
+    int Height() const;
+
+    void Play(QPainter& painter, const QRect& target) const;
+
+private:
+    struct TData;
+    std::unique_ptr<TData> FData;
+};
