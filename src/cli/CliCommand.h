@@ -24,3 +24,7 @@ QString OnePositional(const QCommandLineParser& parser, const QString& what);
 
 // Subcommands, one file each.
 int RunShow(const QStringList& arguments);
+int RunPorts(const QStringList& arguments);
+int RunIdentify(const QStringList& arguments);
+int RunUpload(const QStringList& arguments);
+int RunConvert(const QStringList& arguments);

@@ -2,7 +2,7 @@
 
 #include "TAppError.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <iterator>
 
 namespace {
@@ -10,7 +10,18 @@ namespace {
 // Each new subcommand adds its row here.
 const TCliCommand Commands[] = {
     {"show", "Print a setup file's gauge type, state and picture", RunShow},
+    {"ports", "List the serial ports", RunPorts},
+    {"identify", "Find the gauge on a port and print its identification", RunIdentify},
+    {"upload", "Upload a setup's welcome screen to the gauge", RunUpload},
+    {"convert", "Convert a picture into a setup file", RunConvert},
 };
+
+// Qt's and the image decoders' warnings would break the one-line error
+// contract on stderr; failures reach the user as exceptions instead.
+void DropQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        Cli::Err() << message << "\n";
+}
 
 void PrintUsage(QTextStream& stream) {
     stream << "Usage: pelmora-cli COMMAND [OPTIONS]\n\nCommands:\n";
@@ -30,7 +41,12 @@ const TCliCommand* FindCommand(const QString& name) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // Playing a metafile's text needs fonts, hence a GUI application; it
+    // never shows a window, so it needs no display.
+    qInstallMessageHandler(DropQtWarnings);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelmora-cli"));
     QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() < 2) {

@@ -1,17 +1,8 @@
 #include "CliCommand.h"
 
-#include "ScreenText.h"
 #include "SetupFile.h"
+#include "SetupPrint.h"
 #include "TAppError.h"
-
-namespace {
-
-QString GaugeName(int gaugeType) {
-    return gaugeType == 0 ? QStringLiteral("730, 582 or 961 (128x64 pixels)")
-                          : QStringLiteral("807 (128x128 pixels)");
-}
-
-} // namespace
 
 int RunShow(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -27,10 +18,7 @@ int RunShow(const QStringList& arguments) {
     TScreen730 screen;
     LoadSetupFile(fileName, enabled, gaugeType, screen);
 
-    Cli::Out() << "Gauge type: " << GaugeName(gaugeType) << "\n"
-               << "Welcome screen: " << (enabled ? "enabled" : "disabled") << "\n"
-               << ScreenToText(screen);
-    Cli::Out().flush();
+    Cli::PrintSetup(enabled, gaugeType, screen);
 
     if (parser.isSet(png)) {
         const QString out = parser.value(png);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <memory>
 
@@ -26,6 +27,10 @@ public:
     int Height() const;
 
     void Play(QPainter& painter, const QRect& target) const;
+
+    // The rectangle of the file's own coordinates that Play maps onto the
+    // target (EMF: reference device pixels; WMF: logical units).
+    QRectF Frame() const;
 
 private:
     struct TData;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QPainter;
@@ -20,6 +21,17 @@ public:
     // Throws TAppError naming the refused extension or the damaged file.
     static TPicture LoadFromFile(const QString& fileName);
     static TPicture FromImage(const QImage& image);
+    // The same from a file's contents; extension picks the format and any
+    // error names it instead of a file.
+    static TPicture LoadFromBytes(const QByteArray& bytes, const QString& extension);
+
+    // The extensions the loader takes, lower case, without the dot.
+    static QStringList Extensions();
+
+    // Raster pictures above this many pixels are refused before decoding, so
+    // memory stays bounded by one decoded picture of that size.
+    static qint64 PixelLimit();
+    static void SetPixelLimit(qint64 pixels);
 
     int Width() const;
     int Height() const;
@@ -30,6 +42,9 @@ public:
     void StretchDraw(QImage& canvas, const QRect& target) const;
 
 private:
+    // The colour drawn at cell (column, row) of a picture drawn at size drawn.
+    QRgb SourceColour(int column, int row, const QSize& drawn) const;
+
     QImage FImage;
     bool FOneBit = false;
     std::unique_ptr<TMetafile> FMetafile;

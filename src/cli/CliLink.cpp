@@ -1,0 +1,50 @@
+#include "CliLink.h"
+
+#include "TAppError.h"
+#include "TQtLinkEnvironment.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace CliLink {
+
+const QString GaugeFailedToRespond = QStringLiteral(
+    "The gauge failed to respond, please make sure the gauge is connected to the specified "
+    "communications port and is switched on.");
+
+QCommandLineOption PortOption() {
+    return QCommandLineOption(QStringLiteral("port"),
+                              QStringLiteral("The gauge's serial port (for example /dev/ttyUSB0)."),
+                              QStringLiteral("PORT"));
+}
+
+QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption& option) {
+    const QString port = parser.value(option);
+    if (port.isEmpty())
+        throw TAppError(QStringLiteral("--port is required (see 'pelmora-cli ports')"));
+    return port;
+}
+
+std::unique_ptr<TTessolinTransfer> NewLink() {
+    return std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
+}
+
+void Open(TTessolinTransfer& link, const QString& port) {
+    // No port-selection dialog here: a port that cannot be opened is an error.
+    if (!link.OpenLink(port, 19200))
+        throw TAppError(link.LastError());
+}
+
+bool RunUntil(const std::function<bool()>& done, int capMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < capMs) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return done();
+}
+
+} // namespace CliLink

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "UnitScreenTransfer730.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <functional>
+#include <memory>
+
+// What the link commands share: the real link, the --port option and an
+// event loop that runs until the exchange has an outcome.
+namespace CliLink {
+extern const QString GaugeFailedToRespond;
+
+QCommandLineOption PortOption();
+QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption& option);
+std::unique_ptr<TTessolinTransfer> NewLink();
+// Opens at 19200 as the wizard does; throws TAppError when no port opens.
+void Open(TTessolinTransfer& link, const QString& port);
+// Runs the event loop until done() holds or capMs has passed; answers done().
+bool RunUntil(const std::function<bool()>& done, int capMs);
+} // namespace CliLink

@@ -1,0 +1,56 @@
+#include "CliCommand.h"
+
+#include "SetupFile.h"
+#include "SetupPrint.h"
+#include "TAppError.h"
+#include "TPicture.h"
+#include "UnitDither.h"
+#include "UnitScreen730.h"
+
+namespace {
+
+// The gauge models by the setup file's gauge-type code.
+int GaugeTypeOf(const QString& model) {
+    if (model == QLatin1String("730") || model == QLatin1String("582") || model == QLatin1String("961"))
+        return 0;
+    if (model == QLatin1String("807"))
+        return 1;
+    throw TAppError(QStringLiteral("unknown gauge \"%1\" (expected 730, 582, 961 or 807)").arg(model));
+}
+
+} // namespace
+
+int RunConvert(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The setup file to write."), QStringLiteral("SETUP.gsu"));
+    const QCommandLineOption gauge(QStringLiteral("gauge"),
+                                   QStringLiteral("Gauge model: 730, 582, 961 (128x64) or 807 (128x128)."),
+                                   QStringLiteral("MODEL"), QStringLiteral("730"));
+    const QCommandLineOption stretch(QStringLiteral("stretch"),
+                                     QStringLiteral("Stretch the picture over the whole screen."));
+    const QCommandLineOption disabled(QStringLiteral("disabled"),
+                                      QStringLiteral("Write the welcome screen as disabled."));
+    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
+                                   QStringLiteral("Print nothing on success."));
+    parser.addOptions({output, gauge, stretch, disabled, quiet});
+    parser.addPositionalArgument(QStringLiteral("PICTURE"),
+                                 QStringLiteral("A bmp, wmf, emf, ico, png, jpg or jpeg picture."));
+    Cli::Parse(parser, arguments,
+               QStringLiteral("Converts a picture to the welcome screen and writes a setup file."));
+    const QString pictureName = Cli::OnePositional(parser, QStringLiteral("picture"));
+    if (!parser.isSet(output))
+        throw TAppError(QStringLiteral("no setup file given (-o SETUP.gsu)"));
+    const int gaugeType = GaugeTypeOf(parser.value(gauge));
+
+    const TPicture picture = TPicture::LoadFromFile(pictureName);
+    TScreen730 screen;
+    screen.SetSize(SetupFile::ScreenWidth, SetupFile::ScreenHeight(gaugeType));
+    ConvertPicture(picture, screen.Width(), screen.Height(), !parser.isSet(stretch), screen);
+    const bool enabled = !parser.isSet(disabled);
+    SaveSetupFile(parser.value(output), enabled, gaugeType, screen);
+
+    if (!parser.isSet(quiet))
+        Cli::PrintSetup(enabled, gaugeType, screen);
+    return 0;
+}

@@ -1,0 +1,46 @@
+#include "CliCommand.h"
+
+#include "CliLink.h"
+#include "TAppError.h"
+
+namespace {
+
+const char* const TypeNames[] = {"it730", "it582", "it961", "it807", "itUnknown"};
+
+} // namespace
+
+int RunIdentify(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption port = CliLink::PortOption();
+    parser.addOption(port);
+    Cli::Parse(parser, arguments, QStringLiteral("Finds the gauge on a port and prints its identification."));
+    const QString portName = CliLink::RequiredPort(parser, port);
+
+    std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
+    bool connected = false;
+    qint32 rate = 0;
+    QString failure;
+    link->OnInstrumentConnect = [&] {
+        connected = true;
+        rate = link->CurrentBaudRate();
+    };
+    link->OnTimeout = [&] { failure = CliLink::GaugeFailedToRespond; };
+    link->OnLinkLost = [&](const QString& message) { failure = message; };
+    CliLink::Open(*link, portName);
+    // Polling ends by itself after about 5.25 s; the cap only guards against a stuck loop.
+    if (!CliLink::RunUntil([&] { return connected || !failure.isEmpty(); }, 15000))
+        failure = CliLink::GaugeFailedToRespond;
+    link->CloseLink();
+    if (!connected)
+        throw TAppError(failure);
+
+    Cli::Out() << "Model: " << link->InstrumentTypeString << " (" << TypeNames[link->InstrumentType] << ")\n"
+               << "Firmware: " << link->FirmwareVersion() << "\n"
+               << "InfoValue2: " << link->InfoValue2() << "\n"
+               << "InfoValue3: " << link->InfoValue3() << "\n"
+               << "InfoValue4: " << link->InfoValue4() << "\n"
+               << "InfoValue5: " << link->InfoValue5() << "\n"
+               << "Baud rate: " << rate << "\n";
+    Cli::Out().flush();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "DesignerArt.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+// The pictures live in a static library: nothing else pulls them in.
+static void LoadDesignerResources() { Q_INIT_RESOURCE(designer); }
+
+namespace {
+
+QImage Rendered(const QString& resource, const QSize& size) {
+    LoadDesignerResources();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+QString IconResource(DesignerArt::TIcon which) {
+    switch (which) {
+    case DesignerArt::TIcon::Import:
+        return QStringLiteral(":/designer/import.svg");
+    case DesignerArt::TIcon::Save:
+        return QStringLiteral(":/designer/save.svg");
+    case DesignerArt::TIcon::Clear:
+        return QStringLiteral(":/designer/clear.svg");
+    case DesignerArt::TIcon::Text:
+        break;
+    }
+    return QStringLiteral(":/designer/text.svg");
+}
+
+} // namespace
+
+QIcon DesignerArt::Icon(TIcon which) {
+    const QImage normal = Rendered(IconResource(which), QSize(32, 32));
+    QIcon icon(QPixmap::fromImage(normal));
+    return icon;
+}
+
+QImage DesignerArt::AboutPicture() { return Rendered(QStringLiteral(":/designer/about.svg"), QSize(427, 243)); }

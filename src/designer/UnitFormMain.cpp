@@ -1,0 +1,352 @@
+#include "UnitFormMain.h"
+
+#include "DesignBitmap.h"
+#include "DesignText.h"
+#include "DesignerArt.h"
+#include "AtomicFile.h"
+#include "ScreenSizeArguments.h"
+#include "TAppError.h"
+#include "TDialogs.h"
+#include "TPicture.h"
+#include "UnitDither.h"
+#include "UnitFormAbout.h"
+#include "UnitFormScaling.h"
+#include "UnitFormText.h"
+#include "UnitScreen730.h"
+#include "UnitScreen730Edit.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const QString ImportFilter = QStringLiteral(
+    "All Valid Graphics (*.bmp *.wmf *.emf);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)");
+const QString SaveFilter = QStringLiteral("Bitmaps (*.bmp);;All Files (*)");
+const QString PlacingHint = QStringLiteral("Press ESCAPE to abandon, or left click to place");
+
+} // namespace
+
+TFormMain::TFormMain(const QStringList& parameters, QWidget* parent)
+    : QMainWindow(parent), FScreen(std::make_unique<TScreen730>()) {
+    setWindowTitle(QStringLiteral("Tessolin"));
+    resize(471, 360);
+    FRunModal = [](QDialog& dialog) { return dialog.exec(); };
+
+    const TScreenSizeArguments size = TScreenSizeArguments::Parse(parameters);
+    FScreenWidth = size.Width;
+    FScreenHeight = size.Height;
+    FScreen->SetSize(FScreenWidth, FScreenHeight);
+
+    Screen730EditMain = new TScreen730Edit(this);
+    setCentralWidget(Screen730EditMain);
+    Screen730EditMain->SetScreen(FScreen.get());
+    Screen730EditMain->OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
+                                            bool& allowPixel) {
+        Screen730EditMainMouseDown(button, shift, x, y, allowPixel);
+    };
+    Screen730EditMain->OnMouseMove = [this](TScreen730Edit*, Qt::KeyboardModifiers, int x, int y) {
+        Screen730EditMainMouseMove(x, y);
+    };
+    // Keeps the "Modified" panel in step with strokes.
+    Screen730EditMain->OnPixelChange = [this](TScreen730Edit*, int, int) { UpdateActions(); };
+
+    CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+
+    FFormAbout = new TFormAbout(this);
+    FFormScalingMethod = new TFormScalingMethod(this);
+    FFormText = new TFormText(this);
+    UpdateActions();
+
+    if (!size.Refusal.isEmpty())
+        TDialogs::Current().Message(this, TDialogs::Kind::Warning, size.Refusal, QMessageBox::Ok);
+}
+
+TFormMain::~TFormMain() {
+    // The editor must not outlive the screen it shows.
+    Screen730EditMain->SetScreen(nullptr);
+}
+
+QAction* TFormMain::NewAction(const QString& caption, const QKeySequence& shortcut, const QString& hint,
+                              void (TFormMain::*handler)()) {
+    auto* action = new QAction(caption, this);
+    action->setShortcut(shortcut);
+    action->setToolTip(hint.isEmpty() ? QString() : hint);
+    if (handler)
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    addAction(action); // shortcuts work without the menu open
+    return action;
+}
+
+void TFormMain::CreateActions() {
+    ActionExit = NewAction(QStringLiteral("Exit"), QKeySequence(), QString(), nullptr);
+    connect(ActionExit, &QAction::triggered, this, &QWidget::close);
+    ActionClear = NewAction(QStringLiteral("Clear"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                            QStringLiteral("Clear design area"), &TFormMain::ActionClearExecute);
+    ActionClear->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Clear));
+    ActionAbout = NewAction(QStringLiteral("About"), QKeySequence(), QString(), &TFormMain::ActionAboutExecute);
+    ActionImportGraphic = NewAction(QStringLiteral("Import Graphic..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                                    QStringLiteral("Import a bitmap or windows meta file"),
+                                    &TFormMain::ActionImportGraphicExecute);
+    ActionImportGraphic->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Import));
+    ActionSaveDesign = new QAction(QStringLiteral("Save Design..."), this);
+    ActionSaveDesign->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    ActionSaveDesign->setToolTip(QStringLiteral("Save design to a bitmap"));
+    ActionSaveDesign->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Save));
+    connect(ActionSaveDesign, &QAction::triggered, this, [this] { ActionSaveDesignExecute(); });
+    addAction(ActionSaveDesign);
+    ActionUndo = NewAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QString(),
+                           &TFormMain::ActionUndoExecute);
+    ActionRedo = NewAction(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), QString(),
+                           &TFormMain::ActionRedoExecute);
+    ActionText = NewAction(QStringLiteral("Text"), QKeySequence(), QString(), &TFormMain::ActionTextExecute);
+    ActionText->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Text));
+    ActionEscape = NewAction(QStringLiteral("Escape"), QKeySequence(Qt::Key_Escape), QString(),
+                             &TFormMain::ActionEscapeExecute);
+}
+
+void TFormMain::CreateMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(ActionImportGraphic);
+    file->addAction(ActionSaveDesign);
+    file->addSeparator();
+    file->addAction(ActionClear);
+    file->addSeparator();
+    file->addAction(ActionExit);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(ActionUndo);
+    edit->addAction(ActionRedo);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(ActionAbout);
+    for (QMenu* menu : {file, edit, help})
+        connect(menu, &QMenu::aboutToShow, this, &TFormMain::UpdateActions);
+}
+
+void TFormMain::CreateToolBar() {
+    ToolBarMain = addToolBar(QStringLiteral("Tools"));
+    ToolBarMain->setObjectName(QStringLiteral("ToolBarMain"));
+    ToolBarMain->setMovable(false);
+    ToolBarMain->setFloatable(false);
+    ToolBarMain->toggleViewAction()->setVisible(false);
+    ToolBarMain->setIconSize(QSize(32, 32));
+    ToolBarMain->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const auto addButton = [this](QAction* action) {
+        ToolBarMain->addAction(action);
+        // Wider when a caption needs it: captions are never cut short.
+        ToolBarMain->widgetForAction(action)->setMinimumSize(90, 52);
+    };
+    addButton(ActionImportGraphic);
+    addButton(ActionSaveDesign);
+    ToolBarMain->addSeparator();
+    addButton(ActionClear);
+    addButton(ActionText);
+}
+
+void TFormMain::CreateStatusBar() {
+    for (int panel = 0; panel < 2; ++panel) {
+        FStatusPanels[panel] = new QLabel(this);
+        FStatusPanels[panel]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    }
+    FStatusPanels[0]->setFixedWidth(100);
+    statusBar()->addWidget(FStatusPanels[0]);
+    statusBar()->addWidget(FStatusPanels[1], 1);
+}
+
+QString TFormMain::StatusPanelText(int panel) const { return FStatusPanels[panel]->text(); }
+
+bool TFormMain::Guarded(const std::function<void()>& command) {
+    try {
+        command();
+        UpdateActions();
+        return true;
+    } catch (const TAppError& error) {
+        ShowErrorBox(this, error.Message());
+    } catch (const std::exception& error) {
+        ShowErrorBox(this, QString::fromLocal8Bit(error.what()));
+    }
+    UpdateActions();
+    return false;
+}
+
+int TFormMain::RunModal(QDialog& dialog) { return FRunModal(dialog); }
+
+void TFormMain::Repaint() { Screen730EditMain->update(); }
+
+void TFormMain::UpdateActions() {
+    FStatusPanels[0]->setText(FScreen->Modified ? QStringLiteral("Modified") : QString());
+    ActionUndo->setEnabled(FHistory.CanUndo());
+    ActionRedo->setEnabled(FHistory.CanRedo());
+}
+
+void TFormMain::AddUndo() {
+    FHistory.AddUndo(*FScreen);
+    UpdateActions();
+}
+
+void TFormMain::Screen730EditMainMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y,
+                                           bool& allowPixel) {
+    if (!FPlacingText) {
+        AddUndo();
+        return;
+    }
+    // The placing click: snapshot without the preview, then the text for good.
+    RestoreTextBackup();
+    AddUndo();
+    FPlacingText = false;
+    FStatusPanels[1]->clear();
+    DrawTextAt(x, y);
+    FScreen->Modified = true;
+    Repaint();
+    allowPixel = false;
+    UpdateActions();
+}
+
+void TFormMain::Screen730EditMainMouseMove(int x, int y) {
+    if (!FPlacingText)
+        return;
+    DrawTextAt(x, y);
+    Repaint();
+}
+
+void TFormMain::ActionImportGraphicExecute() {
+    EndTextPlacement();
+    const QString fileName =
+        TDialogs::Current().OpenFileName(this, QStringLiteral("Import Graphic"), QString(), ImportFilter);
+    if (fileName.isEmpty())
+        return;
+    const TPicture picture = TPicture::LoadFromFile(fileName);
+    if (RunModal(*FFormScalingMethod) != QDialog::Accepted) {
+        Repaint();
+        return;
+    }
+    TScreen730 converted;
+    converted.SetSize(FScreenWidth, FScreenHeight);
+    ConvertPicture(picture, FScreenWidth, FScreenHeight, FFormScalingMethod->KeepAspect(), converted);
+    AddUndo();
+    FScreen->Bitmap() = converted.Bitmap();
+    FScreen->Modified = true;
+    Repaint();
+}
+
+void TFormMain::SaveDesign(bool& saved) {
+    EndTextPlacement();
+    QString fileName = TDialogs::Current().SaveFileName(this, QStringLiteral("Save Design"), QString(), SaveFilter,
+                                                        QStringLiteral("bmp"));
+    if (fileName.isEmpty())
+        return;
+    if (QFileInfo(fileName).suffix().isEmpty())
+        fileName += QStringLiteral(".bmp");
+    WriteFileAtomically(fileName, EncodeDesignBmp(*FScreen));
+    FHistory.Clear();
+    FScreen->Modified = false;
+    saved = true;
+}
+
+bool TFormMain::ActionSaveDesignExecute() {
+    bool saved = false;
+    Guarded([this, &saved] { SaveDesign(saved); });
+    return saved;
+}
+
+void TFormMain::ActionClearExecute() {
+    EndTextPlacement();
+    const auto answer = TDialogs::Current().Message(this, TDialogs::Kind::Confirmation,
+                                                    QStringLiteral("Are you sure you wish to clear the design?"),
+                                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return;
+    AddUndo();
+    FScreen->Clear();
+    FScreen->Modified = false;
+    Repaint();
+}
+
+void TFormMain::ActionUndoExecute() {
+    EndTextPlacement();
+    if (FHistory.Undo(*FScreen))
+        Repaint();
+}
+
+void TFormMain::ActionRedoExecute() {
+    EndTextPlacement();
+    if (FHistory.Redo(*FScreen))
+        Repaint();
+}
+
+void TFormMain::ActionAboutExecute() { RunModal(*FFormAbout); }
+
+void TFormMain::ActionTextExecute() {
+    if (RunModal(*FFormText) != QDialog::Accepted)
+        return;
+    // A placement already pending keeps the design it began with, so the
+    // last preview never becomes part of the design.
+    if (FPlacingText)
+        RestoreTextBackup();
+    else
+        FTextBackup = FScreen->Bitmap().copy();
+    FStatusPanels[1]->setText(PlacingHint);
+    FPlacingText = true;
+    Repaint();
+}
+
+void TFormMain::ActionEscapeExecute() {
+    if (!FPlacingText)
+        return;
+    EndTextPlacement();
+}
+
+void TFormMain::EndTextPlacement() {
+    if (!FPlacingText)
+        return;
+    FPlacingText = false;
+    FStatusPanels[1]->clear();
+    RestoreTextBackup();
+    Repaint();
+}
+
+void TFormMain::RestoreTextBackup() {
+    if (FTextBackup.size() == FScreen->Bitmap().size())
+        FScreen->Bitmap() = FTextBackup;
+}
+
+void TFormMain::DrawTextAt(int x, int y) {
+    RestoreTextBackup();
+    if (Screen730EditMain->DrawWidth() <= 0 || Screen730EditMain->DrawHeight() <= 0)
+        return;
+    const int charHeight = CharHeightForSize(FFormText->FontSizeInPoints(), Screen730EditMain->logicalDpiY());
+    const QFont font = DesignFont(FFormText->FontName(), charHeight);
+    const int column = Screen730EditMain->XToColumn(x);
+    const int row = Screen730EditMain->YToRow(y);
+    DrawTextLines(*FScreen, FFormText->ShownLines(), font, charHeight, column, row - charHeight);
+}
+
+bool TFormMain::FormCloseQuery() {
+    if (FScreen->Modified) {
+        const auto answer = TDialogs::Current().Message(
+            this, TDialogs::Kind::Warning, QStringLiteral("Save Design before exiting?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Yes)
+            ActionSaveDesignExecute();
+        else if (answer == QMessageBox::No)
+            FScreen->Modified = false;
+        UpdateActions();
+    }
+    return !FScreen->Modified;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}

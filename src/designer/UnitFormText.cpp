@@ -1,0 +1,108 @@
+#include "UnitFormText.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocument>
+
+#include "DesignText.h"
+
+#include <algorithm>
+
+namespace {
+
+QPushButton* PlainButton(const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    // Neither Enter nor Esc closes the dialog.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+QStringList TFormText::InstalledFonts() {
+    QStringList fonts;
+    for (const QString& family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family))
+            fonts.append(family);
+    std::stable_sort(fonts.begin(), fonts.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return fonts;
+}
+
+TFormText::TFormText(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Text"));
+    setFixedSize(353, 219);
+
+    auto* group = new QGroupBox(this);
+    group->setGeometry(4, 4, 345, 185);
+    ComboBoxFont = new QComboBox(group);
+    ComboBoxFont->setGeometry(8, 10, 237, 24);
+    ComboBoxFont->addItems(InstalledFonts());
+    int arial = -1;
+    for (int i = 0; i < ComboBoxFont->count() && arial < 0; ++i)
+        if (ComboBoxFont->itemText(i).compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0)
+            arial = i;
+    ComboBoxFont->setCurrentIndex(arial);
+    // Without a choice the default font is used; say which.
+    ComboBoxFont->setPlaceholderText(QGuiApplication::font().family() + QStringLiteral(" (default)"));
+
+    ComboBoxFontSize = new QComboBox(group);
+    ComboBoxFontSize->setGeometry(252, 10, 85, 24);
+    for (int size = 6; size <= 20; ++size)
+        ComboBoxFontSize->addItem(QString::number(size));
+    ComboBoxFontSize->setCurrentIndex(2);
+
+    MemoText = new QPlainTextEdit(group);
+    MemoText->setGeometry(8, 40, 329, 137);
+    MemoText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemoText->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    MemoText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MemoText->setTabChangesFocus(true);
+
+    ButtonOK = PlainButton(QStringLiteral("OK"), this);
+    ButtonCancel = PlainButton(QStringLiteral("Cancel"), this);
+    ButtonOK->setGeometry(194, 193, 75, 23);
+    ButtonCancel->setGeometry(274, 193, 75, 23);
+    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString TFormText::FontName() const { return ComboBoxFont->currentIndex() < 0 ? QString() : ComboBoxFont->currentText(); }
+
+int TFormText::FontSizeInPoints() const {
+    bool ok = false;
+    const int size = ComboBoxFontSize->currentText().toInt(&ok);
+    return ok ? size : 8;
+}
+
+qreal TFormText::WrapWidth() const {
+    // The box's inner width less the document margin on both sides.
+    return MemoText->contentsRect().width() - 2 * MemoText->document()->documentMargin();
+}
+
+QStringList TFormText::ShownLines() const {
+    return WrapTextLines(MemoText->toPlainText(), MemoText->font(), WrapWidth());
+}
+
+void TFormText::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    MemoText->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormText::keyPressEvent(QKeyEvent* event) {
+    // QDialog would reject on Esc and accept on Enter; this dialog closes
+    // only through its buttons or its close box.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,136 @@
+#include "UnitScreen730Edit.h"
+
+#include "UnitScreen730.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <cmath>
+
+namespace {
+
+QPoint ControlPoint(const QMouseEvent* event) {
+    const QPointF position = event->position();
+    return QPoint(int(std::floor(position.x())), int(std::floor(position.y())));
+}
+
+} // namespace
+
+TScreen730Edit::TScreen730Edit(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    // The text tool's preview follows the mouse without a button held.
+    setMouseTracking(true);
+    // Every pixel of each update is painted here: the picture or the background.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TScreen730Edit::SetScreen(TScreen730* screen) {
+    FScreen = screen;
+    FDrawing = false;
+    update();
+}
+
+bool TScreen730Edit::HasPicture() const {
+    return FScreen && FScreen->Width() != 0 && FScreen->Height() != 0;
+}
+
+void TScreen730Edit::CalcDrawSize() {
+    if (!HasPicture())
+        return;
+    const QSize drawSize = TZoomRenderer::DrawSizeFor(FScreen->Width(), FScreen->Height(), width(), height());
+    FDrawWidth = drawSize.width();
+    FDrawHeight = drawSize.height();
+    FRenderer.SetGeometry(FScreen->Width(), FScreen->Height(), drawSize);
+}
+
+int TScreen730Edit::XToColumn(int x) const {
+    if (!FScreen || FDrawWidth <= 0)
+        return -1;
+    return int(double(FScreen->Width()) / FDrawWidth * x);
+}
+
+int TScreen730Edit::YToRow(int y) const {
+    if (!FScreen || FDrawHeight <= 0)
+        return -1;
+    return int(double(FScreen->Height()) / FDrawHeight * y);
+}
+
+void TScreen730Edit::PaintPixel(int column, int row) {
+    // Cells outside the picture have nothing to show.
+    const QRect cell = FRenderer.CellWithGrid(column, row);
+    if (!cell.isEmpty())
+        update(cell);
+}
+
+void TScreen730Edit::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QBrush background = palette().window();
+    if (!HasPicture()) {
+        painter.fillRect(event->rect(), background);
+        return;
+    }
+    CalcDrawSize();
+    const QRect drawArea = FRenderer.DrawArea();
+    for (const QRect& part : event->region()) {
+        const QRect inside = part & drawArea;
+        if (!inside.isEmpty())
+            painter.drawImage(inside.topLeft(), FRenderer.Render(*FScreen, inside));
+        for (const QRect& outside : QRegion(part).subtracted(drawArea))
+            painter.fillRect(outside, background);
+    }
+}
+
+void TScreen730Edit::SetCell(int column, int row) {
+    FScreen->SetPixel(column, row, FDrawValue);
+    FScreen->Modified = true;
+    if (OnPixelChange)
+        OnPixelChange(this, column, row);
+}
+
+void TScreen730Edit::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = ControlPoint(event);
+    // The owner maps the press to a cell (text placing), so the area is current.
+    CalcDrawSize();
+    bool allowPixel = true;
+    if (OnMouseDown)
+        OnMouseDown(event->button(), event->modifiers(), point.x(), point.y(), allowPixel);
+    if (!allowPixel || !HasPicture())
+        return;
+    CalcDrawSize();
+    if (!HasDrawArea())
+        return;
+    const int column = XToColumn(point.x());
+    const int row = YToRow(point.y());
+    FDrawValue = !FScreen->GetPixel(column, row);
+    FDrawing = true;
+    SetCell(column, row);
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    PaintPixel(column, row);
+}
+
+void TScreen730Edit::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = ControlPoint(event);
+    CalcDrawSize();
+    if (OnMouseMove)
+        OnMouseMove(this, event->modifiers(), point.x(), point.y());
+    if (!HasPicture())
+        return;
+    CalcDrawSize();
+    if (!FDrawing || !HasDrawArea())
+        return;
+    const int column = XToColumn(point.x());
+    const int row = YToRow(point.y());
+    SetCell(column, row);
+    PaintPixel(column, row);
+}
+
+void TScreen730Edit::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint point = ControlPoint(event);
+    if (OnMouseUp)
+        OnMouseUp(this, event->button(), event->modifiers(), point.x(), point.y());
+    if (!HasPicture())
+        return;
+    CalcDrawSize();
+    FDrawing = false;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "TZoomRenderer.h"
+
+#include <QWidget>
+#include <functional>
+
+class TScreen730;
+
+// The control in which the user draws the design pixel by pixel. It shows a
+// TScreen730 it does not own, enlarged with its aspect kept and anchored at
+// the top-left corner, with a grey grid when the cells are large enough.
+class TScreen730Edit : public QWidget {
+    Q_OBJECT
+public:
+    // A press or stroke has just touched cell (ax, ay).
+    using TPixelChange = std::function<void(TScreen730Edit* sender, int ax, int ay)>;
+    // Called first on every press; setting allowPixel false stops the control
+    // from drawing for this press.
+    using T730MouseDown =
+        std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y, bool& allowPixel)>;
+    using TMouseMove = std::function<void(TScreen730Edit* sender, Qt::KeyboardModifiers shift, int x, int y)>;
+    using TMouseUp = std::function<void(TScreen730Edit* sender, Qt::MouseButton button,
+                                        Qt::KeyboardModifiers shift, int x, int y)>;
+
+    explicit TScreen730Edit(QWidget* parent = nullptr);
+
+    void SetScreen(TScreen730* screen);
+    TScreen730* Screen() const { return FScreen; }
+
+    void CalcDrawSize();
+    int DrawWidth() const { return FDrawWidth; }
+    int DrawHeight() const { return FDrawHeight; }
+    bool GridShown() const { return FRenderer.GridShown(); }
+    const TZoomRenderer& Renderer() const { return FRenderer; }
+    bool Drawing() const { return FDrawing; }
+
+    // Both use the draw area as last computed; they truncate toward zero.
+    int XToColumn(int x) const;
+    int YToRow(int y) const;
+
+    // Repaints just the cell of (column, row) and the grid lines around it.
+    void PaintPixel(int column, int row);
+
+    T730MouseDown OnMouseDown;
+    TMouseMove OnMouseMove;
+    TMouseUp OnMouseUp;
+    TPixelChange OnPixelChange;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool HasPicture() const;
+    bool HasDrawArea() const { return FDrawWidth > 0 && FDrawHeight > 0; }
+    void SetCell(int column, int row);
+
+    TScreen730* FScreen = nullptr;
+    TZoomRenderer FRenderer;
+    int FDrawWidth = 0;
+    int FDrawHeight = 0;
+    bool FDrawValue = false;
+    bool FDrawing = false;
+};

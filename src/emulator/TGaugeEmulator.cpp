@@ -1,0 +1,255 @@
+#include "TGaugeEmulator.h"
+
+#include "LineRate.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned char SOH = 0x01, ETB = 0x17, FS = 0x1C, ACK = 0x06, NAK = 0x15, BEL = 0x07,
+                        EOT = 0x14, EOS = 0x10, ESC = 0x16, POLL = 0x2A, EndOfComms = 0x1B;
+constexpr int PageBytes = 264;
+
+bool IsUpperHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// Dallas/Maxim CRC-8, reflected polynomial 0x8C.
+unsigned char PageCrc(const QByteArray& bytes) {
+    unsigned char crc = 0;
+    for (char byte : bytes) {
+        unsigned char b = static_cast<unsigned char>(byte);
+        for (int i = 0; i < 8; ++i) {
+            const bool mix = ((crc ^ b) & 1) != 0;
+            crc = static_cast<unsigned char>(crc >> 1);
+            if (mix)
+                crc ^= 0x8C;
+            b = static_cast<unsigned char>(b >> 1);
+        }
+    }
+    return crc;
+}
+
+bool ReadDecimal(const QByteArray& text, int& value) {
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok;
+}
+
+} // namespace
+
+TGaugeEmulator::TGaugeEmulator(int masterFd, const TGaugeOptions& options) : FMaster(masterFd), FOptions(options) {
+    if (!FOptions.LogFile.isEmpty())
+        FLog = std::fopen(FOptions.LogFile.toLocal8Bit().constData(), "a");
+    if (!FOptions.FlashFile.isEmpty()) {
+        // Unwritten flash reads as erased (0xFF); an existing file keeps its pages.
+        const int fd = ::open(FOptions.FlashFile.toLocal8Bit().constData(), O_RDWR | O_CREAT, 0644);
+        if (fd >= 0) {
+            const off_t wanted = off_t(FOptions.FlashPages) * PageBytes;
+            const off_t size = ::lseek(fd, 0, SEEK_END);
+            if (size < wanted) {
+                const QByteArray erased(int(wanted - size), char(0xFF));
+                if (::pwrite(fd, erased.constData(), erased.size(), size) != erased.size())
+                    std::perror("gauge-emulator: flash file");
+            }
+            ::close(fd);
+        }
+    }
+}
+
+TGaugeEmulator::~TGaugeEmulator() {
+    if (FLog)
+        std::fclose(FLog);
+}
+
+long TGaugeEmulator::Rate() const {
+    return FHungUp ? 0 : ReadLineRate(FMaster);
+}
+
+void TGaugeEmulator::Log(const char* direction, const QByteArray& bytes) {
+    if (!FLog)
+        return;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+    std::fprintf(FLog, "%10.4f %7ld %s %s\n", seconds, Rate(), direction, bytes.toHex(' ').constData());
+    std::fflush(FLog);
+}
+
+void TGaugeEmulator::WaitWireTime(int bytes, std::chrono::steady_clock::time_point& clock) {
+    const long rate = Rate();
+    if (!FOptions.WireTime || rate <= 0)
+        return;
+    // The clock is only moved on, never back to now: sleeping overshoots
+    // would otherwise add up over a frame.
+    clock += std::chrono::nanoseconds(10LL * bytes * 1000000000LL / rate);
+    std::this_thread::sleep_until(clock);
+}
+
+void TGaugeEmulator::Send(const QByteArray& bytes) {
+    if (FHungUp || bytes.isEmpty())
+        return;
+    Log(">", bytes);
+    FLineFree = std::max(FLineFree, std::chrono::steady_clock::now());
+    for (char byte : bytes) {
+        WaitWireTime(1, FLineFree); // each byte arrives when its 10 bits are through
+        if (::write(FMaster, &byte, 1) != 1)
+            return;
+    }
+}
+
+void TGaugeEmulator::SendNoise() {
+    if (!FOptions.Noise)
+        return;
+    // Printable bytes only: the line noise must not look like a control byte.
+    std::uniform_int_distribution<int> length(1, 6), printable(0x30, 0x7E);
+    QByteArray noise;
+    for (int i = length(FRandom); i > 0; --i)
+        noise.append(char(printable(FRandom)));
+    Send(noise);
+}
+
+void TGaugeEmulator::Run() {
+    char buffer[4096];
+    while (!FHungUp) {
+        const ssize_t got = ::read(FMaster, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        const QByteArray bytes(buffer, int(got));
+        Log("<", bytes);
+        // The burst starts on the wire when it was written, or when the line was free.
+        std::chrono::steady_clock::time_point arrival = std::max(FLineFree, std::chrono::steady_clock::now());
+        for (char byte : bytes) {
+            WaitWireTime(1, arrival);
+            FLineFree = arrival;
+            HandleByte(static_cast<unsigned char>(byte));
+            if (FHungUp)
+                return;
+        }
+    }
+}
+
+void TGaugeEmulator::HandleByte(unsigned char c) {
+    if (FSilent)
+        return;
+    if (FInFrame && c != SOH && c != ETB) {
+        FFrame.append(char(c));
+        if (FFrame.size() > 8192)
+            FInFrame = false;
+        return;
+    }
+    switch (c) {
+    case SOH:
+        FInFrame = true;
+        FFrame.clear();
+        break;
+    case ETB:
+        if (FInFrame) {
+            FInFrame = false;
+            HandleFrame(FFrame);
+        }
+        break;
+    case POLL:
+        FUploading = false;
+        if (Rate() == FOptions.Baud) {
+            SendNoise();
+            Send(QByteArray(1, char(SOH)) + FOptions.Letter + FOptions.Model + FOptions.Firmware + char(FS) +
+                 FOptions.Info2 + char(FS) + FOptions.Info3 + char(FS) + FOptions.Info4 + char(FS) +
+                 FOptions.Info5 + char(ETB));
+        }
+        break;
+    case EOS:
+    case ESC:
+        FUploading = false;
+        Send(QByteArray(1, char(ACK)));
+        break;
+    case EOT:
+        FUploading = false;
+        Send(QByteArray(1, char(ACK)));
+        break;
+    case EndOfComms:
+        FUploading = false;
+        FInFrame = false;
+        break;
+    default:
+        break; // ACK, NAK and anything else from the PC need no answer
+    }
+}
+
+void TGaugeEmulator::HandleFrame(const QByteArray& text) {
+    ++FFramesSeen;
+    SendNoise();
+    if (FOptions.NakEvery > 0 && FFramesSeen % FOptions.NakEvery == 0) {
+        Send(QByteArray(1, char(NAK)));
+        return;
+    }
+    if (text.startsWith("X") && text.count(char(FS)) == 2) {
+        HandleUploadCommand(text);
+        return;
+    }
+    if (FUploading) {
+        HandlePageFrame(text);
+        return;
+    }
+    Send(QByteArray(1, char(BEL)));
+}
+
+void TGaugeEmulator::HandleUploadCommand(const QByteArray& text) {
+    const QList<QByteArray> fields = text.split(char(FS));
+    int first = 0, last = 0;
+    if (FOptions.BelUpload || !ReadDecimal(fields.at(1), first) || !ReadDecimal(fields.at(2), last) || first < 0 ||
+        first >= FOptions.FlashPages) {
+        Send(QByteArray(1, char(BEL)));
+        return;
+    }
+    FUploading = true;
+    FNextPage = first;
+    Send(QByteArray(1, char(ACK)));
+}
+
+void TGaugeEmulator::HandlePageFrame(const QByteArray& text) {
+    bool valid = text.size() >= 2 && text.size() % 2 == 0 && text.size() <= 2 * (PageBytes + 1);
+    for (char c : text)
+        valid = valid && IsUpperHex(c);
+    const QByteArray bytes = QByteArray::fromHex(text);
+    if (!valid || PageCrc(bytes) != 0 || FNextPage >= FOptions.FlashPages) {
+        Send(QByteArray(1, char(NAK)));
+        return;
+    }
+    WritePage(FNextPage++, bytes.chopped(1));
+    ++FPagesTaken;
+    Send(QByteArray(1, char(ACK)));
+    AfterPage();
+}
+
+void TGaugeEmulator::AfterPage() {
+    if (FPagesTaken == FOptions.ResetAfter && !FResetDone) {
+        FResetDone = true;
+        FUploading = false;
+        Send(QByteArray(1, char(EOS)));
+    }
+    if (FPagesTaken == FOptions.SilentAfter)
+        FSilent = true;
+    if (FPagesTaken == FOptions.HangupAfter) {
+        Log("-", "hang-up");
+        ::close(FMaster);
+        FHungUp = true;
+    }
+}
+
+void TGaugeEmulator::WritePage(int page, const QByteArray& bytes) {
+    if (FOptions.FlashFile.isEmpty())
+        return;
+    const int fd = ::open(FOptions.FlashFile.toLocal8Bit().constData(), O_WRONLY);
+    if (fd < 0)
+        return;
+    if (::pwrite(fd, bytes.constData(), bytes.size(), off_t(page) * PageBytes) != bytes.size())
+        std::perror("gauge-emulator: flash file");
+    ::close(fd);
+}

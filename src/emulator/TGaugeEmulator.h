@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+struct TGaugeOptions {
+    long Baud = 19200;
+    char Letter = 'X';
+    QByteArray Model = "730";
+    QByteArray Firmware = "207";
+    QByteArray Info2 = "400", Info3 = "0", Info4 = "3F8", Info5 = "1";
+    QString FlashFile;
+    int FlashPages = 1024;
+    int NakEvery = 0;      // NAK every Nth frame received
+    bool BelUpload = false;
+    int ResetAfter = -1;   // send EOS once after this many pages
+    int SilentAfter = -1;  // answer nothing after this many pages
+    int HangupAfter = -1;  // close the master after this many pages
+    bool Noise = false;
+    bool WireTime = false;
+    QString LogFile;
+};
+
+// A gauge on the master side of a pseudo-terminal, written from what the
+// gauge is expected to answer; it shares no code with the PC's link.
+class TGaugeEmulator {
+public:
+    TGaugeEmulator(int masterFd, const TGaugeOptions& options);
+    ~TGaugeEmulator();
+    // Serves until the master is closed (hang-up) or reading fails.
+    void Run();
+
+private:
+    void HandleByte(unsigned char c);
+    void HandleFrame(const QByteArray& text);
+    void HandleUploadCommand(const QByteArray& text);
+    void HandlePageFrame(const QByteArray& text);
+    void AfterPage();
+    void Send(const QByteArray& bytes);
+    void SendNoise();
+    void WaitWireTime(int bytes, std::chrono::steady_clock::time_point& clock);
+    void WritePage(int page, const QByteArray& bytes);
+    void Log(const char* direction, const QByteArray& bytes);
+    long Rate() const;
+
+    int FMaster;
+    TGaugeOptions FOptions;
+    QByteArray FFrame;
+    bool FInFrame = false;
+    bool FUploading = false;
+    bool FSilent = false;
+    bool FResetDone = false;
+    bool FHungUp = false;
+    int FFramesSeen = 0;
+    int FPagesTaken = 0;
+    int FNextPage = 0;
+    std::FILE* FLog = nullptr;
+    std::mt19937 FRandom{7};
+    std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point FLineFree = FStart;
+};

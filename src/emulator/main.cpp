@@ -1,0 +1,117 @@
+#include "TGaugeEmulator.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <csignal>
+#include <cstdio>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString LinkPath;
+
+void RemoveLink(int) {
+    if (!LinkPath.isEmpty())
+        ::unlink(LinkPath.toLocal8Bit().constData());
+    std::_Exit(0);
+}
+
+int IntOption(const QCommandLineParser& parser, const QString& name, int fallback) {
+    return parser.isSet(name) ? parser.value(name).toInt() : fallback;
+}
+
+TGaugeOptions ParseOptions(const QCoreApplication& app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A gauge on a pseudo-terminal; prints the port path first."));
+    parser.addHelpOption();
+    const auto value = [&](const char* name, const char* help, const char* arg) {
+        parser.addOption({QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(arg)});
+    };
+    value("baud", "Line rate the gauge listens at (19200).", "RATE");
+    value("letter", "First letter of the identification (X).", "A-Z");
+    value("model", "Model string (730).", "MODEL");
+    value("firmware", "Firmware version (207).", "VERSION");
+    value("info2", "Identification field 2, hexadecimal (400).", "HEX");
+    value("info3", "Identification field 3, hexadecimal (0).", "HEX");
+    value("info4", "Identification field 4, hexadecimal (3F8).", "HEX");
+    value("info5", "Identification field 5, decimal (1).", "N");
+    value("flash", "File of 264-byte flash pages, kept across runs.", "FILE");
+    value("flash-pages", "Number of flash pages (1024).", "N");
+    value("nak-every", "Answer every Nth frame with NAK.", "N");
+    value("reset-after", "Send EOS once after page K.", "K");
+    value("silent-after", "Answer nothing after page K.", "K");
+    value("hangup-after", "Close the line after page K.", "K");
+    value("link", "Also make a symbolic link to the port.", "PATH");
+    value("log", "Record every exchange with time and rate.", "FILE");
+    parser.addOption({QStringLiteral("bel-upload"), QStringLiteral("Refuse the upload command with BEL.")});
+    parser.addOption({QStringLiteral("noise"), QStringLiteral("Line noise before answers.")});
+    parser.addOption({QStringLiteral("wire-time"), QStringLiteral("Delay each byte by 10 bits at the line rate.")});
+    parser.process(app);
+
+    TGaugeOptions options;
+    options.Baud = IntOption(parser, QStringLiteral("baud"), 19200);
+    if (parser.isSet(QStringLiteral("letter")))
+        options.Letter = parser.value(QStringLiteral("letter")).toLatin1().append('X').at(0);
+    const auto text = [&](const char* name, QByteArray& field) {
+        if (parser.isSet(QString::fromLatin1(name)))
+            field = parser.value(QString::fromLatin1(name)).toLatin1();
+    };
+    text("model", options.Model);
+    text("firmware", options.Firmware);
+    text("info2", options.Info2);
+    text("info3", options.Info3);
+    text("info4", options.Info4);
+    text("info5", options.Info5);
+    options.FlashFile = parser.value(QStringLiteral("flash"));
+    options.FlashPages = IntOption(parser, QStringLiteral("flash-pages"), 1024);
+    options.NakEvery = IntOption(parser, QStringLiteral("nak-every"), 0);
+    options.ResetAfter = IntOption(parser, QStringLiteral("reset-after"), -1);
+    options.SilentAfter = IntOption(parser, QStringLiteral("silent-after"), -1);
+    options.HangupAfter = IntOption(parser, QStringLiteral("hangup-after"), -1);
+    options.BelUpload = parser.isSet(QStringLiteral("bel-upload"));
+    options.Noise = parser.isSet(QStringLiteral("noise"));
+    options.WireTime = parser.isSet(QStringLiteral("wire-time"));
+    options.LogFile = parser.value(QStringLiteral("log"));
+    LinkPath = parser.value(QStringLiteral("link"));
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const TGaugeOptions options = ParseOptions(app);
+
+    int master = -1, slave = -1;
+    char slaveName[256] = {};
+    if (::openpty(&master, &slave, slaveName, nullptr, nullptr) != 0) {
+        std::perror("gauge-emulator: openpty");
+        return 1;
+    }
+    // Raw until the PC side opens it. The slave stays open for the whole run:
+    // with no slave open, reads on the master fail and the node can vanish.
+    termios raw {};
+    if (::tcgetattr(slave, &raw) == 0) {
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+    }
+    if (!LinkPath.isEmpty()) {
+        ::unlink(LinkPath.toLocal8Bit().constData());
+        if (::symlink(slaveName, LinkPath.toLocal8Bit().constData()) != 0)
+            std::perror("gauge-emulator: --link");
+    }
+    std::signal(SIGTERM, RemoveLink);
+    std::signal(SIGINT, RemoveLink);
+    std::printf("%s\n", slaveName);
+    std::fflush(stdout);
+
+    TGaugeEmulator gauge(master, options);
+    gauge.Run();
+    ::close(slave);
+    if (!LinkPath.isEmpty())
+        ::unlink(LinkPath.toLocal8Bit().constData());
+    return 0;
+}

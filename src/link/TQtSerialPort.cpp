@@ -1,0 +1,117 @@
+#include "TQtSerialPort.h"
+
+#include <QSerialPort>
+
+struct TQtSerialPort::TSignalState {
+    TQtSerialPort* Owner = nullptr; // null once the adapter is gone
+    int Depth = 0;                  // > 0 while one of the port's signals runs
+    bool Vanished = false;
+};
+
+namespace {
+
+bool MeansDeviceGone(QSerialPort::SerialPortError error) {
+    return error == QSerialPort::ReadError || error == QSerialPort::ResourceError ||
+           error == QSerialPort::WriteError;
+}
+
+bool MeansCannotOpen(QSerialPort::SerialPortError error) {
+    return error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError ||
+           error == QSerialPort::OpenError;
+}
+
+} // namespace
+
+TQtSerialPort::TQtSerialPort() : FPort(new QSerialPort), FSignals(std::make_shared<TSignalState>()) {
+    FSignals->Owner = this;
+    Connect();
+}
+
+TQtSerialPort::~TQtSerialPort() {
+    FSignals->Owner = nullptr;
+    FPort->disconnect();
+    if (FPort->isOpen())
+        FPort->close();
+    if (FSignals->Depth > 0)
+        FPort->deleteLater(); // still inside its own signal
+    else
+        delete FPort;
+}
+
+void TQtSerialPort::Connect() {
+    std::shared_ptr<TSignalState> state = FSignals;
+    QObject::connect(FPort, &QSerialPort::readyRead, FPort, [state] {
+        if (!state->Owner || !state->Owner->OnDataAvailable)
+            return;
+        ++state->Depth;
+        const std::function<void()> handler = state->Owner->OnDataAvailable;
+        handler();
+        --state->Depth;
+    });
+    QObject::connect(FPort, &QSerialPort::errorOccurred, FPort, [state](QSerialPort::SerialPortError error) {
+        if (!state->Owner || !MeansDeviceGone(error) || state->Vanished)
+            return;
+        // Once gone, QSerialPort repeats the error at full speed until closed.
+        state->Vanished = true;
+        ++state->Depth;
+        TQtSerialPort* owner = state->Owner;
+        const QString reason = owner->FPort->errorString();
+        owner->FPort->close();
+        const std::function<void(const QString&)> handler = owner->OnVanished;
+        if (handler)
+            handler(reason);
+        --state->Depth;
+    });
+}
+
+void TQtSerialPort::Open(const QString& systemName) {
+    FSignals->Vanished = false;
+    FPort->setPortName(systemName);
+    FPort->setBaudRate(FBaudRate);
+    FPort->setDataBits(QSerialPort::Data8);
+    FPort->setParity(QSerialPort::NoParity);
+    FPort->setStopBits(QSerialPort::OneStop);
+    FPort->setFlowControl(QSerialPort::NoFlowControl);
+    if (FPort->open(QIODevice::ReadWrite))
+        return;
+    const QString message =
+        QStringLiteral("Cannot open the port \"%1\": %2").arg(systemName, FPort->errorString());
+    if (MeansCannotOpen(FPort->error()))
+        throw TPortOpenFailure(message);
+    throw TAppError(message);
+}
+
+void TQtSerialPort::Close() {
+    if (FPort->isOpen())
+        FPort->close();
+}
+
+bool TQtSerialPort::IsOpen() const {
+    return FPort->isOpen();
+}
+
+QString TQtSerialPort::SystemName() const {
+    return FPort->portName();
+}
+
+void TQtSerialPort::SetBaudRate(qint32 rate) {
+    FBaudRate = rate;
+    FPort->setBaudRate(rate);
+}
+
+qint32 TQtSerialPort::BaudRate() const {
+    return FBaudRate;
+}
+
+void TQtSerialPort::Write(const QByteArray& bytes) {
+    if (FPort->isOpen())
+        FPort->write(bytes);
+}
+
+qint64 TQtSerialPort::BytesToWrite() const {
+    return FPort->isOpen() ? FPort->bytesToWrite() : 0;
+}
+
+QByteArray TQtSerialPort::ReadAll() {
+    return FPort->isOpen() ? FPort->readAll() : QByteArray();
+}

@@ -1,0 +1,631 @@
+#include "UnitScreenTransfer730.h"
+
+#include <QList>
+#include <limits>
+
+using namespace LinkByte;
+
+const qint32 TTessolinTransfer::BaudRates[7] = {9600, 19200, 115100, 14400, 4800, 2400, 1200};
+
+// ---------------------------------------------------------------- text functions
+
+QByteArray GetField(int n, const QByteArray& text) {
+    const QList<QByteArray> pieces = (text + FS).split(FS);
+    // The piece after the appended separator is not a field.
+    if (n < 1 || n > pieces.size() - 1)
+        return QByteArray();
+    return pieces.at(n - 1);
+}
+
+int FieldCount(const QByteArray& text) {
+    return int(text.count(FS)) + 1;
+}
+
+QByteArray HexEncode(const QByteArray& bytes) {
+    return bytes.toHex().toUpper();
+}
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A whole field of hexadecimal digits that fits 32 bits.
+std::optional<qint32> ReadHex32(const QByteArray& field) {
+    if (field.isEmpty() || field.size() > 8)
+        return std::nullopt;
+    quint32 value = 0;
+    for (char c : field) {
+        const int digit = HexDigit(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + quint32(digit);
+    }
+    return qint32(value);
+}
+
+std::optional<qint32> ReadDecimal32(const QByteArray& field) {
+    bool ok = false;
+    const qint32 value = field.toInt(&ok, 10);
+    if (!ok || field.trimmed() != field)
+        return std::nullopt;
+    return value;
+}
+
+TInstrumentType KnownModel(const QString& model, bool& known) {
+    known = true;
+    if (model == QLatin1String("730"))
+        return it730;
+    if (model == QLatin1String("582"))
+        return it582;
+    if (model == QLatin1String("961"))
+        return it961;
+    if (model == QLatin1String("807"))
+        return it807;
+    known = false;
+    return itUnknown;
+}
+
+} // namespace
+
+QByteArray HexDecode(const QByteArray& text) {
+    QByteArray bytes;
+    bytes.reserve(text.size() / 2);
+    for (int i = 0; i + 1 < text.size(); i += 2) {
+        const int high = HexDigit(text.at(i));
+        const int low = HexDigit(text.at(i + 1));
+        bytes.append(high < 0 || low < 0 ? char(0) : char(high * 16 + low));
+    }
+    return bytes;
+}
+
+uint8_t Crc8(const QByteArray& bytes) {
+    uint8_t crc = 0;
+    for (char byte : bytes) {
+        uint8_t b = uint8_t(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            const bool lowBit = ((crc ^ b) & 1) != 0;
+            crc = uint8_t(crc >> 1);
+            if (lowBit)
+                crc ^= 0x8C;
+            b = uint8_t(b >> 1);
+        }
+    }
+    return crc;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+TTessolinTransfer::TTessolinTransfer(std::unique_ptr<TLinkEnvironment> environment)
+    : FEnvironment(std::move(environment)) {
+    RegisterCoreRows();
+    RegisterUploadRows();
+}
+
+TTessolinTransfer::~TTessolinTransfer() {
+    // No waits here: the owner is going away.
+    DropPortAndTimers();
+}
+
+void TTessolinTransfer::AddAckRow(TSendStates state, TAckRow row) {
+    FAckRows[state] = std::move(row);
+}
+
+void TTessolinTransfer::AddFrameRow(TReceiveStates state, TFrameRow row) {
+    FFrameRows[state] = std::move(row);
+}
+
+void TTessolinTransfer::SetSendState(TSendStates state) {
+    FSendState = state;
+    Fire(OnStatesChanged);
+}
+
+void TTessolinTransfer::SetReceiveState(TReceiveStates state) {
+    FReceiveState = state;
+    if (state == WaitingForCommand && FResponseTimer)
+        FResponseTimer->SetEnabled(false);
+    Fire(OnStatesChanged);
+}
+
+bool TTessolinTransfer::LinkOpen() const {
+    return FPort != nullptr;
+}
+
+bool TTessolinTransfer::PortOpen() const {
+    return FPort && FPort->IsOpen();
+}
+
+QString TTessolinTransfer::PortName() const {
+    return FPort ? FPort->SystemName() : QString();
+}
+
+qint32 TTessolinTransfer::CurrentBaudRate() const {
+    return FPort ? FPort->BaudRate() : 0;
+}
+
+void TTessolinTransfer::SetPortRate(qint32 rate) {
+    if (FPort && FPort->BaudRate() != rate)
+        FPort->SetBaudRate(rate);
+}
+
+void TTessolinTransfer::Write(const QByteArray& bytes) {
+    if (PortOpen())
+        FPort->Write(bytes);
+}
+
+// ---------------------------------------------------------------- opening and closing
+
+bool TTessolinTransfer::OpenLink(int comNumber, qint32 baud) {
+    return OpenLink(comNumber < 1 ? QString() : QStringLiteral("COM%1").arg(comNumber), baud);
+}
+
+bool TTessolinTransfer::OpenLink(const QString& portName, qint32 baud) {
+    if (FClosing) {
+        FLastError = QStringLiteral("The link is still closing");
+        return false;
+    }
+    BaudIndex = 0;
+    ConnectPolls = std::numeric_limits<qint32>::max();
+    if (!OpenPort(portName, baud))
+        return false;
+    ResetLink();
+    return true;
+}
+
+bool TTessolinTransfer::OpenPort(const QString& portName, qint32 baud) {
+    if (FPort)
+        CloseLink();
+    FLastError.clear();
+    FPort = FEnvironment->CreatePort();
+    FPort->SetBaudRate(baud);
+    if (!TryOpen(portName)) {
+        FPort.reset();
+        return false;
+    }
+    CreateTimers();
+    FPort->OnDataAvailable = [this] { HandleRxData(); };
+    FPort->OnVanished = [this](const QString& reason) { HandlePortVanished(reason); };
+    return true;
+}
+
+bool TTessolinTransfer::TryOpen(const QString& portName) {
+    QString name = portName;
+    for (;;) {
+        try {
+            if (name.isEmpty())
+                throw TPortOpenFailure(QStringLiteral("No serial port was chosen"));
+            FPort->Open(name);
+            return true;
+        } catch (const TPortOpenFailure& failure) {
+            FLastError = failure.Message();
+            if (!SelectPort)
+                return false;
+            const std::optional<QString> chosen = SelectPort(failure.Message());
+            if (!chosen)
+                return false;
+            name = *chosen;
+        } catch (...) {
+            FPort.reset();
+            throw;
+        }
+    }
+}
+
+void TTessolinTransfer::CreateTimers() {
+    FPollTimer = FEnvironment->CreateTimer(PollInterval, [this] { PollTimerTick(); });
+    FESCPollTimer = FEnvironment->CreateTimer(PollInterval, [this] { ESCPollTimerTick(); });
+    FResponseTimer = FEnvironment->CreateTimer(ResponseTimeout, [this] { ResponseTimerTick(); });
+}
+
+void TTessolinTransfer::DropPortAndTimers() {
+    ++FLinkGeneration;
+    FPollTimer.reset();
+    FESCPollTimer.reset();
+    FResponseTimer.reset();
+    FPort.reset();
+}
+
+void TTessolinTransfer::CloseLink() {
+    if (!FPort || FClosing)
+        return;
+    FClosing = true;
+    if (PortOpen())
+        SendEndOfComms();
+    FESCPollTimer->SetEnabled(false);
+    FPollTimer->SetEnabled(false);
+    FResponseTimer->SetEnabled(false);
+    DrainOutput();
+    WaitProcessingEvents(250);
+    const QString portName = FPort->SystemName();
+    FPort->Close();
+    WaitUntilPortFree(portName);
+    WaitProcessingEvents(500);
+    DropPortAndTimers();
+    FClosing = false;
+}
+
+void TTessolinTransfer::DrainOutput() {
+    const qint64 start = FEnvironment->NowMs();
+    while (FEnvironment->NowMs() - start < 5000 && FPort->BytesToWrite() > 0)
+        FEnvironment->ProcessEvents(5);
+}
+
+void TTessolinTransfer::WaitProcessingEvents(int ms) {
+    const qint64 start = FEnvironment->NowMs();
+    for (qint64 left = ms; left > 0; left = ms - (FEnvironment->NowMs() - start))
+        FEnvironment->ProcessEvents(int(left));
+}
+
+void TTessolinTransfer::WaitUntilPortFree(const QString& portName) {
+    const qint64 start = FEnvironment->NowMs();
+    while (!FEnvironment->IsPortFree(portName) && FEnvironment->NowMs() - start < 500) {
+    }
+}
+
+void TTessolinTransfer::HandlePortVanished(const QString& reason) {
+    if (FClosing) {
+        FPort->Close(); // CloseLink goes on and drops it
+        return;
+    }
+    const QString portName = FPort->SystemName();
+    DropPortAndTimers();
+    FLastError = QStringLiteral("The connection to the gauge was lost (port \"%1\": %2)").arg(portName, reason);
+    Fire(OnLinkLost, FLastError);
+}
+
+// ---------------------------------------------------------------- sending
+
+void TTessolinTransfer::SendCommand(TSendStates state, const QByteArray& text) {
+    if (!PortOpen())
+        return;
+    SetSendState(state);
+    SetReceiveState(WaitingForAck);
+    LastCommandText = text;
+    if (FResponseTimer)
+        FResponseTimer->SetEnabled(true);
+    Write(SOH + text + ETB);
+}
+
+void TTessolinTransfer::SendAck() {
+    if (!PortOpen())
+        return;
+    SetSendState(SendingAck);
+    Write(QByteArray(1, ACK));
+}
+
+void TTessolinTransfer::SendNak() {
+    if (!PortOpen())
+        return;
+    SetSendState(SendingNak);
+    Write(QByteArray(1, NAK));
+}
+
+void TTessolinTransfer::SendEOT() {
+    if (!PortOpen())
+        return;
+    SetReceiveState(WaitingForAck);
+    Write(QByteArray(1, EOT));
+    Fire(OnCommandComplete);
+}
+
+void TTessolinTransfer::SendEOS() {
+    if (!PortOpen())
+        return;
+    FResponseTimer->SetEnabled(false);
+    Fire(OnProgress, 0, 100);
+    SetSendState(SendingEOS);
+    Write(QByteArray(1, EOS));
+}
+
+void TTessolinTransfer::SendESC() {
+    if (!PortOpen())
+        return;
+    SetSendState(SendingESC);
+    SetReceiveState(WaitingForAck);
+    Write(QByteArray(1, ESC));
+}
+
+void TTessolinTransfer::SendESCPoll() {
+    if (!PortOpen())
+        return;
+    SetSendState(SendingESCPoll);
+    SetReceiveState(WaitingForAck);
+    RxBuffer.clear();
+    Write(QByteArray(1, ESC));
+}
+
+void TTessolinTransfer::StartESCPolling() {
+    if (!PortOpen())
+        return;
+    SendESCPoll();
+    if (FESCPollTimer)
+        FESCPollTimer->SetEnabled(true);
+}
+
+void TTessolinTransfer::StopESCPolling() {
+    if (FESCPollTimer)
+        FESCPollTimer->SetEnabled(false);
+}
+
+void TTessolinTransfer::SendEndOfComms() {
+    Write(QByteArray(1, EndOfComms));
+}
+
+// ---------------------------------------------------------------- polling
+
+void TTessolinTransfer::SendPoll() {
+    if (!PortOpen())
+        return;
+    SetSendState(SendingPoll);
+    SetReceiveState(WaitingForHello);
+    RxBuffer.clear();
+    FInfoValue2 = 1024;
+    FInfoValue3 = 0;
+    FInfoValue4 = 0;
+    SetPortRate(BaudRates[BaudIndex]);
+    if (ConnectPolls > 5)
+        BaudIndex = BaudIndex + 1 > 6 ? 0 : BaudIndex + 1;
+    else
+        ++ConnectPolls;
+    Write(QByteArray(1, POLL));
+}
+
+void TTessolinTransfer::StartPolling() {
+    if (!PortOpen())
+        return;
+    BaudIndex = ConnectPolls > 5 ? 0 : 1;
+    PollCount = 0;
+    SendPoll();
+    if (FPollTimer)
+        FPollTimer->SetEnabled(true);
+}
+
+void TTessolinTransfer::StopPolling() {
+    if (FPollTimer)
+        FPollTimer->SetEnabled(false);
+    SetSendState(SendingNothing);
+}
+
+void TTessolinTransfer::ResetLink() {
+    SendEOS();
+    StartPolling();
+}
+
+void TTessolinTransfer::PollTimerTick() {
+    if (PollCount == 20) {
+        FPollTimer->SetEnabled(false);
+        Fire(OnTimeout);
+        return;
+    }
+    FPollTimer->SetEnabled(false);
+    SendPoll();
+    ++PollCount;
+    if (FPollTimer) // a state handler may have closed the link
+        FPollTimer->SetEnabled(true);
+}
+
+void TTessolinTransfer::ESCPollTimerTick() {
+    FESCPollTimer->SetEnabled(false);
+    SendESCPoll();
+    if (FESCPollTimer)
+        FESCPollTimer->SetEnabled(true);
+}
+
+void TTessolinTransfer::ResponseTimerTick() {
+    SetReceiveState(WaitingForCommand);
+    SetSendState(SendingNothing);
+    Fire(OnTimeout);
+}
+
+// ---------------------------------------------------------------- receiving
+
+void TTessolinTransfer::HandleRxData() {
+    if (!FPort)
+        return;
+    const quint64 generation = FLinkGeneration;
+    const QByteArray bytes = FPort->ReadAll();
+    for (char c : bytes) {
+        // A handler may have closed the link: the rest belongs to no link.
+        if (generation != FLinkGeneration)
+            return;
+        HandleRxByte(c);
+    }
+}
+
+void TTessolinTransfer::HandleRxByte(char c) {
+    const quint64 generation = FLinkGeneration;
+    if (c == EndOfComms) {
+        Fire(OnEndOfComms);
+        if (generation != FLinkGeneration)
+            return;
+    }
+    if (c == EOS && FReceiveState != WaitingForHello) {
+        SendAck();
+        StartPolling();
+        Fire(OnReset);
+        if (generation != FLinkGeneration)
+            return;
+    }
+    if (FReceiveState == WaitingForAck) {
+        HandleAckByte(c);
+        return;
+    }
+    if (c == EOT) {
+        HandleEndOfTransfer();
+        return;
+    }
+    if (c == SOH)
+        RxBuffer.clear();
+    RxBuffer.append(c);
+    if (RxBuffer.size() >= 2 && RxBuffer.startsWith(SOH) && RxBuffer.endsWith(ETB)) {
+        const QByteArray text = RxBuffer.mid(1, RxBuffer.size() - 2);
+        RxBuffer.clear();
+        HandleFrame(text);
+    } else if (RxBuffer.size() > RxBufferCap) {
+        RxBuffer.clear();
+    }
+}
+
+void TTessolinTransfer::HandleAckByte(char c) {
+    switch (c) {
+    case ACK:
+        HandleAck();
+        break;
+    case BEL:
+        FResponseTimer->SetEnabled(false);
+        SetReceiveState(WaitingForCommand);
+        Fire(OnCommandNotAvailable);
+        break;
+    case NAK:
+        FResponseTimer->SetEnabled(false);
+        if (FSendState == SendingEOTForEEPROM || FSendState == SendingEOTForFlash)
+            SendEOT();
+        else if (FSendState == SendingEOS)
+            SendEOS();
+        else if (FSendState == SendingESC)
+            SendESC();
+        else
+            SendCommand(FSendState, LastCommandText);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTessolinTransfer::HandleAck() {
+    const auto row = FAckRows.find(FSendState);
+    if (row != FAckRows.end()) {
+        const TAckRow action = row->second;
+        action();
+    }
+}
+
+void TTessolinTransfer::HandleEndOfTransfer() {
+    SendAck();
+    const TReceiveStates finished = FReceiveState;
+    SetReceiveState(WaitingForCommand);
+    SetSendState(SendingNothing);
+    if (finished == WaitingForEEPROMData)
+        Fire(OnProgress, 0, 4096);
+    if (finished == WaitingForFlashPage)
+        Fire(OnPageDownloadComplete);
+    Fire(OnCommandComplete);
+}
+
+void TTessolinTransfer::HandleFrame(const QByteArray& text) {
+    const auto row = FFrameRows.find(FReceiveState);
+    if (row != FFrameRows.end()) {
+        const TFrameRow action = row->second;
+        action(text);
+    }
+}
+
+void TTessolinTransfer::RegisterCoreRows() {
+    AddAckRow(SendingESCPoll, [this] {
+        StopESCPolling();
+        SetReceiveState(WaitingForCommand);
+        Fire(OnBaudRateChanged);
+    });
+    AddAckRow(SendingEOS, [this] { StartPolling(); });
+    AddAckRow(SendingESC, [this] {
+        SetReceiveState(WaitingForCommand);
+        Fire(OnResetState);
+    });
+    AddAckRow(SendingReadingsModeCommand, [this] {
+        SetReceiveState(WaitingForCommand);
+        Fire(OnCommandComplete);
+    });
+    AddFrameRow(WaitingForHello, [this](const QByteArray& text) { Identify(text); });
+}
+
+// ---------------------------------------------------------------- identification
+
+void TTessolinTransfer::Identify(const QByteArray& text) {
+    if (text.isEmpty() || text.at(0) < 'A' || text.at(0) > 'Z')
+        return;
+    InstrumentTypeString = QString::fromLatin1(text.mid(1, 3));
+    bool known = false;
+    const TInstrumentType model = KnownModel(InstrumentTypeString, known);
+    if (!known && !ReadDecimal32(text.mid(1, 3)))
+        return;
+    InstrumentType = model;
+    StopPolling();
+    ConnectPolls = 0;
+    FFirmwareVersion = QString::fromLatin1(GetField(1, text).mid(4));
+    SetReceiveState(WaitingForCommand);
+    qint32* const hexValues[] = {&FInfoValue2, &FInfoValue3, &FInfoValue4};
+    for (int field = 2; field <= 4; ++field) {
+        const QByteArray value = GetField(field, text);
+        if (const std::optional<qint32> read = ReadHex32(value); !value.isEmpty() && read)
+            *hexValues[field - 2] = *read;
+    }
+    const QByteArray field5 = GetField(5, text);
+    if (!field5.isEmpty())
+        FInfoValue5 = ReadDecimal32(field5).value_or(0);
+    InstrumentConnected();
+}
+
+void TTessolinTransfer::InstrumentConnected() {
+    if (OnInstrumentConnect)
+        Fire(OnInstrumentConnect);
+    else if (SetupMode)
+        SetReadingsMode(ReadingsModeType, ReadingsModeNumber);
+}
+
+void TTessolinTransfer::SetReadingsMode(int type, int number) {
+    ReadingsModeType = type;
+    ReadingsModeNumber = number;
+    static const char kinds[] = {'X', 'R', 'A'};
+    if (type < 0 || type > 2)
+        return;
+    SendCommand(SendingReadingsModeCommand,
+                QByteArray("K") + FS + kinds[type] + FS + QByteArray::number(number));
+}
+
+// ---------------------------------------------------------------- welcome screen upload
+
+void TTessolinTransfer::StartPageUpload(int firstPage) {
+    FCurrentPage = firstPage;
+    FFirstPage = firstPage;
+    FEndPage = firstPage + int(UploadData.size() / PageSize);
+    SendCommand(SendingWriteFlashPageCommand,
+                QByteArray("X") + FS + QByteArray::number(firstPage) + FS + QByteArray::number(FEndPage - 1));
+}
+
+void TTessolinTransfer::SendFlashPageData() {
+    PageData = UploadData.left(PageSize);
+    const char crc = char(Crc8(PageData));
+    SendCommand(SendingWriteFlashPageData, HexEncode(PageData + crc));
+}
+
+void TTessolinTransfer::FlashPageAcknowledged() {
+    SetReceiveState(WaitingForCommand);
+    UploadData.remove(0, PageSize);
+    ++FCurrentPage;
+    const quint64 generation = FLinkGeneration;
+    Fire(OnProgress, FCurrentPage - FFirstPage, FEndPage - FFirstPage);
+    if (generation != FLinkGeneration)
+        return;
+    if (!UploadData.isEmpty()) {
+        SendFlashPageData();
+        return;
+    }
+    SetSendState(SendingEOTForFlash);
+    SendEOT();
+}
+
+void TTessolinTransfer::RegisterUploadRows() {
+    AddAckRow(SendingWriteFlashPageCommand, [this] { SendFlashPageData(); });
+    AddAckRow(SendingWriteFlashPageData, [this] { FlashPageAcknowledged(); });
+    AddAckRow(SendingEOTForFlash, [this] {
+        SetReceiveState(WaitingForCommand);
+        Fire(OnPageUploadComplete);
+    });
+}

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "TLinkEnvironment.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+enum TInstrumentType { it730, it582, it961, it807, itUnknown };
+
+enum TSendStates {
+    SendingNothing, SendingPoll, SendingESCPoll, SendingAck, SendingNak, SendingEOTForEEPROM,
+    SendingEOTForFlash, SendingEOS, SendingESC, SendingReadBatchesCommand,
+    SendingReadBatchDetailsCommand, SendingReadReadingsCommand, SendingReadEEPROMCommand,
+    SendingWriteEEPROMCommand, SendingReadingsModeCommand, SendingCalibrateCommand,
+    SendingSetupGainCommand, SendingSetupOffsetCommand, SendingGetADCValueCommand,
+    SendingSetDacCommand, SendingSetPhaseCommand, SendingReadFlashPageCommand,
+    SendingSetConfigByteCommand, SendingSerialRequest, SendingReadInstrumentEEPROMCommand,
+    SendingWriteInstrumentEEPROMCommand, SendingResetFreeAir, SendingWriteFlashPageCommand,
+    SendingWriteFlashPageData, SendingSetBaudRateCommand, SendingEEPROMData
+};
+
+enum TReceiveStates {
+    WaitingForHello, WaitingForCommand, WaitingForAck, WaitingForEEPROMData, WaitingForBatchList,
+    WaitingForReadings, WaitingForBatchDetails, WaitingForCalibrationComplete, WaitingForFlashPage,
+    WaitingForSerial, WaitingForInstrumentEEPROM, WaitingForFlashPageWriteAck
+};
+
+// Control bytes of the gauge protocol (not the ASCII codes of the same names).
+namespace LinkByte {
+constexpr char SOH = 0x01;
+constexpr char ETB = 0x17;
+constexpr char FS = 0x1C;
+constexpr char ACK = 0x06;
+constexpr char NAK = 0x15;
+constexpr char BEL = 0x07;
+constexpr char EOT = 0x14;
+constexpr char EOS = 0x10;
+constexpr char ESC = 0x16;
+constexpr char POLL = 0x2A;
+constexpr char EndOfComms = 0x1B;
+} // namespace LinkByte
+
+// Text functions of the protocol.
+QByteArray GetField(int n, const QByteArray& text);
+int FieldCount(const QByteArray& text);
+QByteArray HexEncode(const QByteArray& bytes);
+QByteArray HexDecode(const QByteArray& text);
+uint8_t Crc8(const QByteArray& bytes);
+
+// The serial protocol engine that finds and identifies the gauge and writes
+// its flash. A state machine driven by received bytes and timer ticks; all of
+// it runs on the event loop's thread. Events fire only when assigned.
+class TTessolinTransfer {
+public:
+    static constexpr int PageSize = 264;
+    static constexpr int PollInterval = 250;
+    static constexpr int ResponseTimeout = 5000;
+    // Far above the largest frame (a page: 2 x 265 digits); past it the
+    // collected bytes cannot be a frame and are dropped.
+    static constexpr int RxBufferCap = 4096;
+    static const qint32 BaudRates[7];
+
+    explicit TTessolinTransfer(std::unique_ptr<TLinkEnvironment> environment);
+    virtual ~TTessolinTransfer();
+    TTessolinTransfer(const TTessolinTransfer&) = delete;
+    TTessolinTransfer& operator=(const TTessolinTransfer&) = delete;
+
+    // Opens the port by its system name ("COM5", "/dev/ttyUSB0") and starts
+    // looking for a gauge. False when no port could be opened; LastError() says why.
+    bool OpenLink(const QString& portName, qint32 baud);
+    // The Windows form: COM port number; below 1 means no port.
+    bool OpenLink(int comNumber, qint32 baud);
+    void CloseLink();
+    bool LinkOpen() const;
+    QString LastError() const { return FLastError; }
+
+    void StartPageUpload(int firstPage);
+    QByteArray UploadData;
+
+    // Readings mode, also sent at identification in SetupMode without a host.
+    void SetReadingsMode(int type, int number);
+
+    // Published state.
+    QString InstrumentTypeString;
+    TInstrumentType InstrumentType = it730;
+    bool SetupMode = false;
+    TSendStates SendState() const { return FSendState; }
+    void SetSendState(TSendStates state);
+    TReceiveStates ReceiveState() const { return FReceiveState; }
+    void SetReceiveState(TReceiveStates state);
+
+    QString FirmwareVersion() const { return FFirmwareVersion; }
+    qint32 InfoValue2() const { return FInfoValue2; }
+    qint32 InfoValue3() const { return FInfoValue3; }
+    qint32 InfoValue4() const { return FInfoValue4; }
+    qint32 InfoValue5() const { return FInfoValue5; }
+    int FirstPage() const { return FFirstPage; }
+    int CurrentPage() const { return FCurrentPage; }
+    int EndPage() const { return FEndPage; }
+    QString PortName() const;
+    qint32 CurrentBaudRate() const;
+
+    // Events (no sender).
+    std::function<void()> OnResetState;
+    std::function<void()> OnTimeout;
+    std::function<void()> OnBaudRateChanged;
+    std::function<void()> OnStatesChanged;
+    std::function<void()> OnCommandComplete;
+    std::function<void(int pos, int max)> OnProgress;
+    std::function<void(double reading)> OnRealReadingAvailable;
+    std::function<void(double reading)> OnRealADCReadingAvailable;
+    std::function<void()> OnPageDownloadComplete;
+    std::function<void()> OnPageUploadComplete;
+    std::function<void()> OnReset;
+    std::function<void()> OnInstrumentConnect;
+    std::function<void()> OnCommandNotAvailable;
+    std::function<void()> OnEndOfComms;
+    std::function<void()> OnInstrumentEEPROMAvailable;
+    std::function<void(float correctionValue)> OnCorrectionValueAvailable;
+    // The port went away while open (cable pulled); the link is closed.
+    std::function<void(const QString& message)> OnLinkLost;
+
+    // The port-selection dialog: the free ports to choose from, the chosen
+    // one, or nothing when the user cancels. Without it a port that cannot be
+    // opened makes OpenLink fail at once.
+    std::function<std::optional<QString>(const QString& failure)> SelectPort;
+
+protected:
+    using TAckRow = std::function<void()>;
+    using TFrameRow = std::function<void(const QByteArray& text)>;
+    // The two dispatch tables: action on ACK by send state, on a frame by
+    // receive state. Other kinds of exchange add their rows here.
+    void AddAckRow(TSendStates state, TAckRow row);
+    void AddFrameRow(TReceiveStates state, TFrameRow row);
+
+    void SendCommand(TSendStates state, const QByteArray& text);
+    void SendAck();
+    void SendNak();
+    void SendEOT();
+    void SendEOS();
+    void SendESC();
+    void SendESCPoll();
+    void StartESCPolling();
+    void StopESCPolling();
+    void SendEndOfComms();
+
+    void SendPoll();
+    void StartPolling();
+    void StopPolling();
+    void ResetLink();
+
+    bool PortOpen() const;
+    void SetPortRate(qint32 rate);
+    TLinkTimer* ResponseTimer() { return FResponseTimer.get(); }
+    TLinkEnvironment& Environment() { return *FEnvironment; }
+
+    template <typename Handler, typename... Args>
+    static void Fire(const Handler& handler, Args... args) {
+        if (!handler)
+            return;
+        const Handler copy = handler; // the host may reassign it while it runs
+        copy(args...);
+    }
+
+    QByteArray RxBuffer;
+    QByteArray LastCommandText;
+    int BaudIndex = 0;
+    int PollCount = 0;
+    qint32 ConnectPolls = 0;
+    QByteArray PageData;
+    int ReadingsModeType = 2;
+    int ReadingsModeNumber = 0;
+
+private:
+    bool OpenPort(const QString& portName, qint32 baud);
+    bool TryOpen(const QString& portName);
+    void CreateTimers();
+    void DropPortAndTimers();
+    void WaitProcessingEvents(int ms);
+    void DrainOutput();
+    void WaitUntilPortFree(const QString& portName);
+    void Write(const QByteArray& bytes);
+
+    void HandleRxData();
+    void HandleRxByte(char c);
+    void HandleAckByte(char c);
+    void HandleAck();
+    void HandleEndOfTransfer();
+    void HandleFrame(const QByteArray& text);
+    void HandlePortVanished(const QString& reason);
+
+    void PollTimerTick();
+    void ESCPollTimerTick();
+    void ResponseTimerTick();
+
+    void RegisterCoreRows();
+    void Identify(const QByteArray& text);
+    void InstrumentConnected();
+    void RegisterUploadRows();
+    void SendFlashPageData();
+    void FlashPageAcknowledged();
+
+    std::unique_ptr<TLinkEnvironment> FEnvironment;
+    std::unique_ptr<TSerialPort> FPort;
+    std::unique_ptr<TLinkTimer> FPollTimer;
+    std::unique_ptr<TLinkTimer> FESCPollTimer;
+    std::unique_ptr<TLinkTimer> FResponseTimer;
+    std::map<TSendStates, TAckRow> FAckRows;
+    std::map<TReceiveStates, TFrameRow> FFrameRows;
+
+    TSendStates FSendState = SendingNothing;
+    TReceiveStates FReceiveState = WaitingForHello;
+    QString FFirmwareVersion;
+    qint32 FInfoValue2 = 1024;
+    qint32 FInfoValue3 = 0;
+    qint32 FInfoValue4 = 0;
+    qint32 FInfoValue5 = 0;
+    int FFirstPage = 0;
+    int FCurrentPage = 0;
+    int FEndPage = 0;
+    QString FLastError;
+    quint64 FLinkGeneration = 0; // changes whenever the port is dropped
+    bool FClosing = false;
+};

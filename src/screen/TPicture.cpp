@@ -1,0 +1,237 @@
+#include "TPicture.h"
+
+#include "TAppError.h"
+#include "RasterCheck.h"
+#include "TMetafile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <vector>
+
+namespace {
+
+// 256 megapixels: a 1 GiB picture at four bytes a pixel.
+qint64 GPixelLimit = qint64(256) * 1024 * 1024;
+
+// Files are read whole; real pictures are far below these.
+constexpr qint64 MaxMetafileBytes = qint64(256) * 1024 * 1024;
+constexpr qint64 MaxFileBytes = qint64(1024) * 1024 * 1024;
+
+bool IsMetafileExtension(const QString& extension) {
+    return extension == QLatin1String("wmf") || extension == QLatin1String("emf");
+}
+
+QByteArray RasterFormatFor(const QString& extension) {
+    if (extension == QLatin1String("bmp"))
+        return "bmp";
+    if (extension == QLatin1String("ico"))
+        return "ico";
+    if (extension == QLatin1String("png"))
+        return "png";
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        return "jpeg";
+    return {};
+}
+
+QString CheckedExtension(const QString& extension) {
+    const QString lower = extension.toLower();
+    if (!TPicture::Extensions().contains(lower))
+        throw TAppError(QStringLiteral("Pictures of type \"%1\" are not supported (supported: %2)")
+                            .arg(extension, TPicture::Extensions().join(QStringLiteral(", "))));
+    return lower;
+}
+
+void CheckPixelCount(const QSize& size, const QString& extension) {
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > TPicture::PixelLimit())
+        throw TAppError(QStringLiteral("The %1 picture is too large (%2x%3 pixels, at most %4 pixels)")
+                            .arg(extension)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(TPicture::PixelLimit()));
+}
+
+// Decodes in the format the extension names, never guessing from the
+// contents; the size is checked from the header before any pixel is decoded.
+QImage DecodeRaster(QIODevice& device, const QString& extension) {
+    QImageReader reader(&device, RasterFormatFor(extension));
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+    const qint64 limitMegabytes = TPicture::PixelLimit() * 4 / (1024 * 1024) + 1;
+    QImageReader::setAllocationLimit(int(qMin<qint64>(limitMegabytes, 2047)));
+    if (!reader.canRead())
+        throw TAppError(QStringLiteral("Not a valid %1 picture").arg(extension));
+    const QSize size = reader.size();
+    if (size.isValid())
+        CheckPixelCount(size, extension);
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, reader.errorString()));
+    CheckPixelCount(image.size(), extension);
+    return image;
+}
+
+void CheckIntegrity(const QByteArray& bytes, const QString& extension) {
+    try {
+        if (extension == QLatin1String("bmp"))
+            RasterCheck::CheckBmpLength(bytes);
+        else if (extension == QLatin1String("png"))
+            RasterCheck::CheckPngChunks(bytes);
+    } catch (const TAppError& error) {
+        throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
+    }
+}
+
+TMetafile LoadMetafile(const QByteArray& bytes) {
+    if (bytes.size() > MaxMetafileBytes)
+        throw TAppError(QStringLiteral("The metafile is too large (%1 bytes)").arg(bytes.size()));
+    return TMetafile::Load(bytes);
+}
+
+// The source column (or row) whose centre is nearest to the centre of
+// target cell index out of count cells spanning sourceCount pixels.
+int NearestSource(int index, int count, int sourceCount) {
+    return int((qint64(2 * index + 1) * sourceCount) / (qint64(2) * count));
+}
+
+// The source pixels merged into target cell index when shrinking; at least
+// one pixel when enlarging.
+struct TSpan {
+    int First;
+    int Last; // exclusive
+};
+
+TSpan MergedSpan(int index, int count, int sourceCount) {
+    const int first = int(qint64(index) * sourceCount / count);
+    const int last = int(qint64(index + 1) * sourceCount / count);
+    return {first, qMax(last, first + 1)};
+}
+
+QRgb Over(QRgb top, QRgb bottom) {
+    const int alpha = qAlpha(top);
+    if (alpha == 255)
+        return top;
+    auto mix = [alpha](int a, int b) { return (a * alpha + b * (255 - alpha) + 127) / 255; };
+    return qRgb(mix(qRed(top), qRed(bottom)), mix(qGreen(top), qGreen(bottom)),
+                mix(qBlue(top), qBlue(bottom)));
+}
+
+// Which of the two indices of a Format_Mono image occur in a block.
+unsigned IndicesInBlock(const QImage& image, TSpan columns, TSpan rows) {
+    unsigned seen = 0;
+    for (int y = rows.First; y < rows.Last && seen != 3; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = columns.First; x < columns.Last && seen != 3; ++x)
+            seen |= 1u << ((line[x >> 3] >> (7 - (x & 7))) & 1);
+    }
+    return seen;
+}
+
+QRgb AndOfIndices(const QImage& image, unsigned seen) {
+    QRgb colour = 0xFFFFFFFFu;
+    for (int index = 0; index < 2; ++index)
+        if (seen & (1u << index))
+            colour &= index < image.colorCount() ? image.color(index) : qRgb(0, 0, 0);
+    return colour;
+}
+
+} // namespace
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+TPicture::TPicture(TPicture&&) noexcept = default;
+TPicture& TPicture::operator=(TPicture&&) noexcept = default;
+
+QStringList TPicture::Extensions() {
+    return {QStringLiteral("bmp"), QStringLiteral("wmf"), QStringLiteral("emf"), QStringLiteral("ico"),
+            QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
+}
+
+qint64 TPicture::PixelLimit() { return GPixelLimit; }
+void TPicture::SetPixelLimit(qint64 pixels) { GPixelLimit = pixels; }
+
+TPicture TPicture::FromImage(const QImage& image) {
+    TPicture picture;
+    picture.FOneBit = image.depth() == 1;
+    // Mono and MonoLSB differ only in bit order; one layout keeps the AND
+    // shrink simple.
+    picture.FImage = picture.FOneBit ? image.convertToFormat(QImage::Format_Mono) : image;
+    return picture;
+}
+
+TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extension) {
+    const QString format = CheckedExtension(extension);
+    TPicture picture;
+    if (IsMetafileExtension(format)) {
+        picture.FMetafile = std::make_unique<TMetafile>(LoadMetafile(bytes));
+        return picture;
+    }
+    CheckIntegrity(bytes, format);
+    QByteArray copy(bytes);
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return FromImage(DecodeRaster(buffer, format));
+}
+
+TPicture TPicture::LoadFromFile(const QString& fileName) {
+    const QString format = CheckedExtension(QFileInfo(fileName).suffix());
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TAppError(QStringLiteral("Cannot open the picture \"%1\": %2").arg(fileName, file.errorString()));
+    try {
+        // A compressed file is far smaller than the picture it decodes to.
+        if (file.size() > MaxFileBytes)
+            throw TAppError(QStringLiteral("The file is too large (%1 bytes)").arg(file.size()));
+        return LoadFromBytes(file.readAll(), format);
+    } catch (const TAppError& error) {
+        throw TAppError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(fileName, error.Message()));
+    }
+}
+
+int TPicture::Width() const { return FMetafile ? FMetafile->Width() : FImage.width(); }
+int TPicture::Height() const { return FMetafile ? FMetafile->Height() : FImage.height(); }
+bool TPicture::IsMetafile() const { return bool(FMetafile); }
+
+void TPicture::StretchDraw(QImage& canvas, const QRect& target) const {
+    if (canvas.format() != QImage::Format_RGB32)
+        canvas = canvas.convertToFormat(QImage::Format_RGB32);
+    const QRect visible = target.intersected(canvas.rect());
+    if (visible.isEmpty())
+        return;
+    if (FMetafile) {
+        QPainter painter(&canvas);
+        painter.setClipRect(visible);
+        FMetafile->Play(painter, target);
+        return;
+    }
+    if (FImage.isNull())
+        return;
+    std::vector<int> columns;
+    std::vector<int> rows;
+    columns.reserve(size_t(visible.width()));
+    rows.reserve(size_t(visible.height()));
+    for (int x = visible.left(); x <= visible.right(); ++x)
+        columns.push_back(x - target.left());
+    for (int y = visible.top(); y <= visible.bottom(); ++y)
+        rows.push_back(y - target.top());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(visible.top() + int(r)));
+        for (size_t c = 0; c < columns.size(); ++c) {
+            QRgb& pixel = line[visible.left() + int(c)];
+            pixel = Over(SourceColour(columns[c], rows[r], target.size()), pixel);
+        }
+    }
+}
+
+QRgb TPicture::SourceColour(int column, int row, const QSize& drawn) const {
+    if (FOneBit) {
+        const TSpan columns = MergedSpan(column, drawn.width(), FImage.width());
+        const TSpan rows = MergedSpan(row, drawn.height(), FImage.height());
+        return AndOfIndices(FImage, IndicesInBlock(FImage, columns, rows));
+    }
+    return FImage.pixel(NearestSource(column, drawn.width(), FImage.width()),
+                        NearestSource(row, drawn.height(), FImage.height()));
+}

@@ -1,0 +1,628 @@
+#include "TEmfPlayer.h"
+
+#include "TMetaDC.h"
+#include "TMetaDib.h"
+#include "TMetaReader.h"
+#include "TAppError.h"
+
+#include <QPainterPath>
+#include <cmath>
+
+namespace {
+
+QColor ColorRef(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+QVector<QPointF> Points(TMetaReader& in, uint64_t count, bool small) {
+    in.NeedItems(count, small ? 4 : 8);
+    QVector<QPointF> points;
+    points.reserve(qsizetype(count));
+    for (uint64_t i = 0; i < count; ++i)
+        points.append(small ? in.PointS() : in.PointL());
+    return points;
+}
+
+QTransform ReadXform(TMetaReader& in) {
+    const double m11 = in.F32(), m12 = in.F32(), m21 = in.F32(), m22 = in.F32(), dx = in.F32(), dy = in.F32();
+    return QTransform(m11, m12, m21, m22, dx, dy);
+}
+
+TMetaFont ReadLogFontW(TMetaReader& in) {
+    TMetaFont f;
+    f.Height = in.I32();
+    f.Width = std::fabs(double(in.I32()));
+    f.Escapement = in.I32();
+    in.I32();
+    f.Weight = in.I32();
+    f.Italic = in.U8();
+    f.Underline = in.U8();
+    f.StrikeOut = in.U8();
+    f.Charset = in.U8();
+    in.Skip(3);
+    f.PitchAndFamily = in.U8();
+    QString face;
+    for (int i = 0; i < 32 && in.Left() >= 2; ++i) {
+        const ushort ch = in.U16();
+        if (!ch)
+            break;
+        face.append(QChar(ch));
+    }
+    f.Face = face;
+    return f;
+}
+
+}  // namespace
+
+TEmfPlayer::THeader TEmfPlayer::ReadHeader(const QByteArray& bytes) {
+    TMetaReader in(bytes.constData(), bytes.size());
+    if (in.Left() < 88)
+        TMetaReader::Fail(QStringLiteral("the header is cut short"));
+    const uint32_t type = in.U32();
+    const uint32_t size = in.U32();
+    THeader h;
+    h.Bounds = in.RectL();
+    h.Frame = in.RectL();
+    const uint32_t signature = in.U32();
+    if (type != 1 || signature != 0x464D4520 || size < 88 || size > uint32_t(bytes.size()))
+        TMetaReader::Fail(QStringLiteral("the header is not an EMF header"));
+    in.Skip(8);  // version, bytes
+    in.U32();    // records
+    h.Handles = in.U16();
+    in.Seek(72);
+    const double devW = in.I32(), devH = in.I32(), mmW = in.I32(), mmH = in.I32();
+    h.DevicePixels = QSizeF(devW, devH);
+    h.DeviceMm = QSizeF(devW > 0 && mmW > 0 ? mmW / devW : 25.4 / 96, devH > 0 && mmH > 0 ? mmH / devH : 25.4 / 96);
+    if (size >= 108) {
+        in.Seek(100);
+        const double umW = in.I32(), umH = in.I32();
+        if (umW > 0 && umH > 0 && devW > 0 && devH > 0)
+            h.DeviceMm = QSizeF(umW / 1000.0 / devW, umH / 1000.0 / devH);
+    }
+    return h;
+}
+
+QRectF TEmfPlayer::FrameInDevice(const THeader& h) {
+    const QRectF frame = h.Frame.normalized();
+    if (frame.width() > 0 && frame.height() > 0)
+        return QRectF(frame.left() / 100.0 / h.DeviceMm.width(), frame.top() / 100.0 / h.DeviceMm.height(),
+                      frame.width() / 100.0 / h.DeviceMm.width(), frame.height() / 100.0 / h.DeviceMm.height());
+    return h.Bounds.normalized().adjusted(0, 0, 1, 1);
+}
+
+TEmfPlayer::TEmfPlayer(const QByteArray& bytes, TMetaDC& dc)
+    : FBytes(bytes), FDC(dc), FHeader(ReadHeader(bytes)), FObjects(size_t(FHeader.Handles) + 1) {}
+
+void TEmfPlayer::Play() {
+    TMetaReader file(FBytes.constData(), FBytes.size());
+    while (file.Left() >= 8) {
+        const qint64 start = file.Pos();
+        const uint32_t type = file.U32();
+        const uint32_t size = file.U32();
+        if (size < 8 || size % 4 || size > uint64_t(file.Left() + 8))
+            TMetaReader::Fail(QStringLiteral("record %1 at byte %2 has a bad size").arg(type).arg(start));
+        TMetaReader record = file.Sub(start, size);
+        file.Seek(start + size);
+        if (type == 14)  // EMR_EOF
+            return;
+        record.Seek(8);
+        try {
+            Record(type, record);
+        } catch (const TAppError& error) {
+            TMetaReader::Fail(QStringLiteral("record %1 at byte %2: %3").arg(type).arg(start).arg(error.Message()));
+        }
+    }
+}
+
+void TEmfPlayer::Record(uint32_t type, TMetaReader& in) {
+    if (Polys(type, in) || Shapes(type, in) || StateRecord(type, in) || Objects(type, in) || Bitmaps(type, in) ||
+        TextRecord(type, in) || ClipAndPath(type, in))
+        return;
+    // Anything else (comments, palettes, colour management...) is skipped.
+}
+
+bool TEmfPlayer::Polys(uint32_t type, TMetaReader& in) {
+    const bool small = type >= 85 && type <= 91;
+    const uint32_t kind = small ? type - 83 : type;  // 16-bit forms map onto 2..8
+    if (kind < 2 || kind > 8 || (type > 8 && !small))
+        return false;
+    in.Skip(16);  // bounds
+    if (kind == 7 || kind == 8) {
+        const uint32_t polys = in.U32();
+        const uint32_t total = in.U32();
+        in.NeedItems(polys, 4);
+        QVector<uint32_t> counts;
+        uint64_t sum = 0;
+        for (uint32_t i = 0; i < polys; ++i) {
+            counts.append(in.U32());
+            sum += counts.back();
+        }
+        if (sum != total)
+            TMetaReader::Fail(QStringLiteral("a poly-polygon's counts do not add up"));
+        const QVector<QPointF> points = Points(in, total, small);
+        QPainterPath path;
+        int at = 0;
+        for (uint32_t n : counts) {
+            if (n) {
+                path.moveTo(points[at]);
+                for (uint32_t i = 1; i < n; ++i)
+                    path.lineTo(points[at + int(i)]);
+                if (kind == 8)
+                    path.closeSubpath();
+            }
+            at += int(n);
+        }
+        FDC.DrawShape(path, kind == 8, true);
+        return true;
+    }
+    const QVector<QPointF> points = Points(in, in.U32(), small);
+    if (kind == 5 || kind == 6) {
+        FDC.PolyTo(points, kind == 5);
+        return true;
+    }
+    if (points.isEmpty())
+        return true;
+    QPainterPath path(points[0]);
+    if (kind == 2) {
+        for (int i = 1; i + 2 < points.size(); i += 3)
+            path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    } else {
+        for (int i = 1; i < points.size(); ++i)
+            path.lineTo(points[i]);
+    }
+    if (kind == 3)
+        path.closeSubpath();
+    FDC.DrawShape(path, kind == 3, true);
+    return true;
+}
+
+bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
+    switch (type) {
+    case 42: case 43: {  // ELLIPSE, RECTANGLE
+        QPainterPath path;
+        const QRectF box = in.RectL().normalized();
+        if (type == 42) path.addEllipse(box); else path.addRect(box);
+        FDC.DrawShape(path, true, true);
+        return true;
+    }
+    case 44: {  // ROUNDRECT
+        const QRectF box = in.RectL().normalized();
+        const QPointF corner = in.PointL();
+        QPainterPath path;
+        path.addRoundedRect(box, std::fabs(corner.x()) / 2, std::fabs(corner.y()) / 2);
+        FDC.DrawShape(path, true, true);
+        return true;
+    }
+    case 45: case 46: case 47: case 55: {  // ARC, CHORD, PIE, ARCTO
+        const QRectF box = in.RectL();
+        const QPointF start = in.PointL();
+        const QPointF end = in.PointL();
+        if (type == 55) {
+            FDC.ArcTo(box, start, end);
+            return true;
+        }
+        FDC.DrawShape(FDC.ArcPath(box, start, end, type == 45 ? 0 : type == 46 ? 1 : 2), type != 45, true);
+        return true;
+    }
+    case 41: {  // ANGLEARC
+        const QPointF c = in.PointL();
+        const double r = in.U32();
+        const double a0 = in.F32(), sweep = in.F32();
+        if (!std::isfinite(a0) || !std::isfinite(sweep))
+            return true;
+        QPainterPath path(FDC.S().CurrentPos);
+        const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+        QPainterPath arc;
+        arc.arcMoveTo(box, a0);
+        path.lineTo(arc.currentPosition());
+        path.arcTo(box, a0, qBound(-3600.0, double(sweep), 3600.0));
+        FDC.S().CurrentPos = path.currentPosition();
+        FDC.DrawShape(path, false, true);
+        return true;
+    }
+    case 54: {  // LINETO
+        FDC.PolyTo({in.PointL()}, false);
+        return true;
+    }
+    case 27: FDC.MoveTo(in.PointL()); return true;
+    case 15: {  // SETPIXELV
+        const QPointF p = in.PointL();
+        TMetaBrush b;
+        b.Color = ColorRef(in.U32());
+        QPainterPath path;
+        const QPointF t = FDC.LogicalToTarget().map(p);
+        path.addRect(QRectF(std::floor(t.x()), std::floor(t.y()), 1, 1));
+        FDC.FillWith(path, b);
+        return true;
+    }
+    case 118: {  // GRADIENTFILL
+        in.Skip(16);
+        const uint32_t nVer = in.U32(), nTri = in.U32(), mode = in.U32();
+        in.NeedItems(nVer, 16);
+        QVector<QPointF> pts;
+        QVector<QColor> cols;
+        for (uint32_t i = 0; i < nVer; ++i) {
+            pts.append(in.PointL());
+            const int r = in.U16() >> 8, g = in.U16() >> 8, b = in.U16() >> 8;
+            in.U16();
+            cols.append(QColor(r, g, b));
+        }
+        in.NeedItems(nTri, mode == 2 ? 12 : 8);
+        for (uint32_t i = 0; i < nTri; ++i) {
+            if (mode == 2) {
+                const uint32_t a = in.U32(), b = in.U32(), c = in.U32();
+                if (a >= nVer || b >= nVer || c >= nVer) continue;
+                QPainterPath path(pts[int(a)]);
+                path.lineTo(pts[int(b)]);
+                path.lineTo(pts[int(c)]);
+                path.closeSubpath();
+                TMetaBrush brush;
+                brush.Color = QColor((cols[int(a)].red() + cols[int(b)].red() + cols[int(c)].red()) / 3,
+                                     (cols[int(a)].green() + cols[int(b)].green() + cols[int(c)].green()) / 3,
+                                     (cols[int(a)].blue() + cols[int(b)].blue() + cols[int(c)].blue()) / 3);
+                FDC.FillWith(FDC.LogicalToTarget().map(path), brush);
+            } else {
+                const uint32_t a = in.U32(), b = in.U32();
+                if (a >= nVer || b >= nVer) continue;
+                const QRectF box = QRectF(pts[int(a)], pts[int(b)]).normalized();
+                // Fill in strips so the colour runs along the gradient.
+                const int steps = 32;
+                for (int s = 0; s < steps; ++s) {
+                    const double t0 = double(s) / steps, t1 = double(s + 1) / steps;
+                    QRectF strip = mode == 0 ? QRectF(box.left() + box.width() * t0, box.top(), box.width() * (t1 - t0), box.height())
+                                             : QRectF(box.left(), box.top() + box.height() * t0, box.width(), box.height() * (t1 - t0));
+                    const double t = (t0 + t1) / 2;
+                    TMetaBrush brush;
+                    brush.Color = QColor(int(cols[int(a)].red() * (1 - t) + cols[int(b)].red() * t),
+                                         int(cols[int(a)].green() * (1 - t) + cols[int(b)].green() * t),
+                                         int(cols[int(a)].blue() * (1 - t) + cols[int(b)].blue() * t));
+                    QPainterPath path;
+                    path.addRect(strip);
+                    FDC.FillWith(FDC.LogicalToTarget().map(path), brush);
+                }
+            }
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool TEmfPlayer::StateRecord(uint32_t type, TMetaReader& in) {
+    TMetaState& s = FDC.S();
+    switch (type) {
+    case 9: { const QPointF e = in.PointL(); if (e.x() && e.y()) s.WindowExt = e; return true; }
+    case 10: s.WindowOrg = in.PointL(); return true;
+    case 11: { const QPointF e = in.PointL(); if (e.x() && e.y()) s.ViewportExt = e; return true; }
+    case 12: s.ViewportOrg = in.PointL(); return true;
+    case 31: case 32: {  // SCALEVIEWPORTEXTEX, SCALEWINDOWEXTEX
+        const double xn = in.I32(), xd = in.I32(), yn = in.I32(), yd = in.I32();
+        QPointF& e = type == 31 ? s.ViewportExt : s.WindowExt;
+        if (xd && yd && xn && yn)
+            e = QPointF(e.x() * xn / xd, e.y() * yn / yd);
+        return true;
+    }
+    case 17: FDC.SetMapMode(int(in.U32())); return true;
+    case 18: s.BkMode = int(in.U32()); return true;
+    case 19: s.PolyFillMode = int(in.U32()); return true;
+    case 20: s.Rop2 = int(in.U32()); return true;
+    case 22: s.TextAlign = int(in.U32()); return true;
+    case 24: s.TextColor = ColorRef(in.U32()); return true;
+    case 25: s.BkColor = ColorRef(in.U32()); return true;
+    case 57: s.ArcDirection = int(in.U32()); return true;
+    case 33: FDC.Save(); return true;
+    case 34: FDC.Restore(in.I32()); return true;
+    case 35: FDC.SetWorld(ReadXform(in)); return true;
+    case 36: {
+        const QTransform x = ReadXform(in);
+        switch (in.U32()) {
+        case 1: FDC.SetWorld(QTransform()); break;
+        case 2: FDC.SetWorld(x * s.World); break;
+        case 3: FDC.SetWorld(s.World * x); break;
+        case 4: FDC.SetWorld(x); break;
+        default: break;
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+TMetaObject* TEmfPlayer::Object(uint32_t index) {
+    return index < FObjects.size() ? &FObjects[index] : nullptr;
+}
+
+void TEmfPlayer::Select(uint32_t index) {
+    TMetaState& s = FDC.S();
+    if (index & 0x80000000u) {
+        const uint32_t stock = index & 0x7FFFFFFFu;
+        static const int greys[] = {255, 192, 128, 64, 0};
+        if (stock <= 4) { s.Brush = TMetaBrush(); s.Brush.Color = QColor(greys[stock], greys[stock], greys[stock]); }
+        else if (stock == 5) { s.Brush = TMetaBrush(); s.Brush.Style = 1; }
+        else if (stock == 6 || stock == 7) { s.Pen = TMetaPen(); s.Pen.Color = stock == 6 ? Qt::white : Qt::black; }
+        else if (stock == 8) { s.Pen = TMetaPen(); s.Pen.Style = 5; }
+        else if (stock >= 10 && stock <= 17) s.Font = TMetaFont();
+        return;
+    }
+    const TMetaObject* o = Object(index);
+    if (!o) return;
+    switch (o->Type) {
+    case TMetaObject::Pen: s.Pen = o->PenValue; break;
+    case TMetaObject::Brush: s.Brush = o->BrushValue; break;
+    case TMetaObject::Font: s.Font = o->FontValue; break;
+    default: break;
+    }
+}
+
+bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
+    switch (type) {
+    case 37: Select(in.U32()); return true;
+    case 40: if (TMetaObject* o = Object(in.U32())) *o = TMetaObject(); return true;
+    case 38: {  // CREATEPEN
+        TMetaObject* o = Object(in.U32());
+        TMetaPen pen;
+        pen.Style = int(in.U32() & 0xF);
+        pen.Width = std::fabs(double(in.I32()));
+        in.I32();
+        pen.Color = ColorRef(in.U32());
+        pen.Cosmetic = pen.Width <= 1;
+        if (o) { o->Type = TMetaObject::Pen; o->PenValue = pen; }
+        return true;
+    }
+    case 95: {  // EXTCREATEPEN
+        TMetaObject* o = Object(in.U32());
+        in.Skip(16);
+        const uint32_t style = in.U32();
+        TMetaPen pen;
+        pen.Style = int(style & 0xF);
+        pen.EndCap = int(style & 0xF00);
+        pen.Join = int(style & 0xF000);
+        pen.Cosmetic = !(style & 0x10000);
+        pen.Width = in.U32();
+        const uint32_t brushStyle = in.U32();
+        pen.Color = ColorRef(in.U32());
+        in.U32();
+        if (brushStyle == 1)
+            pen.Style = 5;
+        const uint32_t entries = in.U32();
+        in.NeedItems(entries, 4);
+        for (uint32_t i = 0; i < entries && i < 64; ++i)
+            pen.UserDashes.append(qMax(1u, in.U32()));
+        if (pen.UserDashes.size() % 2)
+            pen.UserDashes.append(pen.UserDashes.back());
+        if (pen.Style == 7 && pen.UserDashes.isEmpty())
+            pen.Style = 0;
+        if (!pen.Cosmetic && pen.Width > 0 && pen.Style == 7)
+            for (qreal& d : pen.UserDashes) d = d * 3;  // geometric entries scale with the width
+        if (o) { o->Type = TMetaObject::Pen; o->PenValue = pen; }
+        return true;
+    }
+    case 39: {  // CREATEBRUSHINDIRECT
+        TMetaObject* o = Object(in.U32());
+        TMetaBrush brush;
+        brush.Style = int(in.U32());
+        brush.Color = ColorRef(in.U32());
+        brush.Hatch = int(in.U32());
+        if (brush.Style != 1 && brush.Style != 2) brush.Style = 0;
+        if (o) { o->Type = TMetaObject::Brush; o->BrushValue = brush; }
+        return true;
+    }
+    case 93: case 94: {  // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT
+        TMetaObject* o = Object(in.U32());
+        in.U32();
+        const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
+        TMetaBrush brush;
+        brush.Style = 5;
+        brush.Pattern = Dib(in, offBmi, cbBmi, offBits, cbBits);
+        if (brush.Pattern.isNull()) { brush.Style = 0; brush.Color = Qt::gray; }
+        if (o) { o->Type = TMetaObject::Brush; o->BrushValue = brush; }
+        return true;
+    }
+    case 82: {  // EXTCREATEFONTINDIRECTW
+        TMetaObject* o = Object(in.U32());
+        const TMetaFont font = ReadLogFontW(in);
+        if (o) { o->Type = TMetaObject::Font; o->FontValue = font; }
+        return true;
+    }
+    case 49: { if (TMetaObject* o = Object(in.U32())) o->Type = TMetaObject::Other; return true; }
+    default: return false;
+    }
+}
+
+QImage TEmfPlayer::Dib(TMetaReader& in, qint64 offBmi, qint64 cbBmi, qint64 offBits, qint64 cbBits) {
+    if (!cbBmi)
+        return QImage();
+    const QByteArray header = in.Sub(offBmi, cbBmi).Bytes(cbBmi);
+    const QByteArray bits = in.Sub(offBits, cbBits).Bytes(cbBits);
+    return TMetaDib::Decode(header, bits);
+}
+
+bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
+    switch (type) {
+    case 76: case 77: case 78: case 114: case 116: {  // BITBLT, STRETCHBLT, MASKBLT, ALPHABLEND, TRANSPARENTBLT
+        in.Skip(16);
+        const double x = in.I32(), y = in.I32(), cx = in.I32(), cy = in.I32();
+        const uint32_t rop = in.U32();
+        const double xs = in.I32(), ys = in.I32();
+        const QTransform srcXform = ReadXform(in);
+        Q_UNUSED(srcXform);
+        in.U32();
+        in.U32();
+        const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
+        double cxs = cx, cys = cy;
+        if (type != 76 && in.Left() >= 8) { cxs = in.I32(); cys = in.I32(); }
+        const QRectF dst(x, y, cx, cy);
+        if (!cbBmi) {
+            FDC.PatBlt(dst, rop);
+            return true;
+        }
+        QImage image = Dib(in, offBmi, cbBmi, offBits, cbBits);
+        uint32_t effective = rop;
+        if (type == 114 || type == 116 || type == 78)
+            effective = 0x00CC0020;
+        if (type == 116 && !image.isNull()) {
+            image = image.convertToFormat(QImage::Format_ARGB32);
+            const QRgb key = ColorRef(rop).rgb() | 0xFF000000u;
+            for (int row = 0; row < image.height(); ++row) {
+                auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+                for (int col = 0; col < image.width(); ++col)
+                    if ((line[col] | 0xFF000000u) == key) line[col] = 0;
+            }
+        }
+        FDC.DrawImage(dst, image, QRectF(xs, ys, cxs, cys), effective);
+        return true;
+    }
+    case 81: {  // STRETCHDIBITS
+        in.Skip(16);
+        const double x = in.I32(), y = in.I32(), xs = in.I32(), ys = in.I32(), cxs = in.I32(), cys = in.I32();
+        const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
+        in.U32();
+        const uint32_t rop = in.U32();
+        const double cx = in.I32(), cy = in.I32();
+        const QImage image = Dib(in, offBmi, cbBmi, offBits, cbBits);
+        // Source y counts from the bottom of a bottom-up DIB; our image is top-down.
+        const double top = image.isNull() ? ys : image.height() - ys - cys;
+        if (image.isNull() && !cbBmi) FDC.PatBlt(QRectF(x, y, cx, cy), rop);
+        else FDC.DrawImage(QRectF(x, y, cx, cy), image, QRectF(xs, top, cxs, cys), rop);
+        return true;
+    }
+    case 80: {  // SETDIBITSTODEVICE
+        in.Skip(16);
+        const double x = in.I32(), y = in.I32(), xs = in.I32(), ys = in.I32(), cx = in.I32(), cy = in.I32();
+        const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
+        const QImage image = Dib(in, offBmi, cbBmi, offBits, cbBits);
+        const double top = image.isNull() ? ys : image.height() - ys - cy;
+        FDC.DrawImage(QRectF(x, y, cx, cy), image, QRectF(xs, top, cx, cy), 0x00CC0020);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void TEmfPlayer::TextItem(TMetaReader& in, qint64 at, bool wide) {
+    in.Seek(at);
+    const QPointF ref = in.PointL();
+    const uint32_t chars = in.U32();
+    const uint32_t offString = in.U32();
+    const uint32_t options = in.U32();
+    const QRectF rect = in.RectL();
+    const uint32_t offDx = in.U32();
+    TMetaReader str = in.Sub(offString, qMin<qint64>(qint64(chars) * (wide ? 2 : 1), in.Size() - qMin<qint64>(offString, in.Size())));
+    str.NeedItems(chars, wide ? 2 : 1);
+    QString text;
+    for (uint32_t i = 0; i < chars; ++i)
+        text.append(wide ? QChar(str.U16()) : QChar(str.U8()));
+    QVector<double> dx;
+    if (offDx && chars) {
+        TMetaReader d = in.Sub(offDx, in.Size() - qMin<qint64>(offDx, in.Size()));
+        const bool pdy = options & 0x2000;  // ETO_PDY: x and y pairs
+        d.NeedItems(chars, pdy ? 8 : 4);
+        for (uint32_t i = 0; i < chars; ++i) {
+            dx.append(d.I32());
+            if (pdy) d.I32();
+        }
+    }
+    const bool hasRect = rect.width() != 0 && rect.height() != 0;
+    FDC.Text(ref, text, dx, options, hasRect ? &rect : nullptr);
+}
+
+bool TEmfPlayer::TextRecord(uint32_t type, TMetaReader& in) {
+    switch (type) {
+    case 83: case 84: TextItem(in, 36, type == 84); return true;
+    case 96: case 97: {  // POLYTEXTOUTA/W
+        in.Skip(28);
+        const uint32_t count = in.U32();
+        in.NeedItems(count, 40);
+        for (uint32_t i = 0; i < count; ++i)
+            TextItem(in, 40 + qint64(i) * 40, type == 97);
+        return true;
+    }
+    case 108: {  // SMALLTEXTOUT
+        const QPointF ref = in.PointL();
+        const uint32_t chars = in.U32();
+        const uint32_t options = in.U32();
+        in.Skip(12);
+        QRectF rect;
+        if (!(options & 0x100))
+            rect = in.RectL();
+        const bool small = options & 0x200;
+        in.NeedItems(chars, small ? 1 : 2);
+        QString text;
+        for (uint32_t i = 0; i < chars; ++i)
+            text.append(small ? QChar(in.U8()) : QChar(in.U16()));
+        FDC.Text(ref, text, {}, options, (options & 0x100) ? nullptr : &rect);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+QPainterPath TEmfPlayer::Region(TMetaReader& in, qint64 size) {
+    TMetaReader r = in.Sub(in.Pos(), size);
+    QPainterPath path;
+    if (size < 32)
+        return path;
+    r.Skip(8);
+    const uint32_t count = r.U32();
+    r.Skip(20);
+    r.NeedItems(count, 16);
+    for (uint32_t i = 0; i < count; ++i)
+        path.addRect(r.RectL().normalized());
+    return path;
+}
+
+bool TEmfPlayer::ClipAndPath(uint32_t type, TMetaReader& in) {
+    switch (type) {
+    case 29: FDC.ExcludeClip(in.RectL()); return true;
+    case 30: FDC.IntersectClip(in.RectL()); return true;
+    case 26: FDC.OffsetClip(in.PointL()); return true;
+    case 75: {  // EXTSELECTCLIPRGN: region in device units
+        const uint32_t size = in.U32();
+        const int mode = int(in.U32());
+        if (size == 0 || in.Left() == 0) {
+            if (mode == 5) FDC.S().Clip.reset();
+            return true;
+        }
+        FDC.CombineClip(FDC.DeviceToTarget().map(Region(in, qMin<qint64>(size, in.Left()))), mode);
+        return true;
+    }
+    case 71: case 72: case 73: case 74: {  // FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN
+        in.Skip(16);
+        const uint32_t size = in.U32();
+        uint32_t brushIndex = 0;
+        if (type == 71 || type == 72) brushIndex = in.U32();
+        if (type == 72) in.Skip(8);
+        const QPainterPath region = FDC.DeviceToTarget().map(Region(in, qMin<qint64>(size, in.Left())));
+        TMetaBrush brush = FDC.S().Brush;
+        if (brushIndex & 0x80000000u) {
+            const TMetaBrush saved = FDC.S().Brush;
+            Select(brushIndex);
+            brush = FDC.S().Brush;
+            FDC.S().Brush = saved;
+        } else if (type == 71 || type == 72) {
+            const TMetaObject* o = Object(brushIndex);
+            if (!o || o->Type != TMetaObject::Brush) return true;
+            brush = o->BrushValue;
+        }
+        if (type == 73) {
+            const int saved = FDC.S().Rop2;
+            FDC.S().Rop2 = 6;
+            FDC.FillWith(region, brush);
+            FDC.S().Rop2 = saved;
+        } else if (type == 72) {
+            FDC.FillWith(region.subtracted(region.translated(0, 0).simplified()), brush);
+        } else {
+            FDC.FillWith(region, brush);
+        }
+        return true;
+    }
+    case 59: FDC.BeginPath(); return true;
+    case 60: FDC.EndPath(); return true;
+    case 61: FDC.CloseFigure(); return true;
+    case 68: FDC.AbortPath(); return true;
+    case 62: FDC.DrawPath(true, false); return true;
+    case 63: FDC.DrawPath(true, true); return true;
+    case 64: FDC.DrawPath(false, true); return true;
+    case 67: FDC.SelectClipPath(int(in.U32())); return true;
+    case 28: return true;  // SETMETARGN
+    default: return false;
+    }
+}

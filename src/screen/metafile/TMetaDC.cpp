@@ -1,0 +1,598 @@
+#include "TMetaDC.h"
+
+#include "TMetaReader.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+#include <cmath>
+
+namespace {
+
+bool Finite(const QTransform& t) {
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22()) &&
+           std::isfinite(t.dx()) && std::isfinite(t.dy());
+}
+
+// Millimetres per logical unit of the fixed mapping modes.
+double MmPerLogical(int mode) {
+    switch (mode) {
+    case 2: return 0.1;             // MM_LOMETRIC
+    case 3: return 0.01;            // MM_HIMETRIC
+    case 4: return 0.254;           // MM_LOENGLISH
+    case 5: return 0.0254;          // MM_HIENGLISH
+    case 6: return 25.4 / 1440.0;   // MM_TWIPS
+    default: return 0;
+    }
+}
+
+QPainter::CompositionMode Rop2Mode(int rop2) {
+    switch (rop2) {
+    case 2: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case 3: return QPainter::RasterOp_NotSourceAndDestination;
+    case 4: return QPainter::RasterOp_NotSource;
+    case 5: return QPainter::RasterOp_SourceAndNotDestination;
+    case 6: return QPainter::RasterOp_NotDestination;
+    case 7: return QPainter::RasterOp_SourceXorDestination;
+    case 8: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case 9: return QPainter::RasterOp_SourceAndDestination;
+    case 10: return QPainter::RasterOp_NotSourceXorDestination;
+    case 12: return QPainter::RasterOp_NotSourceOrDestination;
+    case 14: return QPainter::RasterOp_SourceOrNotDestination;
+    case 15: return QPainter::RasterOp_SourceOrDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// Symbol font codes to the characters they show.
+QChar SymbolChar(ushort code) {
+    static const char16_t upper[] = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ";
+    static const char16_t lower[] = u"αβχδεφγηιϕκλμνοπθρστυϖωξψζ";
+    if (code >= 0xF000 && code <= 0xF0FF)
+        code -= 0xF000;
+    if (code >= 'A' && code <= 'Z')
+        return QChar(upper[code - 'A']);
+    if (code >= 'a' && code <= 'z')
+        return QChar(lower[code - 'a']);
+    switch (code) {
+    case 0x22: return QChar(0x2200);
+    case 0x24: return QChar(0x2203);
+    case 0x2D: return QChar(0x2212);
+    case 0x2A: return QChar(0x2217);
+    case 0x40: return QChar(0x2245);
+    case 0x5E: return QChar(0x22A5);
+    case 0xA3: return QChar(0x2264);
+    case 0xA5: return QChar(0x221E);
+    case 0xAC: return QChar(0x2190);
+    case 0xAE: return QChar(0x2192);
+    case 0xB1: return QChar(0x00B1);
+    case 0xB3: return QChar(0x2265);
+    case 0xB4: return QChar(0x00D7);
+    case 0xB6: return QChar(0x2202);
+    case 0xB7: return QChar(0x2022);
+    case 0xB8: return QChar(0x00F7);
+    case 0xB9: return QChar(0x2260);
+    case 0xBA: return QChar(0x2261);
+    case 0xBB: return QChar(0x2248);
+    case 0xD1: return QChar(0x2207);
+    case 0xD6: return QChar(0x221A);
+    case 0xD7: return QChar(0x22C5);
+    case 0xE5: return QChar(0x2211);
+    case 0xF2: return QChar(0x222B);
+    default: return QChar(code);
+    }
+}
+
+QString FamilyFor(const TMetaFont& font) {
+    const QString face = font.Face.trimmed().toLower();
+    if (face.contains(QLatin1String("courier")) || face.contains(QLatin1String("mono")) ||
+        face == QLatin1String("dialoginput") || (font.PitchAndFamily & 0xF0) == 0x30)
+        return QStringLiteral("Liberation Mono");
+    if (face.contains(QLatin1String("times")) || face == QLatin1String("serif") ||
+        (font.PitchAndFamily & 0xF0) == 0x10)
+        return QStringLiteral("Liberation Serif");
+    if (face.isEmpty() || face.contains(QLatin1String("arial")) || face.contains(QLatin1String("helvetica")) ||
+        face.contains(QLatin1String("sans")) || face == QLatin1String("dialog") || face == QLatin1String("symbol") ||
+        face == QLatin1String("system"))
+        return QStringLiteral("Liberation Sans");
+    return font.Face;
+}
+
+}  // namespace
+
+TMetaDC::TMetaDC(QPainter* painter, const QTransform& playback, const QSizeF& deviceMm)
+    : FPainter(painter), FPlayback(playback), FDeviceMm(deviceMm) {
+    if (FPainter) {
+        if (FPainter->hasClipping())
+            FBaseClip = FPainter->transform().map(FPainter->clipPath());
+        FPlayback = playback * FPainter->transform();
+        FPainter->save();
+        FPainter->resetTransform();
+        FPainter->setRenderHint(QPainter::Antialiasing, false);
+        FPainter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+}
+
+TMetaDC::~TMetaDC() {
+    if (FPainter)
+        FPainter->restore();
+}
+
+void TMetaDC::Save() {
+    if (int(FSaved.size()) >= MaxSaveDepth)
+        TMetaReader::Fail(QStringLiteral("SaveDC is nested deeper than %1 levels").arg(MaxSaveDepth));
+    FSaved.push_back(FState);
+}
+
+void TMetaDC::Restore(int which) {
+    const int depth = int(FSaved.size());
+    const int level = which < 0 ? depth + which : which;
+    if (level < 0 || level >= depth)
+        return;
+    FState = FSaved[size_t(level)];
+    FSaved.resize(size_t(level));
+}
+
+void TMetaDC::SetWorld(const QTransform& world) {
+    if (Finite(world) && world.isInvertible())
+        FState.World = world;
+}
+
+QTransform TMetaDC::PageTransform() const {
+    const TMetaState& s = FState;
+    double sx = 1, sy = 1;
+    if (const double mm = MmPerLogical(s.MapMode)) {
+        sx = mm / FDeviceMm.width();
+        sy = -mm / FDeviceMm.height();
+    } else if (s.MapMode == 7 || s.MapMode == 8) {
+        sx = s.WindowExt.x() ? s.ViewportExt.x() / s.WindowExt.x() : 1;
+        sy = s.WindowExt.y() ? s.ViewportExt.y() / s.WindowExt.y() : 1;
+        if (s.MapMode == 7) {
+            const double m = qMin(std::fabs(sx), std::fabs(sy));
+            sx = std::copysign(m, sx);
+            sy = std::copysign(m, sy);
+        }
+    }
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
+        sx = sy = 1;
+    return QTransform(sx, 0, 0, sy, s.ViewportOrg.x() - s.WindowOrg.x() * sx, s.ViewportOrg.y() - s.WindowOrg.y() * sy);
+}
+
+QTransform TMetaDC::LogicalToTarget() const { return FState.World * PageTransform() * FPlayback; }
+
+double TMetaDC::DeviceScale() const { return std::sqrt(std::fabs(LogicalToTarget().determinant())); }
+
+void TMetaDC::Extend(const QRectF& r) {
+    if (r.isValid() || r.width() > 0 || r.height() > 0)
+        FBounds = FBounds.isNull() ? r : FBounds.united(r);
+}
+
+QPainterPath TMetaDC::TargetClip() const {
+    if (!FState.Clip)
+        return FBaseClip;
+    return FBaseClip.isEmpty() ? *FState.Clip : FBaseClip.intersected(*FState.Clip);
+}
+
+bool TMetaDC::PrepareDraw(const QRectF& targetBounds) {
+    Extend(targetBounds);
+    if (!FPainter)
+        return false;
+    if (FState.Clip || !FBaseClip.isEmpty())
+        FPainter->setClipPath(TargetClip());
+    else
+        FPainter->setClipping(false);
+    FPainter->setCompositionMode(Rop2Mode(FState.Rop2));
+    FPainter->setBackgroundMode(FState.BkMode == 2 ? Qt::OpaqueMode : Qt::TransparentMode);
+    FPainter->setBackground(FState.BkColor);
+    return true;
+}
+
+void TMetaDC::AddToPath(const QPainterPath& targetPath) {
+    if (FPath.elementCount() + targetPath.elementCount() > MaxPathElements)
+        TMetaReader::Fail(QStringLiteral("a path has more than %1 points").arg(MaxPathElements));
+    FPath.addPath(targetPath);
+}
+
+void TMetaDC::FillWith(const QPainterPath& targetPath, const TMetaBrush& b) {
+    if (b.Style == 1 || !PrepareDraw(targetPath.boundingRect()))
+        return;
+    QBrush brush(b.Color);
+    if (b.Style == 2) {
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        brush = QBrush(b.Color, hatches[qBound(0, b.Hatch, 5)]);
+    } else if (b.Style == 3 || b.Style == 5 || b.Style == 6) {
+        if (!b.Pattern.isNull())
+            brush = QBrush(b.Pattern);
+    }
+    switch (FState.Rop2) {
+    case 1: brush = QBrush(Qt::black); break;
+    case 16: brush = QBrush(Qt::white); break;
+    case 11: return;
+    default: break;
+    }
+    FPainter->fillPath(targetPath, brush);
+}
+
+void TMetaDC::StrokeTarget(const QPainterPath& targetPath) {
+    const TMetaPen& p = FState.Pen;
+    if (p.Style == 5 || FState.Rop2 == 11)
+        return;
+    double width = p.Cosmetic || p.Width <= 0 ? 1.0 : p.Width * DeviceScale();
+    if (!std::isfinite(width) || width < 1)
+        width = 1;
+    width = qMin(width, 1.0e5);
+    if (!PrepareDraw(targetPath.boundingRect().adjusted(-width / 2, -width / 2, width / 2, width / 2)))
+        return;
+    QColor colour = FState.Rop2 == 1 ? QColor(Qt::black) : FState.Rop2 == 16 ? QColor(Qt::white) : p.Color;
+    QPen pen(colour, width <= 1.0 ? 0.0 : width);
+    const bool thin = width <= 1.5;
+    pen.setCapStyle(thin ? Qt::FlatCap : p.EndCap == 0x100 ? Qt::SquareCap : p.EndCap == 0x200 ? Qt::FlatCap : Qt::RoundCap);
+    pen.setJoinStyle(p.Join == 0x1000 ? Qt::BevelJoin : p.Join == 0x2000 ? Qt::MiterJoin : Qt::RoundJoin);
+    QVector<qreal> dashes;
+    switch (p.Style) {
+    case 1: dashes = {18, 6}; break;
+    case 2: dashes = {3, 3}; break;
+    case 3: dashes = {9, 6, 3, 6}; break;
+    case 4: dashes = {9, 3, 3, 3, 3, 3}; break;
+    case 7: dashes = p.UserDashes; break;
+    default: break;
+    }
+    if (!dashes.isEmpty()) {
+        // Cosmetic dashes are in pixels; Qt counts them in pen widths.
+        const double unit = thin ? 1.0 : width / 3;
+        for (qreal& d : dashes)
+            d = qBound(0.1, d * (thin ? 1.0 : unit) / (thin ? 1.0 : width), 1.0e4);
+        pen.setDashPattern(dashes);
+    }
+    FPainter->strokePath(targetPath, pen);
+}
+
+void TMetaDC::DrawShape(const QPainterPath& logical, bool fill, bool stroke) {
+    QPainterPath target = LogicalToTarget().map(logical);
+    if (FInPath) {
+        AddToPath(target);
+        return;
+    }
+    target.setFillRule(FState.PolyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    if (fill)
+        FillWith(target, FState.Brush);
+    if (stroke)
+        StrokeTarget(target);
+}
+
+void TMetaDC::MoveTo(const QPointF& p) {
+    FState.CurrentPos = p;
+    if (FInPath)
+        FPath.moveTo(LogicalToTarget().map(p));
+}
+
+void TMetaDC::PolyTo(const QVector<QPointF>& points, bool bezier) {
+    QPainterPath path(FState.CurrentPos);
+    if (bezier) {
+        for (int i = 0; i + 2 < points.size(); i += 3)
+            path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    } else {
+        for (const QPointF& p : points)
+            path.lineTo(p);
+    }
+    if (path.elementCount() > 0)
+        FState.CurrentPos = path.currentPosition();
+    if (!FInPath) {
+        DrawShape(path, false, true);
+        return;
+    }
+    const QTransform m = LogicalToTarget();
+    if (FPath.elementCount() == 0 || FPath.currentPosition() != m.map(path.elementAt(0)))
+        FPath.moveTo(m.map(QPointF(path.elementAt(0))));
+    if (FPath.elementCount() + path.elementCount() > MaxPathElements)
+        TMetaReader::Fail(QStringLiteral("a path has more than %1 points").arg(MaxPathElements));
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+            FPath.cubicTo(m.map(QPointF(e)), m.map(QPointF(path.elementAt(i + 1))), m.map(QPointF(path.elementAt(i + 2))));
+            i += 2;
+        } else {
+            FPath.lineTo(m.map(QPointF(e)));
+        }
+    }
+}
+
+QPainterPath TMetaDC::ArcPath(const QRectF& box, const QPointF& start, const QPointF& end, int kind) const {
+    const QRectF r = box.normalized();
+    const QPointF c = r.center();
+    auto angle = [&](const QPointF& p) {
+        return qRadiansToDegrees(std::atan2(-(p.y() - c.y()) * r.width(), (p.x() - c.x()) * r.height()));
+    };
+    const double a0 = angle(start);
+    double sweep = angle(end) - a0;
+    // Counter-clockwise as seen on the device; a flipped axis reverses it.
+    bool counter = FState.ArcDirection != 2;
+    if (LogicalToTarget().determinant() < 0)
+        counter = !counter;
+    if (counter) {
+        while (sweep <= 0) sweep += 360;
+    } else {
+        while (sweep >= 0) sweep -= 360;
+    }
+    if (!std::isfinite(sweep))
+        sweep = 360;
+    QPainterPath path;
+    if (kind == 2) {  // pie
+        path.moveTo(c);
+        path.arcTo(r, a0, sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(r, a0);
+        path.arcTo(r, a0, sweep);
+        if (kind == 1)
+            path.closeSubpath();
+    }
+    return path;
+}
+
+void TMetaDC::ArcTo(const QRectF& box, const QPointF& start, const QPointF& end) {
+    const QPainterPath arc = ArcPath(box, start, end, 0);
+    QPainterPath path(FState.CurrentPos);
+    path.lineTo(arc.elementAt(0));
+    path.connectPath(arc);
+    FState.CurrentPos = path.currentPosition();
+    if (FInPath)
+        AddToPath(LogicalToTarget().map(path));
+    else
+        DrawShape(path, false, true);
+}
+
+void TMetaDC::BeginPath() {
+    FInPath = true;
+    FPath = QPainterPath();
+}
+
+void TMetaDC::AbortPath() {
+    FInPath = false;
+    FPath = QPainterPath();
+}
+
+void TMetaDC::CloseFigure() {
+    if (FInPath)
+        FPath.closeSubpath();
+}
+
+void TMetaDC::DrawPath(bool fill, bool stroke) {
+    QPainterPath path = FPath;
+    FInPath = false;
+    FPath = QPainterPath();
+    path.setFillRule(FState.PolyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    if (fill)
+        FillWith(path, FState.Brush);
+    if (stroke)
+        StrokeTarget(path);
+}
+
+void TMetaDC::SelectClipPath(int mode) {
+    QPainterPath path = FPath;
+    FInPath = false;
+    FPath = QPainterPath();
+    path.setFillRule(FState.PolyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    CombineClip(path, mode);
+}
+
+void TMetaDC::CombineClip(const QPainterPath& targetPath, int mode) {
+    // RGN_AND 1, RGN_OR 2, RGN_XOR 3, RGN_DIFF 4, RGN_COPY 5
+    std::optional<QPainterPath>& clip = FState.Clip;
+    QPainterPath simple = targetPath.simplified();
+    if (mode == 5) {
+        clip = simple;
+        return;
+    }
+    if (!clip) {
+        // Without a clip region everything is visible.
+        if (mode == 1)
+            clip = simple;
+        else if (mode == 4 || mode == 3) {
+            QPainterPath all;
+            all.addRect(QRectF(-1.0e7, -1.0e7, 2.0e7, 2.0e7));
+            clip = mode == 4 ? all.subtracted(simple) : all.subtracted(simple);
+        }
+        return;
+    }
+    switch (mode) {
+    case 1: clip = clip->intersected(simple); break;
+    case 2: clip = clip->united(simple); break;
+    case 3: clip = clip->united(simple).subtracted(clip->intersected(simple)); break;
+    case 4: clip = clip->subtracted(simple); break;
+    default: break;
+    }
+}
+
+void TMetaDC::IntersectClip(const QRectF& logical) {
+    QPainterPath path;
+    path.addRect(logical.normalized());
+    CombineClip(LogicalToTarget().map(path), 1);
+}
+
+void TMetaDC::ExcludeClip(const QRectF& logical) {
+    QPainterPath path;
+    path.addRect(logical.normalized());
+    CombineClip(LogicalToTarget().map(path), 4);
+}
+
+void TMetaDC::OffsetClip(const QPointF& logical) {
+    if (!FState.Clip)
+        return;
+    const QTransform m = LogicalToTarget();
+    const QPointF d = m.map(logical) - m.map(QPointF(0, 0));
+    FState.Clip = FState.Clip->translated(d);
+}
+
+void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop) {
+    const QTransform m = LogicalToTarget();
+    const QPolygonF quad = m.map(QPolygonF(dst));
+    if (!PrepareDraw(quad.boundingRect()) || image.isNull())
+        return;
+    const int code = int((rop >> 16) & 0xFF);
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (code) {
+    case 0xEE: mode = QPainter::RasterOp_SourceOrDestination; break;
+    case 0x88: case 0xC0: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case 0x66: mode = QPainter::RasterOp_SourceXorDestination; break;
+    case 0x44: mode = QPainter::RasterOp_SourceAndNotDestination; break;
+    case 0x33: mode = QPainter::RasterOp_NotSource; break;
+    case 0x11: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
+    case 0xBB: mode = QPainter::RasterOp_NotSourceOrDestination; break;
+    case 0xAA: return;
+    default: break;
+    }
+    if (code == 0x00 || code == 0xFF || code == 0x55 || code == 0xF0 || code == 0x5A) {
+        PatBlt(dst, rop);
+        return;
+    }
+    FPainter->setCompositionMode(mode);
+    // Source rectangle in the image, dst in logical units mapped to the target.
+    QRectF from = src.normalized().intersected(QRectF(image.rect()));
+    if (from.isEmpty())
+        return;
+    const QRectF d = dst;
+    QTransform t = QTransform::fromScale(d.width() / src.width(), d.height() / src.height());
+    t *= QTransform::fromTranslate(d.left() - src.left() * d.width() / src.width(),
+                                   d.top() - src.top() * d.height() / src.height());
+    if (!Finite(t))
+        return;
+    FPainter->setTransform(t * m);
+    FPainter->drawImage(from, image, from);
+    FPainter->resetTransform();
+}
+
+void TMetaDC::PatBlt(const QRectF& dst, uint32_t rop) {
+    QPainterPath path;
+    path.addRect(dst.normalized());
+    const QPainterPath target = LogicalToTarget().map(path);
+    if (!PrepareDraw(target.boundingRect()))
+        return;
+    switch ((rop >> 16) & 0xFF) {
+    case 0x00: FPainter->fillPath(target, Qt::black); break;
+    case 0xFF: FPainter->fillPath(target, Qt::white); break;
+    case 0x55:
+        FPainter->setCompositionMode(QPainter::RasterOp_NotDestination);
+        FPainter->fillPath(target, Qt::black);
+        break;
+    case 0x5A: {
+        const int saved = FState.Rop2;
+        FState.Rop2 = 7;
+        FillWith(target, FState.Brush);
+        FState.Rop2 = saved;
+        break;
+    }
+    case 0xAA: break;
+    default: {
+        const int saved = FState.Rop2;
+        FState.Rop2 = 13;
+        FillWith(target, FState.Brush);
+        FState.Rop2 = saved;
+    }
+    }
+}
+
+void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<double>& dx, uint32_t options,
+                   const QRectF* rect) {
+    const TMetaFont& f = FState.Font;
+    const bool symbol = f.Charset == 2 || f.Face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+    QString text = given;
+    if (symbol)
+        for (QChar& ch : text)
+            ch = SymbolChar(ch.unicode());
+    const QTransform m = LogicalToTarget();
+    const double scale = DeviceScale();
+    if (!std::isfinite(scale) || scale <= 0)
+        return;
+    // The font is made at about its device size and scaled to the exact one.
+    QFont font(FamilyFor(f));
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setWeight(QFont::Weight(qBound(100, f.Weight ? f.Weight : 400, 900)));
+    font.setItalic(f.Italic);
+    font.setUnderline(f.Underline);
+    font.setStrikeOut(f.StrikeOut);
+    double em = std::fabs(f.Height);
+    if (em == 0)
+        em = 16 / scale;
+    int pixels = int(qBound(1.0, std::round(em * scale), 2000.0));
+    font.setPixelSize(pixels);
+    QFontMetricsF metrics(font);
+    if (f.Height > 0) {  // cell height: the em is smaller by the internal leading
+        const double cell = metrics.ascent() + metrics.descent();
+        em = em * pixels / qMax(1.0, cell);
+        pixels = int(qBound(1.0, std::round(em * scale), 2000.0));
+        font.setPixelSize(pixels);
+        metrics = QFontMetricsF(font);
+    }
+    const double k = em / pixels;  // logical units per font pixel
+    double xStretch = 1;
+    if (f.Width > 0 && metrics.averageCharWidth() > 0)
+        xStretch = qBound(0.05, f.Width / (metrics.averageCharWidth() * k), 20.0);
+
+    double width = 0;
+    QVector<double> advances;
+    for (int i = 0; i < text.size(); ++i) {
+        const double a = i < dx.size() ? dx[i] : metrics.horizontalAdvance(text[i]) * k * xStretch;
+        advances.append(a);
+        width += a;
+    }
+    if (dx.isEmpty())
+        width = metrics.horizontalAdvance(text) * k * xStretch;
+
+    const bool updateCp = FState.TextAlign & 1;
+    const QPointF ref = updateCp ? FState.CurrentPos : givenRef;
+    // Text stays upright on the device; the y axis of a flipped mapping is
+    // turned back.
+    QTransform linear(m.m11(), m.m12(), m.m21(), m.m22(), 0, 0);
+    if (linear.determinant() < 0)
+        linear = QTransform(1, 0, 0, -1, 0, 0) * linear;
+    QTransform base = QTransform().rotate(-f.Escapement / 10.0) * linear;
+    const QPointF origin = m.map(ref);
+    base *= QTransform::fromTranslate(origin.x(), origin.y());
+
+    double x0 = 0;
+    const int horizontal = FState.TextAlign & 6;
+    if (horizontal == 2)
+        x0 = -width;
+    else if (horizontal == 6)
+        x0 = -width / 2;
+    const int vertical = FState.TextAlign & 24;
+    const double ascent = metrics.ascent() * k;
+    const double descent = metrics.descent() * k;
+    const double baseline = vertical == 24 ? 0 : vertical == 8 ? -descent : ascent;
+    if (updateCp) {
+        const double advance = horizontal == 2 ? -width : horizontal == 6 ? 0 : width;
+        FState.CurrentPos = m.inverted().map(base.map(QPointF(advance, 0)));
+    }
+    const QRectF box(x0, baseline - ascent, width, ascent + descent);
+    if (!PrepareDraw(base.mapRect(box)))
+        return;
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (rect && (options & 2)) {
+        QPainterPath r;
+        r.addRect(rect->normalized());
+        FPainter->fillPath(m.map(r), FState.BkColor);
+    }
+    if (rect && (options & 4)) {
+        QPainterPath r;
+        r.addRect(rect->normalized());
+        FPainter->setClipPath(m.map(r), FPainter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
+    FPainter->setTransform(base);
+    if (FState.BkMode == 2 && !(options & 2))
+        FPainter->fillRect(box, FState.BkColor);
+    FPainter->setFont(font);
+    FPainter->setPen(FState.TextColor);
+    FPainter->setBackgroundMode(Qt::TransparentMode);
+    double x = x0;
+    for (int i = 0; i < text.size(); ++i) {
+        FPainter->save();
+        FPainter->translate(x, baseline);
+        FPainter->scale(k * xStretch, k);
+        FPainter->drawText(QPointF(0, 0), QString(text[i]));
+        FPainter->restore();
+        x += advances[i];
+    }
+    FPainter->resetTransform();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "TMetaState.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <vector>
+
+class QPainter;
+
+// Our device context for playing a metafile: mapping (mapping mode, window,
+// viewport, world transform), the selected objects, clipping and the path
+// under construction, and the drawing primitives onto a QPainter.
+// Without a painter it only keeps state and the bounds of what would be drawn
+// (used to check a file and to size a non-placeable WMF).
+class TMetaDC {
+public:
+    // playback: device units of the file to painter coordinates.
+    TMetaDC(QPainter* painter, const QTransform& playback, const QSizeF& deviceMmPerPixel);
+    ~TMetaDC();
+
+    TMetaState& S() { return FState; }
+    const QRectF& DrawnBounds() const { return FBounds; }
+
+    void Save();
+    void Restore(int which);
+
+    void SetMapMode(int mode) { FState.MapMode = mode; }
+    void SetWorld(const QTransform& world);
+    QTransform LogicalToTarget() const;
+    QTransform DeviceToTarget() const { return FPlayback; }
+
+    // Shapes (logical coordinates).
+    void DrawShape(const QPainterPath& path, bool fill, bool stroke);
+    void MoveTo(const QPointF& p);
+    void PolyTo(const QVector<QPointF>& points, bool bezier);
+    QPainterPath ArcPath(const QRectF& box, const QPointF& start, const QPointF& end, int kind) const;
+    void ArcTo(const QRectF& box, const QPointF& start, const QPointF& end);
+    void FillWith(const QPainterPath& targetPath, const TMetaBrush& brush);
+
+    // Paths.
+    void BeginPath();
+    void EndPath() { FInPath = false; }
+    void AbortPath();
+    void CloseFigure();
+    void DrawPath(bool fill, bool stroke);
+    void SelectClipPath(int mode);
+
+    // Clipping.
+    void IntersectClip(const QRectF& logical);
+    void ExcludeClip(const QRectF& logical);
+    void CombineClip(const QPainterPath& targetPath, int mode);
+    void OffsetClip(const QPointF& logical);
+
+    // Bitmaps: dst in logical units, src in image pixels.
+    void DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop);
+    void PatBlt(const QRectF& dst, uint32_t rop);
+
+    // Text at a logical reference point; dx: advances in logical units.
+    void Text(const QPointF& ref, const QString& text, const QVector<double>& dx, uint32_t options,
+              const QRectF* rect);
+
+    static constexpr int MaxSaveDepth = 4096;
+    static constexpr int MaxPathElements = 4 * 1024 * 1024;
+
+private:
+    QTransform PageTransform() const;
+    double DeviceScale() const;
+    void Extend(const QRectF& r);
+    bool PrepareDraw(const QRectF& targetBounds);
+    void StrokeTarget(const QPainterPath& targetPath);
+    QPainterPath TargetClip() const;
+    void AddToPath(const QPainterPath& targetPath);
+
+    QPainter* FPainter;
+    QTransform FPlayback;
+    QSizeF FDeviceMm;
+    QPainterPath FBaseClip;
+    TMetaState FState;
+    std::vector<TMetaState> FSaved;
+    bool FInPath = false;
+    QPainterPath FPath;  // target coordinates
+    QRectF FBounds;
+};

@@ -1,0 +1,161 @@
+#include "TWizard.h"
+
+#include "GuardedCall.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+constexpr int ClientWidth = 608;
+constexpr int ClientHeight = 354;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 23;
+
+// Right to left along the button bar; Start and Last are never shown.
+const TWizardButton LayoutOrder[] = {TWizardButton::Help, TWizardButton::Cancel,
+                                     TWizardButton::Finish, TWizardButton::Next,
+                                     TWizardButton::Back, TWizardButton::Last,
+                                     TWizardButton::Start};
+
+} // namespace
+
+TWizard::TWizard(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("KWizardWelcomeScreen"));
+    resize(ClientWidth, ClientHeight);
+    const int pageHeight = ClientHeight - ButtonBarHeight;
+    FStack = new QStackedWidget(this);
+    FStack->setObjectName(QStringLiteral("KWizardPages"));
+    FStack->setGeometry(SideWidth, 0, ClientWidth - SideWidth, pageHeight);
+    auto* divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("KWizardButtonDivider"));
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    divider->setGeometry(0, pageHeight, ClientWidth, 2);
+
+    AddButton(TWizardButton::Start, tr("&Start"), QStringLiteral("ButtonStart"));
+    AddButton(TWizardButton::Last, tr("&Last"), QStringLiteral("ButtonLast"));
+    AddButton(TWizardButton::Back, QStringLiteral("< &Back"), QStringLiteral("ButtonBack"));
+    AddButton(TWizardButton::Next, QStringLiteral("&Next >"), QStringLiteral("ButtonNext"));
+    AddButton(TWizardButton::Finish, QStringLiteral("&Finish"), QStringLiteral("ButtonFinish"));
+    AddButton(TWizardButton::Cancel, QStringLiteral("Cancel"), QStringLiteral("ButtonCancel"));
+    AddButton(TWizardButton::Help, QStringLiteral("&Help"), QStringLiteral("ButtonHelp"));
+    connect(Button(TWizardButton::Back), &QPushButton::clicked, this, [this] { Guarded([this] { Back(); }); });
+    connect(Button(TWizardButton::Next), &QPushButton::clicked, this, [this] { Guarded([this] { Next(); }); });
+    connect(Button(TWizardButton::Finish), &QPushButton::clicked, this, [this] { Guarded([this] { Finish(); }); });
+    connect(Button(TWizardButton::Cancel), &QPushButton::clicked, this, [this] { Guarded([this] { Cancel(); }); });
+    connect(Button(TWizardButton::Help), &QPushButton::clicked, this, [this] { Guarded([this] { Help(); }); });
+    UpdateButtons();
+}
+
+QPushButton* TWizard::AddButton(TWizardButton button, const QString& caption, const QString& name) {
+    auto* pushButton = new QPushButton(caption, this);
+    pushButton->setObjectName(name);
+    pushButton->setAutoDefault(false);
+    FButtons[button] = pushButton;
+    return pushButton;
+}
+
+QPushButton* TWizard::Button(TWizardButton button) const { return FButtons.at(button); }
+
+void TWizard::AddPage(TWizardPage* page) {
+    page->setParent(FStack);
+    page->resize(FStack->size());
+    FStack->addWidget(page);
+    FPages.append(page);
+    connect(page, &TWizardPage::ButtonsChanged, this, [this, page] {
+        if (page == FActive)
+            UpdateButtons();
+    });
+}
+
+int TWizard::IndexOf(const TWizardPage* page) const {
+    return FPages.indexOf(const_cast<TWizardPage*>(page));
+}
+
+void TWizard::SetActivePage(TWizardPage* page) {
+    if (!page || !page->Enabled() || !FPages.contains(page))
+        return;
+    ChangePage(page);
+}
+
+void TWizard::ChangePage(TWizardPage* target) {
+    if (FActive && FActive->OnExitPage)
+        FActive->OnExitPage();
+    // A failing enter handler leaves the old page in place.
+    if (target->OnEnterPage)
+        target->OnEnterPage();
+    FActive = target;
+    FStack->setCurrentWidget(target);
+    UpdateButtons();
+    if (target->OnPage)
+        target->OnPage();
+}
+
+TWizardPage* TWizard::NeighbourEnabledPage(int step) const {
+    for (int i = IndexOf(FActive) + step; i >= 0 && i < FPages.size(); i += step)
+        if (FPages[i]->Enabled())
+            return FPages[i];
+    return nullptr;
+}
+
+void TWizard::Next() {
+    if (!FActive)
+        return;
+    bool allow = true;
+    if (FActive->OnNextButtonClick)
+        FActive->OnNextButtonClick(allow);
+    if (auto* target = allow ? NeighbourEnabledPage(+1) : nullptr)
+        ChangePage(target);
+}
+
+void TWizard::Back() {
+    if (!FActive)
+        return;
+    bool allow = true;
+    if (FActive->OnBackButtonClick)
+        FActive->OnBackButtonClick(allow);
+    if (auto* target = allow ? NeighbourEnabledPage(-1) : nullptr)
+        ChangePage(target);
+}
+
+void TWizard::Finish() {
+    if (FActive && FActive->OnFinishButtonClick)
+        FActive->OnFinishButtonClick();
+}
+
+void TWizard::Cancel() {
+    if (OnCancelButtonClick)
+        OnCancelButtonClick();
+}
+
+void TWizard::Help() {
+    if (FActive && FActive->OnHelpButtonClick)
+        FActive->OnHelpButtonClick();
+}
+
+void TWizard::UpdateButtons() {
+    const TWizardButtons visible = FActive ? FActive->VisibleButtons() : TWizardButtons();
+    const TWizardButtons enabled = FActive ? FActive->EnabledButtons() : TWizardButtons();
+    for (auto& [kind, button] : FButtons) {
+        button->setVisible(visible.testFlag(kind));
+        button->setEnabled(enabled.testFlag(kind));
+    }
+    LayOutButtons();
+}
+
+void TWizard::LayOutButtons() {
+    const int top = ClientHeight - ButtonBarHeight + (ButtonBarHeight - ButtonHeight) / 2 + 1;
+    int right = ClientWidth - 8;
+    for (TWizardButton kind : LayoutOrder) {
+        QPushButton* button = FButtons.at(kind);
+        if (button->isHidden())
+            continue;
+        button->setGeometry(right - ButtonWidth, top, ButtonWidth, ButtonHeight);
+        // Back and Next sit together, the others keep a small gap.
+        right -= ButtonWidth + (kind == TWizardButton::Next ? 0 : 8);
+    }
+}
+
+void TWizard::Guarded(const std::function<void()>& action) { GuardedCall(this, action); }

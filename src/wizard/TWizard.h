@@ -1,0 +1,57 @@
+#pragma once
+
+#include "TWizardPage.h"
+
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+class QPushButton;
+class QStackedWidget;
+
+// The page container of the wizard: ordered pages with Enabled flags, Next
+// and Back that follow those flags (not the visited history), per-page button
+// sets, and enter/exit/shown events. The left SideWidth pixels above the
+// button bar are left to the owner's side panel.
+class TWizard : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int SideWidth = 188;
+    static constexpr int ButtonBarHeight = 40;
+
+    explicit TWizard(QWidget* parent = nullptr);
+
+    void AddPage(TWizardPage* page);
+    int PageCount() const { return FPages.size(); }
+    TWizardPage* Page(int index) const { return FPages.value(index); }
+    int IndexOf(const TWizardPage* page) const;
+    TWizardPage* ActivePage() const { return FActive; }
+
+    // Shows page directly; a disabled page is refused. Throws what the
+    // page's enter handler throws, and then stays where it was.
+    void SetActivePage(TWizardPage* page);
+
+    // The button actions; they throw what the handlers throw (no move then).
+    void Next();
+    void Back();
+    void Finish();
+    void Cancel();
+    void Help();
+
+    QPushButton* Button(TWizardButton button) const;
+    std::function<void()> OnCancelButtonClick;
+
+private:
+    QPushButton* AddButton(TWizardButton button, const QString& caption, const QString& name);
+    void LayOutButtons();
+    void UpdateButtons();
+    void ChangePage(TWizardPage* target);
+    TWizardPage* NeighbourEnabledPage(int step) const;
+    void Guarded(const std::function<void()>& action);
+
+    QList<TWizardPage*> FPages;
+    TWizardPage* FActive = nullptr;
+    QStackedWidget* FStack = nullptr;
+    std::map<TWizardButton, QPushButton*> FButtons;
+};

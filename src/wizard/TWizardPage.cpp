@@ -1,0 +1,67 @@
+#include "TWizardPage.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+
+constexpr int PictureSize = 55;
+
+TWizardButtons DefaultVisibleButtons(TWizardPage::Kind kind) {
+    if (kind == TWizardPage::Kind::Welcome)
+        return TWizardButton::Next | TWizardButton::Cancel;
+    return TWizardButton::Back | TWizardButton::Next | TWizardButton::Cancel;
+}
+
+} // namespace
+
+TWizardPage::TWizardPage(Kind kind, const QString& name, QWidget* parent)
+    : QWidget(parent), FKind(kind), FVisibleButtons(DefaultVisibleButtons(kind)) {
+    setObjectName(name);
+    if (kind == Kind::Welcome)
+        return;
+    // The header is white like the page, set apart by the divider only.
+    FTitle = new QLabel(this);
+    FTitle->setObjectName(name + QStringLiteral("Title"));
+    QFont bold = FTitle->font();
+    bold.setBold(true);
+    FTitle->setFont(bold);
+    FSubtitle = new QLabel(this);
+    FSubtitle->setObjectName(name + QStringLiteral("Subtitle"));
+    FPicture = new QLabel(this);
+    FPicture->setObjectName(name + QStringLiteral("Picture"));
+    auto* divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    divider->setGeometry(0, HeaderHeight - 2, 0, 2);
+    divider->setObjectName(name + QStringLiteral("Divider"));
+}
+
+void TWizardPage::SetHeader(const QString& title, const QString& subtitle, const QPixmap& picture) {
+    if (!FTitle)
+        return;
+    FTitle->setText(title);
+    FSubtitle->setText(subtitle);
+    FPicture->setPixmap(picture);
+    const int pageWidth = width() > 0 ? width() : 420;
+    const int textWidth = pageWidth - PictureSize - 40;
+    FTitle->setGeometry(16, 12, textWidth, 16);
+    FSubtitle->setGeometry(32, 30, textWidth - 16, 16);
+    FPicture->setGeometry(pageWidth - PictureSize - 4, 2, PictureSize, PictureSize);
+    if (auto* divider = findChild<QFrame*>(objectName() + QStringLiteral("Divider")))
+        divider->setGeometry(0, HeaderHeight - 2, pageWidth, 2);
+}
+
+QString TWizardPage::Title() const { return FTitle ? FTitle->text() : QString(); }
+
+QString TWizardPage::Subtitle() const { return FSubtitle ? FSubtitle->text() : QString(); }
+
+void TWizardPage::SetVisibleButtons(TWizardButtons buttons) {
+    FVisibleButtons = buttons;
+    emit ButtonsChanged();
+}
+
+void TWizardPage::SetEnabledButtons(TWizardButtons buttons) {
+    FEnabledButtons = buttons;
+    emit ButtonsChanged();
+}

@@ -1,0 +1,697 @@
+#include "UnitFormPelmora.h"
+
+#include "GuardedCall.h"
+#include "PelmoraSettings.h"
+#include "SetupFile.h"
+#include "TAppError.h"
+#include "TDialogs.h"
+#include "TPaintBox.h"
+#include "TPicture.h"
+#include "TWizard.h"
+#include "UnitComPorts.h"
+#include "UnitDither.h"
+#include "UnitFastBitmap.h"
+#include "UnitFormLicense.h"
+#include "UnitScreen730.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTextBrowser>
+
+#ifndef PELMORA_VERSION
+#define PELMORA_VERSION ""
+#endif
+
+namespace {
+
+constexpr int ClientWidth = 608;
+constexpr int ClientHeight = 354;
+constexpr int PageWidth = ClientWidth - TWizard::SideWidth;
+constexpr int ContentLeft = 40;
+constexpr int ContentTop = 76;
+constexpr int PreviewLeft = 29;
+constexpr int PreviewTop = 33;
+
+const QString SetupFilter = QStringLiteral("Setup File (*.gsu);;All Files (*)");
+const QString PictureFilter = QStringLiteral(
+    "All Valid Graphics (*.bmp *.wmf *.emf);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)");
+
+QFont TahomaFont() {
+    // Tahoma is rarely installed outside Windows; take a sans of similar width.
+    if (QFont::substitutes(QStringLiteral("Tahoma")).isEmpty())
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    return QFont(QStringLiteral("Tahoma"), 8);
+}
+
+QFont BoldFont(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+void CheckPair(QRadioButton* first, QRadioButton* second, bool firstChecked) {
+    (firstChecked ? first : second)->setChecked(true);
+}
+
+// Only regular files are read: a folder or a pipe would block or mislead.
+void RequireRegularFile(const QString& fileName) {
+    if (!QFileInfo(fileName).isFile())
+        throw TAppError(QStringLiteral("Cannot open \"%1\": not a regular file").arg(fileName));
+}
+
+} // namespace
+
+TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
+    Q_INIT_RESOURCE(wizard);
+    FLcdTexture = QImage(QStringLiteral(":/wizard/lcd-texture.png")).convertToFormat(QImage::Format_RGB32);
+    FStandardScreen =
+        QImage(QStringLiteral(":/wizard/standard-screen.png")).convertToFormat(QImage::Format_RGB32);
+    FHeaderPicture = QPixmap(QStringLiteral(":/wizard/header.png"));
+    StartProgram = [](const QString& program, const QStringList& arguments, const QString& folder) {
+        // The result is not examined: a missing designer leaves the wizard as it is.
+        QProcess::startDetached(program, arguments, folder);
+    };
+    BuildWindow();
+    ConnectHandlers();
+    FormCreate();
+    KWizardWelcomeScreen->SetActivePage(PageNumber(1));
+}
+
+TFormPelmora::~TFormPelmora() = default;
+
+void TFormPelmora::BuildWindow() {
+    setObjectName(QStringLiteral("FormPelmora"));
+    setWindowTitle(QStringLiteral("Pelmora"));
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinimizeButtonHint);
+    setFont(TahomaFont());
+    setFixedSize(ClientWidth, ClientHeight);
+    KWizardWelcomeScreen = new TWizard(this);
+    KWizardWelcomeScreen->setGeometry(0, 0, ClientWidth, ClientHeight);
+    BuildSidePanel();
+    BuildPages();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFormPelmora::BuildSidePanel() {
+    const int height = ClientHeight - TWizard::ButtonBarHeight;
+    PanelSideBar = new QWidget(KWizardWelcomeScreen);
+    PanelSideBar->setObjectName(QStringLiteral("PanelSideBar"));
+    PanelSideBar->setGeometry(0, 0, TWizard::SideWidth, height);
+    NotebookSide = new QStackedWidget(PanelSideBar);
+    NotebookSide->setObjectName(QStringLiteral("NotebookSide"));
+    NotebookSide->setGeometry(PanelSideBar->rect());
+
+    auto* pageDefault = new QWidget;
+    pageDefault->setObjectName(QStringLiteral("Default"));
+    ImageWelcome = new QLabel(pageDefault);
+    ImageWelcome->setObjectName(QStringLiteral("ImageWelcome"));
+    ImageWelcome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ImageWelcome->setPixmap(QPixmap(QStringLiteral(":/wizard/side.png")));
+    ImageWelcome->setGeometry(PanelSideBar->rect());
+    NotebookSide->addWidget(pageDefault);
+
+    auto* pageScreens = new QWidget;
+    pageScreens->setObjectName(QStringLiteral("Screens"));
+    PaintBoxScreens = new TPaintBox(pageScreens);
+    PaintBoxScreens->setObjectName(QStringLiteral("PaintBoxScreens"));
+    PaintBoxScreens->setGeometry(PanelSideBar->rect());
+    PaintBoxScreens->OnPaint = [this](QPainter& canvas) { PaintBoxScreensPaint(canvas); };
+    auto* bevel = new QFrame(pageScreens);
+    bevel->setObjectName(QStringLiteral("BevelSideBar"));
+    bevel->setFrameShape(QFrame::VLine);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setGeometry(TWizard::SideWidth - 2, 0, 2, height);
+    NotebookSide->addWidget(pageScreens);
+}
+
+TWizardPage* TFormPelmora::AddPage(int number, const QString& name, const QString& title,
+                                   const QString& subtitle) {
+    const bool welcome = number == 1 || number == PageCount;
+    auto* page = new TWizardPage(welcome ? TWizardPage::Kind::Welcome : TWizardPage::Kind::Interior, name);
+    KWizardWelcomeScreen->AddPage(page);
+    page->SetHeader(title, subtitle, FHeaderPicture);
+    FPages.at(size_t(number - 1)) = page;
+    return page;
+}
+
+QLabel* TFormPelmora::AddBoldLabel(TWizardPage* page, const QString& name, const QString& text, int top) {
+    auto* label = new QLabel(text, page);
+    label->setObjectName(name);
+    label->setFont(BoldFont(font()));
+    label->setWordWrap(true);
+    label->setGeometry(ContentLeft - 16, top, PageWidth - ContentLeft, 28);
+    return label;
+}
+
+QRadioButton* TFormPelmora::AddOption(TWizardPage* page, const QString& name, const QString& text, int top) {
+    auto* option = new QRadioButton(text, page);
+    option->setObjectName(name);
+    option->setFont(BoldFont(font()));
+    option->setGeometry(ContentLeft, top, PageWidth - ContentLeft - 8, 20);
+    return option;
+}
+
+QLineEdit* TFormPelmora::AddFileBox(TWizardPage* page, const QString& editName,
+                                    const QString& buttonName, int top) {
+    auto* edit = new QLineEdit(page);
+    edit->setObjectName(editName);
+    edit->setGeometry(ContentLeft, top, PageWidth - ContentLeft - 100, 23);
+    auto* browse = new QPushButton(QStringLiteral("Browse"), page);
+    browse->setObjectName(buttonName);
+    browse->setGeometry(PageWidth - 92, top, 75, 23);
+    return edit;
+}
+
+void TFormPelmora::BuildPages() {
+    BuildWelcomePages();
+    BuildChoicePages();
+    BuildFilePages();
+    BuildTransferPages();
+    // Pages are added in flow order; the complete page closes the list.
+    auto* complete = PageNumber(PageCount);
+    complete->SetVisibleButtons(TWizardButton::Finish);
+    auto* text = new QLabel(QStringLiteral("The wizard is complete.\n\nClick Finish to exit the software."),
+                            complete);
+    text->setObjectName(QStringLiteral("LabelComplete"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setGeometry(24, 24, PageWidth - 48, 80);
+}
+
+void TFormPelmora::BuildWelcomePages() {
+    auto* welcome = AddPage(1, QStringLiteral("KWizardWelcomePageWelcomeScreen"), {}, {});
+    LabelWelcomeTitle = new QLabel(welcome);
+    LabelWelcomeTitle->setObjectName(QStringLiteral("LabelWelcomeTitle"));
+    QFont title = BoldFont(font());
+    title.setPointSize(12);
+    LabelWelcomeTitle->setFont(title);
+    LabelWelcomeTitle->setWordWrap(true);
+    LabelWelcomeTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelWelcomeTitle->setGeometry(24, 24, PageWidth - 48, 48);
+    auto* text = new QLabel(QStringLiteral("This wizard will allow you to add a welcome screen to your gauge."),
+                            welcome);
+    text->setObjectName(QStringLiteral("LabelWelcomeText"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setGeometry(24, 88, PageWidth - 48, 40);
+
+    auto* details = AddPage(2, QStringLiteral("KWizardInteriorPageWelcomeDetails"),
+                            QStringLiteral("Welcome Screen Details"),
+                            QStringLiteral("Select whether you wish to transfer an existing welcome screen"));
+    AddBoldLabel(details, QStringLiteral("LabelWelcomeDetails"), QStringLiteral("Select the option you wish to do"),
+                 ContentTop);
+    RadioButtonSelectWelcomeScreen = AddOption(details, QStringLiteral("RadioButtonSelectWelcomeScreen"),
+                                               QStringLiteral("Select an existing screen setup"), ContentTop + 32);
+    RadioButtonImportWelcomeScreen = AddOption(details, QStringLiteral("RadioButtonImportWelcomeScreen"),
+                                               QStringLiteral("Create a new screen setup"), ContentTop + 56);
+}
+
+void TFormPelmora::BuildChoicePages() {
+    auto* gauge = AddPage(3, QStringLiteral("KWizardInteriorPageGaugeType"), QStringLiteral("Select Gauge Type"),
+                          QStringLiteral("Select the gauge type for showing the welcome screen"));
+    gauge->SetVisibleButtons(gauge->VisibleButtons() | TWizardButton::Help);
+    AddBoldLabel(gauge, QStringLiteral("LabelGaugeType"), QStringLiteral("Select the gauge type:"), ContentTop);
+    RadioButton730961 = AddOption(gauge, QStringLiteral("RadioButton730961"),
+                                  QStringLiteral("Ostrevan 730, 582 or 961 (128x64 pixels)"), ContentTop + 32);
+    RadioButton807 = AddOption(gauge, QStringLiteral("RadioButton807"),
+                               QStringLiteral("Ostrevan 807 (128x128 pixels)"), ContentTop + 56);
+
+    auto* previous = AddPage(4, QStringLiteral("KWizardInteriorPageSelectPrevious"),
+                             QStringLiteral("Select Previous Screen Setup"),
+                             QStringLiteral("Select a previously created welcome screen setup"));
+    AddBoldLabel(previous, QStringLiteral("LabelSelectPrevious"), QStringLiteral("Select the setup file"), ContentTop);
+    EditFilenameOpen = AddFileBox(previous, QStringLiteral("EditFilenameOpen"), QStringLiteral("ButtonBrowseOpen"),
+                                  ContentTop + 32);
+
+    auto* type = AddPage(5, QStringLiteral("KWizardInteriorPageWelcomeType"), QStringLiteral("Select Welcome screen"),
+                         QStringLiteral("Import a graphic or disable the welcome screen?"));
+    AddBoldLabel(type, QStringLiteral("LabelWelcomeType"),
+                 QStringLiteral("Select custom welcome screen display option"), ContentTop);
+    RadioButtonWelcomeImport = AddOption(type, QStringLiteral("RadioButtonWelcomeImport"),
+                                         QStringLiteral("Import a graphic"), ContentTop + 32);
+    RadioButtonWelcomeDisabled = AddOption(type, QStringLiteral("RadioButtonWelcomeDisabled"),
+                                           QStringLiteral("Disabled"), ContentTop + 56);
+    auto* separator = new QFrame(type);
+    separator->setObjectName(QStringLiteral("BevelWelcomeType"));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    separator->setGeometry(ContentLeft - 16, ContentTop + 92, PageWidth - ContentLeft, 2);
+    QLabel* design = AddBoldLabel(type, QStringLiteral("LabelDesign"),
+                                  QStringLiteral("To design a custom graphic using the Tessolin click the Design button"),
+                                  ContentTop + 104);
+    design->setGeometry(ContentLeft - 16, ContentTop + 104, PageWidth - ContentLeft - 100, 32);
+    ButtonDesign = new QPushButton(QStringLiteral("Design"), type);
+    ButtonDesign->setObjectName(QStringLiteral("ButtonDesign"));
+    ButtonDesign->setGeometry(PageWidth - 92, ContentTop + 108, 75, 23);
+}
+
+void TFormPelmora::BuildFilePages() {
+    auto* import = AddPage(6, QStringLiteral("KWizardInteriorPageImport"), QStringLiteral("Import Graphic"),
+                           QStringLiteral("Select the filename of the graphic file to import"));
+    AddBoldLabel(import, QStringLiteral("LabelImport"), QStringLiteral("Select the graphic to import"), ContentTop);
+    EditFilenameImport = AddFileBox(import, QStringLiteral("EditFilenameImport"),
+                                    QStringLiteral("ButtonBrowseImport"), ContentTop + 32);
+
+    auto* aspect = AddPage(7, QStringLiteral("KWizardInteriorPageAspect"), QStringLiteral("Scaling Method"),
+                           QStringLiteral("Select the method in which to scale the imported graphic"));
+    AddBoldLabel(aspect, QStringLiteral("LabelAspect"), QStringLiteral("Select Image Scaling Method"), ContentTop);
+    RadioButtonMaintainAspectRatio = AddOption(aspect, QStringLiteral("RadioButtonMaintainAspectRatio"),
+                                               QStringLiteral("Maintain aspect ratio of original graphic"),
+                                               ContentTop + 32);
+    RadioButtonStretchGraphic = AddOption(aspect, QStringLiteral("RadioButtonStretchGraphic"),
+                                          QStringLiteral("Stretch graphic to fit screen size"), ContentTop + 56);
+
+    auto* ask = AddPage(8, QStringLiteral("KWizardInteriorPageSaveSetupAsk"), QStringLiteral("Save Setup"),
+                        QStringLiteral("Save setup to a file?"));
+    AddBoldLabel(ask, QStringLiteral("LabelSaveSetupAsk"), QStringLiteral("Do you wish to save the setup to a file?"),
+                 ContentTop);
+    RadioButtonYesSave = AddOption(ask, QStringLiteral("RadioButtonYesSave"), QStringLiteral("Yes"), ContentTop + 32);
+    RadioButtonNoSave = AddOption(ask, QStringLiteral("RadioButtonNoSave"), QStringLiteral("No"), ContentTop + 56);
+
+    auto* save = AddPage(9, QStringLiteral("KWizardInteriorPageSaveSetup"), QStringLiteral("Select Setup Filename"),
+                         QStringLiteral("Select filename to give new setup"));
+    AddBoldLabel(save, QStringLiteral("LabelSaveSetup"), QStringLiteral("Select the filename to save setup to"),
+                 ContentTop);
+    EditFilenameSave = AddFileBox(save, QStringLiteral("EditFilenameSave"), QStringLiteral("ButtonBrowseSave"),
+                                  ContentTop + 32);
+
+    auto* terms = AddPage(10, QStringLiteral("KWizardInteriorPageTransferAsk"), QStringLiteral("Transfer Setup"),
+                          QStringLiteral("Do you wish to transfer?"));
+    AddBoldLabel(terms, QStringLiteral("LabelTransferAsk"),
+                 QStringLiteral("Please read the following before transfering to your gauge"), ContentTop - 10);
+    IpHtmlPanelMain = new QTextBrowser(terms);
+    IpHtmlPanelMain->setObjectName(QStringLiteral("IpHtmlPanelMain"));
+    IpHtmlPanelMain->setGeometry(ContentLeft, ContentTop + 12, 335, 155);
+    IpHtmlPanelMain->setFrameShape(QFrame::Box);
+    IpHtmlPanelMain->setLineWidth(1);
+    IpHtmlPanelMain->setOpenLinks(false);
+    IpHtmlPanelMain->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    IpHtmlPanelMain->document()->setDocumentMargin(2);
+    MemoHTML = new QPlainTextEdit(terms);
+    MemoHTML->setObjectName(QStringLiteral("MemoHTML"));
+    MemoHTML->setPlainText(TermsDocument());
+    MemoHTML->hide();
+    RadioButtonYesTransfer = AddOption(terms, QStringLiteral("RadioButtonYesTransfer"),
+                                       QStringLiteral("Accept (Transfer to the gauge)"), ContentTop + 172);
+    RadioButtonNoTransfer = AddOption(terms, QStringLiteral("RadioButtonNoTransfer"),
+                                      QStringLiteral("Not Accept (Do not transfer to the gauge)"), ContentTop + 194);
+}
+
+void TFormPelmora::BuildTransferPages() {
+    auto* port = AddPage(11, QStringLiteral("KWizardInteriorPageComPort"), QStringLiteral("Setup Transfer"),
+                         QStringLiteral("Select COM port"));
+    AddBoldLabel(port, QStringLiteral("LabelComPort"), QStringLiteral("Select the COM port the gauge is connected to"),
+                 ContentTop);
+    ComboBoxComPort = new QComboBox(port);
+    ComboBoxComPort->setObjectName(QStringLiteral("ComboBoxComPort"));
+    ComboBoxComPort->setEditable(false);
+    ComboBoxComPort->setGeometry(ContentLeft, ContentTop + 32, 260, 23);
+
+    auto* transfering = AddPage(12, QStringLiteral("KWizardInteriorPageTransfering"), QStringLiteral("Please Wait"),
+                                QStringLiteral("Transfering Data to instrument"));
+    transfering->SetEnabledButtons(AllWizardButtons & ~TWizardButtons(TWizardButton::Next));
+    AddBoldLabel(transfering, QStringLiteral("LabelTransfering"), QStringLiteral("Please wait...."), ContentTop);
+    ProgressBarTransfer = new QProgressBar(transfering);
+    ProgressBarTransfer->setObjectName(QStringLiteral("ProgressBarTransfer"));
+    ProgressBarTransfer->setTextVisible(false);
+    ProgressBarTransfer->setValue(0);
+    ProgressBarTransfer->setGeometry(ContentLeft, ContentTop + 32, PageWidth - ContentLeft - 24, 18);
+
+    auto* error = AddPage(13, QStringLiteral("KWizardInteriorPageError"), QStringLiteral("Error"),
+                          QStringLiteral("An error occured"));
+    AddBoldLabel(error, QStringLiteral("LabelError"), QStringLiteral("The following error occured"), ContentTop);
+    MemoError = new QPlainTextEdit(error);
+    MemoError->setObjectName(QStringLiteral("MemoError"));
+    MemoError->setReadOnly(true);
+    MemoError->setGeometry(ContentLeft, ContentTop + 28, PageWidth - ContentLeft - 24, 120);
+    AddBoldLabel(error, QStringLiteral("LabelErrorRetry"),
+                 QStringLiteral("Click \"< Back\" to retry or \"Next >\" to cancel"), ContentTop + 156);
+
+    AddPage(14, QStringLiteral("KWizardWelcomePageWelcomeScreenCreated"), {}, {});
+}
+
+void TFormPelmora::ConnectHandlers() {
+    TWizardPage* const welcome = PageNumber(1);
+    TWizardPage* const complete = PageNumber(PageCount);
+    for (TWizardPage* page : {welcome, complete}) {
+        page->OnEnterPage = [this] { KWizardWelcomePageWelcomeScreenEnterPage(); };
+        page->OnExitPage = [this] { KWizardWelcomePageWelcomeScreenExitPage(); };
+    }
+    PageNumber(2)->OnPage = [this] { KWizardInteriorPageWelcomeDetailsPage(); };
+    PageNumber(2)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeDetailsNextButtonClick(a); };
+    PageNumber(3)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageGaugeTypeNextButtonClick(a); };
+    PageNumber(4)->OnEnterPage = [this] { KWizardInteriorPageSelectPreviousEnterPage(); };
+    PageNumber(4)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSelectPreviousNextButtonClick(a); };
+    PageNumber(5)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeTypeNextButtonClick(a); };
+    PageNumber(6)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageImportNextButtonClick(a); };
+    PageNumber(7)->OnEnterPage = [this] { KWizardInteriorPageAspectEnterPage(); };
+    PageNumber(7)->OnBackButtonClick = [this](bool& a) { KWizardInteriorPageAspectBackButtonClick(a); };
+    PageNumber(8)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupAskNextButtonClick(a); };
+    PageNumber(9)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupNextButtonClick(a); };
+    PageNumber(10)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageTransferAskNextButtonClick(a); };
+    complete->OnFinishButtonClick = [this] { KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick(); };
+    KWizardWelcomeScreen->OnCancelButtonClick = [this] { KWizardWelcomeScreenCancelButtonClick(); };
+
+    const auto click = [this](const char* name, void (TFormPelmora::*handler)()) {
+        auto* button = findChild<QPushButton*>(QLatin1String(name));
+        connect(button, &QPushButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    };
+    click("ButtonBrowseOpen", &TFormPelmora::ButtonBrowseOpenClick);
+    click("ButtonBrowseImport", &TFormPelmora::ButtonBrowseImportClick);
+    click("ButtonBrowseSave", &TFormPelmora::ButtonBrowseSaveClick);
+    click("ButtonDesign", &TFormPelmora::ButtonDesignClick);
+    connect(IpHtmlPanelMain, &QTextBrowser::anchorClicked, this,
+            [this] { Guarded([this] { IpHtmlPanelMainHotClick(); }); });
+    ConnectOptionHandlers();
+}
+
+void TFormPelmora::ConnectOptionHandlers() {
+    // A click on the option already checked changes nothing and runs nothing.
+    const auto onChecked = [this](QRadioButton* option, void (TFormPelmora::*handler)()) {
+        connect(option, &QRadioButton::toggled, this, [this, handler](bool checked) {
+            if (checked)
+                Guarded([this, handler] { (this->*handler)(); });
+        });
+    };
+    for (QRadioButton* option :
+         {RadioButtonSelectWelcomeScreen, RadioButtonImportWelcomeScreen, RadioButton730961, RadioButton807,
+          RadioButtonWelcomeImport, RadioButtonWelcomeDisabled, RadioButtonYesSave, RadioButtonNoSave,
+          RadioButtonYesTransfer, RadioButtonNoTransfer})
+        onChecked(option, &TFormPelmora::ItemChange);
+    onChecked(RadioButtonMaintainAspectRatio, &TFormPelmora::RadioButtonMaintainAspectRatioClick);
+    onChecked(RadioButtonStretchGraphic, &TFormPelmora::RadioButtonMaintainAspectRatioClick);
+    for (QLineEdit* edit : {EditFilenameOpen, EditFilenameImport, EditFilenameSave})
+        connect(edit, &QLineEdit::textChanged, this, [this] { Guarded([this] { ItemChange(); }); });
+    connect(ComboBoxComPort, &QComboBox::currentTextChanged, this, [this] { Guarded([this] { ItemChange(); }); });
+}
+
+void TFormPelmora::FormCreate() {
+    LabelWelcomeTitle->setText(QStringLiteral("Welcome to the Pelmora %1").arg(QStringLiteral(PELMORA_VERSION)));
+    ImportedPicture = std::make_unique<TPicture>();
+    WelcomeScreen = std::make_unique<TScreen730>();
+    AppFolder = QCoreApplication::applicationDirPath();
+    if (!AppFolder.endsWith(QLatin1Char('/')))
+        AppFolder += QLatin1Char('/');
+    // Both cover every pixel they own; nothing behind them needs painting.
+    PanelSideBar->setAttribute(Qt::WA_OpaquePaintEvent);
+    NotebookSide->setAttribute(Qt::WA_OpaquePaintEvent);
+    LoadSettings();
+    IpHtmlPanelMain->setHtml(MemoHTML->toPlainText());
+}
+
+void TFormPelmora::Guarded(const std::function<void()>& handler) { GuardedCall(this, handler); }
+
+int TFormPelmora::ActivePageNumber() const {
+    return KWizardWelcomeScreen->IndexOf(KWizardWelcomeScreen->ActivePage()) + 1;
+}
+
+int TFormPelmora::ScreenHeight() const { return RadioButton730961->isChecked() ? 64 : 128; }
+
+int TFormPelmora::ScreenPageCount() const { return RadioButton730961->isChecked() ? 4 : 8; }
+
+int TFormPelmora::GaugeType() const { return RadioButton730961->isChecked() ? 0 : 1; }
+
+void TFormPelmora::SetPagesEnabled(std::initializer_list<int> numbers, bool enabled) {
+    for (int number : numbers)
+        PageNumber(number)->SetEnabled(enabled);
+}
+
+void TFormPelmora::closeEvent(QCloseEvent* event) { event->accept(); }
+
+// ---- Side panel and previews ----
+
+void TFormPelmora::PaintScreens() { PaintBoxScreens->update(); }
+
+QImage TFormPelmora::ComposeScreens() const {
+    QImage bitmap(PaintBoxScreens->size(), QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+    DrawLcdPreview(*WelcomeScreen, PreviewLeft, PreviewTop, bitmap);
+    return bitmap;
+}
+
+void TFormPelmora::PaintBoxScreensPaint(QPainter& canvas) { canvas.drawImage(0, 0, ComposeScreens()); }
+
+void TFormPelmora::DrawLcdPreview(const TScreen730& screen, int x, int y, QImage& target) const {
+    QImage lcd(ScreenWidth(), ScreenHeight(), QImage::Format_RGB32);
+    {
+        QPainter painter(&lcd);
+        painter.drawImage(lcd.rect(), FLcdTexture);
+    }
+    TFastBitmap fast(lcd);
+    const TFastColor dark = FastColor(16, 16, 16);
+    for (int i = 0; i < screen.Width(); ++i)
+        for (int j = 0; j < screen.Height(); ++j)
+            if (screen.GetPixel(i, j) && i < fast.Width() && j < fast.Height())
+                fast.PutPixel(i, j, dark);
+    QPainter painter(&target);
+    fast.DrawTo(painter, x, y);
+}
+
+void TFormPelmora::LoadStandardScreen() {
+    for (int i = 0; i < ScreenWidth(); ++i)
+        for (int j = 0; j < ScreenHeight(); ++j) {
+            const bool inside = i < FStandardScreen.width() && j < FStandardScreen.height();
+            const bool black = inside && (FStandardScreen.pixel(i, j) & 0xffffff) == 0;
+            WelcomeScreen->SetPixel(i, j, black);
+        }
+}
+
+// ---- Setup file and settings ----
+
+void TFormPelmora::LoadSettings() {
+    Loading = true;
+    const auto clearLoading = qScopeGuard([this] { Loading = false; });
+    const TRememberedSettings s = TRememberedSettings::Load();
+    CheckPair(RadioButtonSelectWelcomeScreen, RadioButtonImportWelcomeScreen, s.OpenExisting);
+    EditFilenameOpen->setText(s.FilenameOpen);
+    CheckPair(RadioButtonWelcomeImport, RadioButtonWelcomeDisabled, s.ImportGraphic);
+    if (s.GaugeType == 0 || s.GaugeType == 1)
+        CheckPair(RadioButton730961, RadioButton807, s.GaugeType == 0);
+    else
+        RadioButton730961->setChecked(true);
+    EditFilenameImport->setText(s.FilenameImport);
+    CheckPair(RadioButtonMaintainAspectRatio, RadioButtonStretchGraphic, s.AspectRatio);
+    CheckPair(RadioButtonYesSave, RadioButtonNoSave, s.SaveSetup);
+    EditFilenameSave->setText(s.FilenameSave);
+    CheckPair(RadioButtonYesTransfer, RadioButtonNoTransfer, s.TransferSetup);
+}
+
+void TFormPelmora::SaveSettings() {
+    if (Loading)
+        return;
+    TRememberedSettings s;
+    s.OpenExisting = RadioButtonSelectWelcomeScreen->isChecked();
+    s.FilenameOpen = EditFilenameOpen->text();
+    s.ImportGraphic = RadioButtonWelcomeImport->isChecked();
+    s.GaugeType = GaugeType();
+    s.FilenameImport = EditFilenameImport->text();
+    s.AspectRatio = RadioButtonMaintainAspectRatio->isChecked();
+    s.SaveSetup = RadioButtonYesSave->isChecked();
+    s.FilenameSave = EditFilenameSave->text();
+    s.TransferSetup = RadioButtonYesTransfer->isChecked();
+    s.Save();
+}
+
+void TFormPelmora::LoadSetupFile(bool& allow) {
+    const QString fileName = EditFilenameOpen->text();
+    if (!QFileInfo::exists(fileName)) {
+        TDialogs::Current().Message(this, TDialogs::Kind::Error, QStringLiteral("Unable to locate file"),
+                                    QMessageBox::Ok);
+        allow = false;
+        return;
+    }
+    RequireRegularFile(fileName);
+    bool enabled = true;
+    int gaugeType = 0;
+    TScreen730 screen;
+    ::LoadSetupFile(fileName, enabled, gaugeType, screen);
+    WelcomeEnabled = enabled;
+    CheckPair(RadioButton807, RadioButton730961, gaugeType != 0);
+    WelcomeScreen->SetSize(ScreenWidth(), ScreenHeight());
+    WelcomeScreen->Assign(screen);
+}
+
+void TFormPelmora::SaveSetupFile(bool& allow) {
+    const QString fileName = EditFilenameSave->text();
+    if (QFileInfo::exists(fileName) &&
+        TDialogs::Current().Message(this, TDialogs::Kind::Warning, QStringLiteral("Overwrite existing file?"),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        allow = false;
+        return;
+    }
+    ::SaveSetupFile(fileName, WelcomeEnabled, GaugeType(), *WelcomeScreen);
+}
+
+// ---- Page handlers ----
+
+void TFormPelmora::KWizardWelcomePageWelcomeScreenEnterPage() { NotebookSide->setCurrentIndex(0); }
+
+void TFormPelmora::KWizardWelcomePageWelcomeScreenExitPage() { NotebookSide->setCurrentIndex(1); }
+
+void TFormPelmora::KWizardInteriorPageWelcomeDetailsPage() { LoadStandardScreen(); }
+
+void TFormPelmora::KWizardInteriorPageWelcomeDetailsNextButtonClick(bool&) {
+    if (RadioButtonSelectWelcomeScreen->isChecked()) {
+        SetPagesEnabled({4, 10}, true);
+        SetPagesEnabled({3, 5, 6, 7, 8, 9}, false);
+    } else {
+        SetPagesEnabled({3, 5, 8}, true);
+        SetPagesEnabled({4}, false);
+    }
+}
+
+void TFormPelmora::KWizardInteriorPageGaugeTypeNextButtonClick(bool&) {
+    WelcomeScreen->SetSize(ScreenWidth(), ScreenHeight());
+}
+
+void TFormPelmora::KWizardInteriorPageSelectPreviousEnterPage() {
+    LoadStandardScreen();
+    PaintScreens();
+}
+
+void TFormPelmora::KWizardInteriorPageSelectPreviousNextButtonClick(bool& allow) {
+    LoadSetupFile(allow);
+    if (!allow)
+        return;
+    if (!WelcomeEnabled)
+        LoadStandardScreen();
+    PaintScreens();
+}
+
+void TFormPelmora::KWizardInteriorPageWelcomeTypeNextButtonClick(bool&) {
+    WelcomeEnabled = RadioButtonWelcomeImport->isChecked();
+    SetPagesEnabled({6, 7}, WelcomeEnabled);
+    if (!WelcomeEnabled) {
+        LoadStandardScreen();
+        PaintScreens();
+    }
+}
+
+void TFormPelmora::KWizardInteriorPageImportNextButtonClick(bool& allow) {
+    if (QFileInfo::exists(EditFilenameImport->text()))
+        return;
+    TDialogs::Current().Message(this, TDialogs::Kind::Error, QStringLiteral("Unable to locate file"),
+                                QMessageBox::Ok);
+    allow = false;
+}
+
+void TFormPelmora::KWizardInteriorPageAspectEnterPage() {
+    // A picture that cannot be read stops the move here, before page 7 shows.
+    const QString fileName = EditFilenameImport->text();
+    RequireRegularFile(fileName);
+    *ImportedPicture = TPicture::LoadFromFile(fileName);
+    RadioButtonMaintainAspectRatioClick();
+}
+
+void TFormPelmora::RadioButtonMaintainAspectRatioClick() {
+    if (Loading)
+        return;
+    ConvertPicture(*ImportedPicture, ScreenWidth(), ScreenHeight(), RadioButtonMaintainAspectRatio->isChecked(),
+                   *WelcomeScreen);
+    PaintScreens();
+    SaveSettings();
+}
+
+void TFormPelmora::KWizardInteriorPageAspectBackButtonClick(bool&) {
+    LoadStandardScreen();
+    PaintScreens();
+}
+
+void TFormPelmora::KWizardInteriorPageSaveSetupAskNextButtonClick(bool&) {
+    if (RadioButtonYesSave->isChecked()) {
+        SetPagesEnabled({9, 10}, true);
+    } else {
+        SetPagesEnabled({10}, true);
+        SetPagesEnabled({9}, false);
+    }
+}
+
+void TFormPelmora::KWizardInteriorPageSaveSetupNextButtonClick(bool& allow) { SaveSetupFile(allow); }
+
+void TFormPelmora::KWizardInteriorPageTransferAskNextButtonClick(bool&) {
+    SetPagesEnabled({11, 12, 13}, RadioButtonYesTransfer->isChecked());
+}
+
+void TFormPelmora::IpHtmlPanelMainHotClick() {
+    if (FormLicense)
+        FormLicense->exec();
+}
+
+void TFormPelmora::KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick() { close(); }
+
+void TFormPelmora::KWizardWelcomeScreenCancelButtonClick() {
+    if (TDialogs::Current().Message(this, TDialogs::Kind::Confirmation, QStringLiteral("Exit Software?"),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
+        close();
+}
+
+void TFormPelmora::ButtonBrowseOpenClick() {
+    const QString fileName =
+        TDialogs::Current().OpenFileName(this, QStringLiteral("Select setup filename"), QString(), SetupFilter);
+    if (!fileName.isEmpty())
+        EditFilenameOpen->setText(fileName);
+}
+
+void TFormPelmora::ButtonBrowseImportClick() {
+    const QString fileName =
+        TDialogs::Current().OpenFileName(this, QStringLiteral("Import Graphic"), QString(), PictureFilter);
+    if (!fileName.isEmpty())
+        EditFilenameImport->setText(fileName);
+}
+
+void TFormPelmora::ButtonBrowseSaveClick() {
+    const QString fileName = TDialogs::Current().SaveFileName(
+        this, QStringLiteral("Select filename to save to"), QString(), SetupFilter, QStringLiteral("gsu"));
+    if (!fileName.isEmpty())
+        EditFilenameSave->setText(fileName);
+}
+
+QString TFormPelmora::DesignerProgramName() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("Tessolin.exe");
+#else
+    return QStringLiteral("Tessolin");
+#endif
+}
+
+void TFormPelmora::ButtonDesignClick() {
+    StartProgram(AppFolder + DesignerProgramName(),
+                 {QString::number(ScreenWidth()), QString::number(ScreenHeight())}, AppFolder);
+}
+
+void TFormPelmora::ItemChange() {
+    if (Loading)
+        return;
+    RememberComPort(ComboBoxComPort->currentText());
+}
+
+QString TFormPelmora::TermsDocument() {
+    return QStringLiteral(
+        "<html>\n<body>\n<font face=\"Tahoma\" size=\"-2\">\n"
+        "<p>Please read the points below and confirm that you agree to them and to the "
+        "<a href=\"license\">software license</a> by choosing Accept.</p>\n"
+        "<ol>\n"
+        "<li>Transferring replaces the welcome screen your gauge shows when it is switched on. "
+        "Measurements and stored readings are not changed.</li>\n"
+        "<li>Keep the gauge switched on and connected until the transfer has finished; "
+        "an interrupted transfer can simply be repeated.</li>\n"
+        "<li>You have the right to use the picture you transfer.</li>\n"
+        "</ol>\n</font>\n</body>\n</html>\n");
+}

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTextBrowser;
+class TFormLicense;
+class TPaintBox;
+class TPicture;
+class TScreen730;
+class TWizard;
+class TWizardPage;
+
+// The Pelmora wizard window: the pages from the welcome page to the
+// complete page, the setup file, the remembered settings and the preview.
+class TFormPelmora : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int PageCount = 14;
+
+    explicit TFormPelmora(QWidget* parent = nullptr);
+    ~TFormPelmora() override;
+
+    // Page n of the flow, counted from 1.
+    TWizardPage* PageNumber(int number) const { return FPages.at(size_t(number - 1)); }
+    int ActivePageNumber() const;
+
+    int ScreenWidth() const { return 128; }
+    int ScreenHeight() const;
+    int ScreenPageCount() const;
+    int GaugeType() const; // 0: 128x64 family, 1: 807
+
+    // Shared with the transfer pages.
+    std::unique_ptr<TPicture> ImportedPicture;
+    std::unique_ptr<TScreen730> WelcomeScreen;
+    bool WelcomeEnabled = true;
+    QString AppFolder;
+    bool Loading = false;
+
+    // Opened by any hyperlink of the terms view; not owned.
+    TFormLicense* FormLicense = nullptr;
+    // Starts a program without waiting for it; tests replace it.
+    std::function<void(const QString& program, const QStringList& arguments, const QString& folder)>
+        StartProgram;
+
+    TWizard* KWizardWelcomeScreen = nullptr;
+    QComboBox* ComboBoxComPort = nullptr;
+    QProgressBar* ProgressBarTransfer = nullptr;
+    QPlainTextEdit* MemoError = nullptr;
+
+    // Side panel and previews.
+    void PaintScreens();
+    void DrawLcdPreview(const TScreen730& screen, int x, int y, QImage& target) const;
+    void LoadStandardScreen();
+    QImage ComposeScreens() const;
+
+    // Setup file and remembered settings.
+    void LoadSettings();
+    void SaveSettings();
+    void LoadSetupFile(bool& allow);
+    void SaveSetupFile(bool& allow);
+
+    void ItemChange();
+
+    static QString DesignerProgramName();
+    static QString TermsDocument();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildWindow();
+    void BuildSidePanel();
+    void BuildPages();
+    void BuildWelcomePages();
+    void BuildChoicePages();
+    void BuildFilePages();
+    void BuildTransferPages();
+    void ConnectHandlers();
+    void ConnectOptionHandlers();
+    void FormCreate();
+    void Guarded(const std::function<void()>& handler);
+
+    TWizardPage* AddPage(int number, const QString& name, const QString& title,
+                         const QString& subtitle);
+    QLabel* AddBoldLabel(TWizardPage* page, const QString& name, const QString& text, int top);
+    QRadioButton* AddOption(TWizardPage* page, const QString& name, const QString& text, int top);
+    QLineEdit* AddFileBox(TWizardPage* page, const QString& editName, const QString& buttonName,
+                          int top);
+    void SetPagesEnabled(std::initializer_list<int> numbers, bool enabled);
+
+    // Handlers.
+    void KWizardWelcomePageWelcomeScreenEnterPage();
+    void KWizardWelcomePageWelcomeScreenExitPage();
+    void KWizardInteriorPageWelcomeDetailsPage();
+    void KWizardInteriorPageWelcomeDetailsNextButtonClick(bool& allow);
+    void KWizardInteriorPageGaugeTypeNextButtonClick(bool& allow);
+    void KWizardInteriorPageSelectPreviousEnterPage();
+    void KWizardInteriorPageSelectPreviousNextButtonClick(bool& allow);
+    void KWizardInteriorPageWelcomeTypeNextButtonClick(bool& allow);
+    void KWizardInteriorPageImportNextButtonClick(bool& allow);
+    void KWizardInteriorPageAspectEnterPage();
+    void KWizardInteriorPageAspectBackButtonClick(bool& allow);
+    void RadioButtonMaintainAspectRatioClick();
+    void KWizardInteriorPageSaveSetupAskNextButtonClick(bool& allow);
+    void KWizardInteriorPageSaveSetupNextButtonClick(bool& allow);
+    void KWizardInteriorPageTransferAskNextButtonClick(bool& allow);
+    void IpHtmlPanelMainHotClick();
+    void KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick();
+    void KWizardWelcomeScreenCancelButtonClick();
+    void ButtonBrowseOpenClick();
+    void ButtonBrowseImportClick();
+    void ButtonBrowseSaveClick();
+    void ButtonDesignClick();
+    void PaintBoxScreensPaint(QPainter& canvas);
+
+    std::array<TWizardPage*, PageCount> FPages{};
+    QImage FLcdTexture;
+    QImage FStandardScreen;
+    QPixmap FHeaderPicture;
+
+    QWidget* PanelSideBar = nullptr;
+    QStackedWidget* NotebookSide = nullptr;
+    QLabel* ImageWelcome = nullptr;
+    TPaintBox* PaintBoxScreens = nullptr;
+    QLabel* LabelWelcomeTitle = nullptr;
+
+    QRadioButton* RadioButtonSelectWelcomeScreen = nullptr;
+    QRadioButton* RadioButtonImportWelcomeScreen = nullptr;
+    QRadioButton* RadioButton730961 = nullptr;
+    QRadioButton* RadioButton807 = nullptr;
+    QLineEdit* EditFilenameOpen = nullptr;
+    QRadioButton* RadioButtonWelcomeImport = nullptr;
+    QRadioButton* RadioButtonWelcomeDisabled = nullptr;
+    QPushButton* ButtonDesign = nullptr;
+    QLineEdit* EditFilenameImport = nullptr;
+    QRadioButton* RadioButtonMaintainAspectRatio = nullptr;
+    QRadioButton* RadioButtonStretchGraphic = nullptr;
+    QRadioButton* RadioButtonYesSave = nullptr;
+    QRadioButton* RadioButtonNoSave = nullptr;
+    QLineEdit* EditFilenameSave = nullptr;
+    QTextBrowser* IpHtmlPanelMain = nullptr;
+    QPlainTextEdit* MemoHTML = nullptr;
+    QRadioButton* RadioButtonYesTransfer = nullptr;
+    QRadioButton* RadioButtonNoTransfer = nullptr;
+};

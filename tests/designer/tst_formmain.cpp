@@ -1,0 +1,462 @@
+// Tessolin's main window: layout, commands, history, import, save, closing.
+#include "DesignBitmap.h"
+#include "DesignerTestKit.h"
+#include "UnitFormScaling.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+void Scribble(TScreen730& screen, quint32 seed) {
+    QRandomGenerator random(seed);
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+            screen.SetPixel(x, y, random.bounded(2) == 1);
+}
+
+QByteArray ReadAll(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestFormMain : public QObject {
+    Q_OBJECT
+private slots:
+    void Window();
+    void Actions_data();
+    void Actions();
+    void CommandLineSize();
+    void RefusedCommandLineSize();
+    void EachPressIsOneUndoStep();
+    void PressOutsideThePictureStillSnapshots();
+    void SixtyFourUndosThenDisabled();
+    void UndoRedoRestoreA128x128Design();
+    void SaveStartsAFreshHistory();
+    void SaveNames_data();
+    void SaveNames();
+    void FailedSaveKeepsTheDesignUnsaved_data();
+    void FailedSaveKeepsTheDesignUnsaved();
+    void ClearAsksFirst();
+    void ClearThenUndo();
+    void CloseQuery_data();
+    void CloseQuery();
+    void ImportCancelled_data();
+    void ImportCancelled();
+    void ImportRefusedFile_data();
+    void ImportRefusedFile();
+    void ImportReplacesTheDesign_data();
+    void ImportReplacesTheDesign();
+};
+
+void TestFormMain::Window() {
+    TMainFixture f;
+    QCOMPARE(f.Form.windowTitle(), QStringLiteral("Tessolin"));
+    QCOMPARE(f.Form.size(), QSize(471, 360));
+    QCOMPARE(f.Form.ToolBarMain->iconSize(), QSize(32, 32));
+    QCOMPARE(f.Form.ToolBarMain->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    const QList<QAction*> buttons = f.Form.ToolBarMain->actions();
+    QCOMPARE(buttons.size(), 5);
+    QCOMPARE(buttons[0], f.Form.ActionImportGraphic);
+    QCOMPARE(buttons[1], f.Form.ActionSaveDesign);
+    QVERIFY(buttons[2]->isSeparator());
+    QCOMPARE(buttons[3], f.Form.ActionClear);
+    QCOMPARE(buttons[4], f.Form.ActionText);
+    auto* importButton = qobject_cast<QToolButton*>(f.Form.ToolBarMain->widgetForAction(f.Form.ActionImportGraphic));
+    QVERIFY(importButton);
+    QCOMPARE(importButton->minimumSize(), QSize(90, 52));
+    QVERIFY(importButton->width() >= importButton->sizeHint().width()); // caption not cut
+    QCOMPARE(importButton->text(), QStringLiteral("Import Graphic"));
+    QCOMPARE(f.Form.centralWidget(), f.Form.Editor());
+    QVERIFY(f.Editor()->isVisible());
+    QCOMPARE(f.Editor()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    QCOMPARE(f.Form.StatusPanelText(0), QString());
+    QCOMPARE(f.Form.StatusPanelText(1), QString());
+    QList<QLabel*> panels = f.Form.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(panels.size(), 2);
+    QCOMPARE(panels[0]->width(), 100);
+    QStringList menus;
+    for (QAction* menu : f.Form.menuBar()->actions()) {
+        QStringList items;
+        for (QAction* item : menu->menu()->actions())
+            items << (item->isSeparator() ? QStringLiteral("-") : item->text());
+        menus << menu->text() + QStringLiteral(": ") + items.join(QLatin1Char('|'));
+    }
+    QCOMPARE(menus, (QStringList{"&File: Import Graphic...|Save Design...|-|Clear|-|Exit", "&Edit: Undo|Redo",
+                                 "&Help: About"}));
+    QVERIFY(!f.Form.ActionUndo->isEnabled());
+    QVERIFY(!f.Form.ActionRedo->isEnabled());
+}
+
+void TestFormMain::Actions_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("Exit") << "Exit" << QKeySequence() << "" << false;
+    QTest::newRow("Clear") << "Clear" << QKeySequence(Qt::CTRL | Qt::Key_Delete) << "Clear design area" << true;
+    QTest::newRow("About") << "About" << QKeySequence() << "" << false;
+    QTest::newRow("Import") << "Import Graphic..." << QKeySequence(Qt::CTRL | Qt::Key_O)
+                            << "Import a bitmap or windows meta file" << true;
+    QTest::newRow("Save") << "Save Design..." << QKeySequence(Qt::CTRL | Qt::Key_S) << "Save design to a bitmap" << true;
+    QTest::newRow("Undo") << "Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z) << "" << false;
+    QTest::newRow("Redo") << "Redo" << QKeySequence(Qt::CTRL | Qt::Key_Y) << "" << false;
+    QTest::newRow("Text") << "Text" << QKeySequence() << "" << true;
+    QTest::newRow("Escape") << "Escape" << QKeySequence(Qt::Key_Escape) << "" << false;
+}
+
+void TestFormMain::Actions() {
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(QString, hint);
+    QFETCH(bool, icon);
+    TMainFixture f;
+    QAction* action = nullptr;
+    for (QAction* candidate : {f.Form.ActionExit, f.Form.ActionClear, f.Form.ActionAbout, f.Form.ActionImportGraphic,
+                               f.Form.ActionSaveDesign, f.Form.ActionUndo, f.Form.ActionRedo, f.Form.ActionText,
+                               f.Form.ActionEscape})
+        if (candidate->text() == caption)
+            action = candidate;
+    QVERIFY(action);
+    QCOMPARE(action->shortcut(), shortcut);
+    if (!hint.isEmpty())
+        QCOMPARE(action->toolTip(), hint);
+    QCOMPARE(!action->icon().isNull(), icon);
+    if (icon)
+        QCOMPARE(action->icon().availableSizes().value(0), QSize(32, 32));
+}
+
+void TestFormMain::CommandLineSize() {
+    TMainFixture f({"200", "x"});
+    QCOMPARE(f.Form.Screen().Width(), 200);
+    QCOMPARE(f.Form.Screen().Height(), 64);
+    QVERIFY(f.Dialogs.Messages.isEmpty());
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 200; ++x)
+            QVERIFY(!f.Form.Screen().GetPixel(x, y));
+}
+
+void TestFormMain::RefusedCommandLineSize() {
+    TMainFixture f({"0", "64"});
+    QCOMPARE(f.Form.Screen().Width(), 128);
+    QCOMPARE(f.Form.Screen().Height(), 64);
+    QCOMPARE(f.Dialogs.Messages.size(), 1);
+    QCOMPARE(f.Dialogs.Messages[0].MessageKind, TDialogs::Kind::Warning);
+    QVERIFY(f.Dialogs.Messages[0].Text.contains(QStringLiteral("0 x 64")));
+}
+
+void TestFormMain::EachPressIsOneUndoStep() {
+    TMainFixture f;
+    SendMouse(f.Editor(), QEvent::MouseButtonPress, Qt::LeftButton, f.Centre(1, 1));
+    SendMouse(f.Editor(), QEvent::MouseMove, Qt::LeftButton, f.Centre(2, 1));
+    SendMouse(f.Editor(), QEvent::MouseMove, Qt::LeftButton, f.Centre(3, 1));
+    SendMouse(f.Editor(), QEvent::MouseButtonRelease, Qt::LeftButton, f.Centre(3, 1));
+    QCOMPARE(f.Form.History().UndoCount(), 1);
+    QCOMPARE(f.Form.StatusPanelText(0), QStringLiteral("Modified"));
+    QVERIFY(f.Form.ActionUndo->isEnabled());
+    f.Form.ActionUndo->trigger();
+    for (int x = 1; x <= 3; ++x)
+        QVERIFY(!f.Form.Screen().GetPixel(x, 1));
+    QVERIFY(f.Form.ActionRedo->isEnabled());
+    f.Click(f.Centre(5, 5), Qt::RightButton);
+    QVERIFY(!f.Form.ActionRedo->isEnabled());
+    QCOMPARE(f.Form.History().RedoCount(), 0);
+}
+
+void TestFormMain::PressOutsideThePictureStillSnapshots() {
+    TMainFixture f;
+    f.Click(f.Centre(0, 0));
+    f.Form.ActionUndo->trigger();
+    QVERIFY(f.Form.ActionRedo->isEnabled());
+    const QPoint belowPicture(5, f.Editor()->DrawHeight() + 2);
+    QVERIFY(f.Editor()->rect().contains(belowPicture));
+    f.Click(belowPicture);
+    QCOMPARE(f.Form.History().UndoCount(), 1);
+    QVERIFY(!f.Form.ActionRedo->isEnabled());
+}
+
+void TestFormMain::SixtyFourUndosThenDisabled() {
+    TMainFixture f;
+    f.Form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.Form));
+    for (int k = 0; k < 65; ++k)
+        f.Click(f.Centre(k, 0));
+    QCOMPARE(f.Form.History().UndoCount(), 64);
+    for (int k = 0; k < 64; ++k)
+        QTest::keyClick(&f.Form, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!f.Form.ActionUndo->isEnabled());
+    QCOMPARE(f.Form.History().RedoCount(), 64);
+    QVERIFY(f.Form.Screen().GetPixel(0, 0)); // the first press can no longer be undone
+    QVERIFY(!f.Form.Screen().GetPixel(1, 0));
+    QTest::keyClick(&f.Form, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f.Form.History().RedoCount(), 64);
+    QTest::keyClick(&f.Form, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(f.Form.Screen().GetPixel(1, 0));
+}
+
+void TestFormMain::UndoRedoRestoreA128x128Design() {
+    TMainFixture f({"128", "128"});
+    Scribble(f.Form.Screen(), 21);
+    const QImage first = f.Form.Screen().Bitmap().copy();
+    f.Form.AddUndo();
+    Scribble(f.Form.Screen(), 22);
+    const QImage second = f.Form.Screen().Bitmap().copy();
+    f.Form.ActionUndo->trigger();
+    QCOMPARE(f.Form.Screen().Bitmap(), first);
+    f.Form.ActionRedo->trigger();
+    QCOMPARE(f.Form.Screen().Bitmap(), second);
+}
+
+void TestFormMain::SaveStartsAFreshHistory() {
+    QTemporaryDir folder;
+    TMainFixture f;
+    f.Click(f.Centre(3, 3));
+    f.Click(f.Centre(4, 4));
+    f.Form.ActionUndo->trigger();
+    QVERIFY(f.Form.ActionUndo->isEnabled() && f.Form.ActionRedo->isEnabled());
+    const QString fileName = folder.filePath(QStringLiteral("design.bmp"));
+    f.Dialogs.FileNames << fileName;
+    f.Form.ActionSaveDesign->trigger();
+    QCOMPARE(f.Dialogs.FileDialogTitles, QStringList{"Save Design"});
+    QVERIFY(!f.Form.ActionUndo->isEnabled());
+    QVERIFY(!f.Form.ActionRedo->isEnabled());
+    QVERIFY(!f.Form.Screen().Modified);
+    QCOMPARE(f.Form.StatusPanelText(0), QString());
+    QCOMPARE(ReadAll(fileName), EncodeDesignBmp(f.Form.Screen()));
+    QVERIFY(f.Dialogs.Messages.isEmpty());
+}
+
+void TestFormMain::SaveNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension gets bmp") << "design" << "design.bmp";
+    QTest::newRow("bmp kept") << "design.bmp" << "design.bmp";
+    QTest::newRow("other extension, still a bitmap") << "design.png" << "design.png";
+}
+
+void TestFormMain::SaveNames() {
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir folder;
+    WriteAll(folder.filePath(written), "old contents"); // replaced without a question
+    TMainFixture f;
+    f.Click(f.Centre(0, 0));
+    f.Dialogs.FileNames << folder.filePath(typed);
+    QVERIFY(f.Form.ActionSaveDesignExecute());
+    QVERIFY(f.Dialogs.Messages.isEmpty());
+    QCOMPARE(ReadAll(folder.filePath(written)), EncodeDesignBmp(f.Form.Screen()));
+}
+
+void TestFormMain::FailedSaveKeepsTheDesignUnsaved_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing folder") << "missing/design.bmp";
+    QTest::newRow("name of a folder") << "folder.bmp";
+}
+
+void TestFormMain::FailedSaveKeepsTheDesignUnsaved() {
+    QFETCH(QString, target);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder.bmp")));
+    TMainFixture f;
+    f.Click(f.Centre(0, 0));
+    f.Dialogs.FileNames << folder.filePath(target);
+    QVERIFY(!f.Form.ActionSaveDesignExecute());
+    QCOMPARE(f.Dialogs.Messages.size(), 1);
+    QCOMPARE(f.Dialogs.Messages[0].MessageKind, TDialogs::Kind::Error);
+    QVERIFY(f.Dialogs.Messages[0].Text.contains(folder.filePath(target)));
+    QVERIFY(f.Form.Screen().Modified);
+    QCOMPARE(f.Form.StatusPanelText(0), QStringLiteral("Modified"));
+    QCOMPARE(f.Form.History().UndoCount(), 1);
+    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("folder.bmp"))).isDir());
+    // From the close question the window stays open.
+    f.Dialogs.Answers << QMessageBox::Yes;
+    f.Dialogs.FileNames << folder.filePath(target);
+    QVERIFY(!f.Form.close());
+    QVERIFY(f.Form.isVisible());
+}
+
+void TestFormMain::ClearAsksFirst() {
+    TMainFixture f;
+    f.Click(f.Centre(2, 2));
+    f.Dialogs.Answers << QMessageBox::No;
+    f.Form.ActionClear->trigger();
+    QCOMPARE(f.Dialogs.Messages.size(), 1);
+    QCOMPARE(f.Dialogs.Messages[0].Text, QStringLiteral("Are you sure you wish to clear the design?"));
+    QCOMPARE(f.Dialogs.Messages[0].MessageKind, TDialogs::Kind::Confirmation);
+    QCOMPARE(f.Dialogs.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(f.Form.Screen().GetPixel(2, 2));
+    QCOMPARE(f.Form.History().UndoCount(), 1);
+    QVERIFY(f.Form.Screen().Modified);
+}
+
+// Clear leaves nothing to save; Undo brings the unsaved design back, and
+// with it its unsaved state, so closing still asks.
+void TestFormMain::ClearThenUndo() {
+    TMainFixture f;
+    f.Click(f.Centre(2, 2));
+    f.Dialogs.Answers << QMessageBox::Yes;
+    f.Form.ActionClear->trigger();
+    QVERIFY(!f.Form.Screen().GetPixel(2, 2));
+    QVERIFY(!f.Form.Screen().Modified);
+    QCOMPARE(f.Form.StatusPanelText(0), QString());
+    f.Form.ActionUndo->trigger();
+    QVERIFY(f.Form.Screen().GetPixel(2, 2));
+    QCOMPARE(f.Form.StatusPanelText(0), QStringLiteral("Modified"));
+    f.Form.ActionRedo->trigger();
+    QVERIFY(!f.Form.Screen().Modified);
+}
+
+void TestFormMain::CloseQuery_data() {
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveChosen");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("nothing to save asks nothing") << false << int(QMessageBox::NoButton) << false << true;
+    QTest::newRow("Yes and saved") << true << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("Yes, save dialog cancelled") << true << int(QMessageBox::Yes) << false << false;
+    QTest::newRow("No closes unsaved") << true << int(QMessageBox::No) << false << true;
+    QTest::newRow("Cancel stays") << true << int(QMessageBox::Cancel) << false << false;
+}
+
+void TestFormMain::CloseQuery() {
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, saveChosen);
+    QFETCH(bool, closes);
+    QTemporaryDir folder;
+    TMainFixture f;
+    if (modified)
+        f.Click(f.Centre(1, 1));
+    if (answer != QMessageBox::NoButton)
+        f.Dialogs.Answers << QMessageBox::StandardButton(answer);
+    if (saveChosen)
+        f.Dialogs.FileNames << folder.filePath(QStringLiteral("d.bmp"));
+    QCOMPARE(f.Form.close(), closes);
+    QCOMPARE(f.Dialogs.Messages.size(), modified ? 1 : 0);
+    if (modified) {
+        QCOMPARE(f.Dialogs.Messages[0].Text, QStringLiteral("Save Design before exiting?"));
+        QCOMPARE(f.Dialogs.Messages[0].MessageKind, TDialogs::Kind::Warning);
+        QCOMPARE(f.Dialogs.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    }
+    QCOMPARE(f.Form.Screen().Modified, !closes);
+    QCOMPARE(QFileInfo::exists(folder.filePath(QStringLiteral("d.bmp"))), saveChosen);
+}
+
+void TestFormMain::ImportCancelled_data() {
+    QTest::addColumn<bool>("atScaling");
+    QTest::newRow("at the open dialog") << false;
+    QTest::newRow("at the scaling dialog") << true;
+}
+
+void TestFormMain::ImportCancelled() {
+    QFETCH(bool, atScaling);
+    QTemporaryDir folder;
+    TScreen730 picture;
+    picture.SetSize(128, 64);
+    Scribble(picture, 4);
+    WriteAll(folder.filePath(QStringLiteral("p.bmp")), EncodeDesignBmp(picture));
+    TMainFixture f;
+    f.Click(f.Centre(1, 1));
+    f.Form.ActionUndo->trigger(); // something to redo, which a snapshot would drop
+    f.Form.Screen().Modified = false;
+    const QImage before = f.Form.Screen().Bitmap().copy();
+    if (atScaling) {
+        f.Dialogs.FileNames << folder.filePath(QStringLiteral("p.bmp"));
+        f.AnswerModal(QDialog::Rejected);
+    }
+    f.Form.ActionImportGraphic->trigger();
+    QCOMPARE(f.Dialogs.FileDialogTitles, QStringList{"Import Graphic"});
+    QVERIFY(f.Dialogs.FileDialogFilters[0].startsWith(QStringLiteral("All Valid Graphics (*.bmp *.wmf *.emf)")));
+    QCOMPARE(f.ModalTitles, atScaling ? QStringList{"Select Scaling Method"} : QStringList());
+    QCOMPARE(f.Form.Screen().Bitmap(), before);
+    QCOMPARE(f.Form.History().RedoCount(), 1);
+    QVERIFY(!f.Form.Screen().Modified);
+    QVERIFY(f.Dialogs.Messages.isEmpty());
+}
+
+void TestFormMain::ImportRefusedFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("gif extension") << "picture.gif" << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
+    QTest::newRow("damaged bmp") << "broken.bmp" << QByteArray("BM not really a bitmap");
+    QTest::newRow("missing file") << "missing.bmp" << QByteArray();
+}
+
+void TestFormMain::ImportRefusedFile() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    QTemporaryDir folder;
+    if (!contents.isEmpty())
+        WriteAll(folder.filePath(name), contents);
+    TMainFixture f;
+    f.Click(f.Centre(1, 1));
+    const QImage before = f.Form.Screen().Bitmap().copy();
+    f.Dialogs.FileNames << folder.filePath(name);
+    f.AnswerModal(QDialog::Accepted);
+    f.Form.ActionImportGraphic->trigger();
+    QCOMPARE(f.Dialogs.Messages.size(), 1);
+    QCOMPARE(f.Dialogs.Messages[0].MessageKind, TDialogs::Kind::Error);
+    QVERIFY(f.ModalTitles.isEmpty());
+    QCOMPARE(f.Form.Screen().Bitmap(), before);
+    QCOMPARE(f.Form.History().UndoCount(), 1);
+    QVERIFY(f.Form.Screen().Modified);
+}
+
+void TestFormMain::ImportReplacesTheDesign_data() {
+    QTest::addColumn<bool>("keepAspect");
+    QTest::newRow("keep aspect") << true;
+    QTest::newRow("stretch") << false;
+}
+
+// A 64 x 64 square of on pixels: kept in aspect it is centred with white
+// margins; stretched it covers the whole screen.
+void TestFormMain::ImportReplacesTheDesign() {
+    QFETCH(bool, keepAspect);
+    QTemporaryDir folder;
+    TScreen730 square;
+    square.SetSize(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            square.SetPixel(x, y, true);
+    WriteAll(folder.filePath(QStringLiteral("square.bmp")), EncodeDesignBmp(square));
+
+    TMainFixture f;
+    f.Form.Screen().SetPixel(0, 0, true); // a margin pixel the import replaces
+    f.Dialogs.FileNames << folder.filePath(QStringLiteral("square.bmp"));
+    f.ModalAnswers.append([keepAspect](QDialog& dialog) {
+        auto* scaling = qobject_cast<TFormScalingMethod*>(&dialog);
+        (keepAspect ? scaling->RadioButtonOriginalAspect : scaling->RadioButtonScaleGraphic)->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    f.Form.ActionImportGraphic->trigger();
+    QVERIFY(f.Dialogs.Messages.isEmpty());
+    QCOMPARE(f.Form.History().UndoCount(), 1);
+    QVERIFY(f.Form.Screen().Modified);
+    QCOMPARE(f.Form.StatusPanelText(0), QStringLiteral("Modified"));
+    QCOMPARE(f.Form.Screen().GetPixel(0, 0), !keepAspect);
+    QCOMPARE(f.Form.Screen().GetPixel(127, 63), !keepAspect);
+    QVERIFY(f.Form.Screen().GetPixel(64, 32));
+    f.Form.ActionUndo->trigger();
+    QVERIFY(f.Form.Screen().GetPixel(0, 0));
+    QVERIFY(!f.Form.Screen().GetPixel(64, 32));
+    // The scaling dialog keeps the last choice.
+    QCOMPARE(f.Form.FormScalingMethod()->KeepAspect(), keepAspect);
+}
+
+QTEST_MAIN(TestFormMain)
+#include "tst_formmain.moc"

@@ -1,0 +1,166 @@
+#include "TEmulatorProcess.h"
+#include "TQtLinkEnvironment.h"
+#include "UnitScreenTransfer730.h"
+#include "WelcomePayload.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QByteArray Picture(int height, int seed) {
+    QByteArray packed(128 * height / 8, '\0');
+    for (int i = 0; i < packed.size(); ++i)
+        packed[i] = char((i * 31 + seed) ^ (i >> 3));
+    return packed;
+}
+
+// The real link on the emulator's pty, uploading as the wizard does from
+// OnInstrumentConnect; records what the host sees.
+struct TUploadRun {
+    std::unique_ptr<TTessolinTransfer> Link =
+        std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
+    QByteArray Payload;
+    int Connects = 0, Timeouts = 0, Refusals = 0, Resets = 0, Completions = 0, Lost = 0;
+    int FirstPage = -1;
+
+    explicit TUploadRun(const QByteArray& payload, int pageCount) : Payload(payload) {
+        Link->OnInstrumentConnect = [this, pageCount] {
+            ++Connects;
+            Link->UploadData = Payload;
+            FirstPage = WelcomePayload::FirstPage(Link->InfoValue4(), pageCount);
+            Link->StartPageUpload(FirstPage);
+        };
+        Link->OnTimeout = [this] { ++Timeouts; };
+        Link->OnCommandNotAvailable = [this] { ++Refusals; };
+        Link->OnReset = [this] { ++Resets; };
+        Link->OnPageUploadComplete = [this] { ++Completions; };
+        Link->OnLinkLost = [this](const QString&) { ++Lost; };
+    }
+    bool Ended() const { return Timeouts + Refusals + Completions + Lost > 0; }
+};
+
+QByteArray FlashPages(const QString& file, int firstPage, int size) {
+    QFile flash(file);
+    if (!flash.open(QIODevice::ReadOnly))
+        return QByteArray();
+    flash.seek(qint64(firstPage) * 264);
+    return flash.read(size);
+}
+
+} // namespace
+
+class TestEmulatorLink : public QObject {
+    Q_OBJECT
+private slots:
+    void screenLandsInFlash_data();
+    void screenLandsInFlash();
+    void faultsEndAsExpected_data();
+    void faultsEndAsExpected();
+    void hangupFailsCleanly();
+    void gaugeAt115100IsFound();
+
+private:
+    QTemporaryDir FDir;
+};
+
+void TestEmulatorLink::screenLandsInFlash_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("730 128x64") << "730" << 64 << true;
+    QTest::newRow("807 128x128") << "807" << 128 << true;
+    QTest::newRow("961 disabled") << "961" << 64 << false;
+}
+
+void TestEmulatorLink::screenLandsInFlash() {
+    QFETCH(QString, model);
+    QFETCH(int, height);
+    QFETCH(bool, enabled);
+    const QString flash = FDir.filePath(QStringLiteral("flash-%1.bin").arg(model));
+    TEmulatorProcess gauge({"--model", model, "--info4", "3F8", "--flash", flash});
+    QVERIFY(!gauge.PortPath.isEmpty());
+    const int pages = WelcomePayload::PageCount(height);
+    TUploadRun run(WelcomePayload::Build(enabled, 128, height, Picture(height, 5)), pages);
+    QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
+    QVERIFY(RunUntil([&] { return run.Ended(); }, 30000));
+    QCOMPARE(run.Completions, 1);
+    QCOMPARE(run.FirstPage, 0x3F8 - 2 * pages);
+    run.Link->CloseLink();
+    QCOMPARE(FlashPages(flash, run.FirstPage, run.Payload.size()), run.Payload);
+}
+
+void TestEmulatorLink::faultsEndAsExpected_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("completions");
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<int>("timeouts");
+    QTest::addColumn<int>("connects");
+    QTest::newRow("NAK storm") << QStringList{"--nak-every", "2"} << 1 << 0 << 0 << 1;
+    QTest::newRow("noise") << QStringList{"--noise"} << 1 << 0 << 0 << 1;
+    QTest::newRow("BEL") << QStringList{"--bel-upload"} << 0 << 1 << 0 << 1;
+    QTest::newRow("reset mid-upload") << QStringList{"--reset-after", "2"} << 1 << 0 << 0 << 2;
+    QTest::newRow("silence") << QStringList{"--silent-after", "1"} << 0 << 0 << 1 << 1;
+}
+
+void TestEmulatorLink::faultsEndAsExpected() {
+    QFETCH(QStringList, options);
+    QFETCH(int, completions);
+    QFETCH(int, refusals);
+    QFETCH(int, timeouts);
+    QFETCH(int, connects);
+    const QString flash = FDir.filePath(QStringLiteral("fault.bin"));
+    QFile::remove(flash);
+    TEmulatorProcess gauge(options + QStringList{"--flash", flash});
+    QVERIFY(!gauge.PortPath.isEmpty());
+    TUploadRun run(WelcomePayload::Build(true, 128, 64, Picture(64, 9)), 4);
+    QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
+    QVERIFY(RunUntil([&] { return run.Ended(); }, 30000));
+    QTest::qWait(0);
+    QCOMPARE(run.Completions, completions);
+    QCOMPARE(run.Refusals, refusals);
+    QCOMPARE(run.Timeouts, timeouts);
+    QCOMPARE(run.Connects, connects);
+    run.Link->CloseLink();
+    if (completions)
+        QCOMPARE(FlashPages(flash, run.FirstPage, run.Payload.size()), run.Payload);
+}
+
+void TestEmulatorLink::hangupFailsCleanly() {
+    TEmulatorProcess gauge({"--hangup-after", "1"});
+    QVERIFY(!gauge.PortPath.isEmpty());
+    TUploadRun run(WelcomePayload::Build(true, 128, 64, Picture(64, 1)), 4);
+    QString message;
+    run.Link->OnLinkLost = [&](const QString& text) {
+        ++run.Lost;
+        message = text;
+    };
+    QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
+    QVERIFY(RunUntil([&] { return run.Ended(); }, 10000));
+    QCOMPARE(run.Lost, 1);
+    QVERIFY(message.contains(QStringLiteral("lost")));
+    QVERIFY(!run.Link->LinkOpen());
+    QVERIFY(gauge.WaitFinished(5000));
+    // Nothing more happens: no time-out, no spinning port.
+    RunUntil([] { return false; }, 300);
+    QCOMPARE(run.Timeouts + run.Completions, 0);
+}
+
+void TestEmulatorLink::gaugeAt115100IsFound() {
+    TEmulatorProcess gauge({"--baud", "115100", "--model", "582"});
+    QVERIFY(!gauge.PortPath.isEmpty());
+    auto link = std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
+    int connects = 0, timeouts = 0;
+    link->OnInstrumentConnect = [&] { ++connects; };
+    link->OnTimeout = [&] { ++timeouts; };
+    QVERIFY(link->OpenLink(gauge.PortPath, 19200));
+    QVERIFY(RunUntil([&] { return connects + timeouts > 0; }, 10000));
+    QCOMPARE(connects, 1);
+    QCOMPARE(link->InstrumentType, it582);
+    QCOMPARE(link->CurrentBaudRate(), 115100);
+    link->CloseLink();
+}
+
+QTEST_GUILESS_MAIN(TestEmulatorLink)
+#include "tst_emulator_link.moc"

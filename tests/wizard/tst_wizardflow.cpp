@@ -1,0 +1,433 @@
+#include "WizardFixture.h"
+
+#include "PelmoraSettings.h"
+#include "SetupFile.h"
+#include "UnitFormLicense.h"
+#include "UnitScreen730.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextBrowser>
+#include <QPainter>
+#include <QTimer>
+
+using TRoute = QList<int>;
+
+class TestWizardFlow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void routes_data();
+    void routes();
+    void existingThenNewRouteRestoresPages();
+    void disabledShowsStandardScreen();
+    void backFromScalingResetsPreview();
+    void unreadablePictureStaysOnImportPage();
+    void missingFilesVetoTheMove_data();
+    void missingFilesVetoTheMove();
+    void overwriteNoKeepsFile();
+    void invalidSetupFileKeepsState();
+    void designButtonStartsDesigner_data();
+    void designButtonStartsDesigner();
+    void cancelNoStaysCancelYesCloses();
+    void browseDialogsFillBoxes();
+    void hyperlinkOpensLicense();
+    void settingsRestoredAtStart();
+    void settingsStoredAfterConversion();
+    void welcomeCaptionAndWindow();
+
+private:
+    void WritePicture(const QString& fileName, QColor color);
+    void WriteSetup(const QString& fileName, bool enabled, int gaugeType);
+    void WalkTo(int page);
+    std::unique_ptr<TWizardFixture> F;
+};
+
+void TestWizardFlow::init() { F = std::make_unique<TWizardFixture>(); }
+void TestWizardFlow::cleanup() { F.reset(); }
+
+void TestWizardFlow::WritePicture(const QString& fileName, QColor color) {
+    QImage image(64, 32, QImage::Format_RGB32);
+    image.fill(color);
+    QVERIFY(image.save(fileName));
+}
+
+void TestWizardFlow::WriteSetup(const QString& fileName, bool enabled, int gaugeType) {
+    TScreen730 screen;
+    screen.SetSize(128, gaugeType ? 128 : 64);
+    for (int x = 0; x < 128; ++x)
+        for (int y = 0; y < screen.Height(); ++y)
+            screen.SetPixel(x, y, true);
+    ::SaveSetupFile(fileName, enabled, gaugeType, screen);
+}
+
+void TestWizardFlow::WalkTo(int page) {
+    for (int guard = 0; F->Page() != page && guard < 20; ++guard)
+        F->Next();
+    QCOMPARE(F->Page(), page);
+}
+
+void TestWizardFlow::routes_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<TRoute>("forward");
+    QTest::newRow("existing, accept") << true << false << false << true << TRoute{1, 2, 4, 10, 11, 12};
+    QTest::newRow("existing, not accept") << true << false << false << false << TRoute{1, 2, 4, 10, 14};
+    QTest::newRow("new, import, save, accept")
+        << false << true << true << true << TRoute{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12};
+    QTest::newRow("new, import, no save, not accept")
+        << false << true << false << false << TRoute{1, 2, 3, 5, 6, 7, 8, 10, 14};
+    QTest::newRow("new, disabled, save, not accept")
+        << false << false << true << false << TRoute{1, 2, 3, 5, 8, 9, 10, 14};
+    QTest::newRow("new, disabled, no save, accept") << false << false << false << true << TRoute{1, 2, 3, 5, 8, 10, 11, 12};
+}
+
+void TestWizardFlow::routes() {
+    QFETCH(bool, existing);
+    QFETCH(bool, import);
+    QFETCH(bool, save);
+    QFETCH(bool, accept);
+    QFETCH(TRoute, forward);
+    WriteSetup(F->File("old.gsu"), true, 0);
+    WritePicture(F->File("picture.png"), Qt::black);
+    F->Create();
+    F->Widget<QLineEdit>("EditFilenameOpen")->setText(F->File("old.gsu"));
+    F->Widget<QLineEdit>("EditFilenameImport")->setText(F->File("picture.png"));
+    F->Widget<QLineEdit>("EditFilenameSave")->setText(F->File("new.gsu"));
+    F->Check(existing ? "RadioButtonSelectWelcomeScreen" : "RadioButtonImportWelcomeScreen");
+    F->Check(import ? "RadioButtonWelcomeImport" : "RadioButtonWelcomeDisabled");
+    F->Check(save ? "RadioButtonYesSave" : "RadioButtonNoSave");
+    F->Check(accept ? "RadioButtonYesTransfer" : "RadioButtonNoTransfer");
+
+    TRoute seen{F->Page()};
+    for (int guard = 0; guard < 20 && F->Page() != 12 && F->Page() != 14; ++guard) {
+        F->Next();
+        seen.append(F->Page());
+    }
+    QCOMPARE(seen, forward);
+    QVERIFY(F->Dialogs.Messages.isEmpty());
+    QCOMPARE(QFileInfo::exists(F->File("new.gsu")), !existing && save);
+
+    // Backward from the terms page walks the same flags in reverse.
+    F->Form->KWizardWelcomeScreen->SetActivePage(F->Form->PageNumber(10));
+    TRoute back{F->Page()};
+    for (int guard = 0; guard < 20 && F->Page() != 1; ++guard) {
+        F->Back();
+        back.append(F->Page());
+    }
+    TRoute expected = forward.mid(0, forward.indexOf(10) + 1);
+    std::reverse(expected.begin(), expected.end());
+    QCOMPARE(back, expected);
+}
+
+void TestWizardFlow::existingThenNewRouteRestoresPages() {
+    WriteSetup(F->File("old.gsu"), true, 1);
+    F->Create();
+    F->Widget<QLineEdit>("EditFilenameOpen")->setText(F->File("old.gsu"));
+    F->Check("RadioButtonSelectWelcomeScreen");
+    F->Check("RadioButtonWelcomeDisabled");
+    WalkTo(4);
+    F->Back();
+    QCOMPARE(F->Page(), 2);
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonYesSave");
+    TRoute seen;
+    for (int i = 0; i < 3; ++i) {
+        F->Next();
+        seen.append(F->Page());
+    }
+    QCOMPARE(seen, (TRoute{3, 5, 8}));
+    F->Next();
+    QCOMPARE(F->Page(), 9);
+}
+
+void TestWizardFlow::disabledShowsStandardScreen() {
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeDisabled");
+    WalkTo(5);
+    for (int x = 0; x < 128; ++x)
+        F->Form->WelcomeScreen->SetPixel(x, 63, true); // anything but the standard picture
+    F->Next();
+    QCOMPARE(F->Page(), 8);
+    QCOMPARE(F->Form->WelcomeEnabled, false);
+    TScreen730 standard;
+    standard.SetSize(128, 64);
+    std::swap(*F->Form->WelcomeScreen, standard);
+    F->Form->LoadStandardScreen();
+    QCOMPARE(standard.Packed(), F->Form->WelcomeScreen->Packed());
+    QVERIFY(standard.Packed().count('\0') < standard.PackedSize()); // the logo has pixels
+}
+
+void TestWizardFlow::backFromScalingResetsPreview() {
+    WritePicture(F->File("black.png"), Qt::black);
+    F->Create();
+    F->Widget<QLineEdit>("EditFilenameImport")->setText(F->File("black.png"));
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeImport");
+    F->Check("RadioButtonStretchGraphic");
+    WalkTo(7);
+    const QByteArray allOn(1024, char(0xff));
+    QCOMPARE(F->Form->WelcomeScreen->Packed(), allOn);
+    F->Back();
+    QCOMPARE(F->Page(), 6);
+    QVERIFY(F->Form->WelcomeScreen->Packed() != allOn);
+    F->Next();
+    QCOMPARE(F->Page(), 7);
+    QCOMPARE(F->Form->WelcomeScreen->Packed(), allOn);
+}
+
+void TestWizardFlow::unreadablePictureStaysOnImportPage() {
+    QFile damaged(F->File("damaged.bmp"));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("BM this is no bitmap");
+    damaged.close();
+    F->Create();
+    F->Widget<QLineEdit>("EditFilenameImport")->setText(damaged.fileName());
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeImport");
+    WalkTo(6);
+    const QByteArray before = F->Form->WelcomeScreen->Packed();
+    F->Next();
+    QCOMPARE(F->Page(), 6);
+    QCOMPARE(F->Dialogs.Messages.size(), 1);
+    QCOMPARE(F->Dialogs.Messages[0].MessageKind, TDialogs::Kind::Error);
+    QVERIFY(F->Dialogs.Messages[0].Text.endsWith('.'));
+    QCOMPARE(F->Form->WelcomeScreen->Packed(), before);
+    // A folder is no picture either, and must not hang the wizard.
+    F->Widget<QLineEdit>("EditFilenameImport")->setText(F->Dir.path());
+    F->Next();
+    QCOMPARE(F->Page(), 6);
+    QCOMPARE(F->Dialogs.Messages.size(), 2);
+}
+
+void TestWizardFlow::missingFilesVetoTheMove_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("page");
+    QTest::newRow("setup file, page 4") << true << "EditFilenameOpen" << 4;
+    QTest::newRow("picture, page 6") << false << "EditFilenameImport" << 6;
+}
+
+void TestWizardFlow::missingFilesVetoTheMove() {
+    QFETCH(bool, existing);
+    QFETCH(QString, edit);
+    QFETCH(int, page);
+    F->Create();
+    F->Check(existing ? "RadioButtonSelectWelcomeScreen" : "RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeImport");
+    F->Widget<QLineEdit>(edit)->setText(F->File("missing"));
+    WalkTo(page);
+    F->Next();
+    QCOMPARE(F->Page(), page);
+    QCOMPARE(F->Dialogs.Messages.size(), 1);
+    QCOMPARE(F->Dialogs.Messages[0].Text, QStringLiteral("Unable to locate file"));
+    QCOMPARE(F->Dialogs.Messages[0].Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestWizardFlow::overwriteNoKeepsFile() {
+    QFile existing(F->File("kept.gsu"));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("old bytes");
+    existing.close();
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeDisabled");
+    F->Check("RadioButtonYesSave");
+    F->Widget<QLineEdit>("EditFilenameSave")->setText(existing.fileName());
+    WalkTo(9);
+    F->Dialogs.Answers = {QMessageBox::No};
+    F->Next();
+    QCOMPARE(F->Page(), 9);
+    QCOMPARE(F->Dialogs.Messages.last().Text, QStringLiteral("Overwrite existing file?"));
+    QCOMPARE(F->Dialogs.Messages.last().MessageKind, TDialogs::Kind::Warning);
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("old bytes"));
+    existing.close();
+    F->Dialogs.Answers = {QMessageBox::Yes};
+    F->Next();
+    QCOMPARE(F->Page(), 10);
+    QCOMPARE(QFileInfo(existing.fileName()).size(), 1033);
+}
+
+void TestWizardFlow::invalidSetupFileKeepsState() {
+    QFile bad(F->File("bad.gsu"));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray("\x02\0\0\0", 4) + QByteArray(2048, '\xff'));
+    bad.close();
+    F->Create();
+    F->Check("RadioButtonSelectWelcomeScreen");
+    F->Widget<QLineEdit>("EditFilenameOpen")->setText(bad.fileName());
+    WalkTo(4);
+    const QByteArray before = F->Form->WelcomeScreen->Packed();
+    F->Next();
+    QCOMPARE(F->Page(), 4);
+    QCOMPARE(F->Dialogs.Messages.size(), 1);
+    QCOMPARE(F->Dialogs.Messages[0].Text, QStringLiteral("Invalid file format."));
+    QCOMPARE(F->Form->WelcomeScreen->Packed(), before);
+    QVERIFY(F->Widget<QRadioButton>("RadioButton730961")->isChecked());
+    // A disabled 807 setup: the gauge option follows, the preview shows the standard picture.
+    WriteSetup(F->File("disabled.gsu"), false, 1);
+    F->Widget<QLineEdit>("EditFilenameOpen")->setText(F->File("disabled.gsu"));
+    F->Next();
+    QCOMPARE(F->Page(), 10);
+    QVERIFY(F->Widget<QRadioButton>("RadioButton807")->isChecked());
+    QCOMPARE(F->Form->WelcomeScreen->Height(), 128);
+    QCOMPARE(F->Form->WelcomeScreen->Packed().mid(1024), QByteArray(1024, '\0'));
+    QVERIFY(F->Form->WelcomeScreen->Packed().left(1024) != QByteArray(1024, '\xff'));
+}
+
+void TestWizardFlow::designButtonStartsDesigner_data() {
+    QTest::addColumn<QString>("gauge");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("730") << "RadioButton730961" << QStringList{"128", "64"};
+    QTest::newRow("807") << "RadioButton807" << QStringList{"128", "128"};
+}
+
+void TestWizardFlow::designButtonStartsDesigner() {
+    QFETCH(QString, gauge);
+    QFETCH(QStringList, arguments);
+    F->Create();
+    QString program, folder;
+    QStringList given;
+    F->Form->StartProgram = [&](const QString& p, const QStringList& a, const QString& f) {
+        program = p;
+        given = a;
+        folder = f;
+    };
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(F->Dir.path());
+    F->Check(gauge);
+    F->Click("ButtonDesign");
+    QDir::setCurrent(previous);
+    const QString appFolder = QCoreApplication::applicationDirPath() + '/';
+    QCOMPARE(program, appFolder + "Tessolin");
+    QCOMPARE(given, arguments);
+    QCOMPARE(folder, appFolder);
+}
+
+void TestWizardFlow::cancelNoStaysCancelYesCloses() {
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    WalkTo(3);
+    F->Dialogs.Answers = {QMessageBox::No};
+    F->Click("ButtonCancel");
+    QCOMPARE(F->Dialogs.Messages.last().Text, QStringLiteral("Exit Software?"));
+    QCOMPARE(F->Dialogs.Messages.last().MessageKind, TDialogs::Kind::Confirmation);
+    QCOMPARE(F->Page(), 3);
+    QVERIFY(F->Form->isVisible());
+    F->Dialogs.Answers = {QMessageBox::Yes};
+    F->Click("ButtonCancel");
+    QVERIFY(!F->Form->isVisible());
+}
+
+void TestWizardFlow::browseDialogsFillBoxes() {
+    F->Create();
+    struct TCase { const char* button; const char* edit; const char* title; };
+    const TCase cases[] = {{"ButtonBrowseOpen", "EditFilenameOpen", "Select setup filename"},
+                           {"ButtonBrowseImport", "EditFilenameImport", "Import Graphic"},
+                           {"ButtonBrowseSave", "EditFilenameSave", "Select filename to save to"}};
+    for (const TCase& c : cases) {
+        F->Widget<QLineEdit>(c.edit)->setText("before");
+        F->Click(c.button); // cancelled: nothing changes
+        QCOMPARE(F->Widget<QLineEdit>(c.edit)->text(), QStringLiteral("before"));
+        F->Dialogs.FileNames = {"/chosen/file"};
+        F->Click(c.button);
+        QCOMPARE(F->Widget<QLineEdit>(c.edit)->text(), QStringLiteral("/chosen/file"));
+        QCOMPARE(F->Dialogs.FileDialogTitles.last(), QString(c.title));
+    }
+}
+
+void TestWizardFlow::hyperlinkOpensLicense() {
+    F->Create();
+    TFormLicense license;
+    F->Form->FormLicense = &license;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = license.isVisible() && license.isModal();
+        license.accept();
+    });
+    auto* view = F->Widget<QTextBrowser>("IpHtmlPanelMain");
+    emit view->anchorClicked(QUrl("anything"));
+    QVERIFY(shown);
+    QVERIFY(view->toHtml().contains("href"));
+}
+
+void TestWizardFlow::settingsRestoredAtStart() {
+    using namespace PelmoraSettings;
+    WriteBool("OpenExisting", true);
+    WriteString("FilenameOpen", "/a.gsu");
+    WriteBool("ImportGraphic", false);
+    WriteInteger("GaugeType", 1);
+    WriteString("FilenameImport", "/b.bmp");
+    WriteBool("AspectRatio", false);
+    WriteBool("SaveSetup", false);
+    WriteString("FilenameSave", "/c.gsu");
+    WriteBool("TransferSetup", false);
+    WriteString("ComPort", "untouched");
+    F->Create();
+    QVERIFY(F->Widget<QRadioButton>("RadioButtonSelectWelcomeScreen")->isChecked());
+    QCOMPARE(F->Widget<QLineEdit>("EditFilenameOpen")->text(), QStringLiteral("/a.gsu"));
+    QVERIFY(F->Widget<QRadioButton>("RadioButtonWelcomeDisabled")->isChecked());
+    QVERIFY(F->Widget<QRadioButton>("RadioButton807")->isChecked());
+    QCOMPARE(F->Widget<QLineEdit>("EditFilenameImport")->text(), QStringLiteral("/b.bmp"));
+    QVERIFY(F->Widget<QRadioButton>("RadioButtonStretchGraphic")->isChecked());
+    QVERIFY(F->Widget<QRadioButton>("RadioButtonNoSave")->isChecked());
+    QCOMPARE(F->Widget<QLineEdit>("EditFilenameSave")->text(), QStringLiteral("/c.gsu"));
+    QVERIFY(F->Widget<QRadioButton>("RadioButtonNoTransfer")->isChecked());
+    QCOMPARE(ReadString("ComPort"), QStringLiteral("untouched")); // restoring stores nothing
+    F->Form.reset();
+    WriteInteger("GaugeType", 5);
+    F->Create();
+    QVERIFY(F->Widget<QRadioButton>("RadioButton730961")->isChecked());
+}
+
+void TestWizardFlow::settingsStoredAfterConversion() {
+    using namespace PelmoraSettings;
+    WritePicture(F->File("grey.png"), Qt::gray);
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeImport");
+    F->Check("RadioButton807");
+    F->Check("RadioButtonNoSave");
+    F->Check("RadioButtonNoTransfer");
+    F->Widget<QLineEdit>("EditFilenameImport")->setText(F->File("grey.png"));
+    F->Widget<QLineEdit>("EditFilenameSave")->setText("/later.gsu");
+    QCOMPARE(ReadString("FilenameImport"), QString()); // nothing before a conversion
+    QCOMPARE(ReadString("ComPort"), QString());          // the empty port list
+    WalkTo(7);
+    const TRememberedSettings s = TRememberedSettings::Load();
+    QCOMPARE(s.OpenExisting, false);
+    QCOMPARE(s.FilenameImport, F->File("grey.png"));
+    QCOMPARE(s.GaugeType, 1);
+    QCOMPARE(s.SaveSetup, false);
+    QCOMPARE(s.TransferSetup, false);
+    QCOMPARE(s.FilenameSave, QStringLiteral("/later.gsu"));
+    QCOMPARE(s.AspectRatio, true);
+    F->Check("RadioButtonStretchGraphic");
+    QCOMPARE(TRememberedSettings::Load().AspectRatio, false);
+}
+
+void TestWizardFlow::welcomeCaptionAndWindow() {
+    F->Create();
+    QCOMPARE(F->Widget<QLabel>("LabelWelcomeTitle")->text(), QStringLiteral("Welcome to the Pelmora 1.03"));
+    QCOMPARE(F->Form->size(), QSize(608, 354));
+    QCOMPARE(F->Form->windowTitle(), QStringLiteral("Pelmora"));
+    QCOMPARE(F->Page(), 1);
+    QVERIFY(F->Widget<QPushButton>("ButtonNext")->isVisible());
+    QVERIFY(!F->Widget<QPushButton>("ButtonBack")->isVisible());
+    QVERIFY(F->Widget<QLabel>("ImageWelcome")->isVisible());
+    F->Next();
+    QVERIFY(F->Widget<QWidget>("PaintBoxScreens")->isVisible());
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Next();
+    QVERIFY(F->Widget<QPushButton>("ButtonHelp")->isVisible());
+    F->Click("ButtonHelp");
+    QCOMPARE(F->Page(), 3);
+}
+
+QTEST_MAIN(TestWizardFlow)
+#include "tst_wizardflow.moc"
