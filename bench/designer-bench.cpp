@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
@@ -34,12 +35,26 @@ void Scribble(TScreen730& screen, quint32 seed) {
             screen.SetPixel(x, y, random.bounded(2) == 1);
 }
 
-} // namespace
+// Counts the paint events and painted pixels the editor really receives.
+class TPaintCounter : public QObject {
+public:
+    int Paints = 0;
+    qint64 Pixels = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++Paints;
+            for (const QRect& part : static_cast<QPaintEvent*>(event)->region())
+                Pixels += qint64(part.width()) * part.height();
+        }
+        return false;
+    }
+};
 
-int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+// A full repaint and one stroke step of a screen of the given size in a
+// 1920 x 1080 editor.
+void MeasureEditor(int screenWidth, int screenHeight) {
     TScreen730 screen;
-    screen.SetSize(1280, 1024);
+    screen.SetSize(screenWidth, screenHeight);
     Scribble(screen, 1);
     TScreen730Edit editor;
     editor.resize(1920, 1080);
@@ -47,11 +62,15 @@ int main(int argc, char* argv[]) {
     editor.show();
     QApplication::processEvents();
     editor.CalcDrawSize();
-    std::printf("design 1280 x 1024 in a 1920 x 1080 editor (draw area %d x %d)\n", editor.DrawWidth(),
-                editor.DrawHeight());
+    std::printf("design %d x %d in a 1920 x 1080 editor (draw area %d x %d, grid %s)\n", screenWidth, screenHeight,
+                editor.DrawWidth(), editor.DrawHeight(), editor.GridShown() ? "shown" : "not shown");
 
+    TPaintCounter fullCounter;
+    editor.installEventFilter(&fullCounter);
     const double full = MedianMs(41, [&](int) { editor.repaint(); });
-    std::printf("full repaint: median %.3f ms (target < 16 ms)\n", full);
+    editor.removeEventFilter(&fullCounter);
+    std::printf("  full repaint: median %.3f ms (target < 16 ms); %d paint events, %.0f pixels each\n", full,
+                fullCounter.Paints, fullCounter.Paints ? double(fullCounter.Pixels) / fullCounter.Paints : 0.0);
 
     // One stroke step: the move event sets the cell and schedules its
     // repaint; the repaint of that region follows.
@@ -59,23 +78,43 @@ int main(int argc, char* argv[]) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(&editor, &press);
+    const int row = screenHeight / 2;
+    TPaintCounter counter;
+    editor.installEventFilter(&counter);
     const double cell = MedianMs(201, [&](int run) {
-        const int column = 100 + run % 1000;
-        const QPoint at = renderer.CellRect(column, 500).center();
+        const int column = (screenWidth / 10 + run) % screenWidth;
+        const QPoint at = renderer.CellRect(column, row).center();
         QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&editor, &move);
-        editor.repaint(renderer.CellWithGrid(column, 500));
+        editor.repaint(renderer.CellWithGrid(column, row));
     });
-    std::printf("stroke cell repaint: median %.4f ms (target < 1 ms)\n", cell);
+    editor.removeEventFilter(&counter);
+    std::printf("  stroke cell repaint: median %.4f ms (target < 1 ms); %d paint events, %.1f pixels each\n",
+                cell, counter.Paints, counter.Paints ? double(counter.Pixels) / counter.Paints : 0.0);
+}
 
+void MeasureHistory(int screenWidth, int screenHeight) {
+    TScreen730 screen;
+    screen.SetSize(screenWidth, screenHeight);
+    Scribble(screen, 1);
     TDesignHistory history;
     const double snapshot = MedianMs(64, [&](int run) {
         screen.SetPixel(run, 0, !screen.GetPixel(run, 0));
         history.AddUndo(screen);
     });
-    std::printf("64 undo snapshots: %.2f MB (target < 16 MB), median %.3f ms a snapshot\n",
-                double(history.MemoryBytes()) / (1024.0 * 1024.0), snapshot);
+    std::printf("64 undo snapshots of %d x %d: %.2f MB (target < 16 MB), median %.3f ms a snapshot\n", screenWidth,
+                screenHeight, double(history.MemoryBytes()) / (1024.0 * 1024.0), snapshot);
     const double undo = MedianMs(32, [&](int) { history.Undo(screen); });
     std::printf("undo of one snapshot: median %.3f ms\n", undo);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    MeasureEditor(1280, 1024);
+    // For comparison: the gauge's own size, with cells large enough for the grid.
+    MeasureEditor(128, 64);
+    MeasureHistory(1280, 1024);
     return 0;
 }

@@ -2,8 +2,10 @@
 
 #include "UnitScreen730.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -91,19 +93,24 @@ QImage TZoomRenderer::Render(const TScreen730& screen, const QRect& wanted) cons
         return QImage();
     QImage image(area.size(), QImage::Format_RGB32);
     const QImage& bitmap = screen.Bitmap();
+    QRgb colourOf[256];
+    std::fill(std::begin(colourOf), std::end(colourOf), OffColour);
+    colourOf[TScreen730::OnIndex] = OnColour;
+    const int width = area.width();
     int previousRow = -1;
     for (int y = 0; y < area.height(); ++y) {
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         const int row = FRowOfY[size_t(area.top() + y)];
         if (row == previousRow) {
-            std::memcpy(out, image.constScanLine(y - 1), size_t(area.width()) * sizeof(QRgb));
+            std::memcpy(out, image.constScanLine(y - 1), size_t(width) * sizeof(QRgb));
             continue;
         }
         previousRow = row;
         const uchar* pixels = bitmap.constScanLine(row);
         const int* columnOf = FColumnOfX.data() + area.left();
-        for (int x = 0; x < area.width(); ++x)
-            out[x] = pixels[columnOf[x]] == TScreen730::OnIndex ? OnColour : OffColour;
+        // A table, not a branch: drawn designs are far from predictable.
+        for (int x = 0; x < width; ++x)
+            out[x] = colourOf[pixels[columnOf[x]]];
     }
     if (GridShown())
         DrawGrid(image, area);

@@ -66,17 +66,21 @@ int main(int argc, char* argv[]) {
         Save(form, folder, QStringLiteral("designer-%1x%2.png").arg(size.width()).arg(size.height()));
     }
 
+    // The preview in the free part of the design, right of "730".
     TFormText* text = form.FormText();
-    text->MemoText->setPlainText(QStringLiteral("Hello\n\nA line long enough to be wrapped by the text box"));
+    text->MemoText->setPlainText(QStringLiteral("Hello\nworld"));
     text->ComboBoxFontSize->setCurrentIndex(text->ComboBoxFontSize->findText(QStringLiteral("10")));
     form.SetModalRunner([](QDialog&) { return int(QDialog::Accepted); });
     form.resize(800, 520);
     QApplication::processEvents();
     form.ActionText->trigger();
-    MouseMove(form.Editor(), form.Editor()->Renderer().CellRect(30, 30).center());
+    MouseMove(form.Editor(), form.Editor()->Renderer().CellRect(64, 44).center());
     QApplication::processEvents();
     Save(form, folder, QStringLiteral("text-preview.png"));
+    form.ActionEscape->trigger();
 
+    text->MemoText->setPlainText(
+        QStringLiteral("Hello\n\nA line long enough to be wrapped where the text box is too narrow for it"));
     text->show();
     QApplication::processEvents();
     Save(*text, folder, QStringLiteral("text-dialog.png"));

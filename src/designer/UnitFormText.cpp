@@ -36,6 +36,13 @@ QStringList TFormText::InstalledFonts() {
     return fonts;
 }
 
+int TFormText::PreferredFontIndex(const QStringList& fonts) {
+    for (int i = 0; i < fonts.size(); ++i)
+        if (fonts[i].compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
 TFormText::TFormText(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Text"));
     setFixedSize(353, 219);
@@ -44,12 +51,9 @@ TFormText::TFormText(QWidget* parent) : QDialog(parent) {
     group->setGeometry(4, 4, 345, 185);
     ComboBoxFont = new QComboBox(group);
     ComboBoxFont->setGeometry(8, 10, 237, 24);
-    ComboBoxFont->addItems(InstalledFonts());
-    int arial = -1;
-    for (int i = 0; i < ComboBoxFont->count() && arial < 0; ++i)
-        if (ComboBoxFont->itemText(i).compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0)
-            arial = i;
-    ComboBoxFont->setCurrentIndex(arial);
+    const QStringList fonts = InstalledFonts();
+    ComboBoxFont->addItems(fonts);
+    ComboBoxFont->setCurrentIndex(PreferredFontIndex(fonts));
     // Without a choice the default font is used; say which.
     ComboBoxFont->setPlaceholderText(QGuiApplication::font().family() + QStringLiteral(" (default)"));
 

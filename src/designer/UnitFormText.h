@@ -16,6 +16,8 @@ public:
 
     // The installed font families, alphabetical without regard to case.
     static QStringList InstalledFonts();
+    // The item selected at start: "Arial" without regard to case, else -1.
+    static int PreferredFontIndex(const QStringList& fonts);
 
     // The selected family; empty when none is selected (the default font).
     QString FontName() const;

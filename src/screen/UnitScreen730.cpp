@@ -38,7 +38,8 @@ QImage TScreen730::NewPixelStore(int width, int height) {
 void TScreen730::SetSize(int width, int height) {
     QImage grown = NewPixelStore(width, height);
     const int keepWidth = qMin(qMax(width, 0), FBitmap.width());
-    const int keepHeight = qMin(qMax(height, 0), FBitmap.height());
+    // A zero-width store has no scan lines at all: nothing to copy.
+    const int keepHeight = keepWidth > 0 ? qMin(qMax(height, 0), FBitmap.height()) : 0;
     for (int y = 0; y < keepHeight; ++y)
         memcpy(grown.scanLine(y), FBitmap.constScanLine(y), size_t(keepWidth));
     FBitmap = grown;

@@ -235,16 +235,20 @@ void TestScreen730Edit::VetoedPress() {
 
 void TestScreen730Edit::NoScreen_data() {
     QTest::addColumn<QSize>("screen");
-    QTest::newRow("no screen") << QSize(-1, -1);
-    QTest::newRow("width 0") << QSize(0, 64);
-    QTest::newRow("height 0") << QSize(128, 0);
+    QTest::addColumn<QSize>("control");
+    QTest::newRow("no screen") << QSize(-1, -1) << QSize(300, 200);
+    QTest::newRow("width 0") << QSize(0, 64) << QSize(300, 200);
+    QTest::newRow("height 0") << QSize(128, 0) << QSize(300, 200);
+    // 1 / 128 x 64 = 0.5 rounds to 0: a draw area without rows.
+    QTest::newRow("control too narrow for a row") << QSize(128, 64) << QSize(1, 200);
 }
 
 void TestScreen730Edit::NoScreen() {
     QFETCH(QSize, screen);
+    QFETCH(QSize, control);
     TScreen730 picture;
     TScreen730Edit editor;
-    editor.resize(300, 200);
+    editor.resize(control);
     if (screen.width() >= 0) {
         picture.SetSize(screen.width(), screen.height());
         editor.SetScreen(&picture);
@@ -254,13 +258,14 @@ void TestScreen730Edit::NoScreen() {
     editor.OnMouseMove = [&](TScreen730Edit*, Qt::KeyboardModifiers, int, int) { events << "move"; };
     editor.OnMouseUp = [&](TScreen730Edit*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { events << "up"; };
     editor.OnPixelChange = [&](TScreen730Edit*, int, int) { events << "pixel"; };
-    Press(&editor, QPoint(5, 5));
-    Move(&editor, QPoint(6, 6));
-    Release(&editor, QPoint(6, 6));
+    Press(&editor, QPoint(0, 5));
+    Move(&editor, QPoint(0, 6));
+    Release(&editor, QPoint(0, 6));
     QCOMPARE(events, (QStringList{"down", "move", "up"}));
     QVERIFY(!picture.Modified);
+    QVERIFY(!editor.Drawing());
     const QImage shown = editor.grab().toImage();
-    QCOMPARE(shown.pixelColor(5, 5), editor.palette().window().color());
+    QCOMPARE(shown.pixelColor(0, 5), editor.palette().window().color());
 }
 
 void TestScreen730Edit::PressTakesFocus() {

@@ -67,6 +67,8 @@ private slots:
     void CharHeight_data();
     void CharHeight();
     void TextDialog();
+    void PreferredFont_data();
+    void PreferredFont();
     void TextDialogKeys();
     void ShownLinesAreTheBoxLines_data();
     void ShownLinesAreTheBoxLines();
@@ -141,6 +143,22 @@ void TestTextTool::TextDialog() {
     QCOMPARE(text->ButtonCancel->text(), QStringLiteral("Cancel"));
     QCOMPARE(text->MemoText->size(), QSize(329, 137));
     QCOMPARE(text->MemoText->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+void TestTextTool::PreferredFont_data() {
+    QTest::addColumn<QStringList>("fonts");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("Arial present") << QStringList{"Arial", "Courier New"} << 0;
+    QTest::newRow("case ignored") << QStringList{"Arial Black", "ARIAL", "Times"} << 1;
+    QTest::newRow("only a longer name") << QStringList{"Arial Narrow", "Liberation Sans"} << -1;
+    QTest::newRow("absent") << QStringList{"DejaVu Sans", "Liberation Sans"} << -1;
+    QTest::newRow("no fonts") << QStringList() << -1;
+}
+
+void TestTextTool::PreferredFont() {
+    QFETCH(QStringList, fonts);
+    QFETCH(int, selected);
+    QCOMPARE(TFormText::PreferredFontIndex(fonts), selected);
 }
 
 void TestTextTool::TextDialogKeys() {

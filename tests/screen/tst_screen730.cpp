@@ -12,6 +12,8 @@ private slots:
     void outsidePixels_data();
     void outsidePixels();
     void setSizeKeepsOverlapAndAddsOff();
+    void setSizeThroughEmpty_data();
+    void setSizeThroughEmpty();
     void packWorkedExamples_data();
     void packWorkedExamples();
     void packRoundTrip_data();
@@ -74,6 +76,25 @@ void TestScreen730::setSizeKeepsOverlapAndAddsOff() {
     QVERIFY(screen.GetPixel(3, 4));
     screen.SetSize(128, 64);
     QVERIFY(!screen.GetPixel(15, 15)); // cut away, comes back off
+}
+
+void TestScreen730::setSizeThroughEmpty_data() {
+    QTest::addColumn<QSize>("empty");
+    QTest::newRow("no width") << QSize(0, 64);
+    QTest::newRow("no height") << QSize(128, 0);
+    QTest::newRow("negative") << QSize(-3, -5);
+}
+
+void TestScreen730::setSizeThroughEmpty() {
+    QFETCH(QSize, empty);
+    TScreen730 screen;
+    screen.SetPixel(1, 1, true);
+    screen.SetSize(empty.width(), empty.height());
+    QCOMPARE(screen.Width(), qMax(empty.width(), 0));
+    QCOMPARE(screen.Height(), qMax(empty.height(), 0));
+    QVERIFY(!screen.GetPixel(1, 1));
+    screen.SetSize(8, 8);
+    QVERIFY(!screen.GetPixel(1, 1)); // nothing survives an empty store
 }
 
 void TestScreen730::packWorkedExamples_data() {
