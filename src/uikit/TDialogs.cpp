@@ -1,5 +1,7 @@
 #include "TDialogs.h"
 
+#include "TOpenPictureDialog.h"
+
 #include <QApplication>
 #include <QFileDialog>
 
@@ -44,6 +46,14 @@ QString TDialogs::SaveFileName(QWidget* parent, const QString& title, const QStr
     dialog.setDefaultSuffix(defaultSuffix);
     // The programs ask "Overwrite existing file?" themselves where they must.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+}
+
+QString TDialogs::OpenPictureName(QWidget* parent, const QString& title, const QString& fileName,
+                                  const QString& filter) {
+    TOpenPictureDialog dialog(parent, title, fileName, filter);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                ? dialog.selectedFiles().first()
                : QString();

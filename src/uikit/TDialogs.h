@@ -22,6 +22,9 @@ public:
                                  const QString& filter);
     virtual QString SaveFileName(QWidget* parent, const QString& title, const QString& fileName,
                                  const QString& filter, const QString& defaultSuffix);
+    // An open dialog that previews the selected picture.
+    virtual QString OpenPictureName(QWidget* parent, const QString& title, const QString& fileName,
+                                    const QString& filter);
 
     // The instance in use; tests replace it. Not owned.
     static TDialogs& Current();

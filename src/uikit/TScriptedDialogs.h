@@ -37,6 +37,10 @@ public:
         FileDialogFilters.append(filter);
         return FileNames.isEmpty() ? QString() : FileNames.takeFirst();
     }
+    QString OpenPictureName(QWidget* parent, const QString& title, const QString& fileName,
+                            const QString& filter) override {
+        return OpenFileName(parent, title, fileName, filter);
+    }
     QString SaveFileName(QWidget*, const QString& title, const QString&, const QString& filter,
                          const QString&) override {
         FileDialogTitles.append(title);

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPalette>
 
 namespace {
 
@@ -20,15 +21,21 @@ TWizardPage::TWizardPage(Kind kind, const QString& name, QWidget* parent)
     setObjectName(name);
     if (kind == Kind::Welcome)
         return;
-    // The header is white like the page, set apart by the divider only.
-    FTitle = new QLabel(this);
+    // A white band, as the header picture has a white ground.
+    FHeader = new QWidget(this);
+    FHeader->setObjectName(name + QStringLiteral("Header"));
+    FHeader->setAutoFillBackground(true);
+    QPalette band = FHeader->palette();
+    band.setColor(QPalette::Window, Qt::white);
+    FHeader->setPalette(band);
+    FTitle = new QLabel(FHeader);
     FTitle->setObjectName(name + QStringLiteral("Title"));
     QFont bold = FTitle->font();
     bold.setBold(true);
     FTitle->setFont(bold);
-    FSubtitle = new QLabel(this);
+    FSubtitle = new QLabel(FHeader);
     FSubtitle->setObjectName(name + QStringLiteral("Subtitle"));
-    FPicture = new QLabel(this);
+    FPicture = new QLabel(FHeader);
     FPicture->setObjectName(name + QStringLiteral("Picture"));
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -47,7 +54,8 @@ void TWizardPage::SetHeader(const QString& title, const QString& subtitle, const
     const int textWidth = pageWidth - PictureSize - 40;
     FTitle->setGeometry(16, 12, textWidth, 16);
     FSubtitle->setGeometry(32, 30, textWidth - 16, 16);
-    FPicture->setGeometry(pageWidth - PictureSize - 4, 2, PictureSize, PictureSize);
+    FPicture->setGeometry(pageWidth - PictureSize - 4, 1, PictureSize, PictureSize);
+    FHeader->setGeometry(0, 0, pageWidth, HeaderHeight - 2);
     if (auto* divider = findChild<QFrame*>(objectName() + QStringLiteral("Divider")))
         divider->setGeometry(0, HeaderHeight - 2, pageWidth, 2);
 }

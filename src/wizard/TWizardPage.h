@@ -64,6 +64,7 @@ private:
     bool FEnabled = true;
     TWizardButtons FVisibleButtons;
     TWizardButtons FEnabledButtons = AllWizardButtons;
+    QWidget* FHeader = nullptr;
     QLabel* FTitle = nullptr;
     QLabel* FSubtitle = nullptr;
     QLabel* FPicture = nullptr;

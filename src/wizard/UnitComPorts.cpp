@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QSerialPortInfo>
-#include <QSettings>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -128,29 +127,29 @@ void EnumComPortDevices(QStringList& list) {
             list.append(QStringLiteral("%1 (%2)").arg(port.description(), port.portName()));
 }
 
+QStringList PlainComPorts(QStringList names, const QStringList& given, TPortNaming naming) {
+    if (naming == TPortNaming::DeviceName) {
+        std::sort(names.begin(), names.end(),
+                  [](const QString& a, const QString& b) { return CompareComPortNames(a, b) < 0; });
+        return names;
+    }
+    // No port known to the system: offer the usual first eight.
+    if (names.isEmpty()) {
+        if (!given.isEmpty())
+            return given;
+        for (int i = 1; i <= 8; ++i)
+            names.append(QStringLiteral("COM%1").arg(i));
+        return names;
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
 void EnumSerialCommPorts(QStringList& list) {
     QStringList names;
-#ifdef Q_OS_WIN
-    // The system's serial port map, read directly as the registry holds it.
-    QSettings map(QStringLiteral("HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM"),
-                  QSettings::NativeFormat);
-    const QStringList values = map.childKeys();
-    if (values.isEmpty()) {
-        if (list.isEmpty())
-            for (int i = 1; i <= 8; ++i)
-                list.append(QStringLiteral("COM%1").arg(i));
-        return;
-    }
-    for (const QString& value : values)
-        names.append(map.value(value).toString());
-    names.sort(Qt::CaseInsensitive);
-#else
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
         names.append(port.portName());
-    std::sort(names.begin(), names.end(),
-              [](const QString& a, const QString& b) { return CompareComPortNames(a, b) < 0; });
-#endif
-    list = names;
+    list = PlainComPorts(names, list, NativePortNaming());
 }
 
 void ListComPorts(QStringList& target) {

@@ -29,10 +29,14 @@ int CompareComPortNames(const QString& a, const QString& b);
 QStringList MergeComPorts(const QStringList& described, const QStringList& plain,
                           TPortNaming naming);
 
+// The pure core of EnumSerialCommPorts: the system's plain port names in
+// order. With COM numbering and no names, the given list stays, or COM1 to
+// COM8 when it is empty.
+QStringList PlainComPorts(QStringList names, const QStringList& given, TPortNaming naming);
+
 // "%s (%s)" for every port the system describes.
 void EnumComPortDevices(QStringList& list);
-// The plain port names; on Windows COM1 to COM8 when the system lists none
-// and the given list is empty.
+// The plain port names (see PlainComPorts).
 void EnumSerialCommPorts(QStringList& list);
 void ListComPorts(QStringList& target);
 

@@ -1,7 +1,9 @@
 #include "UnitFormLicense.h"
 
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 constexpr int ClientWidth = 453;
@@ -12,10 +14,12 @@ TFormLicense::TFormLicense(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormLicense"));
     setWindowTitle(QStringLiteral("Software License"));
     setFixedSize(ClientWidth, ClientHeight);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     auto* memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("MemoLicense"));
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setPlainText(LicenseText());
     memo->setGeometry(8, 8, ClientWidth - 16, ClientHeight - 52);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -23,6 +27,13 @@ TFormLicense::TFormLicense(QWidget* parent) : QDialog(parent) {
     ok->setDefault(true);
     ok->setGeometry((ClientWidth - 75) / 2, ClientHeight - 35, 75, 25);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFormLicense::showEvent(QShowEvent* event) {
+    // Centred on the screen, not on whatever window is active.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
 }
 
 QString TFormLicense::LicenseText() {

@@ -8,4 +8,7 @@ class TFormLicense : public QDialog {
 public:
     explicit TFormLicense(QWidget* parent = nullptr);
     static QString LicenseText();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -12,7 +12,10 @@
 #include "UnitDither.h"
 #include "UnitFastBitmap.h"
 #include "UnitFormLicense.h"
+#include "UnitNoErasePanel.h"
+#include "UnitNotebookDB.h"
 #include "UnitScreen730.h"
+#include "UnitScreenTransfer730.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -111,10 +114,10 @@ void TFormPelmora::BuildWindow() {
 
 void TFormPelmora::BuildSidePanel() {
     const int height = ClientHeight - TWizard::ButtonBarHeight;
-    PanelSideBar = new QWidget(KWizardWelcomeScreen);
+    PanelSideBar = new TNoErasePanel(KWizardWelcomeScreen);
     PanelSideBar->setObjectName(QStringLiteral("PanelSideBar"));
     PanelSideBar->setGeometry(0, 0, TWizard::SideWidth, height);
-    NotebookSide = new QStackedWidget(PanelSideBar);
+    NotebookSide = new TNotebookDB(PanelSideBar);
     NotebookSide->setObjectName(QStringLiteral("NotebookSide"));
     NotebookSide->setGeometry(PanelSideBar->rect());
 
@@ -164,7 +167,9 @@ QRadioButton* TFormPelmora::AddOption(TWizardPage* page, const QString& name, co
     auto* option = new QRadioButton(text, page);
     option->setObjectName(name);
     option->setFont(BoldFont(font()));
-    option->setGeometry(ContentLeft, top, PageWidth - ContentLeft - 8, 20);
+    // As wide as its text: only the indicator and the text take clicks, so a
+    // wider box would leave a dead strip that looks clickable.
+    option->setGeometry(ContentLeft, top, qMin(option->sizeHint().width(), PageWidth - ContentLeft - 8), 20);
     return option;
 }
 
@@ -304,6 +309,9 @@ void TFormPelmora::BuildFilePages() {
     IpHtmlPanelMain->setOpenLinks(false);
     IpHtmlPanelMain->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     IpHtmlPanelMain->document()->setDocumentMargin(2);
+    // HTML size 3 is a browser's medium (12 pt), so the document's size -2
+    // reads like the window's own 8 pt text.
+    IpHtmlPanelMain->setFont(QFont(font().family(), 12));
     MemoHTML = new QPlainTextEdit(terms);
     MemoHTML->setObjectName(QStringLiteral("MemoHTML"));
     MemoHTML->setPlainText(TermsDocument());
@@ -333,6 +341,12 @@ void TFormPelmora::BuildTransferPages() {
     ProgressBarTransfer->setTextVisible(false);
     ProgressBarTransfer->setValue(0);
     ProgressBarTransfer->setGeometry(ContentLeft, ContentTop + 32, PageWidth - ContentLeft - 24, 18);
+    // Shown only when no port could be opened, so the page does not seem to wait.
+    LabelTransferStatus = new QLabel(transfering);
+    LabelTransferStatus->setObjectName(QStringLiteral("LabelTransferStatus"));
+    LabelTransferStatus->setWordWrap(true);
+    LabelTransferStatus->setGeometry(ContentLeft, ContentTop + 64, PageWidth - ContentLeft - 24, 48);
+    LabelTransferStatus->hide();
 
     auto* error = AddPage(13, QStringLiteral("KWizardInteriorPageError"), QStringLiteral("Error"),
                           QStringLiteral("An error occured"));
@@ -380,6 +394,7 @@ void TFormPelmora::ConnectHandlers() {
     connect(IpHtmlPanelMain, &QTextBrowser::anchorClicked, this,
             [this] { Guarded([this] { IpHtmlPanelMainHotClick(); }); });
     ConnectOptionHandlers();
+    ConnectTransferHandlers();
 }
 
 void TFormPelmora::ConnectOptionHandlers() {
@@ -413,7 +428,9 @@ void TFormPelmora::FormCreate() {
     PanelSideBar->setAttribute(Qt::WA_OpaquePaintEvent);
     NotebookSide->setAttribute(Qt::WA_OpaquePaintEvent);
     LoadSettings();
-    IpHtmlPanelMain->setHtml(MemoHTML->toPlainText());
+    // Text after the closing tags would become a last line in the view's
+    // base font and push the last list item out of line.
+    IpHtmlPanelMain->setHtml(MemoHTML->toPlainText().trimmed());
 }
 
 void TFormPelmora::Guarded(const std::function<void()>& handler) { GuardedCall(this, handler); }
@@ -433,7 +450,10 @@ void TFormPelmora::SetPagesEnabled(std::initializer_list<int> numbers, bool enab
         PageNumber(number)->SetEnabled(enabled);
 }
 
-void TFormPelmora::closeEvent(QCloseEvent* event) { event->accept(); }
+void TFormPelmora::closeEvent(QCloseEvent* event) {
+    CloseTransferLink();
+    event->accept();
+}
 
 // ---- Side panel and previews ----
 
@@ -651,7 +671,7 @@ void TFormPelmora::ButtonBrowseOpenClick() {
 
 void TFormPelmora::ButtonBrowseImportClick() {
     const QString fileName =
-        TDialogs::Current().OpenFileName(this, QStringLiteral("Import Graphic"), QString(), PictureFilter);
+        TDialogs::Current().OpenPictureName(this, QStringLiteral("Import Graphic"), QString(), PictureFilter);
     if (!fileName.isEmpty())
         EditFilenameImport->setText(fileName);
 }
@@ -677,7 +697,9 @@ void TFormPelmora::ButtonDesignClick() {
 }
 
 void TFormPelmora::ItemChange() {
-    if (Loading)
+    // Before the port list is filled there is no choice to remember; writing
+    // the empty entry would lose the port remembered from the last run.
+    if (Loading || ComboBoxComPort->currentIndex() < 0)
         return;
     RememberComPort(ComboBoxComPort->currentText());
 }
@@ -693,5 +715,5 @@ QString TFormPelmora::TermsDocument() {
         "<li>Keep the gauge switched on and connected until the transfer has finished; "
         "an interrupted transfer can simply be repeated.</li>\n"
         "<li>You have the right to use the picture you transfer.</li>\n"
-        "</ol>\n</font>\n</body>\n</html>\n");
+        "</ol>\n</font>\n</body>\n</html>");
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -17,9 +18,12 @@ class QRadioButton;
 class QStackedWidget;
 class QTextBrowser;
 class TFormLicense;
+class TNoErasePanel;
+class TNotebookDB;
 class TPaintBox;
 class TPicture;
 class TScreen730;
+class TTessolinTransfer;
 class TWizard;
 class TWizardPage;
 
@@ -55,10 +59,19 @@ public:
     std::function<void(const QString& program, const QStringList& arguments, const QString& folder)>
         StartProgram;
 
+    // The gauge link; open exactly while page 12 is the active page.
+    std::unique_ptr<TTessolinTransfer> TessolinTransfer;
+    // Ports listed before the system's on page 11 (the demo gauge).
+    QStringList ExtraComPorts;
+    // The port-selection dialog the link offers when a port cannot be
+    // opened: the chosen port, or nothing; tests replace it.
+    std::function<std::optional<QString>(const QString& failure)> ComSelect;
+
     TWizard* KWizardWelcomeScreen = nullptr;
     QComboBox* ComboBoxComPort = nullptr;
     QProgressBar* ProgressBarTransfer = nullptr;
     QPlainTextEdit* MemoError = nullptr;
+    QLabel* LabelTransferStatus = nullptr;
 
     // Side panel and previews.
     void PaintScreens();
@@ -124,15 +137,30 @@ private:
     void ButtonBrowseImportClick();
     void ButtonBrowseSaveClick();
     void ButtonDesignClick();
+    // Transfer pages and the link's events.
+    void ConnectTransferHandlers();
+    void KWizardInteriorPageComPortPage();
+    void KWizardInteriorPageTransferingEnterPage();
+    void KWizardInteriorPageTransferingExitPage();
+    void TessolinTransferInstrumentConnect();
+    void TessolinTransferProgress(int pos, int max);
+    void TessolinTransferTimeout();
+    void TessolinTransferCommandNotAvailable();
+    void TessolinTransferLinkLost(const QString& message);
+    void HandleUploadComplete();
+    void ShowTransferError(const QString& message);
+    void CloseTransferLink();
     void PaintBoxScreensPaint(QPainter& canvas);
 
     std::array<TWizardPage*, PageCount> FPages{};
+    // Link events move the wizard only while page 12 is entered and not being left.
+    bool FTransferPageActive = false;
     QImage FLcdTexture;
     QImage FStandardScreen;
     QPixmap FHeaderPicture;
 
-    QWidget* PanelSideBar = nullptr;
-    QStackedWidget* NotebookSide = nullptr;
+    TNoErasePanel* PanelSideBar = nullptr;
+    TNotebookDB* NotebookSide = nullptr;
     QLabel* ImageWelcome = nullptr;
     TPaintBox* PaintBoxScreens = nullptr;
     QLabel* LabelWelcomeTitle = nullptr;

@@ -16,6 +16,8 @@ private slots:
     void mergeWindowsNames();
     void mergeDeviceNames_data();
     void mergeDeviceNames();
+    void plainComPorts_data();
+    void plainComPorts();
     void selectComPort_data();
     void selectComPort();
     void selectByDeviceName();
@@ -83,6 +85,30 @@ void TestComPorts::mergeDeviceNames() {
     QFETCH(QStringList, plain);
     QFETCH(QStringList, expected);
     QCOMPARE(MergeComPorts(described, plain, TPortNaming::DeviceName), expected);
+}
+
+void TestComPorts::plainComPorts_data() {
+    QTest::addColumn<int>("naming");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("given");
+    QTest::addColumn<QStringList>("expected");
+    const int com = int(TPortNaming::ComNumber), device = int(TPortNaming::DeviceName);
+    const QStringList firstEight{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
+    QTest::newRow("no ports, empty list: COM1 to COM8") << com << QStringList{} << QStringList{} << firstEight;
+    QTest::newRow("no ports, list kept") << com << QStringList{} << QStringList{"COM5"} << QStringList{"COM5"};
+    QTest::newRow("sorted as text, ignoring case")
+        << com << QStringList{"COM3", "com10", "COM1"} << QStringList{"COM9"} << QStringList{"COM1", "com10", "COM3"};
+    QTest::newRow("devices by name and number")
+        << device << QStringList{"ttyUSB0", "ttyS10", "ttyS2"} << QStringList{} << QStringList{"ttyS2", "ttyS10", "ttyUSB0"};
+    QTest::newRow("no devices: none") << device << QStringList{} << QStringList{"ttyS0"} << QStringList{};
+}
+
+void TestComPorts::plainComPorts() {
+    QFETCH(int, naming);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, given);
+    QFETCH(QStringList, expected);
+    QCOMPARE(PlainComPorts(names, given, TPortNaming(naming)), expected);
 }
 
 void TestComPorts::selectComPort_data() {

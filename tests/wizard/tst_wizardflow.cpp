@@ -2,12 +2,18 @@
 
 #include "PelmoraSettings.h"
 #include "SetupFile.h"
+#include "UnitComPorts.h"
 #include "UnitFormLicense.h"
 #include "UnitScreen730.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
 #include <QPainter>
 #include <QTimer>
 
@@ -23,16 +29,22 @@ private slots:
     void existingThenNewRouteRestoresPages();
     void disabledShowsStandardScreen();
     void backFromScalingResetsPreview();
+    void clickOnCheckedOptionRunsNothing();
     void unreadablePictureStaysOnImportPage();
     void missingFilesVetoTheMove_data();
     void missingFilesVetoTheMove();
     void overwriteNoKeepsFile();
     void invalidSetupFileKeepsState();
+    void unusableSetupFileNameStays_data();
+    void unusableSetupFileNameStays();
     void designButtonStartsDesigner_data();
     void designButtonStartsDesigner();
     void cancelNoStaysCancelYesCloses();
     void browseDialogsFillBoxes();
     void hyperlinkOpensLicense();
+    void termsListLinesUp();
+    void rememberedPortSurvivesEarlyChoices();
+    void firstRunDefaults();
     void settingsRestoredAtStart();
     void settingsStoredAfterConversion();
     void welcomeCaptionAndWindow();
@@ -180,6 +192,23 @@ void TestWizardFlow::backFromScalingResetsPreview() {
     QCOMPARE(F->Form->WelcomeScreen->Packed(), allOn);
 }
 
+void TestWizardFlow::clickOnCheckedOptionRunsNothing() {
+    WritePicture(F->File("white.png"), Qt::white);
+    F->Create();
+    F->Widget<QLineEdit>("EditFilenameImport")->setText(F->File("white.png"));
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeImport");
+    F->Check("RadioButtonMaintainAspectRatio");
+    WalkTo(7);
+    auto* keep = F->Widget<QRadioButton>("RadioButtonMaintainAspectRatio");
+    QVERIFY(keep->isVisible() && keep->isChecked());
+    F->Form->WelcomeScreen->SetPixel(5, 5, true); // a conversion would clear it
+    QTest::mouseClick(keep, Qt::LeftButton);
+    QVERIFY(F->Form->WelcomeScreen->GetPixel(5, 5));
+    F->Check("RadioButtonStretchGraphic");
+    QVERIFY(!F->Form->WelcomeScreen->GetPixel(5, 5));
+}
+
 void TestWizardFlow::unreadablePictureStaysOnImportPage() {
     QFile damaged(F->File("damaged.bmp"));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
@@ -280,6 +309,37 @@ void TestWizardFlow::invalidSetupFileKeepsState() {
     QVERIFY(F->Form->WelcomeScreen->Packed().left(1024) != QByteArray(1024, '\xff'));
 }
 
+void TestWizardFlow::unusableSetupFileNameStays_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("name"); // relative to the test folder, "" for none
+    QTest::addColumn<int>("page");
+    QTest::newRow("save: empty name") << false << "EditFilenameSave" << "" << 9;
+    QTest::newRow("save: missing folder") << false << "EditFilenameSave" << "missing/new.gsu" << 9;
+    QTest::newRow("open: a folder") << true << "EditFilenameOpen" << "." << 4;
+}
+
+void TestWizardFlow::unusableSetupFileNameStays() {
+    QFETCH(bool, existing);
+    QFETCH(QString, edit);
+    QFETCH(QString, name);
+    QFETCH(int, page);
+    F->Create();
+    F->Check(existing ? "RadioButtonSelectWelcomeScreen" : "RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeDisabled");
+    F->Check("RadioButtonYesSave");
+    F->Widget<QLineEdit>(edit)->setText(name.isEmpty() ? QString() : F->File(name));
+    WalkTo(page);
+    const QByteArray before = F->Form->WelcomeScreen->Packed();
+    F->Next();
+    QCOMPARE(F->Page(), page);
+    QCOMPARE(F->Dialogs.Messages.size(), 1);
+    QCOMPARE(F->Dialogs.Messages[0].MessageKind, TDialogs::Kind::Error);
+    QVERIFY(F->Dialogs.Messages[0].Text.endsWith('.'));
+    QCOMPARE(F->Form->WelcomeScreen->Packed(), before);
+    QCOMPARE(QDir(F->Dir.path()).entryList(QDir::Files), QStringList());
+}
+
 void TestWizardFlow::designButtonStartsDesigner_data() {
     QTest::addColumn<QString>("gauge");
     QTest::addColumn<QStringList>("arguments");
@@ -354,6 +414,52 @@ void TestWizardFlow::hyperlinkOpensLicense() {
     emit view->anchorClicked(QUrl("anything"));
     QVERIFY(shown);
     QVERIFY(view->toHtml().contains("href"));
+    QCOMPARE(license.windowTitle(), QStringLiteral("Software License"));
+    QCOMPARE(license.size(), QSize(453, 279));
+    QCOMPARE(license.result(), int(QDialog::Accepted));
+}
+
+void TestWizardFlow::termsListLinesUp() {
+    F->Create();
+    F->Form->KWizardWelcomeScreen->SetActivePage(F->Form->PageNumber(10));
+    auto* view = F->Widget<QTextBrowser>("IpHtmlPanelMain");
+    QVERIFY(view->isVisible());
+    view->grab(); // lays the document out as shown
+    QTextDocument* document = view->document();
+    QList<qreal> itemHeights;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (block.textList()) {
+            QVERIFY(block.layout()->lineCount() > 0);
+            itemHeights.append(block.layout()->lineAt(0).height());
+        }
+    QCOMPARE(itemHeights.size(), 3);
+    // Every provision is set in the document's font, the last one too.
+    QCOMPARE(itemHeights.last(), itemHeights.first());
+    QCOMPARE(itemHeights.at(1), itemHeights.first());
+}
+
+void TestWizardFlow::rememberedPortSurvivesEarlyChoices() {
+    PelmoraSettings::WriteString("ComPort", "remembered");
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonNoSave");
+    F->Widget<QLineEdit>("EditFilenameSave")->setText("/typed.gsu");
+    WalkTo(3);
+    QCOMPARE(PelmoraSettings::ReadString("ComPort"), QStringLiteral("remembered"));
+    // Once the list has an entry, a change is remembered.
+    F->Form->ComboBoxComPort->addItems({"First (COM4)", "COM7"});
+    F->Form->ComboBoxComPort->setCurrentIndex(1);
+    const bool byNumber = NativePortNaming() == TPortNaming::ComNumber;
+    QCOMPARE(PelmoraSettings::ReadString("ComPort"), byNumber ? QStringLiteral("7") : QStringLiteral("COM7"));
+}
+
+void TestWizardFlow::firstRunDefaults() {
+    F->Create(); // no settings stored yet
+    for (const char* option : {"RadioButtonImportWelcomeScreen", "RadioButtonWelcomeImport", "RadioButton730961",
+                               "RadioButtonMaintainAspectRatio", "RadioButtonYesSave", "RadioButtonYesTransfer"})
+        QVERIFY2(F->Widget<QRadioButton>(option)->isChecked(), option);
+    for (const char* edit : {"EditFilenameOpen", "EditFilenameImport", "EditFilenameSave"})
+        QVERIFY2(F->Widget<QLineEdit>(edit)->text().isEmpty(), edit);
 }
 
 void TestWizardFlow::settingsRestoredAtStart() {
@@ -397,7 +503,7 @@ void TestWizardFlow::settingsStoredAfterConversion() {
     F->Widget<QLineEdit>("EditFilenameImport")->setText(F->File("grey.png"));
     F->Widget<QLineEdit>("EditFilenameSave")->setText("/later.gsu");
     QCOMPARE(ReadString("FilenameImport"), QString()); // nothing before a conversion
-    QCOMPARE(ReadString("ComPort"), QString());          // the empty port list
+    QCOMPARE(ReadString("ComPort"), QString());          // no port listed yet
     WalkTo(7);
     const TRememberedSettings s = TRememberedSettings::Load();
     QCOMPARE(s.OpenExisting, false);

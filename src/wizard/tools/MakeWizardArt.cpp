@@ -1,6 +1,7 @@
 // Draws the wizard's own pictures into the resources folder:
 //   make-wizard-art OUTPUT_FOLDER
 // The results are kept in the repository; run this again after changing it.
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -111,9 +112,15 @@ QImage StandardScreen() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleStrategy(QFont::NoAntialias);
     font.setBold(true);
-    font.setPixelSize(13);
+    // The largest size at which the name fits between the dial and the edge.
+    const QRect nameBox(54, 14, 71, 16);
+    for (int size = 13; size > 6; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(QStringLiteral("OSTREVAN")) <= nameBox.width())
+            break;
+    }
     p.setFont(font);
-    p.drawText(QRect(54, 14, 74, 16), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("OSTREVAN"));
+    p.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("OSTREVAN"));
     font.setBold(false);
     font.setPixelSize(9);
     p.setFont(font);

@@ -1,0 +1,77 @@
+#include "TOpenPictureDialog.h"
+
+#include "TAppError.h"
+#include "TPicture.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PreviewSize = 150;
+
+// The largest rectangle of the picture's shape that fits into size, centred.
+QRect FittedRect(const QSize& picture, const QSize& size) {
+    const QSize fitted = picture.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    return QRect(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
+}
+
+} // namespace
+
+TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, const QString& title, const QString& fileName,
+                                       const QString& filter)
+    : QFileDialog(parent, title, fileName, filter) {
+    setObjectName(QStringLiteral("OpenPictureDialog"));
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFile);
+    // The preview needs Qt's own dialog: a native one takes no extra widgets.
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    auto* panel = new QWidget(this);
+    auto* column = new QVBoxLayout(panel);
+    FPicture = new QLabel(panel);
+    FPicture->setObjectName(QStringLiteral("LabelPreviewPicture"));
+    FPicture->setFixedSize(PreviewSize, PreviewSize);
+    FPicture->setFrameShape(QFrame::Box);
+    FPicture->setAlignment(Qt::AlignCenter);
+    FCaption = new QLabel(panel);
+    FCaption->setObjectName(QStringLiteral("LabelPreviewCaption"));
+    FCaption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    FCaption->setWordWrap(true);
+    FCaption->setFixedWidth(PreviewSize);
+    column->addWidget(FPicture);
+    column->addWidget(FCaption);
+    column->addStretch();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
+    connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
+}
+
+QImage TOpenPictureDialog::Preview(const QString& fileName, const QSize& size, QString& caption) {
+    caption.clear();
+    // Folders, pipes and devices are never opened: reading them could block.
+    if (!QFileInfo(fileName).isFile())
+        return QImage();
+    try {
+        const TPicture picture = TPicture::LoadFromFile(fileName);
+        caption = QStringLiteral("%1 x %2").arg(picture.Width()).arg(picture.Height());
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        if (picture.Width() > 0 && picture.Height() > 0)
+            picture.StretchDraw(image, FittedRect(QSize(picture.Width(), picture.Height()), size));
+        return image;
+    } catch (const TAppError& error) {
+        caption = error.Message();
+    } catch (const std::exception& error) {
+        caption = QString::fromLocal8Bit(error.what());
+    }
+    return QImage();
+}
+
+void TOpenPictureDialog::ShowPreview(const QString& fileName) {
+    QString caption;
+    const QImage image = Preview(fileName, FPicture->contentsRect().size(), caption);
+    FPicture->setPixmap(QPixmap::fromImage(image));
+    FCaption->setText(caption);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QFileDialog>
+
+class QLabel;
+
+// An open dialog for pictures with a preview of the selected file beside
+// the list, drawn by the same loader that imports it.
+class TOpenPictureDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    TOpenPictureDialog(QWidget* parent, const QString& title, const QString& fileName, const QString& filter);
+
+    // The preview of a file: its picture scaled into size and its size in
+    // pixels as text, or a null image and the reason it cannot be shown.
+    static QImage Preview(const QString& fileName, const QSize& size, QString& caption);
+
+private:
+    void ShowPreview(const QString& fileName);
+
+    QLabel* FPicture = nullptr;
+    QLabel* FCaption = nullptr;
+};

@@ -1,0 +1,67 @@
+#include "TDemoGauge.h"
+
+#include "TAppError.h"
+
+#include <QDir>
+#include <algorithm>
+#include <csignal>
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
+namespace {
+
+constexpr int StartTimeoutMs = 10000;
+
+} // namespace
+
+QStringList TDemoGauge::EmulatorArguments(const QStringList& options, const QString& defaultFlash) {
+    QStringList arguments = options;
+    const bool wireTime = !arguments.removeAll(QStringLiteral("--no-wire-time"));
+    if (wireTime && !arguments.contains(QStringLiteral("--wire-time")))
+        arguments.prepend(QStringLiteral("--wire-time"));
+    const bool hasFlash =
+        std::any_of(arguments.cbegin(), arguments.cend(), [](const QString& argument) {
+            return argument == QLatin1String("--flash") ||
+                   argument.startsWith(QLatin1String("--flash="));
+        });
+    if (!hasFlash && !defaultFlash.isEmpty())
+        arguments << QStringLiteral("--flash") << defaultFlash;
+    return arguments;
+}
+
+TDemoGauge::TDemoGauge(const QString& folder, const QStringList& options) {
+    const QString program = QDir(folder).filePath(ProgramName());
+    FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+#ifdef Q_OS_LINUX
+    // A wizard that is killed must not leave its gauge behind.
+    FProcess.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
+    const QString flash = FDir.isValid() ? FDir.filePath(QStringLiteral("flash.bin")) : QString();
+    FProcess.start(program, EmulatorArguments(options, flash));
+    if (!FProcess.waitForStarted(StartTimeoutMs))
+        throw TAppError(QStringLiteral("Cannot start the gauge emulator \"%1\": %2")
+                            .arg(program, FProcess.errorString()));
+    while (!FProcess.canReadLine() && FProcess.waitForReadyRead(StartTimeoutMs)) {
+    }
+    FPortPath = QString::fromLocal8Bit(FProcess.readLine()).trimmed();
+    if (!FPortPath.startsWith(QLatin1Char('/'))) {
+        Stop();
+        throw TAppError(
+            QStringLiteral("The gauge emulator \"%1\" did not report its port").arg(program));
+    }
+}
+
+TDemoGauge::~TDemoGauge() {
+    Stop();
+}
+
+void TDemoGauge::Stop() {
+    if (FProcess.state() == QProcess::NotRunning)
+        return;
+    FProcess.terminate();
+    if (!FProcess.waitForFinished(3000)) {
+        FProcess.kill();
+        FProcess.waitForFinished(3000);
+    }
+}

@@ -1,0 +1,572 @@
+// The transfer pages end to end: the real wizard, driven through its buttons,
+// uploading over a pseudo-terminal to gauge-emulator started as demo mode does.
+#include "WizardFixture.h"
+
+#include "../emulator/TEmulatorProcess.h"
+#include "PelmoraSettings.h"
+#include "ScreenText.h"
+#include "SetupFile.h"
+#include "TAppError.h"
+#include "TDemoGauge.h"
+#include "TQtLinkEnvironment.h"
+#include "TWizard.h"
+#include "UnitComSelect.h"
+#include "UnitScreen730.h"
+#include "UnitScreenTransfer730.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSerialPort>
+#include <QTimer>
+
+namespace {
+
+// The emulator's identification field 4 in these tests, and the first page
+// of the welcome screen below it.
+const QString Info4Hex = QStringLiteral("200");
+int FirstPage(bool gauge807) {
+    return 0x200 - (gauge807 ? 16 : 8);
+}
+
+const QString GaugeFailedToRespond = QStringLiteral(
+    "The gauge failed to respond, please make sure the gauge is connected to the specified "
+    "communications port and is switched on.");
+
+QByteArray ReadFlash(const QString& file, int firstPage, int size) {
+    QFile flash(file);
+    if (!flash.open(QIODevice::ReadOnly) || !flash.seek(qint64(firstPage) * 264))
+        return QByteArray();
+    return flash.read(size);
+}
+
+QByteArray ExpectedPayload(bool enabled, const TScreen730& screen) {
+    QByteArray payload;
+    payload.append(enabled ? char(0x60) : char(0xFF));
+    payload.append(char(screen.Width()));
+    payload.append(char(screen.Height() / 8));
+    payload.append(enabled ? screen.Packed() : QByteArray(screen.PackedSize(), '\0'));
+    return payload;
+}
+
+TScreen730 Pattern(int height) {
+    TScreen730 screen;
+    screen.SetSize(128, height);
+    for (int x = 0; x < 128; ++x)
+        for (int y = 0; y < height; ++y)
+            screen.SetPixel(x, y, (x * 7 + y * 3) % 11 < 4 || x == y);
+    return screen;
+}
+
+bool PortFree(const QString& port) {
+    return TQtLinkEnvironment().IsPortFree(port);
+}
+
+} // namespace
+
+class TestTransfer : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+
+    void uploadLandsInFlash_data();
+    void uploadLandsInFlash();
+    void gaugeTypeIsChecked_data();
+    void gaugeTypeIsChecked();
+    void gaugeErrorsShowPage13_data();
+    void gaugeErrorsShowPage13();
+    void oversizedScreenShowsErrorBox();
+    void hangUpThenRetryOnAnotherPort();
+    void backBeforeTheGaugeAnswers();
+    void busyPortKeepsTheWizardUsable();
+    void rememberedPortIsPreselected_data();
+    void rememberedPortIsPreselected();
+    void progressBar_data();
+    void progressBar();
+    void cancelOrCloseDuringUpload_data();
+    void cancelOrCloseDuringUpload();
+    void comSelectListsFreePorts();
+    void demoArguments_data();
+    void demoArguments();
+    void demoGaugeEndsWithItsOwner();
+
+  private:
+    std::unique_ptr<TDemoGauge> StartGauge(const QStringList& options);
+    void SetComSelectAnswers(const QList<std::optional<QString>>& answers);
+    void WalkNewSetup(bool gauge807, const QString& setupFile);
+    void WalkExistingSetup(const QString& setupFile);
+    void GoToTransfer();
+    bool WaitForPage(int page, int capMs = 30000);
+    TWizardButtons EnabledButtons() const;
+
+    std::unique_ptr<TWizardFixture> F;
+    QStringList FComSelectFailures;
+    QList<std::optional<QString>> FComSelectAnswers;
+};
+
+void TestTransfer::init() {
+    F = std::make_unique<TWizardFixture>();
+    F->Create();
+    FComSelectFailures.clear();
+    FComSelectAnswers.clear();
+    F->Form->ComSelect = [this](const QString& failure) -> std::optional<QString> {
+        FComSelectFailures.append(failure);
+        return FComSelectAnswers.isEmpty() ? std::nullopt : FComSelectAnswers.takeFirst();
+    };
+}
+
+void TestTransfer::cleanup() {
+    F.reset();
+}
+
+std::unique_ptr<TDemoGauge> TestTransfer::StartGauge(const QStringList& options) {
+    auto gauge = std::make_unique<TDemoGauge>(
+        QStringLiteral(BUILD_BIN_DIR), options + QStringList{QStringLiteral("--info4"), Info4Hex});
+    F->Form->ExtraComPorts.append(gauge->Entry());
+    return gauge;
+}
+
+void TestTransfer::SetComSelectAnswers(const QList<std::optional<QString>>& answers) {
+    FComSelectAnswers = answers;
+}
+
+bool TestTransfer::WaitForPage(int page, int capMs) {
+    return RunUntil([&] { return F->Page() == page; }, capMs);
+}
+
+TWizardButtons TestTransfer::EnabledButtons() const {
+    TWizardButtons enabled;
+    for (TWizardButton button : {TWizardButton::Back, TWizardButton::Next, TWizardButton::Cancel})
+        if (F->Form->KWizardWelcomeScreen->Button(button)->isEnabled())
+            enabled |= button;
+    return enabled;
+}
+
+// A new setup from a picture, saved to setupFile, up to page 10.
+void TestTransfer::WalkNewSetup(bool gauge807, const QString& setupFile) {
+    QImage picture(200, 90, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(QRect(20, 10, 70, 70));
+        painter.fillRect(QRect(110, 20, 70, 50), QColor(128, 128, 128));
+    }
+    const QString pictureFile = F->File(QStringLiteral("picture.png"));
+    QVERIFY(picture.save(pictureFile));
+    F->Next();
+    F->Check(QStringLiteral("RadioButtonImportWelcomeScreen"));
+    F->Next();
+    F->Check(gauge807 ? QStringLiteral("RadioButton807") : QStringLiteral("RadioButton730961"));
+    F->Next();
+    F->Check(QStringLiteral("RadioButtonWelcomeImport"));
+    F->Next();
+    F->Widget<QLineEdit>(QStringLiteral("EditFilenameImport"))->setText(pictureFile);
+    F->Next();
+    QCOMPARE(F->Page(), 7);
+    F->Next();
+    F->Check(QStringLiteral("RadioButtonYesSave"));
+    F->Next();
+    F->Widget<QLineEdit>(QStringLiteral("EditFilenameSave"))->setText(setupFile);
+    F->Next();
+    QCOMPARE(F->Page(), 10);
+}
+
+void TestTransfer::WalkExistingSetup(const QString& setupFile) {
+    F->Next();
+    F->Check(QStringLiteral("RadioButtonSelectWelcomeScreen"));
+    F->Next();
+    F->Widget<QLineEdit>(QStringLiteral("EditFilenameOpen"))->setText(setupFile);
+    F->Next();
+    QCOMPARE(F->Page(), 10);
+}
+
+// Accept on page 10, then pages 11 and 12 with the first listed port.
+void TestTransfer::GoToTransfer() {
+    F->Check(QStringLiteral("RadioButtonYesTransfer"));
+    F->Next();
+    QCOMPARE(F->Page(), 11);
+    F->Next();
+    QCOMPARE(F->Page(), 12);
+}
+
+void TestTransfer::uploadLandsInFlash_data() {
+    QTest::addColumn<bool>("newSetup");
+    QTest::addColumn<bool>("gauge807");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QStringList>("options");
+    // Without options the gauge runs as in demo mode: a 730 with wire timing.
+    QTest::newRow("new 128x64 setup, demo gauge") << true << false << true << QStringList{};
+    QTest::newRow("existing 807 setup")
+        << false << true << true << QStringList{"--model", "807", "--no-wire-time"};
+    QTest::newRow("existing disabled screen")
+        << false << false << false << QStringList{"--no-wire-time"};
+    QTest::newRow("582 for the 128x64 option")
+        << false << false << true << QStringList{"--model", "582", "--no-wire-time"};
+    QTest::newRow("961 for the 128x64 option")
+        << false << false << true << QStringList{"--model", "961", "--no-wire-time"};
+    QTest::newRow("gauge resets mid-upload")
+        << false << false << true << QStringList{"--reset-after", "2", "--no-wire-time"};
+}
+
+void TestTransfer::uploadLandsInFlash() {
+    QFETCH(bool, newSetup);
+    QFETCH(bool, gauge807);
+    QFETCH(bool, enabled);
+    QFETCH(QStringList, options);
+    const QString flash = F->File(QStringLiteral("flash.bin"));
+    const auto gauge = StartGauge(options + QStringList{"--flash", flash});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    if (newSetup) {
+        WalkNewSetup(gauge807, setupFile);
+    } else {
+        ::SaveSetupFile(setupFile, enabled, gauge807 ? 1 : 0, Pattern(gauge807 ? 128 : 64));
+        WalkExistingSetup(setupFile);
+    }
+    GoToTransfer();
+    QVERIFY2(WaitForPage(14), qPrintable(F->Form->MemoError->toPlainText()));
+
+    bool savedEnabled = false;
+    int savedType = -1;
+    TScreen730 saved;
+    ::LoadSetupFile(setupFile, savedEnabled, savedType, saved);
+    const QByteArray expected = ExpectedPayload(enabled, saved);
+    QCOMPARE(expected.size(), gauge807 ? 2051 : 1027);
+    QCOMPARE(ReadFlash(flash, FirstPage(gauge807), expected.size()), expected);
+    QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
+    QVERIFY(PortFree(gauge->PortPath()));
+    QCOMPARE(F->Form->ProgressBarTransfer->maximum(), gauge807 ? 7 : 3);
+    QCOMPARE(F->Form->ProgressBarTransfer->value(), F->Form->ProgressBarTransfer->maximum());
+
+    // The emulator prints the screen it holds as the setup shows it.
+    if (enabled) {
+        QProcess show;
+        show.start(QStringLiteral(BUILD_BIN_DIR "/gauge-emulator"),
+                   options.filter(QStringLiteral("--model")).isEmpty()
+                       ? QStringList{"--show-screen", "--flash", flash, "--info4", Info4Hex}
+                       : QStringList{"--show-screen", "--flash", flash, "--info4", Info4Hex,
+                                     "--model",
+                                     options.at(options.indexOf(QStringLiteral("--model")) + 1)});
+        QVERIFY(show.waitForFinished(30000));
+        QCOMPARE(show.exitCode(), 0);
+        const QString text = QString::fromLocal8Bit(show.readAllStandardOutput());
+        QVERIFY(text.endsWith(ScreenToText(saved)));
+    }
+}
+
+void TestTransfer::gaugeTypeIsChecked_data() {
+    QTest::addColumn<bool>("gauge807");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("807 chosen, 730 connected") << true << "730";
+    QTest::newRow("128x64 chosen, 807 connected") << false << "807";
+    QTest::newRow("unknown model") << false << "999";
+}
+
+void TestTransfer::gaugeTypeIsChecked() {
+    QFETCH(bool, gauge807);
+    QFETCH(QString, model);
+    const auto gauge = StartGauge({"--model", model, "--no-wire-time"});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, gauge807 ? 1 : 0, Pattern(gauge807 ? 128 : 64));
+    WalkExistingSetup(setupFile);
+    GoToTransfer();
+    QVERIFY(WaitForPage(13));
+    QCOMPARE(F->Form->MemoError->toPlainText(), QStringLiteral("Invalid Gauge Type"));
+    QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
+    QVERIFY(PortFree(gauge->PortPath()));
+
+    // Back is the retry: a fresh link, the same answer.
+    F->Back();
+    QCOMPARE(F->Page(), 12);
+    QVERIFY(F->Form->TessolinTransfer->LinkOpen());
+    QVERIFY(WaitForPage(13));
+    QCOMPARE(F->Form->MemoError->toPlainText(), QStringLiteral("Invalid Gauge Type"));
+    F->Next();
+    QCOMPARE(F->Page(), 14);
+}
+
+void TestTransfer::gaugeErrorsShowPage13_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("minimumMs");
+    // 57600 is none of the polling rates: the gauge never answers.
+    QTest::newRow("silent gauge") << QStringList{"--baud", "57600"} << GaugeFailedToRespond << 5000;
+    QTest::newRow("silent after a page")
+        << QStringList{"--silent-after", "1"} << GaugeFailedToRespond << 5000;
+    QTest::newRow("BEL") << QStringList{"--bel-upload"}
+                         << QStringLiteral("The gauge does not support downloading welcome screens")
+                         << 0;
+}
+
+void TestTransfer::gaugeErrorsShowPage13() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    QFETCH(int, minimumMs);
+    const auto gauge = StartGauge(options + QStringList{"--no-wire-time"});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 0, Pattern(64));
+    WalkExistingSetup(setupFile);
+    QElapsedTimer clock;
+    clock.start();
+    GoToTransfer();
+    QVERIFY(WaitForPage(13, 60000));
+    QVERIFY2(clock.elapsed() >= minimumMs, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(F->Form->MemoError->toPlainText(), message);
+    QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
+    QVERIFY(PortFree(gauge->PortPath()));
+}
+
+// A 128x128 screen with the 128x64 option checked does not fit its 4 pages.
+void TestTransfer::oversizedScreenShowsErrorBox() {
+    const QString flash = F->File(QStringLiteral("flash.bin"));
+    const auto gauge = StartGauge({"--no-wire-time", "--flash", flash});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 1, Pattern(128));
+    WalkExistingSetup(setupFile);
+    F->Widget<QRadioButton>(QStringLiteral("RadioButton730961"))->setChecked(true);
+    GoToTransfer();
+    QVERIFY(RunUntil([&] { return !F->Dialogs.Messages.isEmpty(); }, 30000));
+    QCOMPARE(F->Dialogs.Messages.first().Text,
+             QStringLiteral("Invalid number of pages for welcome screen."));
+    QCOMPARE(F->Dialogs.Messages.first().MessageKind, TDialogs::Kind::Error);
+    RunUntil([] { return false; }, 500);
+    QCOMPARE(F->Page(), 12);
+    QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Back | TWizardButton::Cancel));
+    QCOMPARE(ReadFlash(flash, FirstPage(false), 3), QByteArray(3, char(0xFF)));
+}
+
+void TestTransfer::hangUpThenRetryOnAnotherPort() {
+    // Listed by a link of its own: a new pseudo-terminal may reuse the number.
+    const QString unpluggedPort = F->File(QStringLiteral("unplugged"));
+    const auto unplugged =
+        StartGauge({"--hangup-after", "1", "--no-wire-time", "--link", unpluggedPort});
+    F->Form->ExtraComPorts = {QStringLiteral("Gauge emulator (%1)").arg(unpluggedPort)};
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 0, Pattern(64));
+    WalkExistingSetup(setupFile);
+    GoToTransfer();
+    QVERIFY(WaitForPage(13));
+    QCOMPARE(F->Form->MemoError->toPlainText(),
+             QStringLiteral(
+                 "The connection to the gauge was lost, please make sure the gauge is connected to "
+                 "the specified communications port and is switched on."));
+    QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
+
+    // The old port is gone; the port-selection dialog offers the next gauge.
+    QVERIFY(RunUntil([&] { return !QFile::exists(unpluggedPort); }, 10000));
+    const QString flash = F->File(QStringLiteral("second.bin"));
+    const auto second = StartGauge({"--no-wire-time", "--flash", flash});
+    SetComSelectAnswers({second->PortPath()});
+    F->Back();
+    QCOMPARE(FComSelectFailures.size(), 1);
+    QVERIFY(WaitForPage(14));
+    QCOMPARE(ReadFlash(flash, FirstPage(false), 1027), ExpectedPayload(true, Pattern(64)));
+}
+
+void TestTransfer::backBeforeTheGaugeAnswers() {
+    const auto gauge = StartGauge({"--baud", "57600", "--no-wire-time"});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 0, Pattern(64));
+    WalkExistingSetup(setupFile);
+    GoToTransfer();
+    QVERIFY(F->Form->TessolinTransfer->LinkOpen());
+    QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Back | TWizardButton::Cancel));
+    F->Form->ExtraComPorts.append(QStringLiteral("Plugged in later (/dev/nonexistent-port)"));
+    // Releasing the port takes most of a second; the window keeps running meanwhile.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    F->Back();
+    ticker.stop();
+    QVERIFY2(clock.elapsed() >= 700, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    QCOMPARE(F->Page(), 11);
+    QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
+    QVERIFY(PortFree(gauge->PortPath()));
+    auto* list = F->Widget<QComboBox>(QStringLiteral("ComboBoxComPort"));
+    QVERIFY(list->findText(QStringLiteral("Plugged in later (/dev/nonexistent-port)")) >= 0);
+    QCOMPARE(list->currentText(), gauge->Entry());
+    // No time-out reaches the wizard after the link was closed.
+    RunUntil([] { return false; }, 6000);
+    QCOMPARE(F->Page(), 11);
+}
+
+void TestTransfer::busyPortKeepsTheWizardUsable() {
+    const auto gauge = StartGauge({"--no-wire-time"});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 0, Pattern(64));
+    WalkExistingSetup(setupFile);
+    auto busy = std::make_unique<QSerialPort>(gauge->PortPath());
+    QVERIFY(busy->open(QIODevice::ReadWrite));
+    GoToTransfer();
+    QCOMPARE(FComSelectFailures.size(), 1);
+    QVERIFY2(FComSelectFailures.first().contains(gauge->PortPath()),
+             qPrintable(FComSelectFailures.first()));
+    QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
+    QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Back | TWizardButton::Cancel));
+    QVERIFY(F->Form->LabelTransferStatus->isVisible());
+
+    busy.reset();
+    F->Back();
+    QCOMPARE(F->Page(), 11);
+    F->Next();
+    QVERIFY(!F->Form->LabelTransferStatus->isVisible());
+    QVERIFY(WaitForPage(14));
+}
+
+void TestTransfer::rememberedPortIsPreselected_data() {
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("second entry") << "/dev/pts/second" << 1;
+    QTest::newRow("first entry") << "/dev/pts/first" << 0;
+    QTest::newRow("unknown port") << "/dev/pts/gone" << 0;
+    QTest::newRow("stored while the list was empty") << "" << 0;
+}
+
+void TestTransfer::rememberedPortIsPreselected() {
+    QFETCH(QString, remembered);
+    QFETCH(int, selected);
+    F->Form->ExtraComPorts = {QStringLiteral("Gauge emulator (/dev/pts/first)"),
+                              QStringLiteral("Gauge emulator (/dev/pts/second)")};
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 0, Pattern(64));
+    WalkExistingSetup(setupFile);
+    F->Check(QStringLiteral("RadioButtonYesTransfer"));
+    PelmoraSettings::WriteString(QStringLiteral("ComPort"), remembered);
+    F->Next();
+    QCOMPARE(F->Page(), 11);
+    auto* list = F->Widget<QComboBox>(QStringLiteral("ComboBoxComPort"));
+    QCOMPARE(list->currentIndex(), selected);
+    // Filling the list stored nothing; a choice by the user does.
+    QCOMPARE(PelmoraSettings::ReadString(QStringLiteral("ComPort")), remembered);
+    list->setCurrentIndex(1 - selected);
+    QCOMPARE(PelmoraSettings::ReadString(QStringLiteral("ComPort")),
+             selected ? QStringLiteral("/dev/pts/first") : QStringLiteral("/dev/pts/second"));
+}
+
+void TestTransfer::progressBar_data() {
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("link opened") << 0 << 100 << 0;
+    QTest::newRow("first page") << 1 << 3 << 1;
+    QTest::newRow("4 of 3") << 4 << 3 << 3;
+    QTest::newRow("8 of 7") << 8 << 7 << 7;
+}
+
+void TestTransfer::progressBar() {
+    QFETCH(int, pos);
+    QFETCH(int, max);
+    QFETCH(int, shown);
+    QProgressBar* bar = F->Form->ProgressBarTransfer;
+    bar->setRange(0, 50);
+    bar->setValue(20);
+    F->Form->TessolinTransfer->OnProgress(pos, max);
+    QCOMPARE(bar->maximum(), max);
+    QCOMPARE(bar->value(), shown);
+}
+
+void TestTransfer::cancelOrCloseDuringUpload_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel, Yes") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestTransfer::cancelOrCloseDuringUpload() {
+    QFETCH(bool, closeBox);
+    // Wire timing makes the upload last long enough to interrupt it.
+    const auto gauge = StartGauge({"--model", "807"});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 1, Pattern(128));
+    WalkExistingSetup(setupFile);
+    GoToTransfer();
+    QProgressBar* bar = F->Form->ProgressBarTransfer;
+    QVERIFY(RunUntil([&] { return bar->maximum() == 7 && bar->value() >= 1; }, 30000));
+    QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Cancel));
+    if (closeBox) {
+        F->Form->close();
+    } else {
+        F->Dialogs.Answers = {QMessageBox::Yes};
+        F->Click(QStringLiteral("ButtonCancel"));
+        QCOMPARE(F->Dialogs.Messages.last().Text, QStringLiteral("Exit Software?"));
+    }
+    QVERIFY(!F->Form->isVisible());
+    QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
+    QVERIFY(PortFree(gauge->PortPath()));
+    QVERIFY(gauge->Running());
+    // Nothing of the interrupted upload moves the closed wizard any more.
+    RunUntil([] { return false; }, 500);
+    QCOMPARE(F->Page(), 12);
+}
+
+void TestTransfer::comSelectListsFreePorts() {
+    const auto freeGauge = StartGauge({"--no-wire-time"});
+    const auto busyGauge = StartGauge({"--no-wire-time"});
+    QSerialPort busy(busyGauge->PortPath());
+    QVERIFY(busy.open(QIODevice::ReadWrite));
+    TQtLinkEnvironment environment;
+    const QStringList entries = TComSelectForm::FreeEntries(
+        {freeGauge->Entry(), busyGauge->Entry()},
+        [&environment](const QString& port) { return environment.IsPortFree(port); });
+    QVERIFY(entries.contains(freeGauge->Entry()));
+    QVERIFY(!entries.contains(busyGauge->Entry()));
+
+    TComSelectForm form(QStringLiteral("Cannot open the port"), entries);
+    QVERIFY(form.ButtonBox->button(QDialogButtonBox::Ok)->isEnabled());
+    form.ComboBoxPorts->setCurrentIndex(entries.indexOf(freeGauge->Entry()));
+    QCOMPARE(form.SelectedPort(), freeGauge->PortPath());
+
+    TComSelectForm none(QStringLiteral("Cannot open the port"), {});
+    QVERIFY(!none.ButtonBox->button(QDialogButtonBox::Ok)->isEnabled());
+    QVERIFY(none.LabelFailure->text().contains(QStringLiteral("No port is free")));
+}
+
+void TestTransfer::demoArguments_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("defaults") << QStringList{} << QStringList{"--wire-time", "--flash", "F"};
+    QTest::newRow("no wire time") << QStringList{"--no-wire-time"} << QStringList{"--flash", "F"};
+    QTest::newRow("own model and flash")
+        << QStringList{"--model", "807", "--flash", "mine.bin"}
+        << QStringList{"--wire-time", "--model", "807", "--flash", "mine.bin"};
+    QTest::newRow("wire time given once")
+        << QStringList{"--wire-time", "--flash=x"} << QStringList{"--wire-time", "--flash=x"};
+}
+
+void TestTransfer::demoArguments() {
+    QFETCH(QStringList, options);
+    QFETCH(QStringList, arguments);
+    QCOMPARE(TDemoGauge::EmulatorArguments(options, QStringLiteral("F")), arguments);
+}
+
+void TestTransfer::demoGaugeEndsWithItsOwner() {
+    // The emulator removes its link when it ends; the pty number itself may
+    // be taken again at once by another program.
+    const QString link = F->File(QStringLiteral("gauge"));
+    auto gauge =
+        std::make_unique<TDemoGauge>(QStringLiteral(BUILD_BIN_DIR), QStringList{"--link", link});
+    const QString port = gauge->PortPath();
+    QVERIFY(port.startsWith(QStringLiteral("/dev/")));
+    QCOMPARE(gauge->Entry(), QStringLiteral("Gauge emulator (%1)").arg(port));
+    QVERIFY(gauge->Running());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), port);
+    gauge.reset();
+    QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
+
+    QVERIFY_THROWS_EXCEPTION(TAppError, TDemoGauge(F->File(QStringLiteral("no-such-folder")), {}));
+}
+
+QTEST_MAIN(TestTransfer)
+#include "tst_transfer.moc"
