@@ -10,7 +10,9 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -27,9 +29,12 @@ qint64 ExchangedBytes(int payloadSize, int firstPage) {
     return bytes;
 }
 
-double RunCase(const QString& emulator, int rate, int height, double& boundMs) {
+double RunCase(const QString& emulator, const QString& logDir, int rate, int height, double& boundMs) {
     QProcess gauge;
-    gauge.start(emulator, {"--baud", QString::number(rate), "--wire-time", "--model", height > 64 ? "807" : "730"});
+    QStringList options{"--baud", QString::number(rate), "--wire-time", "--model", height > 64 ? "807" : "730"};
+    if (!logDir.isEmpty())
+        options << "--log" << QStringLiteral("%1/gauge-%2-%3.log").arg(logDir).arg(rate).arg(height);
+    gauge.start(emulator, options);
     if (!gauge.waitForReadyRead(5000))
         return -1;
     const QString port = QString::fromLocal8Bit(gauge.readLine()).trimmed();
@@ -48,7 +53,9 @@ double RunCase(const QString& emulator, int rate, int height, double& boundMs) {
     link.OnTimeout = link.OnCommandNotAvailable = [&] { failed = true; };
     if (!link.OpenLink(port, 19200))
         return -1;
-    while (!done && !failed) {
+    QElapsedTimer cap;
+    cap.start();
+    while (!done && !failed && cap.elapsed() < 60000) {
         QEventLoop loop;
         QTimer::singleShot(1, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::AllEvents);
@@ -58,21 +65,42 @@ double RunCase(const QString& emulator, int rate, int height, double& boundMs) {
     link.CloseLink();
     gauge.terminate();
     gauge.waitForFinished(3000);
-    return failed ? -1 : measuredMs;
+    return failed || !done ? -1 : measuredMs;
 }
 
 } // namespace
 
+// The value of the option name, or fallback.
+QString OptionValue(const QStringList& arguments, const QString& name, const QString& fallback) {
+    const int at = arguments.indexOf(name);
+    return at > 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
+}
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QString emulator = QStringLiteral(BUILD_BIN_DIR "/gauge-emulator");
-    std::printf("%-8s %-8s %12s %12s %8s\n", "baud", "screen", "bound ms", "measured ms", "ratio");
+    // --log DIR keeps the emulator's exchange logs for a closer look; --runs N
+    // repeats each case (a shared machine's scheduling delays show as spread).
+    const QString logDir = OptionValue(app.arguments(), QStringLiteral("--log"), QString());
+    const int runs = qMax(1, OptionValue(app.arguments(), QStringLiteral("--runs"), QStringLiteral("5")).toInt());
+    std::printf("%-8s %-8s %10s %10s %10s %11s %12s\n", "baud", "screen", "bound ms", "best ms", "median ms",
+                "ratio best", "ratio median");
     for (int rate : {19200, 115100})
         for (int height : {64, 128}) {
             double boundMs = 0;
-            const double measuredMs = RunCase(emulator, rate, height, boundMs);
-            std::printf("%-8d 128x%-4d %12.1f %12.1f %8.3f\n", rate, height, boundMs, measuredMs,
-                        measuredMs > 0 ? boundMs / measuredMs : 0.0);
+            std::vector<double> measured;
+            for (int run = 0; run < runs; ++run) {
+                const double ms = RunCase(emulator, logDir, rate, height, boundMs);
+                if (ms <= 0) {
+                    std::printf("%-8d 128x%-4d the upload failed\n", rate, height);
+                    return 1;
+                }
+                measured.push_back(ms);
+            }
+            std::sort(measured.begin(), measured.end());
+            const double best = measured.front(), median = measured[measured.size() / 2];
+            std::printf("%-8d 128x%-4d %10.1f %10.1f %10.1f %11.3f %12.3f\n", rate, height, boundMs, best, median,
+                        boundMs / best, boundMs / median);
             std::fflush(stdout);
         }
     return 0;

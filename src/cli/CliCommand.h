@@ -28,3 +28,5 @@ int RunPorts(const QStringList& arguments);
 int RunIdentify(const QStringList& arguments);
 int RunUpload(const QStringList& arguments);
 int RunConvert(const QStringList& arguments);
+int RunReadFlash(const QStringList& arguments);
+int RunReadBatches(const QStringList& arguments);

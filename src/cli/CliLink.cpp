@@ -1,10 +1,13 @@
 #include "CliLink.h"
 
+#include "CliCommand.h"
 #include "TAppError.h"
 #include "TQtLinkEnvironment.h"
+#include "UnitComPorts.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace CliLink {
@@ -15,19 +18,26 @@ const QString GaugeFailedToRespond = QStringLiteral(
 
 QCommandLineOption PortOption() {
     return QCommandLineOption(QStringLiteral("port"),
-                              QStringLiteral("The gauge's serial port (for example /dev/ttyUSB0)."),
+                              QStringLiteral("The gauge's serial port (for example ttyUSB0 or /dev/ttyUSB0)."),
                               QStringLiteral("PORT"));
 }
 
 QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption& option) {
-    const QString port = parser.value(option);
+    // A line of 'ports' ("description (ttyUSB0)") names the port in its brackets.
+    const QString value = parser.value(option).trimmed();
+    const QString port = QFileInfo::exists(value) ? value : ComPortName(value);
     if (port.isEmpty())
         throw TAppError(QStringLiteral("--port is required (see 'pelmora-cli ports')"));
     return port;
 }
 
 std::unique_ptr<TTessolinTransfer> NewLink() {
-    return std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
+    auto link = std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
+    link->OnBatchDateInvalid = [](const QString& message) {
+        Cli::Err() << "pelmora-cli: warning: " << message << "\n";
+        Cli::Err().flush();
+    };
+    return link;
 }
 
 void Open(TTessolinTransfer& link, const QString& port) {

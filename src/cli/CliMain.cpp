@@ -14,6 +14,8 @@ const TCliCommand Commands[] = {
     {"identify", "Find the gauge on a port and print its identification", RunIdentify},
     {"upload", "Upload a setup's welcome screen to the gauge", RunUpload},
     {"convert", "Convert a picture into a setup file", RunConvert},
+    {"read-flash", "Read flash pages from the gauge into a file", RunReadFlash},
+    {"read-batches", "Read the gauge's stored batches and readings", RunReadBatches},
 };
 
 // Qt's and the image decoders' warnings would break the one-line error

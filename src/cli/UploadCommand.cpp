@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "FlashReadBack.h"
 #include "SetupFile.h"
 #include "TAppError.h"
 #include "WelcomePayload.h"
@@ -31,10 +32,17 @@ struct TUpload {
     bool WelcomeEnabled = true;
     int GaugeType = 0;
     TScreen730 Screen;
+    bool Verify = false;
+    bool Verifying = false;
+    QByteArray Payload;
+    int FirstPage = 0;
+    int EndPage = 0; // one past the last page written
     bool Done = false;
     QString Failure;
+    QString Warning;
 
     void Start(TTessolinTransfer& link) {
+        Verifying = false;
         if (!GaugeMatches(GaugeType, link.InstrumentType)) {
             Failure = QStringLiteral("Invalid Gauge Type");
             return;
@@ -48,8 +56,33 @@ struct TUpload {
             Failure = error.Message(); // no exception may leave the link's handler
             return;
         }
+        Payload = payload;
         link.UploadData = payload;
         link.StartPageUpload(WelcomePayload::FirstPage(link.InfoValue4(), pageCount));
+    }
+    void Uploaded(TTessolinTransfer& link) {
+        FirstPage = link.FirstPage();
+        EndPage = link.CurrentPage();
+        if (!Verify) {
+            Done = true;
+            return;
+        }
+        Verifying = true;
+        link.StartPageDownload(FirstPage, FlashReadBack::PagesFor(int(Payload.size())));
+    }
+    void ReadBack(const TTessolinTransfer& link) {
+        if (const std::optional<QString> difference = FlashReadBack::FirstDifference(Payload, link.UploadData, FirstPage))
+            Failure = QStringLiteral("The welcome screen read back differs from what was written at ") + *difference;
+        else
+            Done = true;
+    }
+    void Refused() {
+        if (!Verifying) {
+            Failure = QStringLiteral("The gauge does not support downloading welcome screens");
+            return;
+        }
+        Warning = FlashReadBack::CannotReadBack + QStringLiteral(": the welcome screen was uploaded but not verified");
+        Done = true;
     }
     bool Ended() const { return Done || !Failure.isEmpty(); }
 };
@@ -60,22 +93,25 @@ int RunUpload(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption port = CliLink::PortOption();
     parser.addOption(port);
+    const QCommandLineOption verify(QStringLiteral("verify"),
+                                    QStringLiteral("Read the pages back afterwards and compare them byte for byte."));
+    parser.addOption(verify);
     parser.addPositionalArgument(QStringLiteral("SETUP.gsu"), QStringLiteral("The setup to put into the gauge."));
     Cli::Parse(parser, arguments, QStringLiteral("Uploads a setup's welcome screen to the gauge."));
     const QString fileName = Cli::OnePositional(parser, QStringLiteral("setup file"));
     const QString portName = CliLink::RequiredPort(parser, port);
 
     TUpload upload;
+    upload.Verify = parser.isSet(verify);
     LoadSetupFile(fileName, upload.WelcomeEnabled, upload.GaugeType, upload.Screen);
 
     std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
     link->OnInstrumentConnect = [&] { upload.Start(*link); }; // again after a gauge reset
     link->OnProgress = ShowProgress;
-    link->OnPageUploadComplete = [&] { upload.Done = true; };
+    link->OnPageUploadComplete = [&] { upload.Uploaded(*link); };
+    link->OnPageDownloadComplete = [&] { upload.ReadBack(*link); };
     link->OnTimeout = [&] { upload.Failure = CliLink::GaugeFailedToRespond; };
-    link->OnCommandNotAvailable = [&] {
-        upload.Failure = QStringLiteral("The gauge does not support downloading welcome screens");
-    };
+    link->OnCommandNotAvailable = [&] { upload.Refused(); };
     link->OnLinkLost = [&](const QString& message) { upload.Failure = message; };
     CliLink::Open(*link, portName);
     if (!CliLink::RunUntil([&] { return upload.Ended(); }, 300000))
@@ -85,8 +121,12 @@ int RunUpload(const QStringList& arguments) {
         Cli::Err() << "\n";
     if (!upload.Done)
         throw TAppError(upload.Failure);
-    Cli::Out() << "Welcome screen uploaded to pages " << link->FirstPage() << " to " << link->CurrentPage() - 1
-               << "\n";
+    Cli::Out() << "Welcome screen uploaded to pages " << upload.FirstPage << " to " << upload.EndPage - 1 << "\n";
+    if (!upload.Warning.isEmpty())
+        Cli::Err() << "pelmora-cli: warning: " << upload.Warning << "\n";
+    else if (upload.Verify)
+        Cli::Out() << "Verified: the pages read back hold the welcome screen byte for byte\n";
     Cli::Out().flush();
+    Cli::Err().flush();
     return 0;
 }

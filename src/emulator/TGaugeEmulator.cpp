@@ -1,7 +1,9 @@
 #include "TGaugeEmulator.h"
 
 #include "LineRate.h"
+#include "TGaugeService.h"
 
+#include <QFile>
 #include <QList>
 
 #include <algorithm>
@@ -15,6 +17,7 @@ namespace {
 constexpr unsigned char SOH = 0x01, ETB = 0x17, FS = 0x1C, ACK = 0x06, NAK = 0x15, BEL = 0x07,
                         EOT = 0x14, EOS = 0x10, ESC = 0x16, POLL = 0x2A, EndOfComms = 0x1B;
 constexpr int PageBytes = 264;
+constexpr int DamagedOffset = 100;
 
 bool IsUpperHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
@@ -45,6 +48,8 @@ bool ReadDecimal(const QByteArray& text, int& value) {
 } // namespace
 
 TGaugeEmulator::TGaugeEmulator(int masterFd, const TGaugeOptions& options) : FMaster(masterFd), FOptions(options) {
+    FService = std::make_unique<TGaugeService>(
+        FOptions, [this](const QByteArray& bytes) { Send(bytes); }, [this](int page) { return ReadPage(page); });
     if (!FOptions.LogFile.isEmpty())
         FLog = std::fopen(FOptions.LogFile.toLocal8Bit().constData(), "a");
     if (!FOptions.FlashFile.isEmpty()) {
@@ -94,12 +99,28 @@ void TGaugeEmulator::Send(const QByteArray& bytes) {
     if (FHungUp || bytes.isEmpty())
         return;
     Log(">", bytes);
+    if (!FOptions.WireTime) {
+        WriteAll(bytes);
+        return;
+    }
     FLineFree = std::max(FLineFree, std::chrono::steady_clock::now());
     for (char byte : bytes) {
         WaitWireTime(1, FLineFree); // each byte arrives when its 10 bits are through
-        if (::write(FMaster, &byte, 1) != 1)
+        if (!WriteAll(QByteArray(1, byte)))
             return;
     }
+}
+
+bool TGaugeEmulator::WriteAll(const QByteArray& bytes) {
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(FMaster, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
 }
 
 void TGaugeEmulator::SendNoise() {
@@ -157,6 +178,7 @@ void TGaugeEmulator::HandleByte(unsigned char c) {
         break;
     case POLL:
         FUploading = false;
+        FService->Reset();
         if (Rate() == FOptions.Baud) {
             SendNoise();
             Send(QByteArray(1, char(SOH)) + FOptions.Letter + FOptions.Model + FOptions.Firmware + char(FS) +
@@ -167,6 +189,7 @@ void TGaugeEmulator::HandleByte(unsigned char c) {
     case EOS:
     case ESC:
         FUploading = false;
+        FService->Reset();
         Send(QByteArray(1, char(ACK)));
         break;
     case EOT:
@@ -175,10 +198,17 @@ void TGaugeEmulator::HandleByte(unsigned char c) {
         break;
     case EndOfComms:
         FUploading = false;
+        FService->Reset();
         FInFrame = false;
         break;
+    case ACK:
+        FService->HandleAck();
+        break;
+    case NAK:
+        FService->HandleNak();
+        break;
     default:
-        break; // ACK, NAK and anything else from the PC need no answer
+        break; // anything else from the PC needs no answer
     }
 }
 
@@ -197,14 +227,17 @@ void TGaugeEmulator::HandleFrame(const QByteArray& text) {
         HandlePageFrame(text);
         return;
     }
+    if (FService->HandleFrame(text))
+        return;
     Send(QByteArray(1, char(BEL)));
 }
 
 void TGaugeEmulator::HandleUploadCommand(const QByteArray& text) {
     const QList<QByteArray> fields = text.split(char(FS));
     int first = 0, last = 0;
+    // The PC sends one page more than it announces: that page must fit too.
     if (FOptions.BelUpload || !ReadDecimal(fields.at(1), first) || !ReadDecimal(fields.at(2), last) || first < 0 ||
-        first >= FOptions.FlashPages) {
+        last + 1 >= FOptions.FlashPages) {
         Send(QByteArray(1, char(BEL)));
         return;
     }
@@ -243,13 +276,29 @@ void TGaugeEmulator::AfterPage() {
     }
 }
 
-void TGaugeEmulator::WritePage(int page, const QByteArray& bytes) {
-    if (FOptions.FlashFile.isEmpty())
+void TGaugeEmulator::WritePage(int page, const QByteArray& written) {
+    QByteArray bytes = written;
+    if (page == FOptions.DamagePage && bytes.size() > DamagedOffset)
+        bytes[DamagedOffset] = char(bytes[DamagedOffset] ^ 0x10); // a flash cell that does not hold
+    if (FOptions.FlashFile.isEmpty()) {
+        FMemoryPages[page] = bytes + QByteArray(PageBytes - int(bytes.size()), char(0xFF));
         return;
+    }
     const int fd = ::open(FOptions.FlashFile.toLocal8Bit().constData(), O_WRONLY);
     if (fd < 0)
         return;
     if (::pwrite(fd, bytes.constData(), bytes.size(), off_t(page) * PageBytes) != bytes.size())
         std::perror("gauge-emulator: flash file");
     ::close(fd);
+}
+
+QByteArray TGaugeEmulator::ReadPage(int page) const {
+    const QByteArray erased(PageBytes, char(0xFF));
+    if (FOptions.FlashFile.isEmpty())
+        return FMemoryPages.value(page, erased);
+    QFile flash(FOptions.FlashFile);
+    if (!flash.open(QIODevice::ReadOnly) || !flash.seek(qint64(page) * PageBytes))
+        return erased;
+    const QByteArray bytes = flash.read(PageBytes);
+    return bytes + erased.left(PageBytes - int(bytes.size()));
 }

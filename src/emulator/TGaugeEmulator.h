@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <random>
 
@@ -21,11 +23,22 @@ struct TGaugeOptions {
     int HangupAfter = -1;  // close the master after this many pages
     bool Noise = false;
     bool WireTime = false;
+    bool BelRead = false;   // refuse "R" page reads with BEL
+    int BadCrcPage = -1;    // the first read of this page carries a wrong CRC
+    int StreamPages = 0;    // pages a streamed read sends (0: to the end of flash)
+    QString ReadingsFile;   // "C" readings: lines of BATCH FLAGS VALUE
+    int LiveReadings = 3;   // "J" messages sent after a readings-mode command
+    int DamagePage = -1;    // this page is stored with byte 100 changed
+    QByteArray BatchListCommand;    // the text that asks for the batch list
+    QByteArray BatchDetailsCommand; // followed by FS and the batch number: its details
+    int BadDateBatch = -1;          // this batch's details carry day 00
     QString LogFile;
 };
 
 // A gauge on the master side of a pseudo-terminal, written from what the
 // gauge is expected to answer; it shares no code with the PC's link.
+class TGaugeService;
+
 class TGaugeEmulator {
 public:
     TGaugeEmulator(int masterFd, const TGaugeOptions& options);
@@ -40,9 +53,11 @@ private:
     void HandlePageFrame(const QByteArray& text);
     void AfterPage();
     void Send(const QByteArray& bytes);
+    bool WriteAll(const QByteArray& bytes);
     void SendNoise();
     void WaitWireTime(int bytes, std::chrono::steady_clock::time_point& clock);
     void WritePage(int page, const QByteArray& bytes);
+    QByteArray ReadPage(int page) const;
     void Log(const char* direction, const QByteArray& bytes);
     long Rate() const;
 
@@ -58,6 +73,8 @@ private:
     int FPagesTaken = 0;
     int FNextPage = 0;
     std::FILE* FLog = nullptr;
+    std::unique_ptr<TGaugeService> FService;
+    QMap<int, QByteArray> FMemoryPages; // flash without a file
     std::mt19937 FRandom{7};
     std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point FLineFree = FStart;

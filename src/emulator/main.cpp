@@ -1,3 +1,4 @@
+#include "FlashScreen.h"
 #include "TGaugeEmulator.h"
 
 #include <QCommandLineParser>
@@ -12,10 +13,14 @@
 namespace {
 
 QString LinkPath;
+bool ShowScreen = false;
+// The link's path encoded before the handler is installed: a signal handler
+// may not allocate.
+QByteArray LinkPathBytes;
 
 void RemoveLink(int) {
-    if (!LinkPath.isEmpty())
-        ::unlink(LinkPath.toLocal8Bit().constData());
+    if (!LinkPathBytes.isEmpty())
+        ::unlink(LinkPathBytes.constData());
     std::_Exit(0);
 }
 
@@ -46,9 +51,20 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("hangup-after", "Close the line after page K.", "K");
     value("link", "Also make a symbolic link to the port.", "PATH");
     value("log", "Record every exchange with time and rate.", "FILE");
+    value("bad-crc-page", "The first read of page N carries a wrong CRC.", "N");
+    value("damage-page", "Page N is stored with its byte 100 changed.", "N");
+    value("batch-list-command", "Answer this frame text with the batch list ('|' separates fields).", "TEXT");
+    value("batch-details-command", "Answer this text, '|' and a batch number with its details.", "TEXT");
+    value("bad-date-batch", "Batch N's details carry day 00.", "N");
+    value("stream-pages", "Pages a streamed read (firmware above 207) sends; 0: to the end of flash.", "N");
+    value("readings", "Batch readings for \"C\": lines of BATCH FLAGS(hex) VALUE.", "FILE");
+    value("live-readings", "\"J\" messages sent after a readings-mode command (3).", "N");
+    parser.addOption({QStringLiteral("bel-read"), QStringLiteral("Refuse flash page reads with BEL.")});
     parser.addOption({QStringLiteral("bel-upload"), QStringLiteral("Refuse the upload command with BEL.")});
     parser.addOption({QStringLiteral("noise"), QStringLiteral("Line noise before answers.")});
     parser.addOption({QStringLiteral("wire-time"), QStringLiteral("Delay each byte by 10 bits at the line rate.")});
+    parser.addOption({QStringLiteral("show-screen"),
+                      QStringLiteral("Print the welcome screen held in --flash as text and exit.")});
     parser.process(app);
 
     TGaugeOptions options;
@@ -75,7 +91,17 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     options.Noise = parser.isSet(QStringLiteral("noise"));
     options.WireTime = parser.isSet(QStringLiteral("wire-time"));
     options.LogFile = parser.value(QStringLiteral("log"));
+    options.BelRead = parser.isSet(QStringLiteral("bel-read"));
+    options.BadCrcPage = IntOption(parser, QStringLiteral("bad-crc-page"), -1);
+    options.DamagePage = IntOption(parser, QStringLiteral("damage-page"), -1);
+    options.BatchListCommand = parser.value(QStringLiteral("batch-list-command")).toLatin1().replace('|', '\x1c');
+    options.BatchDetailsCommand = parser.value(QStringLiteral("batch-details-command")).toLatin1().replace('|', '\x1c');
+    options.BadDateBatch = IntOption(parser, QStringLiteral("bad-date-batch"), -1);
+    options.StreamPages = IntOption(parser, QStringLiteral("stream-pages"), 0);
+    options.ReadingsFile = parser.value(QStringLiteral("readings"));
+    options.LiveReadings = IntOption(parser, QStringLiteral("live-readings"), 3);
     LinkPath = parser.value(QStringLiteral("link"));
+    ShowScreen = parser.isSet(QStringLiteral("show-screen"));
     return options;
 }
 
@@ -84,6 +110,15 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const TGaugeOptions options = ParseOptions(app);
+    if (ShowScreen) {
+        QString text;
+        if (!FlashScreenText(options, text)) {
+            std::fprintf(stderr, "gauge-emulator: %s\n", qPrintable(text));
+            return 1;
+        }
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
 
     int master = -1, slave = -1;
     char slaveName[256] = {};
@@ -99,8 +134,9 @@ int main(int argc, char* argv[]) {
         ::tcsetattr(slave, TCSANOW, &raw);
     }
     if (!LinkPath.isEmpty()) {
-        ::unlink(LinkPath.toLocal8Bit().constData());
-        if (::symlink(slaveName, LinkPath.toLocal8Bit().constData()) != 0)
+        LinkPathBytes = LinkPath.toLocal8Bit();
+        ::unlink(LinkPathBytes.constData());
+        if (::symlink(slaveName, LinkPathBytes.constData()) != 0)
             std::perror("gauge-emulator: --link");
     }
     std::signal(SIGTERM, RemoveLink);
@@ -111,7 +147,7 @@ int main(int argc, char* argv[]) {
     TGaugeEmulator gauge(master, options);
     gauge.Run();
     ::close(slave);
-    if (!LinkPath.isEmpty())
-        ::unlink(LinkPath.toLocal8Bit().constData());
+    if (!LinkPathBytes.isEmpty())
+        ::unlink(LinkPathBytes.constData());
     return 0;
 }

@@ -8,12 +8,12 @@ struct TQtLinkTimer::TTickState {
 };
 
 TQtLinkTimer::TQtLinkTimer(int intervalMs, std::function<void()> onTick)
-    : FTimer(new QTimer), FTick(std::make_shared<TTickState>()) {
+    : FTimer(std::make_unique<QTimer>()), FTick(std::make_shared<TTickState>()) {
     FTick->OnTick = std::move(onTick);
     FTimer->setInterval(intervalMs);
     FTimer->setTimerType(Qt::PreciseTimer);
     std::shared_ptr<TTickState> tick = FTick;
-    QObject::connect(FTimer, &QTimer::timeout, FTimer, [tick] {
+    QObject::connect(FTimer.get(), &QTimer::timeout, FTimer.get(), [tick] {
         if (!tick->OnTick)
             return;
         ++tick->Depth;
@@ -27,9 +27,7 @@ TQtLinkTimer::~TQtLinkTimer() {
     FTick->OnTick = nullptr;
     FTimer->stop();
     if (FTick->Depth > 0)
-        FTimer->deleteLater();
-    else
-        delete FTimer;
+        FTimer.release()->deleteLater();
 }
 
 void TQtLinkTimer::SetEnabled(bool enabled) {

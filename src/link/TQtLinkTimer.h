@@ -19,6 +19,6 @@ public:
 
 private:
     struct TTickState;
-    QTimer* FTimer; // owned; deleted later when dropped inside its own tick
+    std::unique_ptr<QTimer> FTimer; // released to deleteLater when dropped inside its own tick
     std::shared_ptr<TTickState> FTick;
 };

@@ -22,7 +22,7 @@ bool MeansCannotOpen(QSerialPort::SerialPortError error) {
 
 } // namespace
 
-TQtSerialPort::TQtSerialPort() : FPort(new QSerialPort), FSignals(std::make_shared<TSignalState>()) {
+TQtSerialPort::TQtSerialPort() : FPort(std::make_unique<QSerialPort>()), FSignals(std::make_shared<TSignalState>()) {
     FSignals->Owner = this;
     Connect();
 }
@@ -33,14 +33,12 @@ TQtSerialPort::~TQtSerialPort() {
     if (FPort->isOpen())
         FPort->close();
     if (FSignals->Depth > 0)
-        FPort->deleteLater(); // still inside its own signal
-    else
-        delete FPort;
+        FPort.release()->deleteLater(); // still inside its own signal
 }
 
 void TQtSerialPort::Connect() {
     std::shared_ptr<TSignalState> state = FSignals;
-    QObject::connect(FPort, &QSerialPort::readyRead, FPort, [state] {
+    QObject::connect(FPort.get(), &QSerialPort::readyRead, FPort.get(), [state] {
         if (!state->Owner || !state->Owner->OnDataAvailable)
             return;
         ++state->Depth;
@@ -48,7 +46,7 @@ void TQtSerialPort::Connect() {
         handler();
         --state->Depth;
     });
-    QObject::connect(FPort, &QSerialPort::errorOccurred, FPort, [state](QSerialPort::SerialPortError error) {
+    QObject::connect(FPort.get(), &QSerialPort::errorOccurred, FPort.get(), [state](QSerialPort::SerialPortError error) {
         if (!state->Owner || !MeansDeviceGone(error) || state->Vanished)
             return;
         // Once gone, QSerialPort repeats the error at full speed until closed.
@@ -104,8 +102,12 @@ qint32 TQtSerialPort::BaudRate() const {
 }
 
 void TQtSerialPort::Write(const QByteArray& bytes) {
-    if (FPort->isOpen())
-        FPort->write(bytes);
+    if (!FPort->isOpen())
+        return;
+    FPort->write(bytes);
+    // Hands the bytes to the device now rather than on the next pass of the
+    // event loop; flush() never blocks.
+    FPort->flush();
 }
 
 qint64 TQtSerialPort::BytesToWrite() const {

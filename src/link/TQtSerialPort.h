@@ -27,7 +27,7 @@ private:
     struct TSignalState;
     void Connect();
 
-    QSerialPort* FPort; // owned; see the destructor
+    std::unique_ptr<QSerialPort> FPort; // released to deleteLater inside its own signal
     std::shared_ptr<TSignalState> FSignals;
     qint32 FBaudRate = 9600;
 };

@@ -107,6 +107,7 @@ TTessolinTransfer::TTessolinTransfer(std::unique_ptr<TLinkEnvironment> environme
     : FEnvironment(std::move(environment)) {
     RegisterCoreRows();
     RegisterUploadRows();
+    RegisterServiceRows();
 }
 
 TTessolinTransfer::~TTessolinTransfer() {
@@ -175,6 +176,8 @@ bool TTessolinTransfer::OpenLink(const QString& portName, qint32 baud) {
     ConnectPolls = std::numeric_limits<qint32>::max();
     if (!OpenPort(portName, baud))
         return false;
+    Readings.Clear();
+    Details.Clear();
     ResetLink();
     return true;
 }
@@ -277,7 +280,10 @@ void TTessolinTransfer::HandlePortVanished(const QString& reason) {
     const QString portName = FPort->SystemName();
     DropPortAndTimers();
     FLastError = QStringLiteral("The connection to the gauge was lost (port \"%1\": %2)").arg(portName, reason);
-    Fire(OnLinkLost, FLastError);
+    if (OnLinkLost)
+        Fire(OnLinkLost, FLastError);
+    else
+        Fire(OnTimeout); // a host that knows only the time-out must still hear of it
 }
 
 // ---------------------------------------------------------------- sending

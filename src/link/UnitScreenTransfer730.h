@@ -1,8 +1,12 @@
 #pragma once
 
 #include "TLinkEnvironment.h"
+#include "batchlList730.h"
+#include "detailList730.h"
+#include "readinglist730.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -60,9 +64,10 @@ public:
     static constexpr int PageSize = 264;
     static constexpr int PollInterval = 250;
     static constexpr int ResponseTimeout = 5000;
-    // Far above the largest frame (a page: 2 x 265 digits); past it the
-    // collected bytes cannot be a frame and are dropped.
-    static constexpr int RxBufferCap = 4096;
+    // Far above the largest frame (a page is 2 x 265 digits; even the whole
+    // 4096-byte EEPROM image in one frame fits); past it the collected bytes
+    // cannot be a frame and are dropped.
+    static constexpr int RxBufferCap = 16384;
     static const qint32 BaudRates[7];
 
     explicit TTessolinTransfer(std::unique_ptr<TLinkEnvironment> environment);
@@ -84,6 +89,48 @@ public:
 
     // Readings mode, also sent at identification in SetupMode without a host.
     void SetReadingsMode(int type, int number);
+
+    // Measurement data and service commands with fixed texts.
+    void ReadReadings(qint32 batch, qint32 count);
+    void ReadFlashPage(int page);
+    void SendEEPROMChunk();
+    void ReadInstrumentEEPROMByte(qint32 address);
+    void WriteInstrumentEEPROMByte(qint32 address, uint8_t value);
+    // Flows whose command text the gauge model decides: the host supplies it.
+    void ReadBatchList(const QByteArray& commandText);
+    void ReadBatchDetails(int batchIndex, const QByteArray& commandText);
+    void ReadEEPROM(const QByteArray& commandText);
+    void WriteEEPROM(const QByteArray& image, const QByteArray& commandText);
+    void RequestSerial(const QByteArray& commandText);
+    void ChangeBaudRate(qint32 rate, const QByteArray& commandText);
+    // Calibration, gain, offset, converter value, DAC, phase, configuration
+    // byte and free-air reset; false (nothing sent) for any other state.
+    bool SendServiceCommand(TSendStates state, const QByteArray& commandText);
+    // Byte-by-byte instrument EEPROM access with the "U" and "V" commands.
+    void ReadInstrumentEEPROM(qint32 address, qint32 length);
+    void WriteInstrumentEEPROM(qint32 address, const QByteArray& bytes);
+    // Reads pageCount flash pages into UploadData; the first request is "R"
+    // for firstPage unless the host supplies its own text. False when the
+    // range is empty or negative.
+    bool StartPageDownload(int firstPage, int pageCount, const QByteArray& commandText = QByteArray());
+    // One page into FlashPage(), ending with OnCommandComplete.
+    void ReadSingleFlashPage(int page);
+    const QByteArray& FlashPage() const { return PageData; }
+
+    T730BatchList Batches;
+    T730ReadingList Readings;
+    T730DetailList Details;
+    qint32 ExpectedReadings = 0;
+    qint32 CurrentBatch = 0;
+    QByteArray EEPROMImage;
+    qint32 EEPROMOffset = 0;
+    QByteArray InstrumentEEPROM;
+    qint32 InstrumentEEPROMLength = 0;
+    qint32 InstrumentEEPROMIndex = 0;
+    qint32 InstrumentEEPROMAddress = 0;
+    QString SerialText;
+    qint32 NewBaudRate = 0;
+    static const QString InvalidBatchDateMessage;
 
     // Published state.
     QString InstrumentTypeString;
@@ -122,7 +169,12 @@ public:
     std::function<void()> OnEndOfComms;
     std::function<void()> OnInstrumentEEPROMAvailable;
     std::function<void(float correctionValue)> OnCorrectionValueAvailable;
+    // A batch carried no valid date; the PC's date is used. Hosts show the message.
+    std::function<void(const QString& message)> OnBatchDateInvalid;
+    // The local date and time; tests fix it.
+    std::function<QDateTime()> CurrentDateTime;
     // The port went away while open (cable pulled); the link is closed.
+    // Without a handler the host gets OnTimeout instead.
     std::function<void(const QString& message)> OnLinkLost;
 
     // The port-selection dialog: the free ports to choose from, the chosen
@@ -204,6 +256,21 @@ private:
     void RegisterUploadRows();
     void SendFlashPageData();
     void FlashPageAcknowledged();
+
+    void RegisterServiceRows();
+    void RegisterServiceAckRows();
+    void RegisterServiceFrameRows();
+    void RestartResponseTimer();
+    void EEPROMChunkAcknowledged();
+    void InstrumentEEPROMByteAcknowledged();
+    void HandleCommandMessage(const QByteArray& text);
+    void HandleEEPROMData(const QByteArray& text);
+    void HandleBatchListFrame(const QByteArray& text);
+    void HandleReadingsFrame(const QByteArray& text);
+    void HandleBatchDetails(const QByteArray& text);
+    void HandleFlashPage();
+    void HandleSerial(const QByteArray& text);
+    void HandleInstrumentEEPROM(const QByteArray& text);
 
     std::unique_ptr<TLinkEnvironment> FEnvironment;
     std::unique_ptr<TSerialPort> FPort;

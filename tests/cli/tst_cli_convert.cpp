@@ -2,8 +2,37 @@
 #include "SetupFile.h"
 
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int HugeSide = 12000;
+constexpr qint64 HugeDecodedBytes = qint64(HugeSide) * HugeSide * 4;
+
+int RunQuietCli(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"), arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The largest resident size of any child this process has waited for.
+qint64 PeakChildBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+} // namespace
 
 class TestCliConvert : public QObject {
     Q_OBJECT
@@ -74,7 +103,49 @@ private slots:
         QVERIFY(!QFile::exists(Path(QStringLiteral("e.gsu"))));
     }
 
+    // A 12000x12000 colour picture (576 MB decoded), left half black: it
+    // converts, and the converter never holds much more than the decoded
+    // picture (a BMP file is not kept in memory beside it). Each row checks
+    // the peak of every child so far against the same bound.
+    void hugePictureBoundedMemory_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("png") << "png";
+        QTest::newRow("bmp") << "bmp";
+    }
+    void hugePictureBoundedMemory() {
+        QFETCH(QString, format);
+        const QString picture = Path(QStringLiteral("huge.") + format);
+        WriteHugePicture(picture, format.toLatin1());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // Under AddressSanitizer freed memory is kept back unless told otherwise.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("quarantine_size_mb=16"));
+        const QString setup = Path(QStringLiteral("huge.gsu"));
+        const int exitCode = RunQuietCli({"convert", picture, "-o", setup, "--quiet"}, environment);
+        QFile::remove(picture);
+        QCOMPARE(exitCode, 0);
+        // Square picture on 128x64: drawn over columns 32 to 95, black in 32 to 63.
+        const QString shown = RunCli({"show", setup}).Out;
+        QCOMPARE(int(shown.count(QLatin1Char('#'))), 32 * 64);
+        QVERIFY(shown.contains(QStringLiteral("\n") + QString(32, '.') + QString(32, '#') + QString(64, '.')));
+        const qint64 peak = PeakChildBytes();
+        qInfo("peak resident size %lld MB for a %lld MB picture", peak >> 20, HugeDecodedBytes >> 20);
+        QVERIFY2(peak < HugeDecodedBytes + (qint64(250) << 20), qPrintable(QString::number(peak >> 20)));
+    }
+
 private:
+    static void WriteHugePicture(const QString& path, const QByteArray& format) {
+        QImage image(HugeSide, HugeSide, QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        for (int y = 0; y < HugeSide; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(line, line + HugeSide / 2, qRgb(0, 0, 0));
+            std::fill(line + HugeSide / 2, line + HugeSide, qRgb(255, 255, 255));
+        }
+        QImageWriter writer(path, format);
+        writer.setCompression(1);
+        QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
+    }
+
     QString Path(const QString& name) const { return FDir.filePath(name); }
     QTemporaryDir FDir;
 };

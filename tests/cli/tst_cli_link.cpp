@@ -3,6 +3,8 @@
 #include "SetupFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,21 +41,29 @@ QByteArray ExpectedPayload(const QString& setupFile) {
 class TestCliLink : public QObject {
     Q_OBJECT
 private slots:
+    void identifyPrintsTheGauge_data();
     void identifyPrintsTheGauge();
     void uploadLandsInFlash_data();
     void uploadLandsInFlash();
     void uploadFailures_data();
     void uploadFailures();
     void portThatCannotOpen();
-    void portsListsSomething();
+    void portsListsDevices();
 
 private:
     QTemporaryDir FDir;
 };
 
+void TestCliLink::identifyPrintsTheGauge_data() {
+    QTest::addColumn<QString>("portForm");
+    QTest::newRow("device path") << "%1";
+    QTest::newRow("line of 'ports'") << "Emulated gauge (%1)";
+}
+
 void TestCliLink::identifyPrintsTheGauge() {
+    QFETCH(QString, portForm);
     TEmulatorProcess gauge({"--model", "961", "--firmware", "110", "--info4", "200", "--baud", "14400"});
-    const TCliResult result = RunCli({"identify", "--port", gauge.PortPath});
+    const TCliResult result = RunCli({"identify", "--port", portForm.arg(gauge.PortPath)});
     QCOMPARE(result.ExitCode, 0);
     QVERIFY2(result.Out.contains("Model: 961 (it961)"), qPrintable(result.Out));
     QVERIFY(result.Out.contains("Firmware: 110"));
@@ -115,11 +125,17 @@ void TestCliLink::portThatCannotOpen() {
     QVERIFY(noPort.Err.contains("--port"));
 }
 
-void TestCliLink::portsListsSomething() {
+void TestCliLink::portsListsDevices() {
     const TCliResult result = RunCli({"ports"});
     QCOMPARE(result.ExitCode, 0);
-    for (const QString& line : result.Out.split('\n', Qt::SkipEmptyParts))
-        QVERIFY2(line.contains("/dev/"), qPrintable(line));
+    // Each line is a device name, or a description with the name in brackets.
+    const QRegularExpression entry(QStringLiteral("^(?:.+ \\((\\S+)\\)|(\\S+))$"));
+    for (const QString& line : result.Out.split('\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = entry.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        const QString name = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+        QVERIFY2(QFileInfo::exists(QStringLiteral("/dev/") + name), qPrintable(line));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCliLink)

@@ -14,7 +14,8 @@ public:
     explicit TEmulatorProcess(const QStringList& arguments) {
         FProcess.setProcessChannelMode(QProcess::SeparateChannels);
         FProcess.start(QStringLiteral(BUILD_BIN_DIR "/gauge-emulator"), arguments);
-        if (FProcess.waitForStarted(10000) && FProcess.waitForReadyRead(10000))
+        // Generous: a loaded CI machine under a sanitizer starts programs slowly.
+        if (FProcess.waitForStarted(30000) && FProcess.waitForReadyRead(30000))
             PortPath = QString::fromLocal8Bit(FProcess.readLine()).trimmed();
     }
     ~TEmulatorProcess() {

@@ -4,6 +4,8 @@
 #include "WelcomePayload.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,6 +43,30 @@ struct TUploadRun {
     bool Ended() const { return Timeouts + Refusals + Completions + Lost > 0; }
 };
 
+// Writes to the emulator and collects its answer: at least wanted bytes, or
+// whatever came within quietMs.
+QByteArray Exchange(QSerialPort& port, const QByteArray& bytes, int wanted, int quietMs = 300) {
+    port.write(bytes);
+    // On the line before the rate may change.
+    RunUntil([&] { return port.bytesToWrite() == 0; }, 20000);
+    QByteArray answer;
+    RunUntil(
+        [&] {
+            answer += port.readAll();
+            return wanted > 0 && answer.size() >= wanted;
+        },
+        wanted > 0 ? 20000 : quietMs);
+    return answer;
+}
+
+QByteArray RawFrame(const QByteArray& text) {
+    return char(0x01) + text + char(0x17);
+}
+
+QByteArray PageFrame(const QByteArray& bytes) {
+    return RawFrame(HexEncode(bytes + char(Crc8(bytes))));
+}
+
 QByteArray FlashPages(const QString& file, int firstPage, int size) {
     QFile flash(file);
     if (!flash.open(QIODevice::ReadOnly))
@@ -54,6 +80,8 @@ QByteArray FlashPages(const QString& file, int firstPage, int size) {
 class TestEmulatorLink : public QObject {
     Q_OBJECT
 private slots:
+    void emulatorAnswersByTheRules();
+    void wireTimeDelaysEachByte();
     void screenLandsInFlash_data();
     void screenLandsInFlash();
     void faultsEndAsExpected_data();
@@ -64,6 +92,61 @@ private slots:
 private:
     QTemporaryDir FDir;
 };
+
+void TestEmulatorLink::emulatorAnswersByTheRules() {
+    const QString link = FDir.filePath(QStringLiteral("gauge-link"));
+    const QString log = FDir.filePath(QStringLiteral("gauge.log"));
+    const QString flash = FDir.filePath(QStringLiteral("rules.bin"));
+    TEmulatorProcess gauge({"--link", link, "--log", log, "--flash", flash, "--flash-pages", "16"});
+    QVERIFY(!gauge.PortPath.isEmpty());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), gauge.PortPath);
+    QSerialPort port(link);
+    port.setBaudRate(9600);
+    QVERIFY(port.open(QIODevice::ReadWrite));
+
+    QCOMPARE(Exchange(port, "*", 0), QByteArray()); // listens at 19200 only
+    port.setBaudRate(19200);
+    const char fs = 0x1C;
+    QCOMPARE(Exchange(port, "*", 21), RawFrame(QByteArray("X730207") + fs + "400" + fs + "0" + fs + "3F8" + fs + "1"));
+
+    QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "20" + fs + "20"), 1), QByteArray("\x07")); // off the flash
+    QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "3" + fs + "3"), 1), QByteArray("\x06"));
+    const QByteArray page(264, char(0xA5));
+    QByteArray badCrc = PageFrame(page);
+    badCrc[badCrc.size() - 2] = badCrc.at(badCrc.size() - 2) == '0' ? '1' : '0';
+    QCOMPARE(Exchange(port, badCrc, 1), QByteArray("\x15"));
+    QCOMPARE(Exchange(port, PageFrame(page).toLower(), 1), QByteArray("\x15")); // upper-case digits only
+    QCOMPARE(Exchange(port, PageFrame(page), 1), QByteArray("\x06"));
+    QCOMPARE(Exchange(port, PageFrame("tail"), 1), QByteArray("\x06"));
+    QCOMPARE(Exchange(port, "\x14", 1), QByteArray("\x06")); // EOT
+    QCOMPARE(Exchange(port, "\x10", 1), QByteArray("\x06")); // EOS
+    QCOMPARE(Exchange(port, RawFrame("Q"), 1), QByteArray("\x07")); // unknown command
+    port.close();
+
+    QCOMPARE(FlashPages(flash, 3, 264 + 4), page + "tail");
+    QCOMPARE(QFileInfo(flash).size(), 16 * 264);
+    TEmulatorProcess nextRun({"--flash", flash, "--flash-pages", "16"});
+    QVERIFY(!nextRun.PortPath.isEmpty());
+    QCOMPARE(FlashPages(flash, 3, 264 + 4), page + "tail"); // kept across runs
+    QFile logFile(log);
+    QVERIFY(logFile.open(QIODevice::ReadOnly));
+    const QByteArray logged = logFile.readAll();
+    QVERIFY2(logged.contains(" 19200 > 01 58 37 33 30"), logged.left(400).constData());
+    QVERIFY(logged.contains("  9600 < 2a"));
+}
+
+void TestEmulatorLink::wireTimeDelaysEachByte() {
+    TEmulatorProcess gauge({"--baud", "1200", "--wire-time"});
+    QVERIFY(!gauge.PortPath.isEmpty());
+    QSerialPort port(gauge.PortPath);
+    port.setBaudRate(1200);
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(Exchange(port, "*", 21).size(), 21);
+    // The poll and the 21-byte answer, 10 bits a byte: at least 183 ms.
+    QVERIFY2(clock.elapsed() >= 22 * 10 * 1000 / 1200, QByteArray::number(clock.elapsed()));
+}
 
 void TestEmulatorLink::screenLandsInFlash_data() {
     QTest::addColumn<QString>("model");

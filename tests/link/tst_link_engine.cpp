@@ -77,6 +77,11 @@ private slots:
     void receiveRules_data();
     void receiveRules();
     void garbageCannotGrowBufferWithoutBound();
+    void eotAndEosByState_data();
+    void eotAndEosByState();
+    void bytesAfterAHandlerSeeItsNewState();
+    void belToTheUploadCommand();
+    void lostLinkWithoutHandlerTimesOut();
     void nakResendsWithFreshWindow();
     void belEndsCommand();
     void responseTimeout();
@@ -253,6 +258,11 @@ void TestLinkEngine::receiveRules_data() {
     QTest::newRow("EOS while hello") << QList<QByteArray>{QByteArray(1, EOS)} << QStringList{};
     QTest::newRow("0x1B") << QList<QByteArray>{QByteArray(1, EndOfComms)} << QStringList{"endofcomms"};
     QTest::newRow("EOT while hello") << QList<QByteArray>{QByteArray(1, EOT)} << QStringList{"complete"};
+    QTest::newRow("two frames in one call")
+        << QList<QByteArray>{Frame("a730207") + ident} << QStringList{"connect"};
+    // 0x1B is reported and still collected: here it ends up in the version.
+    QTest::newRow("0x1B inside a frame")
+        << QList<QByteArray>{Frame(QByteArray("X730207") + EndOfComms)} << QStringList{"endofcomms", "connect"};
 }
 
 void TestLinkEngine::receiveRules() {
@@ -274,6 +284,98 @@ void TestLinkEngine::garbageCannotGrowBufferWithoutBound() {
     QVERIFY(f.Events.size() == 1); // only the opening progress
     Receive(f.Wire, Frame(IdentText));
     QVERIFY(f.Events.contains(QStringLiteral("connect")));
+}
+
+void TestLinkEngine::eotAndEosByState_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<char>("byte");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<int>("stateAfter");
+    const QByteArray ack(1, ACK), ackPoll = QByteArray(1, ACK) + POLL;
+    QTest::newRow("EOS hello") << int(WaitingForHello) << EOS << QByteArray() << QStringList{}
+                               << int(WaitingForHello);
+    QTest::newRow("EOT hello") << int(WaitingForHello) << EOT << ack << QStringList{"complete"}
+                               << int(WaitingForCommand);
+    QTest::newRow("EOS command") << int(WaitingForCommand) << EOS << ackPoll << QStringList{"reset"}
+                                 << int(WaitingForHello);
+    QTest::newRow("EOT command") << int(WaitingForCommand) << EOT << ack << QStringList{"complete"}
+                                 << int(WaitingForCommand);
+    QTest::newRow("EOS ack") << int(WaitingForAck) << EOS << ackPoll << QStringList{"reset"}
+                             << int(WaitingForHello);
+    QTest::newRow("EOT ack") << int(WaitingForAck) << EOT << QByteArray() << QStringList{}
+                             << int(WaitingForAck);
+}
+
+void TestLinkEngine::eotAndEosByState() {
+    QFETCH(int, state);
+    QFETCH(char, byte);
+    QFETCH(QByteArray, sent);
+    QFETCH(QStringList, events);
+    QFETCH(int, stateAfter);
+    TLinkFixture f;
+    if (state == WaitingForHello) {
+        f.Open();
+        f.Wire.Writes.clear();
+        f.Events.clear();
+    } else {
+        f.OpenAndIdentify();
+    }
+    if (state == WaitingForAck) {
+        f.Link->UploadData = Payload(64);
+        f.Link->StartPageUpload(1000);
+        f.Wire.Writes.clear();
+    }
+    QCOMPARE(int(f.Link->ReceiveState()), state);
+    Receive(f.Wire, QByteArray(1, byte));
+    QCOMPARE(f.Wire.Sent(), sent);
+    QCOMPARE(f.Events, events);
+    QCOMPARE(int(f.Link->ReceiveState()), stateAfter);
+    if (byte == EOS && !sent.isEmpty())
+        QCOMPARE(f.Wire.Writes.last().Baud, 19200); // a run after an identification
+}
+
+void TestLinkEngine::bytesAfterAHandlerSeeItsNewState() {
+    TLinkFixture f;
+    f.Link->OnInstrumentConnect = [&] {
+        f.Link->UploadData = Payload(64);
+        f.Link->StartPageUpload(1000);
+    };
+    f.Open();
+    f.Wire.Writes.clear();
+    // The ACK in the same burst already answers the command sent from the handler.
+    Receive(f.Wire, Frame(IdentText) + ACK);
+    QCOMPARE(f.Wire.Writes.size(), 2);
+    QCOMPARE(f.Link->SendState(), SendingWriteFlashPageData);
+    QCOMPARE(f.Wire.Writes[1].Bytes.size(), 532);
+}
+
+void TestLinkEngine::belToTheUploadCommand() {
+    TLinkFixture f;
+    f.OpenAndIdentify();
+    f.Link->UploadData = Payload(128);
+    f.Link->StartPageUpload(1000);
+    f.TakeSent();
+    Receive(f.Wire, QByteArray(1, BEL));
+    QCOMPARE(f.Events, QStringList{"bel"});
+    QCOMPARE(f.Link->ReceiveState(), WaitingForCommand);
+    QCOMPARE(f.Link->SendState(), SendingWriteFlashPageCommand);
+    QCOMPARE(f.Link->UploadData.size(), 2051);
+    Receive(f.Wire, QByteArray(1, ACK)); // a late ACK starts nothing
+    f.Env->Advance(10000);
+    QVERIFY(f.TakeSent().isEmpty());
+    QCOMPARE(f.Events, QStringList{"bel"});
+}
+
+void TestLinkEngine::lostLinkWithoutHandlerTimesOut() {
+    TLinkFixture f;
+    f.Link->OnLinkLost = nullptr;
+    f.OpenAndIdentify();
+    f.Wire.Port->OnVanished(QStringLiteral("Input/output error"));
+    QCOMPARE(f.Events, QStringList{"timeout"});
+    QVERIFY(!f.Link->LinkOpen());
+    f.Env->Advance(10000);
+    QCOMPARE(f.Events, QStringList{"timeout"});
 }
 
 void TestLinkEngine::nakResendsWithFreshWindow() {

@@ -1,0 +1,92 @@
+// Random byte streams from a "gauge" to the link, in every receive state,
+// with virtual time between the chunks: nothing may crash, throw or grow
+// beyond what the input could have carried.
+#include "TFakeLinkEnvironment.h"
+#include "UnitScreenTransfer730.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace LinkByte;
+
+namespace {
+
+struct TInput {
+    const uint8_t* Data;
+    size_t Size;
+    size_t At = 0;
+    bool Empty() const { return At >= Size; }
+    uint8_t Next() { return At < Size ? Data[At++] : 0; }
+    QByteArray Take(size_t n) {
+        n = std::min(n, Size - At);
+        const QByteArray bytes(reinterpret_cast<const char*>(Data + At), int(n));
+        At += n;
+        return bytes;
+    }
+};
+
+void StartOperation(TTessolinTransfer& link, uint8_t selector) {
+    switch (selector % 20) {
+    case 0: link.ReadBatchList("B"); break;
+    case 1: link.ReadBatchDetails(1, "D"); break;
+    case 2: link.ReadReadings(2, 10); break;
+    case 3: link.ReadEEPROM("E"); break;
+    case 4: link.WriteEEPROM(QByteArray(100, 'e'), "W"); break;
+    case 5: link.SendServiceCommand(SendingCalibrateCommand, "Q"); break;
+    case 6: link.SendServiceCommand(SendingSetConfigByteCommand, "G"); break;
+    case 7: link.RequestSerial("N"); break;
+    case 8: link.ChangeBaudRate(115100, "S"); break;
+    case 9: link.ReadInstrumentEEPROM(0, 4); break;
+    case 10: link.WriteInstrumentEEPROM(0, "abc"); break;
+    case 11: link.StartPageDownload(0, 3); break;
+    case 12: link.ReadSingleFlashPage(1); break;
+    case 13: link.SetReadingsMode(2, 0); break;
+    case 14:
+        link.UploadData = QByteArray(600, 'u');
+        link.StartPageUpload(10);
+        break;
+    default: link.SetReceiveState(TReceiveStates(selector % 12)); break;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const char* const firmwares[] = {"105", "108", "206", "207", "208"};
+    TInput input{data, size};
+    try {
+        TFakeWire wire;
+        auto env = std::make_unique<TFakeLinkEnvironment>(wire);
+        TFakeLinkEnvironment& time = *env;
+        auto link = std::make_unique<TTessolinTransfer>(std::move(env));
+        const uint8_t firmware = input.Next();
+        const uint8_t selector = input.Next();
+        const uint8_t flags = input.Next();
+        link->CurrentDateTime = [] { return QDateTime(QDate(2026, 1, 1), QTime(0, 0)); };
+        if (flags & 1) // a host that closes the link from inside an event
+            link->OnCommandComplete = [&link] { link->CloseLink(); };
+        link->OnInstrumentConnect = [] {};
+        if (!link->OpenLink(QStringLiteral("/dev/fuzz"), 19200))
+            return 0;
+        Receive(wire, SOH + QByteArray("X730") + firmwares[firmware % 5] + FS + "400" + ETB);
+        link->Batches.Add(1, "one", 3);
+        link->Batches.Add(2, "two", 5);
+        link->CurrentBatch = (flags >> 1) % 4 - 1;
+        StartOperation(*link, selector);
+        while (!input.Empty()) {
+            const uint8_t control = input.Next();
+            if (control < 0x40)
+                time.Advance(qint64(control) * 100);
+            else
+                Receive(wire, input.Take((control & 0x3F) + 1));
+        }
+        time.Advance(12000); // every wait with a window must end
+        const qsizetype limit = qsizetype(size) + 1024;
+        if (link->UploadData.size() > limit || link->EEPROMImage.size() > limit ||
+            link->InstrumentEEPROM.size() > limit || link->Readings.Count() > limit || link->Batches.Count() > limit)
+            __builtin_trap();
+    } catch (...) {
+        __builtin_trap(); // no exception may leave the byte handler
+    }
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "CliCommand.h"
+
+#include "CliLink.h"
+#include "FlashReadBack.h"
+#include "TAppError.h"
+
+#include <QList>
+
+namespace {
+
+struct TBatchReadings {
+    T730Batch Batch;
+    QList<T730Reading> Readings;
+};
+
+// The batch list, then each batch's details and readings, driven by the
+// link's events. The gauge's own texts come from the command line.
+struct TBatchRead {
+    QByteArray ListText;
+    QString DetailsTemplate;
+    bool Listing = true;
+    int Current = 0;
+    QList<TBatchReadings> Results;
+    bool Done = false;
+    QString Failure;
+
+    void Start(TTessolinTransfer& link) {
+        Listing = true;
+        Results.clear();
+        link.ReadBatchList(ListText);
+    }
+    void Completed(TTessolinTransfer& link) {
+        if (!Listing)
+            KeepReadings(link);
+        else if (DetailsTemplate.isEmpty())
+            KeepList(link);
+        Listing = false;
+        if (DetailsTemplate.isEmpty() || Current >= link.Batches.Count()) {
+            Done = true;
+            return;
+        }
+        QString text = DetailsTemplate;
+        const QString number = QString::number(link.Batches.Items(Current).Number);
+        text = text.contains(QStringLiteral("%1")) ? text.arg(number) : text + QLatin1Char('|') + number;
+        link.ReadBatchDetails(Current, FlashReadBack::CommandText(text));
+    }
+    void KeepList(const TTessolinTransfer& link) {
+        for (int i = 0; i < link.Batches.Count(); ++i)
+            Results.append({link.Batches.Items(i), {}});
+    }
+    void KeepReadings(const TTessolinTransfer& link) {
+        TBatchReadings result{link.Batches.Items(Current), {}};
+        for (int i = 0; i < link.Readings.Count(); ++i)
+            result.Readings.append(link.Readings.Items(i));
+        Results.append(result);
+        ++Current;
+    }
+    bool Ended() const { return Done || !Failure.isEmpty(); }
+};
+
+void Print(const TBatchReadings& result, bool withDetails) {
+    const T730Batch& batch = result.Batch;
+    Cli::Out() << "Batch " << batch.Number << " \"" << batch.Name << "\": " << batch.ReadingCount << " readings";
+    if (withDetails)
+        Cli::Out() << ", " << batch.Date.toString(Qt::ISODate) << ", names \"" << batch.Names[0] << "\" and \""
+                   << batch.Names[1] << "\"";
+    Cli::Out() << "\n";
+    for (const T730Reading& reading : result.Readings)
+        Cli::Out() << "  " << reading.Index << "\t" << QString::number(reading.Value, 'g', 9) << "\t" << reading.Name
+                   << (reading.NotCounted ? "\t(not counted)" : "") << "\n";
+}
+
+} // namespace
+
+int RunReadBatches(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption port = CliLink::PortOption();
+    const QCommandLineOption list(QStringLiteral("list-command"),
+                                  QStringLiteral("The gauge's text that asks for the batch list; '|' separates fields."),
+                                  QStringLiteral("TEXT"));
+    const QCommandLineOption details(
+        QStringLiteral("details-command"),
+        QStringLiteral("The gauge's text that asks for a batch's details; %1 stands for the batch number "
+                       "(added as a last field when missing). With it each batch's readings are read too."),
+        QStringLiteral("TEXT"));
+    parser.addOptions({port, list, details});
+    Cli::Parse(parser, arguments, QStringLiteral("Reads the gauge's stored batches and their readings."));
+    const QString portName = CliLink::RequiredPort(parser, port);
+    if (parser.value(list).isEmpty())
+        throw TAppError(QStringLiteral("--list-command is required: the batch list command of this gauge model"));
+
+    TBatchRead read;
+    read.ListText = FlashReadBack::CommandText(parser.value(list));
+    read.DetailsTemplate = parser.value(details);
+    std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
+    link->OnInstrumentConnect = [&] { read.Start(*link); };
+    link->OnCommandComplete = [&] { read.Completed(*link); };
+    link->OnTimeout = [&] { read.Failure = CliLink::GaugeFailedToRespond; };
+    link->OnCommandNotAvailable = [&] { read.Failure = QStringLiteral("The gauge refused the command"); };
+    link->OnLinkLost = [&](const QString& message) { read.Failure = message; };
+    CliLink::Open(*link, portName);
+    if (!CliLink::RunUntil([&] { return read.Ended(); }, 600000))
+        read.Failure = QStringLiteral("Reading the batches did not finish within 600 seconds");
+    link->CloseLink();
+    if (!read.Done)
+        throw TAppError(read.Failure);
+    for (const TBatchReadings& result : read.Results)
+        Print(result, !read.DetailsTemplate.isEmpty());
+    Cli::Out().flush();
+    return 0;
+}
