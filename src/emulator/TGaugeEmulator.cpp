@@ -1,6 +1,7 @@
 #include "TGaugeEmulator.h"
 
 #include "LineRate.h"
+#include "PageCrc.h"
 #include "TGaugeService.h"
 
 #include <QFile>
@@ -23,21 +24,6 @@ bool IsUpperHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
-// Dallas/Maxim CRC-8, reflected polynomial 0x8C.
-unsigned char PageCrc(const QByteArray& bytes) {
-    unsigned char crc = 0;
-    for (char byte : bytes) {
-        unsigned char b = static_cast<unsigned char>(byte);
-        for (int i = 0; i < 8; ++i) {
-            const bool mix = ((crc ^ b) & 1) != 0;
-            crc = static_cast<unsigned char>(crc >> 1);
-            if (mix)
-                crc ^= 0x8C;
-            b = static_cast<unsigned char>(b >> 1);
-        }
-    }
-    return crc;
-}
 
 bool ReadDecimal(const QByteArray& text, int& value) {
     bool ok = false;

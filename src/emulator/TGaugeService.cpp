@@ -1,4 +1,5 @@
 #include "TGaugeService.h"
+#include "PageCrc.h"
 
 #include <QFile>
 #include <cstring>
@@ -23,20 +24,6 @@ bool ReadNumber(const QByteArray& text, int& value, int base = 10) {
     return ok;
 }
 
-unsigned char Crc(const QByteArray& bytes) {
-    unsigned char crc = 0;
-    for (char byte : bytes) {
-        unsigned char b = static_cast<unsigned char>(byte);
-        for (int i = 0; i < 8; ++i) {
-            const bool mix = ((crc ^ b) & 1) != 0;
-            crc = static_cast<unsigned char>(crc >> 1);
-            if (mix)
-                crc ^= 0x8C;
-            b = static_cast<unsigned char>(b >> 1);
-        }
-    }
-    return crc;
-}
 
 QByteArray SingleHex(float value) {
     quint32 bits;
@@ -182,7 +169,7 @@ void TGaugeService::ReadFlash(const QList<QByteArray>& fields) {
 void TGaugeService::SendPage(int page) {
     QByteArray bytes = FReadPage(page);
     if (Checksummed()) {
-        char crc = char(Crc(bytes));
+        char crc = char(PageCrc(bytes));
         if (page == FOptions.BadCrcPage && !FCorruptionDone) {
             FCorruptionDone = true;
             crc = char(crc ^ 0x5A);
