@@ -4,6 +4,7 @@ function(pelmora_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
     target_compile_definitions(${T_NAME} PRIVATE
         SAMPLES_DIR="${PELMORA_SAMPLES_DIR}"
         BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin"

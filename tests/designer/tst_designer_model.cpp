@@ -1,5 +1,6 @@
 // The designer's parts that need no window: snapshots and history, the saved
 // bitmap, the command-line size.
+#include "ScreenTestKit.h"
 #include "DesignBitmap.h"
 #include "ScreenSizeArguments.h"
 #include "TDesignHistory.h"
@@ -14,13 +15,6 @@
 
 namespace {
 
-// A reproducible pattern with no two rows or columns alike.
-void Scribble(TScreen730& screen, quint32 seed) {
-    QRandomGenerator random(seed);
-    for (int y = 0; y < screen.Height(); ++y)
-        for (int x = 0; x < screen.Width(); ++x)
-            screen.SetPixel(x, y, random.bounded(2) == 1);
-}
 
 quint32 U32(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData()) + offset);

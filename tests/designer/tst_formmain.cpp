@@ -1,4 +1,5 @@
 // Tessolin's main window: layout, commands, history, import, save, closing.
+#include "ScreenTestKit.h"
 #include "DesignBitmap.h"
 #include "DesignerTestKit.h"
 #include "UnitFormScaling.h"
@@ -15,12 +16,6 @@
 
 namespace {
 
-void Scribble(TScreen730& screen, quint32 seed) {
-    QRandomGenerator random(seed);
-    for (int y = 0; y < screen.Height(); ++y)
-        for (int x = 0; x < screen.Width(); ++x)
-            screen.SetPixel(x, y, random.bounded(2) == 1);
-}
 
 QByteArray ReadAll(const QString& fileName) {
     QFile file(fileName);

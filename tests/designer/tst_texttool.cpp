@@ -1,4 +1,5 @@
 // The text tool, its dialog and the About box, at 96 dpi.
+#include "ScreenTestKit.h"
 #include "DesignText.h"
 #include "DesignerTestKit.h"
 #include "UnitFormAbout.h"
@@ -25,13 +26,6 @@ QRect OnBounds(const TScreen730& screen, const QRect& within = QRect(0, 0, 1 << 
     return bounds;
 }
 
-int OnCount(const TScreen730& screen) {
-    int count = 0;
-    for (int y = 0; y < screen.Height(); ++y)
-        for (int x = 0; x < screen.Width(); ++x)
-            count += screen.GetPixel(x, y);
-    return count;
-}
 
 const QString TestFamily = QStringLiteral("Liberation Sans");
 
