@@ -52,9 +52,10 @@ uint32_t Crc32(const char* data, qint64 length) {
 
 namespace RasterCheck {
 
-void CheckBmpLength(const QByteArray& bytes) {
+void CheckBmpLength(const QByteArray& bytes, qint64 fileSize) {
     constexpr int FileHeader = 14;
     constexpr int InfoHeader = 40;
+    static_assert(FileHeader + InfoHeader == BmpHeaderBytes);
     // Older core headers and compressed pictures are left to the decoder.
     if (bytes.size() < FileHeader + InfoHeader || LittleEndian32(bytes, FileHeader) < InfoHeader)
         return;
@@ -67,9 +68,11 @@ void CheckBmpLength(const QByteArray& bytes) {
     if (width <= 0 || height == 0 || bitsPerPixel == 0 || bitsPerPixel > 32)
         return;
     const qint64 rowBytes = ((width * bitsPerPixel + 31) / 32) * 4;
-    const qint64 needed = qint64(LittleEndian32(bytes, 10)) + rowBytes * (height < 0 ? -height : height);
-    if (bytes.size() < needed)
-        Damaged(QStringLiteral("the file is cut short: %1 of %2 bytes").arg(bytes.size()).arg(needed));
+    // A row longer than the file would overflow the product below.
+    const qint64 rows = height < 0 ? -height : height;
+    const qint64 needed = qint64(LittleEndian32(bytes, 10)) + (rowBytes > fileSize ? rowBytes : rowBytes * rows);
+    if (fileSize < needed)
+        Damaged(QStringLiteral("the file is cut short: %1 of %2 bytes").arg(fileSize).arg(needed));
 }
 
 void CheckPngChunks(const QByteArray& bytes) {

@@ -74,15 +74,18 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
     return image;
 }
 
-void CheckIntegrity(const QByteArray& bytes, const QString& extension) {
+// Reads only what the check needs, so a large file is not held in memory
+// beside the picture it decodes to; leaves the device at its start.
+void CheckIntegrity(QIODevice& device, const QString& extension) {
     try {
         if (extension == QLatin1String("bmp"))
-            RasterCheck::CheckBmpLength(bytes);
+            RasterCheck::CheckBmpLength(device.peek(RasterCheck::BmpHeaderBytes), device.size());
         else if (extension == QLatin1String("png"))
-            RasterCheck::CheckPngChunks(bytes);
+            RasterCheck::CheckPngChunks(device.readAll());
     } catch (const TAppError& error) {
         throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
     }
+    device.seek(0);
 }
 
 TMetafile LoadMetafile(const QByteArray& bytes) {
@@ -97,17 +100,21 @@ int NearestSource(int index, int count, int sourceCount) {
     return int((qint64(2 * index + 1) * sourceCount) / (qint64(2) * count));
 }
 
-// The source pixels merged into target cell index when shrinking; at least
-// one pixel when enlarging.
+// The source pixels merged into target cell index when shrinking; when
+// enlarging, the one nearest pixel, as for pictures of more bits.
 struct TSpan {
     int First;
     int Last; // exclusive
 };
 
 TSpan MergedSpan(int index, int count, int sourceCount) {
+    if (count >= sourceCount) {
+        const int nearest = NearestSource(index, count, sourceCount);
+        return {nearest, nearest + 1};
+    }
     const int first = int(qint64(index) * sourceCount / count);
     const int last = int(qint64(index + 1) * sourceCount / count);
-    return {first, qMax(last, first + 1)};
+    return {first, last};
 }
 
 QRgb Over(QRgb top, QRgb bottom) {
@@ -169,10 +176,10 @@ TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extensi
         picture.FMetafile = std::make_unique<TMetafile>(LoadMetafile(bytes));
         return picture;
     }
-    CheckIntegrity(bytes, format);
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
+    QByteArray shared(bytes);
+    QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
+    CheckIntegrity(buffer, format);
     return FromImage(DecodeRaster(buffer, format));
 }
 
@@ -185,7 +192,11 @@ TPicture TPicture::LoadFromFile(const QString& fileName) {
         // A compressed file is far smaller than the picture it decodes to.
         if (file.size() > MaxFileBytes)
             throw TAppError(QStringLiteral("The file is too large (%1 bytes)").arg(file.size()));
-        return LoadFromBytes(file.readAll(), format);
+        if (IsMetafileExtension(format))
+            return LoadFromBytes(file.readAll(), format);
+        // Decoded straight from the file: memory stays at one decoded picture.
+        CheckIntegrity(file, format);
+        return FromImage(DecodeRaster(file, format));
     } catch (const TAppError& error) {
         throw TAppError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(fileName, error.Message()));
     }

@@ -37,15 +37,6 @@ TBitsParameters ParametersFor(int bits) {
     return {gamma, uint16_t(1u << (9 - bits))};
 }
 
-std::vector<uint8_t> GammaTable(double gamma) {
-    std::vector<uint8_t> table(256);
-    for (int i = 0; i < 256; ++i) {
-        const double power = double(TDither::Power(i / 255.0, gamma));
-        table[size_t(i)] = uint8_t(RoundHalfEven(255.0L * power));
-    }
-    return table;
-}
-
 // One error row with a guard entry on each side, so X - 1 and X + 1 are
 // always valid indices; sized from the picture's width.
 class TErrorRow {
@@ -82,12 +73,21 @@ long double TDither::Power(double base, double exponent) {
     return std::exp(static_cast<long double>(exponent) * std::log(static_cast<long double>(base)));
 }
 
+std::array<uint8_t, 256> TDither::GammaTable(double gamma) {
+    std::array<uint8_t, 256> table{};
+    for (int i = 0; i < 256; ++i) {
+        const double power = double(Power(i / 255.0, gamma));
+        table[size_t(i)] = uint8_t(RoundHalfEven(255.0L * power));
+    }
+    return table;
+}
+
 namespace {
 
 // The working state of one Dither call over an RGB32 source.
 class TDiffusion {
 public:
-    TDiffusion(TDither& dither, const std::vector<uint8_t>& table, uint16_t step)
+    TDiffusion(TDither& dither, const std::array<uint8_t, 256>& table, uint16_t step)
         : FDither(dither), FTable(table), FStep(step), FWidth(dither.Source.width()),
           FCurrent(FWidth), FNext(FWidth) {}
 
@@ -128,7 +128,7 @@ private:
     }
 
     TDither& FDither;
-    const std::vector<uint8_t>& FTable;
+    const std::array<uint8_t, 256>& FTable;
     const uint16_t FStep;
     const int FWidth;
     TErrorRow FCurrent;
@@ -138,11 +138,15 @@ private:
 } // namespace
 
 void TDither::Dither(int bits) {
-    Output = QImage(Source.size(), QImage::Format_RGB32);
+    const QSize size = Source.size();
+    Output = QImage(size, QImage::Format_RGB32);
     Output.fill(Qt::white);
     Source = Source.convertToFormat(QImage::Format_RGB32);
+    if (!size.isEmpty() && (Output.isNull() || Source.isNull()))
+        throw TAppError(
+            QStringLiteral("Not enough memory to dither a %1x%2 picture").arg(size.width()).arg(size.height()));
     const TBitsParameters parameters = ParametersFor(bits);
-    const std::vector<uint8_t> table = GammaTable(parameters.Gamma);
+    const std::array<uint8_t, 256> table = GammaTable(parameters.Gamma);
     TDiffusion(*this, table, parameters.Step).Run();
 }
 

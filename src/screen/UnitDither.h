@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QRect>
+#include <array>
+#include <cstdint>
 
 class TScreen730;
 class TPicture;
@@ -15,6 +17,8 @@ public:
     int GetGrey(int x, int y) const;
     void SetLevel(int x, int y, unsigned level);
     static long double Power(double base, double exponent);
+    // Entry I is the level for grey I under the given gamma.
+    static std::array<uint8_t, 256> GammaTable(double gamma);
     // Throws TAppError("Invalid number of bits") for bits outside 1..8.
     void Dither(int bits);
 };

@@ -1,3 +1,4 @@
+#include "ScreenTestKit.h"
 #include "TAppError.h"
 #include "TPicture.h"
 #include "UnitDither.h"
@@ -18,14 +19,6 @@ QVector<int> Row(const QImage& output, int y) {
     for (int x = 0; x < output.width(); ++x)
         levels << qRed(output.pixel(x, y));
     return levels;
-}
-
-int OnCount(const TScreen730& screen) {
-    int count = 0;
-    for (int y = 0; y < screen.Height(); ++y)
-        for (int x = 0; x < screen.Width(); ++x)
-            count += screen.GetPixel(x, y);
-    return count;
 }
 
 TScreen730 Screen(int width, int height) {
@@ -112,7 +105,6 @@ private slots:
         QCOMPARE(dither.Source.format(), QImage::Format_RGB32);
     }
 
-    // Entries built the way Dither builds its table: double I / 255 and power.
     void gammaEntries_data() {
         QTest::addColumn<double>("gamma");
         QTest::addColumn<int>("grey");
@@ -129,23 +121,76 @@ private slots:
         QTest::newRow("1.15 64") << 1.15 << 64 << 52;
         QTest::newRow("1.15 128") << 1.15 << 128 << 115;
         QTest::newRow("1.15 192") << 1.15 << 192 << 184;
+        QTest::newRow("1.0 0") << 1.0 << 0 << 0;
         QTest::newRow("1.0 77") << 1.0 << 77 << 77;
+        QTest::newRow("1.0 255") << 1.0 << 255 << 255;
     }
     void gammaEntries() {
         QFETCH(double, gamma);
         QFETCH(int, grey);
         QFETCH(int, entry);
-        const double power = double(TDither::Power(grey / 255.0, gamma));
-        QCOMPARE(int(std::nearbyintl(255.0L * power)), entry);
+        QCOMPARE(int(TDither::GammaTable(gamma)[size_t(grey)]), entry);
     }
 
-    // The first pixel of a Bits 1 row sees no error, so it is 255 exactly
-    // when its table entry is 255: grey 254 (entry 253) must stay black.
-    void gammaTableUsedByDither() {
+    // The first pixel of a picture carries no error, so its level is its
+    // table entry taken down to the step: this shows which gamma and step
+    // each Bits uses.
+    void firstPixelLevel_data() {
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("grey");
+        QTest::addColumn<int>("level");
+        QTest::newRow("1: 254 is entry 253") << 1 << 254 << 0;
+        QTest::newRow("1: white") << 1 << 255 << 255;
+        QTest::newRow("2: 135 is entry 123 under 1.15") << 2 << 135 << 0;
+        QTest::newRow("2: 192 is entry 184") << 2 << 192 << 128;
+        QTest::newRow("3: 135 under 1.0") << 3 << 135 << 128;
+        QTest::newRow("3: 200") << 3 << 200 << 192;
+        QTest::newRow("4: 100") << 4 << 100 << 96;
+        QTest::newRow("5: 47") << 5 << 47 << 32;
+        QTest::newRow("6: 255") << 6 << 255 << 248;
+        QTest::newRow("7: 255") << 7 << 255 << 252;
+        QTest::newRow("8: 255") << 8 << 255 << 254;
+        QTest::newRow("8: 77") << 8 << 77 << 76;
+    }
+    void firstPixelLevel() {
+        QFETCH(int, bits);
+        QFETCH(int, grey);
+        QFETCH(int, level);
         TDither dither;
-        dither.Source = Uniform(1, 1, 254);
-        dither.Dither(1);
-        QCOMPARE(qRed(dither.Output.pixel(0, 0)), 0);
+        dither.Source = Uniform(1, 1, grey);
+        dither.Dither(bits);
+        QCOMPARE(qRed(dither.Output.pixel(0, 0)), level);
+    }
+
+    // Colour becomes grey as (R + G + B) div 3, truncating.
+    void greyOfColour_data() {
+        QTest::addColumn<QRgb>("colour");
+        QTest::addColumn<int>("grey");
+        QTest::newRow("10,20,31 truncates") << qRgb(10, 20, 31) << 20;
+        QTest::newRow("10,20,32") << qRgb(10, 20, 32) << 20;
+        QTest::newRow("pure blue") << qRgb(0, 0, 255) << 85;
+        QTest::newRow("almost white") << qRgb(255, 255, 254) << 254;
+        QTest::newRow("white") << qRgb(255, 255, 255) << 255;
+    }
+    void greyOfColour() {
+        QFETCH(QRgb, colour);
+        QFETCH(int, grey);
+        TDither dither;
+        dither.Source = QImage(1, 1, QImage::Format_RGB32);
+        dither.Source.setPixel(0, 0, colour);
+        QCOMPARE(dither.GetGrey(0, 0), grey);
+        // Gamma 1.0 and step 2: the first pixel's level is its grey made even.
+        dither.Dither(8);
+        QCOMPARE(qRed(dither.Output.pixel(0, 0)), grey == 255 ? 254 : grey & ~1);
+    }
+
+    void setLevelTakesLowByte() {
+        TDither dither;
+        dither.Output = QImage(2, 1, QImage::Format_RGB32);
+        dither.SetLevel(0, 0, 7);
+        dither.SetLevel(1, 0, 256 + 9);
+        QCOMPARE(dither.Output.pixel(0, 0), qRgb(7, 7, 7));
+        QCOMPARE(dither.Output.pixel(1, 0), qRgb(9, 9, 9));
     }
 
     void powerOfTinyBase() {

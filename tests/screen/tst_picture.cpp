@@ -35,6 +35,32 @@ QString Message(const std::function<void()>& action) {
     return QString();
 }
 
+void Append32(QByteArray& bytes, quint32 value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A file header and a 40-byte info header of an uncompressed BMP with a
+// two-entry palette below eight bits a pixel.
+QByteArray BmpHeaders(int width, int height, int bitsPerPixel) {
+    const quint32 paletteBytes = bitsPerPixel <= 8 ? 8 : 0;
+    QByteArray bytes("BM");
+    Append32(bytes, 0); // file size, unused by readers
+    Append32(bytes, 0);
+    Append32(bytes, 54 + paletteBytes);
+    Append32(bytes, 40);
+    Append32(bytes, quint32(width));
+    Append32(bytes, quint32(height));
+    Append32(bytes, 1 | quint32(bitsPerPixel) << 16);
+    for (int i = 0; i < 6; ++i)
+        Append32(bytes, i == 4 && paletteBytes ? 2 : 0);
+    if (paletteBytes) {
+        Append32(bytes, 0);
+        Append32(bytes, 0xFFFFFF);
+    }
+    return bytes;
+}
+
 QImage Canvas(int width, int height) {
     QImage canvas(width, height, QImage::Format_RGB32);
     canvas.fill(Qt::white);
@@ -111,6 +137,30 @@ private slots:
         QVERIFY2(message.contains(path), qPrintable(message));
     }
 
+    // An uncompressed BMP whose header announces more rows than the file
+    // holds is refused, also when the announced size does not fit 64 bits.
+    void bmpCutShort_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("bitsPerPixel");
+        QTest::addColumn<int>("rowsPresent");
+        QTest::newRow("one row missing") << 8 << 4 << 24 << 3;
+        QTest::newRow("widest and tallest") << INT_MAX << INT_MAX << 32 << 1;
+        QTest::newRow("top-down, most rows") << 4 << INT_MIN << 24 << 1;
+        QTest::newRow("one bit, one row missing") << 64 << 3 << 1 << 2;
+    }
+    void bmpCutShort() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, bitsPerPixel);
+        QFETCH(int, rowsPresent);
+        const int rowBytes = int(qMin<qint64>((qint64(width) * bitsPerPixel + 31) / 32 * 4, 64));
+        QByteArray bytes = BmpHeaders(width, height, bitsPerPixel);
+        bytes.append(QByteArray(rowBytes * rowsPresent, '\0'));
+        const QString message = Message([&] { TPicture::LoadFromBytes(bytes, QStringLiteral("bmp")); });
+        QVERIFY2(message.contains(QStringLiteral("cut short")), qPrintable(message));
+    }
+
     void missingFileNamed() {
         const QString path = FDir.filePath(QStringLiteral("missing.bmp"));
         QVERIFY(Message([&] { TPicture::LoadFromFile(path); }).contains(path));
@@ -184,6 +234,31 @@ private slots:
         QImage sampled = Canvas(8, 4);
         TPicture::FromImage(mono.convertToFormat(QImage::Format_RGB32)).StretchDraw(sampled, sampled.rect());
         QVERIFY(sampled != canvas || (blackX % 4 == 2 && blackY % 4 == 2));
+    }
+
+    // Enlarged, a one-bit picture repeats the nearest pixel just as a
+    // picture of more bits does.
+    void oneBitEnlargeIsNearest_data() {
+        QTest::addColumn<QSize>("drawn");
+        QTest::newRow("5x3") << QSize(5, 3);
+        QTest::newRow("7x5") << QSize(7, 5);
+        QTest::newRow("9x4 twice and more") << QSize(9, 4);
+        QTest::newRow("same width, taller") << QSize(3, 11);
+    }
+    void oneBitEnlargeIsNearest() {
+        QFETCH(QSize, drawn);
+        QImage mono(3, 2, QImage::Format_Mono);
+        mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                mono.setPixel(x, y, (x + y) % 2);
+        QImage oneBit = Canvas(drawn.width(), drawn.height());
+        TPicture::FromImage(mono).StretchDraw(oneBit, oneBit.rect());
+        QImage colour = Canvas(drawn.width(), drawn.height());
+        TPicture::FromImage(mono.convertToFormat(QImage::Format_RGB32)).StretchDraw(colour, colour.rect());
+        QCOMPARE(oneBit, colour);
+        QCOMPARE(oneBit.pixel(0, 0), qRgb(0, 0, 0));
+        QCOMPARE(oneBit.pixel(drawn.width() - 1, 0), qRgb(0, 0, 0));
     }
 
     void oneBitBmpFileIsOneBit() {
