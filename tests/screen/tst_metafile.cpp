@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QtEndian>
 #include <QtTest>
+#include <climits>
+#include <limits>
 #include <cmath>
 #include <vector>
 
@@ -89,11 +91,11 @@ QByteArray EmfRecord(quint32 type, const std::vector<qint32>& values) {
 }
 
 // An EMF of 100 x 50 device pixels at 1 mm per pixel around the records.
-QByteArray Emf(const QByteArray& records) {
+QByteArray Emf(const QByteArray& records, qint32 frameHeight = 5000) {
     QByteArray h;
     Put32(h, 1);
     Put32(h, 88);
-    for (qint32 v : {0, 0, 99, 49, 0, 0, 10000, 5000})  // bounds, frame (0.01 mm)
+    for (qint32 v : {0, 0, 99, 49, 0, 0, 10000, frameHeight})  // bounds, frame (0.01 mm)
         Put32(h, quint32(v));
     Put32(h, 0x464D4520);
     Put32(h, 0x10000);
@@ -143,10 +145,18 @@ class TestMetafile : public QObject {
 private slots:
     void SampleMatchesReference_data();
     void SampleMatchesReference();
+    void TextRowsLandInTheirCells();
     void EmfFrameMapsOntoTarget();
     void PlaceableWmfWindowFlipsAxis();
     void SaveAndRestoreKeepState();
     void ClipRectLimitsDrawing();
+    void ClipRegionsCombinePixelExact();
+    void GeometricUserDashesAreLogicalUnits();
+    void SolidHatchStylesUseTheirColour_data();
+    void SolidHatchStylesUseTheirColour();
+    void ArcToAnEmptyBoxDrawsNothing();
+    void TextInAFlatFrameStaysInItsColumns();
+    void ExtremeFontValuesDoNotStopPlayback();
     void DamagedInputIsRefused_data();
     void DamagedInputIsRefused();
 };
@@ -164,36 +174,60 @@ Q_DECLARE_METATYPE(QList<TWrongPart>)
 void TestMetafile::SampleMatchesReference_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QList<TWrongPart>>("wrongParts");
-    QTest::addColumn<bool>("atOwnScale");
     const QList<TWrongPart> none;
     for (const char* name :
          {"freehep_TestClip.emf", "freehep_TestColors.emf", "freehep_TestLineStyles.emf", "freehep_TestShapes.emf",
-          "freehep_TestText2D.emf", "freehep_TestTransforms.emf", "libwmf_arrow01.wmf", "libwmf_formula1.wmf",
-          "pillow_drawing.emf", "pillow_drawing.wmf", "uemf_mm_isotropic.emf", "uemf_mm_twips.emf",
-          "uemf_ref.wmf", "wmf2svg_fulltest.emf", "wmf2svg_fulltest.wmf"})
-        QTest::newRow(name) << QString::fromLatin1(name) << none << false;
+          "freehep_TestText2D.emf", "freehep_TestTransforms.emf", "libwmf_arrow01.wmf", "pillow_drawing.emf",
+          "pillow_drawing.wmf", "uemf_mm_isotropic.emf", "uemf_mm_twips.emf", "wmf2svg_fulltest.wmf"})
+        QTest::newRow(name) << QString::fromLatin1(name) << none;
     // The reference paints hatched and pattern brushes solid black and dashed
     // pens solid: hatches and dashes are lighter than solid black.
     QTest::newRow("libwmf_fulltest.wmf") << QStringLiteral("libwmf_fulltest.wmf")
                                          << QList<TWrongPart>{{QRect(55, 458, 300, 82), 90, 235},
                                                               {QRect(55, 300, 80, 70), 200, 252},
-                                                              {QRect(435, 465, 150, 55), 90, 235}}
-                                         << false;
-    // The reference leaves out the two EMR_SMALLTEXTOUT lines (text must be
-    // there) and paints the hatched brushes solid.
-    QTest::newRow("uemf_ref.emf") << QStringLiteral("uemf_ref.emf")
-                                  << QList<TWrongPart>{{QRect(5, 3, 320, 38), 150, 240},
-                                                       {QRect(118, 207, 240, 42), 90, 235}}
-                                  << false;
-    // The reference cuts off the rotated text: compared at the file's own
-    // scale from logical (0,0), the size the reference was made at.
-    QTest::newRow("libwmf_text.wmf") << QStringLiteral("libwmf_text.wmf") << none << true;
+                                                              {QRect(435, 465, 150, 55), 90, 235}};
+    // The reference draws the Symbol font's parentheses with a substitute
+    // that stands on the baseline; the Symbol parenthesis reaches about a
+    // fifth of an em below it, so there must be ink under the baseline.
+    QList<TWrongPart> parentheses{{QRect(405, 215, 60, 30), 150, 250}};
+    for (int x : {405, 655, 1098, 1310, 1428, 1605})
+        parentheses.append({QRect(x, 0, 60, 289), 150, 250});
+    QTest::newRow("libwmf_formula1.wmf") << QStringLiteral("libwmf_formula1.wmf") << parentheses;
+    // The reference paints hatched brushes (styles 0 to 5) solid, also under
+    // the column of opaque text boxes, ignores the ROP2 mixes of the bars and
+    // lines (all of them come out in the pen and brush colours) and paints
+    // tiled pattern brushes as flat grey.
+    const QList<TWrongPart> uemfCommon{{QRect(120, 210, 117, 38), 120, 235},
+                                       {QRect(479, 299, 43, 187), 120, 235},
+                                       {QRect(174, 296, 109, 249), 20, 250},
+                                       {QRect(139, 249, 240, 42), 100, 250}};
+    QTest::newRow("uemf_ref.wmf") << QStringLiteral("uemf_ref.wmf") << uemfCommon;
+    // As in the WMF, and: it leaves out the two EMR_SMALLTEXTOUT lines (text
+    // must be there) and the gradients at the left; it stretches the 10x10
+    // bitmaps of EMR_BITBLT across the 200x200 destination, though that
+    // record has no source size: the source rectangle is as large as the
+    // destination, so the bitmap covers a twentieth of its width.
+    QList<TWrongPart> uemfEmf = uemfCommon;
+    uemfEmf.append({QRect(5, 3, 320, 38), 150, 240});
+    uemfEmf.append({QRect(5, 250, 57, 52), 60, 200});
+    for (int y : {313, 354, 394, 435})
+        uemfEmf.append({QRect(323, y, 120, 13), 245, 256});
+    QTest::newRow("uemf_ref.emf") << QStringLiteral("uemf_ref.emf") << uemfEmf;
+    // The reference plays the EMF+ records of panel 14 (the graphics
+    // interface skips EMF+ comments: the panel keeps its labels only), then
+    // drops every later record (panel 15 is missing), leaves out the
+    // gradients of panel 8 and paints the hatched rectangle of panel 12 solid.
+    QTest::newRow("wmf2svg_fulltest.emf") << QStringLiteral("wmf2svg_fulltest.emf")
+                                          << QList<TWrongPart>{{QRect(281, 454, 249, 127), 254, 256},
+                                                               {QRect(278, 416, 256, 169), 200, 256},
+                                                               {QRect(546, 416, 258, 169), 200, 252},
+                                                               {QRect(590, 175, 210, 90), 120, 235},
+                                                               {QRect(604, 357, 67, 23), 150, 245}};
 }
 
 void TestMetafile::SampleMatchesReference() {
     QFETCH(QString, name);
     QFETCH(QList<TWrongPart>, wrongParts);
-    QFETCH(bool, atOwnScale);
     const QByteArray bytes = ReadFile(SampleDir + name);
     QVERIFY2(!bytes.isEmpty(), qPrintable(name));
     QImage reference = OnWhite(QImage(SampleDir + name + QStringLiteral(".ref.png")));
@@ -209,9 +243,7 @@ void TestMetafile::SampleMatchesReference() {
     ours.fill(Qt::white);
     {
         QPainter painter(&ours);
-        const QRectF frame = metafile.Frame();
-        metafile.Play(painter, atOwnScale ? QRect(int(frame.left()), int(frame.top()), metafile.Width(), metafile.Height())
-                                          : ours.rect());
+        metafile.Play(painter, ours.rect());
     }
     const QString dump = qEnvironmentVariable("PELMORA_METAFILE_DUMP");
     if (!dump.isEmpty())
@@ -223,7 +255,10 @@ void TestMetafile::SampleMatchesReference() {
             for (int x = 0; x < area.width(); ++x)
                 sum += area.constScanLine(y)[x];
         const double mean = sum / (double(area.width()) * area.height());
-        QVERIFY2(mean >= part.Low && mean <= part.High, qPrintable(QStringLiteral("mean grey %1 in the part the reference gets wrong").arg(mean)));
+        qInfo("%s: part at %d,%d: mean grey %.1f", qPrintable(name), part.Area.x(), part.Area.y(), mean);
+        QVERIFY2(mean >= part.Low && mean <= part.High,
+                 qPrintable(QStringLiteral("mean grey %1 in the part the reference gets wrong at %2,%3")
+                                .arg(mean).arg(part.Area.x()).arg(part.Area.y())));
         QPainter blank(&reference);
         blank.fillRect(part.Area, Qt::white);
         QPainter blankOurs(&ours);
@@ -237,6 +272,58 @@ void TestMetafile::SampleMatchesReference() {
           metafile.Width(), metafile.Height());
     QVERIFY2(difference <= 8.0, qPrintable(QStringLiteral("difference %1").arg(difference)));
     QVERIFY2(difference <= blankDifference / 3, qPrintable(QStringLiteral("difference %1 blank %2").arg(difference).arg(blankDifference)));
+}
+
+// The reference of libwmf_text.wmf shows other fonts than the file names for
+// half of its rows (a symbol font for Impact, text for Wingdings) and cuts
+// off the rotated text; at its 1:1 scale a pixel comparison of text says
+// little. A correct rendering puts every string into its own 20-pixel cell
+// from x 0 and draws the 60-degree string up to the right.
+namespace {
+
+struct TInk {
+    int Left = INT_MAX, Top = INT_MAX, Right = -1, Bottom = -1;
+    bool Any() const { return Right >= 0; }
+};
+
+TInk InkIn(const QImage& image, const QRect& area) {
+    TInk ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 160) {
+                ink.Left = qMin(ink.Left, x);
+                ink.Right = qMax(ink.Right, x);
+                ink.Top = qMin(ink.Top, y);
+                ink.Bottom = qMax(ink.Bottom, y);
+            }
+    return ink;
+}
+
+}  // namespace
+
+void TestMetafile::TextRowsLandInTheirCells() {
+    const TMetafile metafile = TMetafile::Load(ReadFile(SampleDir + QStringLiteral("libwmf_text.wmf")));
+    const QRectF frame = metafile.Frame();
+    QCOMPARE(frame.topLeft(), QPointF(0, 0));
+    const QImage image = Played(metafile, QSize(metafile.Width(), metafile.Height()));
+    QVERIFY(image.width() >= 250 && image.height() >= 340);
+    for (int row = 0; row < 17; ++row) {
+        const QRect cell(0, 20 * row, 148, 20);
+        const TInk ink = InkIn(image, cell);
+        const QString where = QStringLiteral("row %1").arg(row);
+        QVERIFY2(ink.Any(), qPrintable(where));
+        QVERIFY2(ink.Left <= 3, qPrintable(where));
+        QVERIFY2(ink.Right >= 70, qPrintable(where));
+        QVERIFY2(ink.Bottom - ink.Top >= 8, qPrintable(where));
+        // The string stands in the middle of its cell, not at its edge.
+        const int middle = (ink.Top + ink.Bottom) / 2 - 20 * row;
+        QVERIFY2(middle >= 5 && middle <= 15, qPrintable(where));
+    }
+    // The rotated string rises to the upper right of its start at (150, 120).
+    const TInk rising = InkIn(image, QRect(185, 0, 65, 80));
+    QVERIFY(rising.Any());
+    QVERIFY(InkIn(image, QRect(150, 121, 100, 20)).Any());
+    QVERIFY(InkIn(image, QRect(150, 151, 100, 20)).Any());
 }
 
 void TestMetafile::EmfFrameMapsOntoTarget() {
@@ -292,6 +379,109 @@ void TestMetafile::ClipRectLimitsDrawing() {
     QVERIFY(!IsDark(image, 25, 40));
 }
 
+void TestMetafile::ClipRegionsCombinePixelExact() {
+    // A region of 10000 one-pixel squares on the even pixels, XOR-ed into the
+    // clip 21 times: what stays visible is every pixel but those squares.
+    // Regions this large once took minutes to combine.
+    std::vector<qint32> region{32, 1, 10000, 160000, 0, 0, 200, 200};
+    for (int i = 0; i < 10000; ++i) {
+        const int x = (i % 100) * 2, y = (i / 100) * 2;
+        region.insert(region.end(), {x, y, x + 1, y + 1});
+    }
+    std::vector<qint32> select{qint32(region.size() * 4), 3};
+    select.insert(select.end(), region.begin(), region.end());
+    QByteArray records;
+    for (int i = 0; i < 21; ++i)
+        records += EmfRecord(75, select);
+    records += EmfRecord(37, {qint32(0x80000004)}) + EmfRecord(37, {qint32(0x80000008)}) +
+               EmfRecord(43, {0, 0, 100, 50});
+    const QImage image = Played(TMetafile::Load(Emf(records)), QSize(100, 50));
+    for (const QPoint& p : {QPoint(0, 0), QPoint(10, 20), QPoint(98, 48)})
+        QVERIFY2(!IsDark(image, p.x(), p.y()), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    for (const QPoint& p : {QPoint(1, 0), QPoint(0, 1), QPoint(11, 21), QPoint(99, 49)})
+        QVERIFY2(IsDark(image, p.x(), p.y()), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+}
+
+void TestMetafile::GeometricUserDashesAreLogicalUnits() {
+    // A geometric pen 4 units wide with flat caps and a user style of 10 on,
+    // 10 off, in a world transform that doubles everything: dashes of 20
+    // pixels, gaps of 20 pixels.
+    const qint32 two = 0x40000000;  // 2.0f
+    const QByteArray records = EmfRecord(35, {two, 0, 0, two, 0, 0}) +
+                               EmfRecord(95, {1, 0, 0, 0, 0, 0x10000 | 0x200 | 7, 4, 0, 0, 0, 2, 10, 10}) +
+                               EmfRecord(37, {1}) + EmfRecord(27, {0, 12}) + EmfRecord(54, {50, 12});
+    const QImage image = Played(TMetafile::Load(Emf(records)), QSize(100, 50));
+    for (int x : {5, 15, 45, 55, 85})
+        QVERIFY2(IsDark(image, x, 24), qPrintable(QString::number(x)));
+    for (int x : {25, 35, 65, 75})
+        QVERIFY2(!IsDark(image, x, 24), qPrintable(QString::number(x)));
+}
+
+void TestMetafile::SolidHatchStylesUseTheirColour_data() {
+    QTest::addColumn<int>("hatch");
+    QTest::addColumn<QColor>("expected");
+    // Brush colour red, text colour green, background colour blue.
+    QTest::newRow("6 brush colour") << 6 << QColor(Qt::red);
+    QTest::newRow("7 brush colour dithered") << 7 << QColor(Qt::red);
+    QTest::newRow("8 text colour") << 8 << QColor(Qt::green);
+    QTest::newRow("9 text colour dithered") << 9 << QColor(Qt::green);
+    QTest::newRow("10 background colour") << 10 << QColor(Qt::blue);
+    QTest::newRow("11 background colour dithered") << 11 << QColor(Qt::blue);
+}
+
+void TestMetafile::SolidHatchStylesUseTheirColour() {
+    QFETCH(int, hatch);
+    QFETCH(QColor, expected);
+    const QByteArray records = EmfRecord(24, {0x00FF00}) + EmfRecord(25, {0xFF0000}) +
+                               EmfRecord(39, {1, 2, 0x0000FF, hatch}) + EmfRecord(37, {1}) +
+                               EmfRecord(37, {qint32(0x80000008)}) + EmfRecord(43, {0, 0, 100, 50});
+    const QImage image = Played(TMetafile::Load(Emf(records)), QSize(100, 50));
+    QCOMPARE(image.pixelColor(50, 25), expected);
+    QCOMPARE(image.pixelColor(53, 22), expected);
+}
+
+void TestMetafile::ArcToAnEmptyBoxDrawsNothing() {
+    // ArcTo into a box without area (this crashed), then LineTo: the line
+    // starts at the position before the ArcTo.
+    const QByteArray records = EmfRecord(37, {qint32(0x80000007)}) + EmfRecord(27, {10, 25}) +
+                               EmfRecord(55, {60, 30, 60, 30, 60, 10, 60, 40}) + EmfRecord(54, {90, 25});
+    const QImage image = Played(TMetafile::Load(Emf(records)), QSize(100, 50));
+    for (int x : {15, 50, 85})
+        QVERIFY2(IsDark(image, x, 25), qPrintable(QString::number(x)));
+    QVERIFY(!IsDark(image, 60, 30));
+    QVERIFY(!IsDark(image, 35, 27));
+}
+
+void TestMetafile::TextInAFlatFrameStaysInItsColumns() {
+    // A frame 0.01 mm high played into 50 pixels stretches the mapping 5000
+    // times upwards; glyphs that stretched crashed in the glyph cache of a
+    // sanitizer build. Now they are filled as outlines and clipped: whatever
+    // shows stays in the string's columns.
+    const QString hello = QStringLiteral("Hello");
+    std::vector<qint32> text{0, 0, 99, 49, 1, 0x3F800000, 0x3F800000, 10, 0, 5, 76, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < hello.size(); i += 2)
+        text.push_back(hello[i].unicode() | (i + 1 < hello.size() ? hello[i + 1].unicode() << 16 : 0));
+    const QImage image = Played(TMetafile::Load(Emf(EmfRecord(84, text), 1)), QSize(100, 50));
+    const TInk ink = InkIn(image, image.rect());
+    QVERIFY(!ink.Any() || (ink.Left >= 9 && ink.Right < 60));
+}
+
+void TestMetafile::ExtremeFontValuesDoNotStopPlayback() {
+    // A font with the most negative height, escapement and weight and the
+    // largest width (the escapement once overflowed when negated), text in
+    // it, then a black rectangle that must still be drawn.
+    const qint32 least = std::numeric_limits<qint32>::min();
+    std::vector<qint32> font{1, least, std::numeric_limits<qint32>::max(), least, least, least, 0, 0};
+    font.resize(font.size() + 16, 0x00410041);  // face "AAAA..."
+    const QString hello = QStringLiteral("Hi");
+    const std::vector<qint32> text{0, 0, 99, 49, 1, 0x3F800000, 0x3F800000, 10, 20, 2, 76, 0, 0, 0, 0, 0, 0,
+                                   hello[0].unicode() | (hello[1].unicode() << 16)};
+    const QByteArray records = EmfRecord(82, font) + EmfRecord(37, {1}) + EmfRecord(84, text) +
+                               EmfRecord(37, {qint32(0x80000004)}) + EmfRecord(43, {60, 10, 90, 40});
+    const QImage image = Played(TMetafile::Load(Emf(records)), QSize(100, 50));
+    QVERIFY(IsDark(image, 75, 25));
+}
+
 void TestMetafile::DamagedInputIsRefused_data() {
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray emf = ReadFile(SampleDir + QStringLiteral("uemf_ref.emf"));
@@ -312,6 +502,11 @@ void TestMetafile::DamagedInputIsRefused_data() {
     QTest::newRow("emf text offset outside") << Emf(EmfRecord(84, {0, 0, 9, 9, 1, 0, 0, 0, 0, 4, 0x7FFF0000, 0, 0, 0, 0, 0, 0}));
     QTest::newRow("emf bitmap huge size") << Emf(EmfRecord(81, {0, 0, 9, 9, 0, 0, 0, 0, 10, 10, 80, 40, 120, 16, 0, 0xCC0020, 10, 10,
                                                                 40, 60000, 60000, 0x00180001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    // Sizes a few bytes of pixels cannot fill: refused before any allocation.
+    QTest::newRow("emf bitmap pixels missing") << Emf(EmfRecord(81, {0, 0, 9, 9, 0, 0, 0, 0, 10, 10, 80, 40, 120, 16, 0, 0xCC0020, 10, 10,
+                                                                     40, 4000, 4000, 0x00180001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    QTest::newRow("emf rle bitmap from a few bytes") << Emf(EmfRecord(81, {0, 0, 9, 9, 0, 0, 0, 0, 10, 10, 80, 40, 120, 16, 0, 0xCC0020, 10, 10,
+                                                                          40, 8000, 8000, 0x00080001, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     QByteArray deep;
     for (int i = 0; i < 5000; ++i)
         deep += EmfRecord(33, {});

@@ -5,6 +5,8 @@
 #include "TMetaReader.h"
 #include "TAppError.h"
 
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
@@ -48,6 +50,24 @@ TMetaFont ReadLogFontW(TMetaReader& in) {
     }
     f.Face = face;
     return f;
+}
+
+// AlphaBlend's SourceConstantAlpha applied to the whole source image.
+QImage WithConstantAlpha(const QImage& image, int alpha) {
+    QImage blended = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&blended);
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter.fillRect(blended.rect(), QColor(0, 0, 0, alpha));
+    return blended;
+}
+
+// The source rectangle, given in the source's logical units, in bitmap
+// pixels through the source's world transform (a damaged one is ignored).
+QRectF SourceInBitmap(const QTransform& xform, const QRectF& logical) {
+    const QRectF mapped = xform.mapRect(logical);
+    const bool usable = std::isfinite(mapped.left()) && std::isfinite(mapped.top()) &&
+                        std::isfinite(mapped.width()) && std::isfinite(mapped.height()) && !mapped.isEmpty();
+    return usable ? mapped : logical;
 }
 
 }  // namespace
@@ -246,39 +266,17 @@ bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
             cols.append(QColor(r, g, b));
         }
         in.NeedItems(nTri, mode == 2 ? 12 : 8);
+        // Finer pieces for few shapes; the work per record stays bounded.
+        const int pieces = qBound(1, int(std::sqrt(4096.0 / qMax<uint32_t>(nTri, 1))), 16);
         for (uint32_t i = 0; i < nTri; ++i) {
-            if (mode == 2) {
-                const uint32_t a = in.U32(), b = in.U32(), c = in.U32();
-                if (a >= nVer || b >= nVer || c >= nVer) continue;
-                QPainterPath path(pts[int(a)]);
-                path.lineTo(pts[int(b)]);
-                path.lineTo(pts[int(c)]);
-                path.closeSubpath();
-                TMetaBrush brush;
-                brush.Color = QColor((cols[int(a)].red() + cols[int(b)].red() + cols[int(c)].red()) / 3,
-                                     (cols[int(a)].green() + cols[int(b)].green() + cols[int(c)].green()) / 3,
-                                     (cols[int(a)].blue() + cols[int(b)].blue() + cols[int(c)].blue()) / 3);
-                FDC.FillWith(FDC.LogicalToTarget().map(path), brush);
-            } else {
-                const uint32_t a = in.U32(), b = in.U32();
-                if (a >= nVer || b >= nVer) continue;
-                const QRectF box = QRectF(pts[int(a)], pts[int(b)]).normalized();
-                // Fill in strips so the colour runs along the gradient.
-                const int steps = 32;
-                for (int s = 0; s < steps; ++s) {
-                    const double t0 = double(s) / steps, t1 = double(s + 1) / steps;
-                    QRectF strip = mode == 0 ? QRectF(box.left() + box.width() * t0, box.top(), box.width() * (t1 - t0), box.height())
-                                             : QRectF(box.left(), box.top() + box.height() * t0, box.width(), box.height() * (t1 - t0));
-                    const double t = (t0 + t1) / 2;
-                    TMetaBrush brush;
-                    brush.Color = QColor(int(cols[int(a)].red() * (1 - t) + cols[int(b)].red() * t),
-                                         int(cols[int(a)].green() * (1 - t) + cols[int(b)].green() * t),
-                                         int(cols[int(a)].blue() * (1 - t) + cols[int(b)].blue() * t));
-                    QPainterPath path;
-                    path.addRect(strip);
-                    FDC.FillWith(FDC.LogicalToTarget().map(path), brush);
-                }
-            }
+            const uint32_t a = in.U32(), b = in.U32(), c = mode == 2 ? in.U32() : 0;
+            if (a >= nVer || b >= nVer || c >= nVer)
+                continue;
+            if (mode == 2)
+                GradientTriangle({pts[int(a)], pts[int(b)], pts[int(c)]}, {cols[int(a)], cols[int(b)], cols[int(c)]},
+                                 pieces);
+            else
+                GradientRect(QRectF(pts[int(a)], pts[int(b)]), cols[int(a)], cols[int(b)], mode == 1);
         }
         return true;
     }
@@ -385,13 +383,11 @@ bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
         const uint32_t entries = in.U32();
         in.NeedItems(entries, 4);
         for (uint32_t i = 0; i < entries && i < 64; ++i)
-            pen.UserDashes.append(qMax(1u, in.U32()));
-        if (pen.UserDashes.size() % 2)
-            pen.UserDashes.append(pen.UserDashes.back());
+            pen.UserDashes.append(in.U32());
+        if (pen.UserDashes.size() % 2)  // an odd pattern swaps dashes and gaps when it repeats
+            pen.UserDashes += QVector<qreal>(pen.UserDashes);
         if (pen.Style == 7 && pen.UserDashes.isEmpty())
             pen.Style = 0;
-        if (!pen.Cosmetic && pen.Width > 0 && pen.Style == 7)
-            for (qreal& d : pen.UserDashes) d = d * 3;  // geometric entries scale with the width
         if (o) { o->Type = TMetaObject::Pen; o->PenValue = pen; }
         return true;
     }
@@ -427,6 +423,44 @@ bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
     }
 }
 
+void TEmfPlayer::GradientRect(const QRectF& box, const QColor& from, const QColor& to, bool vertical) {
+    // The colour runs from the first vertex's edge to the second's.
+    QLinearGradient gradient(box.topLeft(), vertical ? QPointF(box.left(), box.bottom()) : QPointF(box.right(), box.top()));
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    QPainterPath path;
+    path.addRect(box.normalized());
+    FDC.FillWith(FDC.LogicalToTarget().map(path), QBrush(gradient), FDC.LogicalToTarget());
+}
+
+void TEmfPlayer::GradientTriangle(const std::array<QPointF, 3>& p, const std::array<QColor, 3>& c, int pieces) {
+    // Cut into pieces x pieces small triangles, each in the colour of its
+    // centre: the colours blend across the triangle.
+    auto at = [&](double u, double v) { return p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v; };
+    auto colour = [&](double u, double v) {
+        const double w = 1 - u - v;
+        return QColor(int(c[0].red() * w + c[1].red() * u + c[2].red() * v),
+                      int(c[0].green() * w + c[1].green() * u + c[2].green() * v),
+                      int(c[0].blue() * w + c[1].blue() * u + c[2].blue() * v));
+    };
+    const double n = pieces;
+    for (int i = 0; i < pieces; ++i) {
+        for (int j = 0; i + j < pieces; ++j) {
+            for (int flipped = 0; flipped < (i + j + 1 < pieces ? 2 : 1); ++flipped) {
+                const double u = i / n, v = j / n, d = 1 / n;
+                QPolygonF piece = flipped ? QPolygonF({at(u + d, v), at(u + d, v + d), at(u, v + d)})
+                                          : QPolygonF({at(u, v), at(u + d, v), at(u, v + d)});
+                QPainterPath path;
+                path.addPolygon(piece);
+                path.closeSubpath();
+                TMetaBrush brush;
+                brush.Color = colour(u + (flipped ? 2 : 1) * d / 3, v + (flipped ? 2 : 1) * d / 3);
+                FDC.FillWith(FDC.LogicalToTarget().map(path), brush);
+            }
+        }
+    }
+}
+
 QImage TEmfPlayer::Dib(TMetaReader& in, qint64 offBmi, qint64 cbBmi, qint64 offBits, qint64 cbBits) {
     if (!cbBmi)
         return QImage();
@@ -443,7 +477,6 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         const uint32_t rop = in.U32();
         const double xs = in.I32(), ys = in.I32();
         const QTransform srcXform = ReadXform(in);
-        Q_UNUSED(srcXform);
         in.U32();
         in.U32();
         const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
@@ -458,6 +491,8 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         uint32_t effective = rop;
         if (type == 114 || type == 116 || type == 78)
             effective = 0x00CC0020;
+        if (type == 114 && !image.isNull())
+            image = WithConstantAlpha(image, int((rop >> 16) & 0xFF));
         if (type == 116 && !image.isNull()) {
             image = image.convertToFormat(QImage::Format_ARGB32);
             const QRgb key = ColorRef(rop).rgb() | 0xFF000000u;
@@ -467,7 +502,7 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
                     if ((line[col] | 0xFF000000u) == key) line[col] = 0;
             }
         }
-        FDC.DrawImage(dst, image, QRectF(xs, ys, cxs, cys), effective);
+        FDC.DrawImage(dst, image, SourceInBitmap(srcXform, QRectF(xs, ys, cxs, cys)), effective);
         return true;
     }
     case 81: {  // STRETCHDIBITS
@@ -566,6 +601,7 @@ QPainterPath TEmfPlayer::Region(TMetaReader& in, qint64 size) {
     r.NeedItems(count, 16);
     for (uint32_t i = 0; i < count; ++i)
         path.addRect(r.RectL().normalized());
+    path.setFillRule(Qt::WindingFill);  // a union of its rectangles
     return path;
 }
 
@@ -589,7 +625,11 @@ bool TEmfPlayer::ClipAndPath(uint32_t type, TMetaReader& in) {
         const uint32_t size = in.U32();
         uint32_t brushIndex = 0;
         if (type == 71 || type == 72) brushIndex = in.U32();
-        if (type == 72) in.Skip(8);
+        QSizeF frame;
+        if (type == 72) {
+            const double w = in.I32();
+            frame = QSizeF(w, in.I32());
+        }
         const QPainterPath region = FDC.DeviceToTarget().map(Region(in, qMin<qint64>(size, in.Left())));
         TMetaBrush brush = FDC.S().Brush;
         if (brushIndex & 0x80000000u) {
@@ -602,16 +642,9 @@ bool TEmfPlayer::ClipAndPath(uint32_t type, TMetaReader& in) {
             if (!o || o->Type != TMetaObject::Brush) return true;
             brush = o->BrushValue;
         }
-        if (type == 73) {
-            const int saved = FDC.S().Rop2;
-            FDC.S().Rop2 = 6;
-            FDC.FillWith(region, brush);
-            FDC.S().Rop2 = saved;
-        } else if (type == 72) {
-            FDC.FillWith(region.subtracted(region.translated(0, 0).simplified()), brush);
-        } else {
-            FDC.FillWith(region, brush);
-        }
+        FDC.PaintRegion(region, brush,
+                        type == 73 ? TMetaDC::RegionInvert : type == 72 ? TMetaDC::RegionFrame : TMetaDC::RegionFill,
+                        frame);
         return true;
     }
     case 59: FDC.BeginPath(); return true;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QRectF>
 #include <QSizeF>
+#include <array>
 #include <vector>
 
 class TMetaDC;
@@ -40,6 +41,8 @@ private:
     bool ClipAndPath(uint32_t type, TMetaReader& in);
     void TextItem(TMetaReader& in, qint64 at, bool wide);
     QPainterPath Region(TMetaReader& in, qint64 size);
+    void GradientRect(const QRectF& box, const QColor& from, const QColor& to, bool vertical);
+    void GradientTriangle(const std::array<QPointF, 3>& points, const std::array<QColor, 3>& colours, int pieces);
     QImage Dib(TMetaReader& in, qint64 offBmi, qint64 cbBmi, qint64 offBits, qint64 cbBits);
     TMetaObject* Object(uint32_t index);
     void Select(uint32_t index);

@@ -1,6 +1,7 @@
 #include "TMetaDC.h"
 
 #include "TMetaReader.h"
+#include "TMetaRegion.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -83,19 +84,33 @@ QChar SymbolChar(ushort code) {
     }
 }
 
+// Windows faces mapped onto the installed fonts of the same kind: the
+// Liberation fonts share the metrics of Arial, Times New Roman and Courier
+// New; other serif faces go to a serif font so a page keeps its look.
 QString FamilyFor(const TMetaFont& font) {
+    static const QString sans = QStringLiteral("Liberation Sans");
+    static const QString serif = QStringLiteral("Liberation Serif");
+    static const QString mono = QStringLiteral("Liberation Mono");
     const QString face = font.Face.trimmed().toLower();
-    if (face.contains(QLatin1String("courier")) || face.contains(QLatin1String("mono")) ||
-        face == QLatin1String("dialoginput") || (font.PitchAndFamily & 0xF0) == 0x30)
-        return QStringLiteral("Liberation Mono");
-    if (face.contains(QLatin1String("times")) || face == QLatin1String("serif") ||
-        (font.PitchAndFamily & 0xF0) == 0x10)
-        return QStringLiteral("Liberation Serif");
-    if (face.isEmpty() || face.contains(QLatin1String("arial")) || face.contains(QLatin1String("helvetica")) ||
-        face.contains(QLatin1String("sans")) || face == QLatin1String("dialog") || face == QLatin1String("symbol") ||
-        face == QLatin1String("system"))
-        return QStringLiteral("Liberation Sans");
-    return font.Face;
+    auto has = [&](const char* part) { return face.contains(QLatin1String(part)); };
+    if (has("courier") || has("mono") || has("console") || has("consolas") || face == QLatin1String("dialoginput"))
+        return mono;
+    if (has("times") || face == QLatin1String("symbol") || face == QLatin1String("serif") ||
+        face == QLatin1String("ms serif") || face == QLatin1String("roman"))
+        return serif;
+    if (has("garamond") || has("bookman") || has("georgia") || has("palatino") || has("cambria") ||
+        has("century") || has("antiqua"))
+        return QStringLiteral("DejaVu Serif");
+    if (face.isEmpty() || has("arial") || has("helvetica") || face == QLatin1String("ms sans serif") ||
+        face == QLatin1String("sans") || face == QLatin1String("sansserif") || face == QLatin1String("dialog") ||
+        face == QLatin1String("system") || face == QLatin1String("small fonts"))
+        return sans;
+    switch (font.PitchAndFamily & 0xF0) {
+    case 0x10: return serif;
+    case 0x20: return sans;
+    case 0x30: return mono;
+    default: return font.Face;  // the font database finds the nearest installed face
+    }
 }
 
 }  // namespace
@@ -103,8 +118,11 @@ QString FamilyFor(const TMetaFont& font) {
 TMetaDC::TMetaDC(QPainter* painter, const QTransform& playback, const QSizeF& deviceMm)
     : FPainter(painter), FPlayback(playback), FDeviceMm(deviceMm) {
     if (FPainter) {
-        if (FPainter->hasClipping())
-            FBaseClip = FPainter->transform().map(FPainter->clipPath());
+        if (FPainter->device())
+            FDevice = QRect(0, 0, FPainter->device()->width(), FPainter->device()->height());
+        FHasBaseClip = FPainter->hasClipping();
+        if (FHasBaseClip)
+            FBaseClip = TMetaRegion::FromPath(FPainter->transform().map(FPainter->clipPath()), FDevice);
         FPlayback = playback * FPainter->transform();
         FPainter->save();
         FPainter->resetTransform();
@@ -167,18 +185,17 @@ void TMetaDC::Extend(const QRectF& r) {
         FBounds = FBounds.isNull() ? r : FBounds.united(r);
 }
 
-QPainterPath TMetaDC::TargetClip() const {
-    if (!FState.Clip)
-        return FBaseClip;
-    return FBaseClip.isEmpty() ? *FState.Clip : FBaseClip.intersected(*FState.Clip);
+QRegion TMetaDC::TargetClip() const {
+    const QRegion clip = FState.Clip ? *FState.Clip : QRegion(FDevice);
+    return FHasBaseClip ? clip.intersected(FBaseClip) : clip;
 }
 
 bool TMetaDC::PrepareDraw(const QRectF& targetBounds) {
     Extend(targetBounds);
     if (!FPainter)
         return false;
-    if (FState.Clip || !FBaseClip.isEmpty())
-        FPainter->setClipPath(TargetClip());
+    if (FState.Clip || FHasBaseClip)
+        FPainter->setClipRegion(TargetClip());
     else
         FPainter->setClipping(false);
     FPainter->setCompositionMode(Rop2Mode(FState.Rop2));
@@ -200,7 +217,13 @@ void TMetaDC::FillWith(const QPainterPath& targetPath, const TMetaBrush& b) {
     if (b.Style == 2) {
         static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        brush = QBrush(b.Color, hatches[qBound(0, b.Hatch, 5)]);
+        // Styles 6 to 11 are solid: in the brush, text or background colour.
+        if (b.Hatch >= 0 && b.Hatch <= 5)
+            brush = QBrush(b.Color, hatches[b.Hatch]);
+        else if (b.Hatch == 8 || b.Hatch == 9)
+            brush = QBrush(FState.TextColor);
+        else if (b.Hatch == 10 || b.Hatch == 11)
+            brush = QBrush(FState.BkColor);
     } else if (b.Style == 3 || b.Style == 5 || b.Style == 6) {
         if (!b.Pattern.isNull())
             brush = QBrush(b.Pattern);
@@ -212,6 +235,35 @@ void TMetaDC::FillWith(const QPainterPath& targetPath, const TMetaBrush& b) {
     default: break;
     }
     FPainter->fillPath(targetPath, brush);
+}
+
+void TMetaDC::FillWith(const QPainterPath& targetPath, const QBrush& logicalBrush, const QTransform& toTarget) {
+    if (!PrepareDraw(targetPath.boundingRect()))
+        return;
+    QBrush brush = logicalBrush;
+    brush.setTransform(toTarget);
+    FPainter->fillPath(targetPath, brush);
+}
+
+void TMetaDC::PaintRegion(const QPainterPath& targetPath, const TMetaBrush& brush, TRegionPaint paint,
+                          const QSizeF& frame) {
+    Extend(targetPath.boundingRect());
+    if (!FPainter)
+        return;
+    QRegion region = TMetaRegion::FromPath(targetPath, FDevice);
+    if (paint == RegionFrame) {
+        const QTransform m = LogicalToTarget();
+        const QPointF size = m.map(QPointF(frame.width(), frame.height())) - m.map(QPointF(0, 0));
+        auto pixels = [](double v) { return std::isfinite(v) ? int(qBound(1.0, std::round(std::fabs(v)), 1.0e4)) : 1; };
+        region = TMetaRegion::Frame(region, pixels(size.x()), pixels(size.y()));
+    }
+    QPainterPath path;
+    path.addRegion(region);
+    const int saved = FState.Rop2;
+    if (paint == RegionInvert)
+        FState.Rop2 = 6;  // R2_NOT
+    FillWith(path, brush);
+    FState.Rop2 = saved;
 }
 
 void TMetaDC::StrokeTarget(const QPainterPath& targetPath) {
@@ -230,19 +282,25 @@ void TMetaDC::StrokeTarget(const QPainterPath& targetPath) {
     pen.setCapStyle(thin ? Qt::FlatCap : p.EndCap == 0x100 ? Qt::SquareCap : p.EndCap == 0x200 ? Qt::FlatCap : Qt::RoundCap);
     pen.setJoinStyle(p.Join == 0x1000 ? Qt::BevelJoin : p.Join == 0x2000 ? Qt::MiterJoin : Qt::RoundJoin);
     QVector<qreal> dashes;
+    double dashPixels = thin ? 1.0 : width / 3;  // target pixels per dash unit
     switch (p.Style) {
     case 1: dashes = {18, 6}; break;
     case 2: dashes = {3, 3}; break;
     case 3: dashes = {9, 6, 3, 6}; break;
     case 4: dashes = {9, 3, 3, 3, 3, 3}; break;
-    case 7: dashes = p.UserDashes; break;
+    case 7:
+        // User styles: logical units for a geometric pen, device pixels of
+        // the reference device for a cosmetic one.
+        dashes = p.UserDashes;
+        dashPixels = p.Cosmetic ? std::sqrt(std::fabs(FPlayback.determinant())) : DeviceScale();
+        break;
     default: break;
     }
     if (!dashes.isEmpty()) {
-        // Cosmetic dashes are in pixels; Qt counts them in pen widths.
-        const double unit = thin ? 1.0 : width / 3;
+        // Qt counts dashes in pen widths.
+        const double penWidth = thin ? 1.0 : width;
         for (qreal& d : dashes)
-            d = qBound(0.1, d * (thin ? 1.0 : unit) / (thin ? 1.0 : width), 1.0e4);
+            d = std::isfinite(dashPixels) ? qBound(0.1, d * dashPixels / penWidth, 1.0e4) : 1.0;
         pen.setDashPattern(dashes);
     }
     FPainter->strokePath(targetPath, pen);
@@ -333,6 +391,8 @@ QPainterPath TMetaDC::ArcPath(const QRectF& box, const QPointF& start, const QPo
 
 void TMetaDC::ArcTo(const QRectF& box, const QPointF& start, const QPointF& end) {
     const QPainterPath arc = ArcPath(box, start, end, 0);
+    if (arc.elementCount() == 0)
+        return;  // an empty box has no arc: nothing drawn, the position stays
     QPainterPath path(FState.CurrentPos);
     path.lineTo(arc.elementAt(0));
     path.connectPath(arc);
@@ -378,43 +438,32 @@ void TMetaDC::SelectClipPath(int mode) {
 }
 
 void TMetaDC::CombineClip(const QPainterPath& targetPath, int mode) {
-    // RGN_AND 1, RGN_OR 2, RGN_XOR 3, RGN_DIFF 4, RGN_COPY 5
-    std::optional<QPainterPath>& clip = FState.Clip;
-    QPainterPath simple = targetPath.simplified();
-    if (mode == 5) {
-        clip = simple;
-        return;
-    }
-    if (!clip) {
-        // Without a clip region everything is visible.
-        if (mode == 1)
-            clip = simple;
-        else if (mode == 4 || mode == 3) {
-            QPainterPath all;
-            all.addRect(QRectF(-1.0e7, -1.0e7, 2.0e7, 2.0e7));
-            clip = mode == 4 ? all.subtracted(simple) : all.subtracted(simple);
-        }
-        return;
-    }
-    switch (mode) {
-    case 1: clip = clip->intersected(simple); break;
-    case 2: clip = clip->united(simple); break;
-    case 3: clip = clip->united(simple).subtracted(clip->intersected(simple)); break;
-    case 4: clip = clip->subtracted(simple); break;
-    default: break;
-    }
+    if (FPainter)
+        CombineClip(TMetaRegion::FromPath(targetPath, FDevice), mode);
 }
 
-void TMetaDC::IntersectClip(const QRectF& logical) {
-    QPainterPath path;
-    path.addRect(logical.normalized());
-    CombineClip(LogicalToTarget().map(path), 1);
+void TMetaDC::CombineClip(const QRegion& targetRegion, int mode) {
+    // Without a painter nothing is drawn, so the clip does not matter.
+    if (!FPainter)
+        return;
+    // Without a clipping region the whole device is visible.
+    const QRegion current = FState.Clip ? *FState.Clip : QRegion(FDevice);
+    FState.Clip = TMetaRegion::Combine(current, targetRegion, mode);
 }
 
-void TMetaDC::ExcludeClip(const QRectF& logical) {
+void TMetaDC::IntersectClip(const QRectF& logical) { CombineClip(LogicalRect(logical), 1); }
+
+void TMetaDC::ExcludeClip(const QRectF& logical) { CombineClip(LogicalRect(logical), 4); }
+
+QRegion TMetaDC::LogicalRect(const QRectF& logical) const {
+    if (!FPainter)
+        return QRegion();
+    const QTransform m = LogicalToTarget();
+    if (m.type() <= QTransform::TxScale)
+        return TMetaRegion::FromRect(m.mapRect(logical.normalized()), FDevice);
     QPainterPath path;
     path.addRect(logical.normalized());
-    CombineClip(LogicalToTarget().map(path), 4);
+    return TMetaRegion::FromPath(m.map(path), FDevice);
 }
 
 void TMetaDC::OffsetClip(const QPointF& logical) {
@@ -422,7 +471,10 @@ void TMetaDC::OffsetClip(const QPointF& logical) {
         return;
     const QTransform m = LogicalToTarget();
     const QPointF d = m.map(logical) - m.map(QPointF(0, 0));
-    FState.Clip = FState.Clip->translated(d);
+    if (!std::isfinite(d.x()) || !std::isfinite(d.y()))
+        return;
+    const QPoint shift(int(std::lround(qBound(-1.0e6, d.x(), 1.0e6))), int(std::lround(qBound(-1.0e6, d.y(), 1.0e6))));
+    FState.Clip = FState.Clip->translated(shift).intersected(FDevice);
 }
 
 void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop) {
@@ -507,11 +559,9 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
         return;
     // The font is made at about its device size and scaled to the exact one.
     QFont font(FamilyFor(f));
-    font.setStyleStrategy(QFont::NoAntialias);
+    font.setStyleStrategy(QFont::PreferAntialias);
     font.setWeight(QFont::Weight(qBound(100, f.Weight ? f.Weight : 400, 900)));
     font.setItalic(f.Italic);
-    font.setUnderline(f.Underline);
-    font.setStrikeOut(f.StrikeOut);
     double em = std::fabs(f.Height);
     if (em == 0)
         em = 16 / scale;
@@ -547,7 +597,7 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
     QTransform linear(m.m11(), m.m12(), m.m21(), m.m22(), 0, 0);
     if (linear.determinant() < 0)
         linear = QTransform(1, 0, 0, -1, 0, 0) * linear;
-    QTransform base = QTransform().rotate(-f.Escapement / 10.0) * linear;
+    QTransform base = QTransform().rotate(-double(f.Escapement) / 10.0) * linear;
     const QPointF origin = m.map(ref);
     base *= QTransform::fromTranslate(origin.x(), origin.y());
 
@@ -585,14 +635,33 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
     FPainter->setFont(font);
     FPainter->setPen(FState.TextColor);
     FPainter->setBackgroundMode(Qt::TransparentMode);
+    // Qt renders small glyphs into bitmaps sized by the whole transform; a
+    // strongly stretched or huge glyph is filled as an outline instead, which
+    // the device clip bounds.
+    const QTransform glyph = QTransform::fromScale(k * xStretch, k) * base;
+    const double sx = std::hypot(glyph.m11(), glyph.m12()), sy = std::hypot(glyph.m21(), glyph.m22());
+    const bool outline = !(pixels * qMax(sx, sy) <= 256 && qMax(sx, sy) <= 4 * qMin(sx, sy));
     double x = x0;
     for (int i = 0; i < text.size(); ++i) {
         FPainter->save();
         FPainter->translate(x, baseline);
         FPainter->scale(k * xStretch, k);
-        FPainter->drawText(QPointF(0, 0), QString(text[i]));
+        if (outline) {
+            QPainterPath path;
+            path.addText(QPointF(0, 0), font, QString(text[i]));
+            FPainter->fillPath(path, FState.TextColor);
+        } else {
+            FPainter->drawText(QPointF(0, 0), QString(text[i]));
+        }
         FPainter->restore();
         x += advances[i];
     }
+    // One line under or through the whole string, not one per character; the
+    // underline sits one line width below the baseline, as fonts suggest.
+    const double thickness = qMax(metrics.lineWidth(), 1.0) * k;
+    if (f.Underline)
+        FPainter->fillRect(QRectF(x0, baseline + thickness, width, thickness), FState.TextColor);
+    if (f.StrikeOut)
+        FPainter->fillRect(QRectF(x0, baseline - metrics.strikeOutPos() * k, width, thickness), FState.TextColor);
     FPainter->resetTransform();
 }

@@ -37,6 +37,13 @@ public:
     QPainterPath ArcPath(const QRectF& box, const QPointF& start, const QPointF& end, int kind) const;
     void ArcTo(const QRectF& box, const QPointF& start, const QPointF& end);
     void FillWith(const QPainterPath& targetPath, const TMetaBrush& brush);
+    // A Qt brush given in logical units (gradients), mapped by toTarget.
+    void FillWith(const QPainterPath& targetPath, const QBrush& logicalBrush, const QTransform& toTarget);
+    // FillRgn, FrameRgn (a border of frame logical units inside the region)
+    // and InvertRgn on a region in target coordinates.
+    enum TRegionPaint { RegionFill, RegionFrame, RegionInvert };
+    void PaintRegion(const QPainterPath& targetPath, const TMetaBrush& brush, TRegionPaint paint,
+                     const QSizeF& frame = QSizeF());
 
     // Paths.
     void BeginPath();
@@ -50,6 +57,9 @@ public:
     void IntersectClip(const QRectF& logical);
     void ExcludeClip(const QRectF& logical);
     void CombineClip(const QPainterPath& targetPath, int mode);
+    void CombineClip(const QRegion& targetRegion, int mode);
+    // The device's pixels, the bounds every clipping region is cut to.
+    const QRect& Device() const { return FDevice; }
     void OffsetClip(const QPointF& logical);
 
     // Bitmaps: dst in logical units, src in image pixels.
@@ -69,13 +79,16 @@ private:
     void Extend(const QRectF& r);
     bool PrepareDraw(const QRectF& targetBounds);
     void StrokeTarget(const QPainterPath& targetPath);
-    QPainterPath TargetClip() const;
+    QRegion TargetClip() const;
+    QRegion LogicalRect(const QRectF& logical) const;
     void AddToPath(const QPainterPath& targetPath);
 
     QPainter* FPainter;
     QTransform FPlayback;
     QSizeF FDeviceMm;
-    QPainterPath FBaseClip;
+    QRect FDevice;            // the painter's device; empty without a painter
+    bool FHasBaseClip = false;
+    QRegion FBaseClip;
     TMetaState FState;
     std::vector<TMetaState> FSaved;
     bool FInPath = false;

@@ -155,11 +155,25 @@ QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits) {
     }
     const int width = int(h.Width);
     const int height = int(h.Height);
+    const bool rle = h.Compression == BI_RLE8 || h.Compression == BI_RLE4;
+    if (!rle && h.Compression != BI_RGB && h.Compression != BI_BITFIELDS)
+        return QImage();
+    const int bpp = h.BitCount;
+    if (!rle && bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return QImage();
+    const qint64 stride = ((qint64(width) * bpp + 31) / 32) * 4;
+    // The pixels must be there before the image is allocated. Some writers
+    // leave out the padding of the last row. A run-length bitmap may skip
+    // pixels, but not without bound: a few bytes never make a huge image.
+    if (!rle && stride * (height - 1) + (qint64(width) * bpp + 7) / 8 > bits.size())
+        TMetaReader::Fail(QStringLiteral("a bitmap has fewer pixels than its size"));
+    if (rle && qint64(width) * height > qMax<qint64>(bits.size(), 64) * 1024)
+        TMetaReader::Fail(QStringLiteral("a compressed bitmap is too small for its size"));
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         TMetaReader::Fail(QStringLiteral("a bitmap is too large"));
 
-    if (h.Compression == BI_RLE8 || h.Compression == BI_RLE4) {
+    if (rle) {
         QVector<uint8_t> indices(qsizetype(width) * height, 0);
         TMetaReader in(bits.constData(), bits.size());
         DecodeRle(in, indices, width, height, h.Compression == BI_RLE4);
@@ -170,16 +184,6 @@ QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits) {
         }
         return image;
     }
-    if (h.Compression != BI_RGB && h.Compression != BI_BITFIELDS)
-        return QImage();
-    const int bpp = h.BitCount;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        return QImage();
-    const qint64 stride = ((qint64(width) * bpp + 31) / 32) * 4;
-    // Some writers leave out the padding of the last row.
-    if (stride * (height - 1) + (qint64(width) * bpp + 7) / 8 > bits.size())
-        TMetaReader::Fail(QStringLiteral("a bitmap has fewer pixels than its size"));
-
     TMask masks[3];
     if (bpp == 16)
         masks[0] = TMask(0x7C00), masks[1] = TMask(0x03E0), masks[2] = TMask(0x001F);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRegion>
 #include <QString>
 #include <QTransform>
 #include <QVector>
@@ -57,7 +58,7 @@ struct TMetaState {
     int Rop2 = 13;         // R2_COPYPEN
     int ArcDirection = 1;  // AD_COUNTERCLOCKWISE
     QPointF CurrentPos;
-    std::optional<QPainterPath> Clip;  // in target coordinates; none = no clip
+    std::optional<QRegion> Clip;  // target pixels; none = no clip
 };
 
 // An entry of a metafile's object table.

@@ -325,6 +325,7 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
                 for (int k = 0; k < count / 2; ++k) {
                     const double left = in.I16(), right = in.I16();
                     o.RegionValue.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+                    o.RegionValue.setFillRule(Qt::WindingFill);  // a union of its rectangles
                 }
                 in.U16();
             }
@@ -447,21 +448,14 @@ bool TWmfPlayer::Regions(uint16_t function, TMetaReader& in) {
             brush = b->BrushValue;
         }
         if (!region || region->Type != TMetaObject::Region) return true;
-        const QPainterPath target = FDC.LogicalToTarget().map(region->RegionValue).simplified();
+        const QPainterPath target = FDC.LogicalToTarget().map(region->RegionValue);
         if (function == 0x012A) {
-            const int saved = FDC.S().Rop2;
-            FDC.S().Rop2 = 6;
-            FDC.FillWith(target, brush);
-            FDC.S().Rop2 = saved;
+            FDC.PaintRegion(target, brush, TMetaDC::RegionInvert);
         } else if (function == 0x0429) {
             const double h = in.I16(), w = in.I16();
-            const QTransform m = FDC.LogicalToTarget();
-            const double t = qMax(1.0, std::sqrt(std::fabs(m.determinant())) * qMax(std::fabs(w), std::fabs(h)));
-            QPainterPathStroker stroker;
-            stroker.setWidth(2 * t);
-            FDC.FillWith(stroker.createStroke(target).intersected(target), brush);
+            FDC.PaintRegion(target, brush, TMetaDC::RegionFrame, QSizeF(w, h));
         } else {
-            FDC.FillWith(target, brush);
+            FDC.PaintRegion(target, brush, TMetaDC::RegionFill);
         }
         return true;
     }
