@@ -84,6 +84,15 @@ private slots:
         QVERIFY(QFile::exists(Path(QStringLiteral("q.gsu"))));
     }
 
+    void metafileWithDamagedEmbeddedPngIsQuiet() {
+        // This sample carries a PNG bitmap with a broken chunk; the decoder
+        // must not get to print about it.
+        const TCliResult result = RunCli({"convert", QStringLiteral(SAMPLES_DIR "/metafiles/uemf_ref.emf"), "-o",
+                                          Path(QStringLiteral("m.gsu")), "--quiet"});
+        QCOMPARE(result.ExitCode, 0);
+        QCOMPARE(result.Err, QString());
+    }
+
     void errors_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("needle");

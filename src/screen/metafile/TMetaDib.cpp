@@ -1,5 +1,7 @@
 #include "TMetaDib.h"
 
+#include "RasterCheck.h"
+#include "TAppError.h"
 #include "TMetaReader.h"
 
 #include <QVector>
@@ -117,6 +119,19 @@ TMetaDib::THeader TMetaDib::ReadHeader(const QByteArray& bytes) {
     return h;
 }
 
+namespace {
+// libpng prints its complaints to stderr; a damaged embedded PNG is skipped
+// before it gets that far.
+bool PngIsWhole(const QByteArray& bytes) {
+    try {
+        RasterCheck::CheckPngChunks(bytes);
+        return true;
+    } catch (const TAppError&) {
+        return false;
+    }
+}
+} // namespace
+
 qint64 TMetaDib::ColourTableBytes(const THeader& h) {
     const qint64 entry = h.Size == 12 ? 3 : 4;
     qint64 count = 0;
@@ -129,6 +144,8 @@ qint64 TMetaDib::ColourTableBytes(const THeader& h) {
 QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits) {
     const THeader h = ReadHeader(header);
     if (h.Compression == BI_JPEG || h.Compression == BI_PNG) {
+        if (h.Compression == BI_PNG && !PngIsWhole(bits))
+            return QImage(); // drawn as nothing, like any bitmap that fails to decode
         QImage image;
         image.loadFromData(bits);
         return image;
