@@ -221,7 +221,7 @@ void TFormMain::Screen730EditMainMouseMove(int x, int y) {
 void TFormMain::ActionImportGraphicExecute() {
     EndTextPlacement();
     const QString fileName =
-        TDialogs::Current().OpenFileName(this, QStringLiteral("Import Graphic"), QString(), ImportFilter);
+        TDialogs::Current().OpenPictureName(this, QStringLiteral("Import Graphic"), QString(), ImportFilter);
     if (fileName.isEmpty())
         return;
     const TPicture picture = TPicture::LoadFromFile(fileName);
