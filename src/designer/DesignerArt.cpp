@@ -5,7 +5,13 @@
 #include <QSvgRenderer>
 
 // The pictures live in a static library: nothing else pulls them in.
-static void LoadDesignerResources() { Q_INIT_RESOURCE(designer); }
+static void LoadDesignerResources() {
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(designer);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
 
 namespace {
 
@@ -36,9 +42,7 @@ QString IconResource(DesignerArt::TIcon which) {
 } // namespace
 
 QIcon DesignerArt::Icon(TIcon which) {
-    const QImage normal = Rendered(IconResource(which), QSize(32, 32));
-    QIcon icon(QPixmap::fromImage(normal));
-    return icon;
+    return QIcon(QPixmap::fromImage(Rendered(IconResource(which), QSize(32, 32))));
 }
 
 QImage DesignerArt::AboutPicture() { return Rendered(QStringLiteral(":/designer/about.svg"), QSize(427, 243)); }

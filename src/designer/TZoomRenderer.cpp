@@ -51,7 +51,10 @@ void TZoomRenderer::SetGeometry(int screenWidth, int screenHeight, const QSize& 
     FDrawSize = drawSize;
     if (FScreenWidth == 0 || FScreenHeight == 0 || drawSize.isEmpty()) {
         FDrawSize = QSize(0, 0);
-        FEdgeX.clear(), FEdgeY.clear(), FColumnOfX.clear(), FRowOfY.clear();
+        FEdgeX.clear();
+        FEdgeY.clear();
+        FColumnOfX.clear();
+        FRowOfY.clear();
         return;
     }
     FEdgeX = Edges(FScreenWidth, drawSize.width());

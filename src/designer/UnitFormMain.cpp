@@ -22,7 +22,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace {
 
@@ -80,7 +79,7 @@ QAction* TFormMain::NewAction(const QString& caption, const QKeySequence& shortc
                               void (TFormMain::*handler)()) {
     auto* action = new QAction(caption, this);
     action->setShortcut(shortcut);
-    action->setToolTip(hint.isEmpty() ? QString() : hint);
+    action->setToolTip(hint);
     if (handler)
         connect(action, &QAction::triggered, this,
                 [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
@@ -99,12 +98,11 @@ void TFormMain::CreateActions() {
                                     QStringLiteral("Import a bitmap or windows meta file"),
                                     &TFormMain::ActionImportGraphicExecute);
     ActionImportGraphic->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Import));
-    ActionSaveDesign = new QAction(QStringLiteral("Save Design..."), this);
-    ActionSaveDesign->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    ActionSaveDesign->setToolTip(QStringLiteral("Save design to a bitmap"));
+    // Its handler guards itself and answers whether the design was written.
+    ActionSaveDesign = NewAction(QStringLiteral("Save Design..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                 QStringLiteral("Save design to a bitmap"), nullptr);
     ActionSaveDesign->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Save));
     connect(ActionSaveDesign, &QAction::triggered, this, [this] { ActionSaveDesignExecute(); });
-    addAction(ActionSaveDesign);
     ActionUndo = NewAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QString(),
                            &TFormMain::ActionUndoExecute);
     ActionRedo = NewAction(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), QString(),
@@ -165,17 +163,17 @@ void TFormMain::CreateStatusBar() {
 QString TFormMain::StatusPanelText(int panel) const { return FStatusPanels[panel]->text(); }
 
 bool TFormMain::Guarded(const std::function<void()>& command) {
+    bool finished = false;
     try {
         command();
-        UpdateActions();
-        return true;
+        finished = true;
     } catch (const TAppError& error) {
         ShowErrorBox(this, error.Message());
     } catch (const std::exception& error) {
         ShowErrorBox(this, QString::fromLocal8Bit(error.what()));
     }
     UpdateActions();
-    return false;
+    return finished;
 }
 
 int TFormMain::RunModal(QDialog& dialog) { return FRunModal(dialog); }
@@ -200,10 +198,8 @@ void TFormMain::Screen730EditMainMouseDown(Qt::MouseButton, Qt::KeyboardModifier
         return;
     }
     // The placing click: snapshot without the preview, then the text for good.
-    RestoreTextBackup();
+    EndTextPlacement();
     AddUndo();
-    FPlacingText = false;
-    FStatusPanels[1]->clear();
     DrawTextAt(x, y);
     FScreen->Modified = true;
     Repaint();
@@ -238,23 +234,23 @@ void TFormMain::ActionImportGraphicExecute() {
     Repaint();
 }
 
-void TFormMain::SaveDesign(bool& saved) {
+bool TFormMain::SaveDesign() {
     EndTextPlacement();
     QString fileName = TDialogs::Current().SaveFileName(this, QStringLiteral("Save Design"), QString(), SaveFilter,
                                                         QStringLiteral("bmp"));
     if (fileName.isEmpty())
-        return;
+        return false;
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".bmp");
     WriteFileAtomically(fileName, EncodeDesignBmp(*FScreen));
     FHistory.Clear();
     FScreen->Modified = false;
-    saved = true;
+    return true;
 }
 
 bool TFormMain::ActionSaveDesignExecute() {
     bool saved = false;
-    Guarded([this, &saved] { SaveDesign(saved); });
+    Guarded([this, &saved] { saved = SaveDesign(); });
     return saved;
 }
 
@@ -299,11 +295,7 @@ void TFormMain::ActionTextExecute() {
     Repaint();
 }
 
-void TFormMain::ActionEscapeExecute() {
-    if (!FPlacingText)
-        return;
-    EndTextPlacement();
-}
+void TFormMain::ActionEscapeExecute() { EndTextPlacement(); }
 
 void TFormMain::EndTextPlacement() {
     if (!FPlacingText)

@@ -84,7 +84,8 @@ private:
     void Screen730EditMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
                                     bool& allowPixel);
     void Screen730EditMainMouseMove(int x, int y);
-    void SaveDesign(bool& saved);
+    // True when the design was written; false when the user cancelled.
+    bool SaveDesign();
     void RestoreTextBackup();
     // Other commands work on the design without the preview.
     void EndTextPlacement();

@@ -89,15 +89,12 @@ void TScreen730Edit::SetCell(int column, int row) {
 
 void TScreen730Edit::mousePressEvent(QMouseEvent* event) {
     const QPoint point = ControlPoint(event);
-    // The owner maps the press to a cell (text placing), so the area is current.
+    // Computed before the owner's handler: it maps the press to a cell (text placing).
     CalcDrawSize();
     bool allowPixel = true;
     if (OnMouseDown)
         OnMouseDown(event->button(), event->modifiers(), point.x(), point.y(), allowPixel);
-    if (!allowPixel || !HasPicture())
-        return;
-    CalcDrawSize();
-    if (!HasDrawArea())
+    if (!allowPixel || !HasPicture() || !HasDrawArea())
         return;
     const int column = XToColumn(point.x());
     const int row = YToRow(point.y());
@@ -114,10 +111,7 @@ void TScreen730Edit::mouseMoveEvent(QMouseEvent* event) {
     CalcDrawSize();
     if (OnMouseMove)
         OnMouseMove(this, event->modifiers(), point.x(), point.y());
-    if (!HasPicture())
-        return;
-    CalcDrawSize();
-    if (!FDrawing || !HasDrawArea())
+    if (!HasPicture() || !FDrawing || !HasDrawArea())
         return;
     const int column = XToColumn(point.x());
     const int row = YToRow(point.y());

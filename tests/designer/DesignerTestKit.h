@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared by the designer's window tests: mouse events and a shown main
+// Shared by the designer's tests: mouse events and a shown main
 // window whose dialogs are answered by script.
 #include "TScriptedDialogs.h"
 #include "UnitFormMain.h"
@@ -40,6 +40,7 @@ struct TMainFixture {
         ModalAnswers.append([result](QDialog&) { return result; });
     }
     TScreen730Edit* Editor() { return Form.Editor(); }
+    // The control point over the middle of screen pixel (column, row).
     QPoint Centre(int column, int row) { return Editor()->Renderer().CellRect(column, row).center(); }
     void Click(QPoint point, Qt::MouseButton button = Qt::LeftButton) {
         SendMouse(Editor(), QEvent::MouseButtonPress, button, point);

@@ -1,19 +1,11 @@
 // The editor control: draw area, grid, cell mapping, mouse rules, repaints.
-#include "UnitScreen730.h"
-#include "UnitScreen730Edit.h"
+#include "DesignerTestKit.h"
+#include "ScreenTestKit.h"
 
-#include <QMouseEvent>
 #include <QPaintEvent>
-#include <QtTest>
 
 namespace {
 
-void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint point) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)),
-                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
 void Press(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) { SendMouse(w, QEvent::MouseButtonPress, b, p); }
 void Move(QWidget* w, QPoint p) { SendMouse(w, QEvent::MouseMove, Qt::LeftButton, p); }
 void Release(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
@@ -177,11 +169,7 @@ void TestScreen730Edit::MoveJumpSetsOnlyTheNewCell() {
     TEditorFixture f;
     Press(&f.Editor, f.Centre(0, 0));
     Move(&f.Editor, f.Centre(6, 4));
-    int on = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 128; ++x)
-            on += f.Screen.GetPixel(x, y);
-    QCOMPARE(on, 2);
+    QCOMPARE(OnCount(f.Screen), 2);
     QVERIFY(f.Screen.GetPixel(6, 4));
 }
 

@@ -48,8 +48,6 @@ struct TTextFixture : TMainFixture {
         });
         Form.ActionText->trigger();
     }
-    // The control point over the middle of screen pixel (column, row).
-    QPoint Over(int column, int row) { return Centre(column, row); }
 };
 
 } // namespace
@@ -218,7 +216,7 @@ void TestTextTool::CellOfSize8AtPixel10_20() {
     TTextFixture f;
     f.StartText(QStringLiteral("H\nH"));
     QCOMPARE(f.Form.StatusPanelText(1), QStringLiteral("Press ESCAPE to abandon, or left click to place"));
-    f.Click(f.Over(10, 20));
+    f.Click(f.Centre(10, 20));
     const QFontMetrics metrics(DesignFont(TestFamily, 11));
     const QRect first = OnBounds(f.Form.Screen(), QRect(0, 0, 128, 20));
     const QRect second = OnBounds(f.Form.Screen(), QRect(0, 20, 128, 44));
@@ -237,7 +235,7 @@ void TestTextTool::CellOfSize8AtPixel10_20() {
 void TestTextTool::PlacingClickOnRow0() {
     TTextFixture f;
     f.StartText(QStringLiteral("Hg"), 20);
-    f.Click(f.Over(5, 0));
+    f.Click(f.Centre(5, 0));
     const QRect bounds = OnBounds(f.Form.Screen());
     QVERIFY(!bounds.isEmpty()); // only the descender reaches below row 0
     QCOMPARE(bounds.top(), 0);
@@ -250,7 +248,7 @@ void TestTextTool::EmptyText() {
     TTextFixture f;
     f.StartText(QString());
     QVERIFY(f.Form.PlacingText());
-    f.Click(f.Over(30, 30));
+    f.Click(f.Centre(30, 30));
     QCOMPARE(OnCount(f.Form.Screen()), 0);
     QCOMPARE(f.Form.History().UndoCount(), 1);
     QVERIFY(f.Form.Screen().Modified);
@@ -259,7 +257,7 @@ void TestTextTool::EmptyText() {
 void TestTextTool::BlankMiddleLine() {
     TTextFixture f;
     f.StartText(QStringLiteral("H\n\nH"));
-    f.Click(f.Over(10, 20));
+    f.Click(f.Centre(10, 20));
     const QRect first = OnBounds(f.Form.Screen(), QRect(0, 0, 128, 20));
     const QRect third = OnBounds(f.Form.Screen(), QRect(0, 20, 128, 44));
     QCOMPARE(third, first.translated(0, 2 * 11));
@@ -271,7 +269,7 @@ void TestTextTool::WrappedLongLine() {
     f.StartText(longLine);
     const QStringList lines = f.Form.FormText()->ShownLines();
     QVERIFY(lines.size() >= 2);
-    f.Click(f.Over(0, 11));
+    f.Click(f.Centre(0, 11));
     // Each piece starts at column 0, one character height below the last.
     const QRect first = OnBounds(f.Form.Screen(), QRect(0, 0, 128, 11));
     const QRect second = OnBounds(f.Form.Screen(), QRect(0, 11, 128, 11));
@@ -288,7 +286,7 @@ void TestTextTool::TextNeverClearsPixels() {
             f.Form.Screen().SetPixel(x, y, random.bounded(3) == 0);
     const QImage before = f.Form.Screen().Bitmap().copy();
     f.StartText(QStringLiteral("Mmm Www\nQuiz"), 14);
-    f.Click(f.Over(3, 40));
+    f.Click(f.Centre(3, 40));
     int added = 0;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 128; ++x) {
@@ -306,7 +304,7 @@ void TestTextTool::RightButtonPlaces() {
     TTextFixture f;
     f.Form.Screen().SetPixel(60, 40, true);
     f.StartText(QStringLiteral("H"));
-    f.Click(f.Over(60, 40), Qt::RightButton);
+    f.Click(f.Centre(60, 40), Qt::RightButton);
     QVERIFY(f.Form.Screen().GetPixel(60, 40)); // not toggled
     QVERIFY(!OnBounds(f.Form.Screen(), QRect(0, 29, 128, 11)).isEmpty());
     QVERIFY(!f.Form.PlacingText());
@@ -330,10 +328,10 @@ void TestTextTool::EscapeWithoutPlacement() {
 
 void TestTextTool::EscapeRestoresTheDesign() {
     TTextFixture f;
-    f.Click(f.Over(50, 50)); // some design, already modified
+    f.Click(f.Centre(50, 50)); // some design, already modified
     const QImage before = f.Form.Screen().Bitmap().copy();
     f.StartText(QStringLiteral("Hello"), 12);
-    f.MoveTo(f.Over(20, 30));
+    f.MoveTo(f.Centre(20, 30));
     QVERIFY(OnCount(f.Form.Screen()) > 1);
     f.Form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f.Form));
@@ -348,9 +346,9 @@ void TestTextTool::MovesOnlyPreview() {
     TTextFixture f;
     f.StartText(QStringLiteral("Hi"));
     QCOMPARE(OnCount(f.Form.Screen()), 0); // nothing until the mouse moves
-    f.MoveTo(f.Over(10, 20));
+    f.MoveTo(f.Centre(10, 20));
     const QRect here = OnBounds(f.Form.Screen());
-    f.MoveTo(f.Over(40, 50));
+    f.MoveTo(f.Centre(40, 50));
     const QRect there = OnBounds(f.Form.Screen());
     QCOMPARE(there, here.translated(30, 30)); // the old preview is gone
     QVERIFY(!f.Form.Screen().Modified);
@@ -392,14 +390,14 @@ void TestTextTool::TextAgainWhilePending() {
     QFETCH(bool, accept);
     TTextFixture f;
     f.StartText(QStringLiteral("One"));
-    f.MoveTo(f.Over(10, 20));
+    f.MoveTo(f.Centre(10, 20));
     const QRect firstPreview = OnBounds(f.Form.Screen());
     if (accept)
         f.StartText(QStringLiteral("Two"));
     else
         f.AnswerModal(QDialog::Rejected), f.Form.ActionText->trigger();
     QVERIFY(f.Form.PlacingText());
-    f.MoveTo(f.Over(60, 50));
+    f.MoveTo(f.Centre(60, 50));
     QVERIFY(OnBounds(f.Form.Screen(), firstPreview).isEmpty());
     QTest::keyClick(&f.Form, Qt::Key_Escape);
     QCOMPARE(OnCount(f.Form.Screen()), 0);
@@ -410,10 +408,10 @@ void TestTextTool::TextAgainWhilePending() {
 void TestTextTool::OtherCommandsEndThePlacement() {
     QTemporaryDir folder;
     TTextFixture f;
-    f.Click(f.Over(1, 1));
+    f.Click(f.Centre(1, 1));
     const QImage design = f.Form.Screen().Bitmap().copy();
     f.StartText(QStringLiteral("Preview"));
-    f.MoveTo(f.Over(10, 30));
+    f.MoveTo(f.Centre(10, 30));
     f.Dialogs.FileNames << folder.filePath(QStringLiteral("d.bmp"));
     f.Form.ActionSaveDesign->trigger();
     QVERIFY(!f.Form.PlacingText());
@@ -421,7 +419,7 @@ void TestTextTool::OtherCommandsEndThePlacement() {
     QCOMPARE(f.Form.Screen().Bitmap(), design);
 
     f.StartText(QStringLiteral("Preview"));
-    f.MoveTo(f.Over(10, 30));
+    f.MoveTo(f.Centre(10, 30));
     f.Dialogs.Answers << QMessageBox::Yes;
     f.Form.ActionClear->trigger();
     f.Form.ActionUndo->trigger();
