@@ -12,21 +12,11 @@ namespace {
 // The first byte picks the extension, so one corpus covers every loader.
 const char* const Extensions[] = {"bmp", "ico", "png", "jpg", "jpeg", "wmf", "emf"};
 
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "fuzz_picture";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-}
-
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    EnsureApplication();
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(*argc, *argv);  // metafile text needs fonts
     // Small enough that a hostile header cannot make a run slow or exceed
     // the fuzzer's memory limit; large enough for every seed.
     TPicture::SetPixelLimit(4 * 1024 * 1024);

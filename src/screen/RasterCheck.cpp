@@ -40,9 +40,10 @@ const std::array<uint32_t, 256>& CrcTable() {
 }
 
 uint32_t Crc32(const char* data, qint64 length) {
+    const std::array<uint32_t, 256>& table = CrcTable();
     uint32_t crc = 0xFFFFFFFFu;
     for (qint64 i = 0; i < length; ++i)
-        crc = CrcTable()[(crc ^ uint8_t(data[i])) & 0xFF] ^ (crc >> 8);
+        crc = table[(crc ^ uint8_t(data[i])) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
 }
 

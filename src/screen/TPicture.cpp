@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <vector>
 
 namespace {
 
@@ -220,20 +219,10 @@ void TPicture::StretchDraw(QImage& canvas, const QRect& target) const {
     }
     if (FImage.isNull())
         return;
-    std::vector<int> columns;
-    std::vector<int> rows;
-    columns.reserve(size_t(visible.width()));
-    rows.reserve(size_t(visible.height()));
-    for (int x = visible.left(); x <= visible.right(); ++x)
-        columns.push_back(x - target.left());
-    for (int y = visible.top(); y <= visible.bottom(); ++y)
-        rows.push_back(y - target.top());
-    for (size_t r = 0; r < rows.size(); ++r) {
-        QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(visible.top() + int(r)));
-        for (size_t c = 0; c < columns.size(); ++c) {
-            QRgb& pixel = line[visible.left() + int(c)];
-            pixel = Over(SourceColour(columns[c], rows[r], target.size()), pixel);
-        }
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        for (int x = visible.left(); x <= visible.right(); ++x)
+            line[x] = Over(SourceColour(x - target.left(), y - target.top(), target.size()), line[x]);
     }
 }
 

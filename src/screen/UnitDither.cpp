@@ -26,6 +26,9 @@ struct TBitsParameters {
     uint16_t Step;
 };
 
+// The grey of a colour: the plain mean of its channels.
+int Grey(QRgb colour) { return (qRed(colour) + qGreen(colour) + qBlue(colour)) / 3; }
+
 bool ValidBits(int bits) { return unsigned(bits) - 1u < 8u; }
 
 TBitsParameters ParametersFor(int bits) {
@@ -57,10 +60,7 @@ void EndRow(TErrorRow& current, TErrorRow& next, int width) {
 
 } // namespace
 
-int TDither::GetGrey(int x, int y) const {
-    const QRgb colour = Source.pixel(x, y);
-    return (qRed(colour) + qGreen(colour) + qBlue(colour)) / 3;
-}
+int TDither::GetGrey(int x, int y) const { return Grey(Source.pixel(x, y)); }
 
 void TDither::SetLevel(int x, int y, unsigned level) {
     const int grey = int(level & 0xFFu);
@@ -109,8 +109,7 @@ private:
     // direction is +1 moving right, -1 moving left; "ahead" is the next pixel
     // in the row, "behind" the one already done.
     void Process(int x, int y, int direction) {
-        const QRgb colour = reinterpret_cast<const QRgb*>(FDither.Source.constScanLine(y))[x];
-        const int grey = (qRed(colour) + qGreen(colour) + qBlue(colour)) / 3;
+        const int grey = Grey(reinterpret_cast<const QRgb*>(FDither.Source.constScanLine(y))[x]);
         const uint16_t sum = uint16_t(FCurrent[x] + FTable[size_t(grey)]);
         uint16_t level = uint16_t((sum / FStep) * FStep);
         if (level > 255)

@@ -21,10 +21,8 @@ int BandCount(int height) { return height <= 0 ? 0 : (height - 1) / 8 + 1; }
 
 } // namespace
 
-TScreen730::TScreen730() {
-    FBitmap = NewPixelStore(0, 0);
-    SetSize(16, 16);
-    Clear();
+TScreen730::TScreen730() : FBitmap(NewPixelStore(0, 0)) {
+    SetSize(16, 16);  // a new store starts with every pixel off
 }
 
 QImage TScreen730::NewPixelStore(int width, int height) {

@@ -155,6 +155,8 @@ private slots:
     void SolidHatchStylesUseTheirColour_data();
     void SolidHatchStylesUseTheirColour();
     void ArcToAnEmptyBoxDrawsNothing();
+    void MaskBltCopiesPixelForPixel();
+    void RegionCutAfterItsLastScanStillFills();
     void TextInAFlatFrameStaysInItsColumns();
     void ExtremeFontValuesDoNotStopPlayback();
     void DamagedInputIsRefused_data();
@@ -452,6 +454,32 @@ void TestMetafile::ArcToAnEmptyBoxDrawsNothing() {
     QVERIFY(!IsDark(image, 35, 27));
 }
 
+void TestMetafile::MaskBltCopiesPixelForPixel() {
+    // A black 2 x 2 bitmap blitted at (10,10). A MaskBlt has no source size
+    // of its own, so nothing is stretched; the mask position (100, 100) that
+    // follows the bitmap fields must not be taken for a source size.
+    const qint32 one = 0x3F800000;
+    const std::vector<qint32> fields{0, 0, 99, 49, 10, 10, 80, 30, 0xCC0020, 0, 0, one, 0, 0, one, 0, 0, 0, 0,
+                                     128, 40, 168, 16, 100, 100, 0, 0, 0, 0, 0,
+                                     40, 2, 2, 0x00180001, 0, 16, 0, 0, 0, 0,  // BITMAPINFOHEADER
+                                     0, 0, 0, 0};                               // the pixels
+    const QImage image = Played(TMetafile::Load(Emf(EmfRecord(78, fields))), QSize(100, 50));
+    for (const QPoint p : {QPoint(10, 10), QPoint(11, 10), QPoint(10, 11), QPoint(11, 11)})
+        QVERIFY2(IsDark(image, p.x(), p.y()), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+    for (const QPoint p : {QPoint(12, 12), QPoint(50, 25)})
+        QVERIFY2(!IsDark(image, p.x(), p.y()), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+}
+
+void TestMetafile::RegionCutAfterItsLastScanStillFills() {
+    // One scan (20,10)-(60,40) whose closing count is missing at the end of
+    // the record, filled with a black brush.
+    const QByteArray records = WmfRecord(0x06FF, {0, 6, 0, 0, 0, 1, 0, 20, 10, 60, 40, 2, 10, 40, 20, 60}) +
+                               WmfRecord(0x02FC, {0, 0, 0, 0}) + WmfRecord(0x0228, {0, 1});
+    const QImage image = Played(TMetafile::Load(Wmf(records)), QSize(200, 100));
+    QVERIFY(IsDark(image, 40, 25));
+    QVERIFY(!IsDark(image, 80, 25));
+}
+
 void TestMetafile::TextInAFlatFrameStaysInItsColumns() {
     // A frame 0.01 mm high played into 50 pixels stretches the mapping 5000
     // times upwards; glyphs that stretched crashed in the glyph cache of a
@@ -522,6 +550,16 @@ void TestMetafile::DamagedInputIsRefused_data() {
     qToLittleEndian<qint16>(0, emptyBox.data() + 10);
     QTest::newRow("wmf empty box") << emptyBox;
     QTest::newRow("wmf text count beyond record") << Wmf(WmfRecord(0x0521, {30000, 0x4141}));
+    // An old-style bitmap whose bytes do hold its pixels, but more of them
+    // than any bitmap may have.
+    QByteArray hugeBitmap;
+    const int rowBytes = 4000, rows = 2200;
+    Put32(hugeBitmap, quint32(3 + (10 + 22 + rowBytes * rows) / 2));
+    Put16(hugeBitmap, 0x01F9);  // CREATEPATTERNBRUSH
+    for (int v : {0, rowBytes * 8, rows, rowBytes})
+        Put16(hugeBitmap, quint16(v));
+    hugeBitmap += QByteArray("\x01\x01", 2) + QByteArray(22 + rowBytes * rows, '\0');
+    QTest::newRow("wmf old bitmap too large") << Wmf(hugeBitmap);
 }
 
 void TestMetafile::DamagedInputIsRefused() {

@@ -1,5 +1,6 @@
 #include "TEmfPlayer.h"
 
+#include "MetaFields.h"
 #include "TMetaDC.h"
 #include "TMetaDib.h"
 #include "TMetaReader.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-QColor ColorRef(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+using MetaFields::ColorRef;
 
 QVector<QPointF> Points(TMetaReader& in, uint64_t count, bool small) {
     in.NeedItems(count, small ? 4 : 8);
@@ -26,30 +27,6 @@ QVector<QPointF> Points(TMetaReader& in, uint64_t count, bool small) {
 QTransform ReadXform(TMetaReader& in) {
     const double m11 = in.F32(), m12 = in.F32(), m21 = in.F32(), m22 = in.F32(), dx = in.F32(), dy = in.F32();
     return QTransform(m11, m12, m21, m22, dx, dy);
-}
-
-TMetaFont ReadLogFontW(TMetaReader& in) {
-    TMetaFont f;
-    f.Height = in.I32();
-    f.Width = std::fabs(double(in.I32()));
-    f.Escapement = in.I32();
-    in.I32();
-    f.Weight = in.I32();
-    f.Italic = in.U8();
-    f.Underline = in.U8();
-    f.StrikeOut = in.U8();
-    f.Charset = in.U8();
-    in.Skip(3);
-    f.PitchAndFamily = in.U8();
-    QString face;
-    for (int i = 0; i < 32 && in.Left() >= 2; ++i) {
-        const ushort ch = in.U16();
-        if (!ch)
-            break;
-        face.append(QChar(ch));
-    }
-    f.Face = face;
-    return f;
 }
 
 // AlphaBlend's SourceConstantAlpha applied to the whole source image.
@@ -89,7 +66,6 @@ TEmfPlayer::THeader TEmfPlayer::ReadHeader(const QByteArray& bytes) {
     h.Handles = in.U16();
     in.Seek(72);
     const double devW = in.I32(), devH = in.I32(), mmW = in.I32(), mmH = in.I32();
-    h.DevicePixels = QSizeF(devW, devH);
     h.DeviceMm = QSizeF(devW > 0 && mmW > 0 ? mmW / devW : 25.4 / 96, devH > 0 && mmH > 0 ? mmH / devH : 25.4 / 96);
     if (size >= 108) {
         in.Seek(100);
@@ -245,12 +221,7 @@ bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
     case 27: FDC.MoveTo(in.PointL()); return true;
     case 15: {  // SETPIXELV
         const QPointF p = in.PointL();
-        TMetaBrush b;
-        b.Color = ColorRef(in.U32());
-        QPainterPath path;
-        const QPointF t = FDC.LogicalToTarget().map(p);
-        path.addRect(QRectF(std::floor(t.x()), std::floor(t.y()), 1, 1));
-        FDC.FillWith(path, b);
+        FDC.SetPixel(p, ColorRef(in.U32()));
         return true;
     }
     case 118: {  // GRADIENTFILL
@@ -414,7 +385,7 @@ bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
     }
     case 82: {  // EXTCREATEFONTINDIRECTW
         TMetaObject* o = Object(in.U32());
-        const TMetaFont font = ReadLogFontW(in);
+        const TMetaFont font = MetaFields::LogFont(in, true);
         if (o) { o->Type = TMetaObject::Font; o->FontValue = font; }
         return true;
     }
@@ -480,8 +451,11 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         in.U32();
         in.U32();
         const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
+        // Only StretchBlt, AlphaBlend and TransparentBlt give a source size;
+        // MaskBlt's mask fields follow here instead.
         double cxs = cx, cys = cy;
-        if (type != 76 && in.Left() >= 8) { cxs = in.I32(); cys = in.I32(); }
+        const bool sourceSize = type == 77 || type == 114 || type == 116;
+        if (sourceSize && in.Left() >= 8) { cxs = in.I32(); cys = in.I32(); }
         const QRectF dst(x, y, cx, cy);
         if (!cbBmi) {
             FDC.PatBlt(dst, rop);
@@ -513,10 +487,8 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         const uint32_t rop = in.U32();
         const double cx = in.I32(), cy = in.I32();
         const QImage image = Dib(in, offBmi, cbBmi, offBits, cbBits);
-        // Source y counts from the bottom of a bottom-up DIB; our image is top-down.
-        const double top = image.isNull() ? ys : image.height() - ys - cys;
         if (image.isNull() && !cbBmi) FDC.PatBlt(QRectF(x, y, cx, cy), rop);
-        else FDC.DrawImage(QRectF(x, y, cx, cy), image, QRectF(xs, top, cxs, cys), rop);
+        else FDC.DrawImage(QRectF(x, y, cx, cy), image, MetaFields::DibSource(image, xs, ys, cxs, cys), rop);
         return true;
     }
     case 80: {  // SETDIBITSTODEVICE
@@ -524,8 +496,7 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         const double x = in.I32(), y = in.I32(), xs = in.I32(), ys = in.I32(), cx = in.I32(), cy = in.I32();
         const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
         const QImage image = Dib(in, offBmi, cbBmi, offBits, cbBits);
-        const double top = image.isNull() ? ys : image.height() - ys - cy;
-        FDC.DrawImage(QRectF(x, y, cx, cy), image, QRectF(xs, top, cx, cy), 0x00CC0020);
+        FDC.DrawImage(QRectF(x, y, cx, cy), image, MetaFields::DibSource(image, xs, ys, cx, cy), 0x00CC0020);
         return true;
     }
     default: return false;

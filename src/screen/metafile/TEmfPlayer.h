@@ -17,7 +17,6 @@ public:
     struct THeader {
         QRectF Bounds;      // device pixels
         QRectF Frame;       // 0.01 mm
-        QSizeF DevicePixels;
         QSizeF DeviceMm;    // millimetres per device pixel
         int Handles = 0;
     };

@@ -113,6 +113,41 @@ QString FamilyFor(const TMetaFont& font) {
     }
 }
 
+// A metafile font made at about its device size, and what scales it to the
+// exact logical size.
+struct TTextFont {
+    QFont Font;
+    QFontMetricsF Metrics{QFont()};
+    int Pixels = 1;
+    double UnitsPerPixel = 1;  // logical units per font pixel
+    double XStretch = 1;       // for a font of a given average width
+};
+
+TTextFont TextFont(const TMetaFont& f, double scale) {
+    TTextFont t;
+    t.Font = QFont(FamilyFor(f));
+    t.Font.setStyleStrategy(QFont::PreferAntialias);
+    t.Font.setWeight(QFont::Weight(qBound(100, f.Weight ? f.Weight : 400, 900)));
+    t.Font.setItalic(f.Italic);
+    double em = std::fabs(f.Height);
+    if (em == 0)
+        em = 16 / scale;
+    t.Pixels = int(qBound(1.0, std::round(em * scale), 2000.0));
+    t.Font.setPixelSize(t.Pixels);
+    t.Metrics = QFontMetricsF(t.Font);
+    if (f.Height > 0) {  // cell height: the em is smaller by the internal leading
+        const double cell = t.Metrics.ascent() + t.Metrics.descent();
+        em = em * t.Pixels / qMax(1.0, cell);
+        t.Pixels = int(qBound(1.0, std::round(em * scale), 2000.0));
+        t.Font.setPixelSize(t.Pixels);
+        t.Metrics = QFontMetricsF(t.Font);
+    }
+    t.UnitsPerPixel = em / t.Pixels;
+    if (f.Width > 0 && t.Metrics.averageCharWidth() > 0)
+        t.XStretch = qBound(0.05, f.Width / (t.Metrics.averageCharWidth() * t.UnitsPerPixel), 20.0);
+    return t;
+}
+
 }  // namespace
 
 TMetaDC::TMetaDC(QPainter* painter, const QTransform& playback, const QSizeF& deviceMm)
@@ -204,10 +239,31 @@ bool TMetaDC::PrepareDraw(const QRectF& targetBounds) {
     return true;
 }
 
-void TMetaDC::AddToPath(const QPainterPath& targetPath) {
-    if (FPath.elementCount() + targetPath.elementCount() > MaxPathElements)
+void TMetaDC::CheckPathRoom(int added) const {
+    if (FPath.elementCount() + added > MaxPathElements)
         TMetaReader::Fail(QStringLiteral("a path has more than %1 points").arg(MaxPathElements));
+}
+
+void TMetaDC::AddToPath(const QPainterPath& targetPath) {
+    CheckPathRoom(targetPath.elementCount());
     FPath.addPath(targetPath);
+}
+
+Qt::FillRule TMetaDC::FillRule() const { return FState.PolyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill; }
+
+QPainterPath TMetaDC::TakePath() {
+    QPainterPath path = FPath;
+    FInPath = false;
+    FPath = QPainterPath();
+    path.setFillRule(FillRule());
+    return path;
+}
+
+void TMetaDC::FillWithRop2(const QPainterPath& targetPath, const TMetaBrush& brush, int rop2) {
+    const int saved = FState.Rop2;
+    FState.Rop2 = rop2;
+    FillWith(targetPath, brush);
+    FState.Rop2 = saved;
 }
 
 void TMetaDC::FillWith(const QPainterPath& targetPath, const TMetaBrush& b) {
@@ -237,6 +293,15 @@ void TMetaDC::FillWith(const QPainterPath& targetPath, const TMetaBrush& b) {
     FPainter->fillPath(targetPath, brush);
 }
 
+void TMetaDC::SetPixel(const QPointF& logical, const QColor& colour) {
+    const QPointF t = LogicalToTarget().map(logical);
+    QPainterPath path;
+    path.addRect(QRectF(std::floor(t.x()), std::floor(t.y()), 1, 1));
+    TMetaBrush brush;
+    brush.Color = colour;
+    FillWith(path, brush);
+}
+
 void TMetaDC::FillWith(const QPainterPath& targetPath, const QBrush& logicalBrush, const QTransform& toTarget) {
     if (!PrepareDraw(targetPath.boundingRect()))
         return;
@@ -259,11 +324,7 @@ void TMetaDC::PaintRegion(const QPainterPath& targetPath, const TMetaBrush& brus
     }
     QPainterPath path;
     path.addRegion(region);
-    const int saved = FState.Rop2;
-    if (paint == RegionInvert)
-        FState.Rop2 = 6;  // R2_NOT
-    FillWith(path, brush);
-    FState.Rop2 = saved;
+    FillWithRop2(path, brush, paint == RegionInvert ? 6 : FState.Rop2);  // R2_NOT inverts
 }
 
 void TMetaDC::StrokeTarget(const QPainterPath& targetPath) {
@@ -312,7 +373,7 @@ void TMetaDC::DrawShape(const QPainterPath& logical, bool fill, bool stroke) {
         AddToPath(target);
         return;
     }
-    target.setFillRule(FState.PolyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    target.setFillRule(FillRule());
     if (fill)
         FillWith(target, FState.Brush);
     if (stroke)
@@ -343,8 +404,7 @@ void TMetaDC::PolyTo(const QVector<QPointF>& points, bool bezier) {
     const QTransform m = LogicalToTarget();
     if (FPath.elementCount() == 0 || FPath.currentPosition() != m.map(path.elementAt(0)))
         FPath.moveTo(m.map(QPointF(path.elementAt(0))));
-    if (FPath.elementCount() + path.elementCount() > MaxPathElements)
-        TMetaReader::Fail(QStringLiteral("a path has more than %1 points").arg(MaxPathElements));
+    CheckPathRoom(path.elementCount());
     for (int i = 1; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
@@ -419,10 +479,7 @@ void TMetaDC::CloseFigure() {
 }
 
 void TMetaDC::DrawPath(bool fill, bool stroke) {
-    QPainterPath path = FPath;
-    FInPath = false;
-    FPath = QPainterPath();
-    path.setFillRule(FState.PolyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
+    const QPainterPath path = TakePath();
     if (fill)
         FillWith(path, FState.Brush);
     if (stroke)
@@ -430,11 +487,7 @@ void TMetaDC::DrawPath(bool fill, bool stroke) {
 }
 
 void TMetaDC::SelectClipPath(int mode) {
-    QPainterPath path = FPath;
-    FInPath = false;
-    FPath = QPainterPath();
-    path.setFillRule(FState.PolyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
-    CombineClip(path, mode);
+    CombineClip(TakePath(), mode);
 }
 
 void TMetaDC::CombineClip(const QPainterPath& targetPath, int mode) {
@@ -528,20 +581,9 @@ void TMetaDC::PatBlt(const QRectF& dst, uint32_t rop) {
         FPainter->setCompositionMode(QPainter::RasterOp_NotDestination);
         FPainter->fillPath(target, Qt::black);
         break;
-    case 0x5A: {
-        const int saved = FState.Rop2;
-        FState.Rop2 = 7;
-        FillWith(target, FState.Brush);
-        FState.Rop2 = saved;
-        break;
-    }
+    case 0x5A: FillWithRop2(target, FState.Brush, 7); break;    // PATINVERT: R2_XORPEN
     case 0xAA: break;
-    default: {
-        const int saved = FState.Rop2;
-        FState.Rop2 = 13;
-        FillWith(target, FState.Brush);
-        FState.Rop2 = saved;
-    }
+    default: FillWithRop2(target, FState.Brush, 13); break;  // R2_COPYPEN
     }
 }
 
@@ -557,28 +599,12 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
     const double scale = DeviceScale();
     if (!std::isfinite(scale) || scale <= 0)
         return;
-    // The font is made at about its device size and scaled to the exact one.
-    QFont font(FamilyFor(f));
-    font.setStyleStrategy(QFont::PreferAntialias);
-    font.setWeight(QFont::Weight(qBound(100, f.Weight ? f.Weight : 400, 900)));
-    font.setItalic(f.Italic);
-    double em = std::fabs(f.Height);
-    if (em == 0)
-        em = 16 / scale;
-    int pixels = int(qBound(1.0, std::round(em * scale), 2000.0));
-    font.setPixelSize(pixels);
-    QFontMetricsF metrics(font);
-    if (f.Height > 0) {  // cell height: the em is smaller by the internal leading
-        const double cell = metrics.ascent() + metrics.descent();
-        em = em * pixels / qMax(1.0, cell);
-        pixels = int(qBound(1.0, std::round(em * scale), 2000.0));
-        font.setPixelSize(pixels);
-        metrics = QFontMetricsF(font);
-    }
-    const double k = em / pixels;  // logical units per font pixel
-    double xStretch = 1;
-    if (f.Width > 0 && metrics.averageCharWidth() > 0)
-        xStretch = qBound(0.05, f.Width / (metrics.averageCharWidth() * k), 20.0);
+    const TTextFont scaled = TextFont(f, scale);
+    const QFont& font = scaled.Font;
+    const QFontMetricsF& metrics = scaled.Metrics;
+    const int pixels = scaled.Pixels;
+    const double k = scaled.UnitsPerPixel;
+    const double xStretch = scaled.XStretch;
 
     double width = 0;
     QVector<double> advances;

@@ -36,6 +36,8 @@ public:
     void PolyTo(const QVector<QPointF>& points, bool bezier);
     QPainterPath ArcPath(const QRectF& box, const QPointF& start, const QPointF& end, int kind) const;
     void ArcTo(const QRectF& box, const QPointF& start, const QPointF& end);
+    // The one target pixel a logical point falls in.
+    void SetPixel(const QPointF& logical, const QColor& colour);
     void FillWith(const QPainterPath& targetPath, const TMetaBrush& brush);
     // A Qt brush given in logical units (gradients), mapped by toTarget.
     void FillWith(const QPainterPath& targetPath, const QBrush& logicalBrush, const QTransform& toTarget);
@@ -81,7 +83,12 @@ private:
     void StrokeTarget(const QPainterPath& targetPath);
     QRegion TargetClip() const;
     QRegion LogicalRect(const QRectF& logical) const;
+    void CheckPathRoom(int added) const;
     void AddToPath(const QPainterPath& targetPath);
+    // Ends the path under construction and hands it over.
+    QPainterPath TakePath();
+    Qt::FillRule FillRule() const;
+    void FillWithRop2(const QPainterPath& targetPath, const TMetaBrush& brush, int rop2);
 
     QPainter* FPainter;
     QTransform FPlayback;

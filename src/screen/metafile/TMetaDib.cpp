@@ -132,11 +132,16 @@ bool PngIsWhole(const QByteArray& bytes) {
 }
 } // namespace
 
+qint64 TMetaDib::ColourCount(const THeader& h) {
+    if (h.BitCount > 8)
+        return 0;
+    const qint64 full = qint64(1) << h.BitCount;
+    return h.ColoursUsed ? qMin<qint64>(h.ColoursUsed, full) : full;
+}
+
 qint64 TMetaDib::ColourTableBytes(const THeader& h) {
     const qint64 entry = h.Size == 12 ? 3 : 4;
-    qint64 count = 0;
-    if (h.BitCount <= 8)
-        count = h.ColoursUsed ? qMin<qint64>(h.ColoursUsed, qint64(1) << h.BitCount) : qint64(1) << h.BitCount;
+    const qint64 count = ColourCount(h);
     qint64 masks = (h.Compression == BI_BITFIELDS && h.Size == 40) ? 12 : 0;
     return count * entry + masks;
 }
@@ -153,14 +158,13 @@ QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits) {
     // Colour table (DIB_RGB_COLORS); a table of palette indices shows grey.
     QVector<QRgb> table;
     if (h.BitCount <= 8) {
-        const qint64 count = h.ColoursUsed ? qMin<qint64>(h.ColoursUsed, qint64(1) << h.BitCount)
-                                           : qint64(1) << h.BitCount;
+        const qint64 count = ColourCount(h);
         TMetaReader in(header.constData(), header.size());
         in.Seek(qMin<qint64>(h.Size, header.size()));
         for (qint64 i = 0; i < count; ++i) {
             if (in.Left() < (h.Size == 12 ? 3 : 4)) {
-                table.append(qRgb(int(i * 255 / qMax<qint64>(1, count - 1)), int(i * 255 / qMax<qint64>(1, count - 1)),
-                                  int(i * 255 / qMax<qint64>(1, count - 1))));
+                const int grey = int(i * 255 / qMax<qint64>(1, count - 1));
+                table.append(qRgb(grey, grey, grey));
                 continue;
             }
             const int b = in.U8(), g = in.U8(), r = in.U8();
@@ -254,7 +258,7 @@ QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, int gap) {
     const int planes = in.U8();
     const int bitsPixel = in.U8();
     in.Skip(gap);
-    if (width <= 0 || height <= 0 || widthBytes <= 0 || planes != 1)
+    if (width <= 0 || height <= 0 || widthBytes <= 0 || planes != 1 || qint64(width) * height > MaxPixels)
         TMetaReader::Fail(QStringLiteral("a bitmap has an impossible size"));
     // Some writers pack the rows tighter than widthBytes says.
     qint64 rowBytes = widthBytes;
@@ -265,6 +269,8 @@ QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, int gap) {
     if (bitsPixel != 1 && bitsPixel != 24 && bitsPixel != 32)
         return QImage();
     QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        TMetaReader::Fail(QStringLiteral("a bitmap is too large"));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData() + in.Pos());
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = data + rowBytes * y;

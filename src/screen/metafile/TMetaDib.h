@@ -25,5 +25,6 @@ public:
 private:
     struct THeader;
     static THeader ReadHeader(const QByteArray& header);
+    static qint64 ColourCount(const THeader& h);
     static qint64 ColourTableBytes(const THeader& h);
 };

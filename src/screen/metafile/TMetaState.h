@@ -27,7 +27,6 @@ struct TMetaBrush {
     QColor Color = Qt::white;
     int Hatch = 0;
     QImage Pattern;
-    bool MonoPattern = false;  // drawn in text and background colours
 };
 
 struct TMetaFont {

@@ -1,5 +1,6 @@
 #include "TWmfPlayer.h"
 
+#include "MetaFields.h"
 #include "TMetaDC.h"
 #include "TMetaDib.h"
 #include "TMetaReader.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-QColor ColorRef(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+using MetaFields::ColorRef;
 
 // Fixed-parameter records store points as (y, x).
 QPointF YX(TMetaReader& in) {
@@ -157,12 +158,8 @@ bool TWmfPlayer::Shapes(uint16_t function, TMetaReader& in) {
         return true;
     }
     case 0x041F: {  // SETPIXEL
-        TMetaBrush b;
-        b.Color = ColorRef(in.U32());
-        const QPointF t = FDC.LogicalToTarget().map(YX(in));
-        QPainterPath path;
-        path.addRect(QRectF(std::floor(t.x()), std::floor(t.y()), 1, 1));
-        FDC.FillWith(path, b);
+        const QColor colour = ColorRef(in.U32());
+        FDC.SetPixel(YX(in), colour);
         return true;
     }
     default: return false;
@@ -265,25 +262,7 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
     }
     case 0x02FB: {  // CREATEFONTINDIRECT
         o.Type = TMetaObject::Font;
-        TMetaFont& f = o.FontValue;
-        f.Height = in.I16();
-        f.Width = std::fabs(double(in.I16()));
-        f.Escapement = in.I16();
-        in.I16();
-        f.Weight = in.I16();
-        f.Italic = in.U8();
-        f.Underline = in.U8();
-        f.StrikeOut = in.U8();
-        f.Charset = in.U8();
-        in.Skip(3);
-        f.PitchAndFamily = in.U8();
-        QByteArray face;
-        while (in.Left() > 0 && face.size() < 32) {
-            const char c = char(in.U8());
-            if (!c) break;
-            face.append(c);
-        }
-        f.Face = QString::fromLatin1(face);
+        o.FontValue = MetaFields::LogFont(in, false);
         Add(o);
         return true;
     }
@@ -325,10 +304,11 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
                 for (int k = 0; k < count / 2; ++k) {
                     const double left = in.I16(), right = in.I16();
                     o.RegionValue.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
-                    o.RegionValue.setFillRule(Qt::WindingFill);  // a union of its rectangles
                 }
-                in.U16();
+                if (in.Left() >= 2)
+                    in.U16();  // the scan's count again
             }
+            o.RegionValue.setFillRule(Qt::WindingFill);  // a union of its rectangles
         }
         Add(o);
         return true;
@@ -374,8 +354,8 @@ bool TWmfPlayer::Bitmaps(uint16_t function, TMetaReader& in, qint64 words) {
         const double h = in.I16(), w = in.I16();
         const QPointF dst = YX(in);
         const QImage image = TMetaDib::DecodePacked(in.Bytes(in.Left()));
-        const double top = image.isNull() ? src.y() : image.height() - src.y() - sh;
-        FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, QRectF(src.x(), top, sw, sh), rop);
+        FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, MetaFields::DibSource(image, src.x(), src.y(), sw, sh),
+                      rop);
         return true;
     }
     case 0x0D33: {  // SETDIBTODEV
@@ -386,8 +366,8 @@ bool TWmfPlayer::Bitmaps(uint16_t function, TMetaReader& in, qint64 words) {
         const double h = in.I16(), w = in.I16();
         const QPointF dst = YX(in);
         const QImage image = TMetaDib::DecodePacked(in.Bytes(in.Left()));
-        const double top = image.isNull() ? src.y() : image.height() - src.y() - h;
-        FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, QRectF(src.x(), top, w, h), 0x00CC0020);
+        FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, MetaFields::DibSource(image, src.x(), src.y(), w, h),
+                      0x00CC0020);
         return true;
     }
     default: return false;

@@ -19,7 +19,6 @@ public:
         int UnitsPerInch = 0;
         qint64 RecordsAt = 0;
         int Objects = 0;
-        QRectF Window;       // non-placeable: the window the file sets, if any
     };
     static THeader ReadHeader(const QByteArray& bytes);
 
