@@ -1,7 +1,9 @@
+#include "TAppError.h"
 #include "UnitScreen730.h"
 
 #include <QPainter>
 #include <QtTest>
+#include <limits>
 
 using Pixels = QList<QPoint>;
 
@@ -14,6 +16,7 @@ private slots:
     void setSizeKeepsOverlapAndAddsOff();
     void setSizeThroughEmpty_data();
     void setSizeThroughEmpty();
+    void setSizeTooLargeKeepsScreen();
     void packWorkedExamples_data();
     void packWorkedExamples();
     void packRoundTrip_data();
@@ -95,6 +98,16 @@ void TestScreen730::setSizeThroughEmpty() {
     QVERIFY(!screen.GetPixel(1, 1));
     screen.SetSize(8, 8);
     QVERIFY(!screen.GetPixel(1, 1)); // nothing survives an empty store
+}
+
+void TestScreen730::setSizeTooLargeKeepsScreen() {
+    TScreen730 screen;
+    screen.SetPixel(2, 3, true);
+    // A row this long cannot even be addressed, so no store is made.
+    QVERIFY_THROWS_EXCEPTION(TAppError, screen.SetSize(std::numeric_limits<int>::max(), 2));
+    QCOMPARE(screen.Width(), 16);
+    QCOMPARE(screen.Height(), 16);
+    QVERIFY(screen.GetPixel(2, 3));
 }
 
 void TestScreen730::packWorkedExamples_data() {
