@@ -9,6 +9,13 @@ namespace {
 
 TDialogs* CurrentDialogs = nullptr;
 
+// The file the user confirmed, or an empty string on Cancel.
+QString ChosenFile(QFileDialog& dialog) {
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().first()
+               : QString();
+}
+
 QMessageBox::Icon IconOf(TDialogs::Kind kind) {
     switch (kind) {
     case TDialogs::Kind::Error:
@@ -46,17 +53,13 @@ QString TDialogs::SaveFileName(QWidget* parent, const QString& title, const QStr
     dialog.setDefaultSuffix(defaultSuffix);
     // The programs ask "Overwrite existing file?" themselves where they must.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().first()
-               : QString();
+    return ChosenFile(dialog);
 }
 
 QString TDialogs::OpenPictureName(QWidget* parent, const QString& title, const QString& fileName,
                                   const QString& filter) {
     TOpenPictureDialog dialog(parent, title, fileName, filter);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-               ? dialog.selectedFiles().first()
-               : QString();
+    return ChosenFile(dialog);
 }
 
 TDialogs& TDialogs::Current() {

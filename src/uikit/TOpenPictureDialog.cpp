@@ -1,6 +1,6 @@
 #include "TOpenPictureDialog.h"
 
-#include "TAppError.h"
+#include "GuardedCall.h"
 #include "TPicture.h"
 
 #include <QFileInfo>
@@ -61,10 +61,8 @@ QImage TOpenPictureDialog::Preview(const QString& fileName, const QSize& size, Q
         if (picture.Width() > 0 && picture.Height() > 0)
             picture.StretchDraw(image, FittedRect(QSize(picture.Width(), picture.Height()), size));
         return image;
-    } catch (const TAppError& error) {
-        caption = error.Message();
     } catch (const std::exception& error) {
-        caption = QString::fromLocal8Bit(error.what());
+        caption = ErrorMessage(error);
     }
     return QImage();
 }

@@ -22,9 +22,7 @@ QByteArray Serialize(bool welcomeEnabled, int gaugeType, const TScreen730& scree
 
 TSetupFileContents Parse(const QByteArray& bytes) {
     const TAppError invalid(QStringLiteral("Invalid file format"));
-    if (bytes.size() < 4 || qFromLittleEndian<qint32>(bytes.constData()) != Version)
-        throw invalid;
-    if (bytes.size() < HeaderSize)
+    if (bytes.size() < HeaderSize || qFromLittleEndian<qint32>(bytes.constData()) != Version)
         throw invalid;
     TSetupFileContents contents;
     contents.WelcomeEnabled = bytes[4] != 0;

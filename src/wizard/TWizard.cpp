@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int ClientWidth = 608;
-constexpr int ClientHeight = 354;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 23;
 
@@ -100,24 +98,22 @@ TWizardPage* TWizard::NeighbourEnabledPage(int step) const {
     return nullptr;
 }
 
-void TWizard::Next() {
-    if (!FActive)
-        return;
+void TWizard::Move(int step, const std::function<void(bool& allow)>& handler) {
     bool allow = true;
-    if (FActive->OnNextButtonClick)
-        FActive->OnNextButtonClick(allow);
-    if (auto* target = allow ? NeighbourEnabledPage(+1) : nullptr)
+    if (handler)
+        handler(allow);
+    if (auto* target = allow ? NeighbourEnabledPage(step) : nullptr)
         ChangePage(target);
 }
 
+void TWizard::Next() {
+    if (FActive)
+        Move(+1, FActive->OnNextButtonClick);
+}
+
 void TWizard::Back() {
-    if (!FActive)
-        return;
-    bool allow = true;
-    if (FActive->OnBackButtonClick)
-        FActive->OnBackButtonClick(allow);
-    if (auto* target = allow ? NeighbourEnabledPage(-1) : nullptr)
-        ChangePage(target);
+    if (FActive)
+        Move(-1, FActive->OnBackButtonClick);
 }
 
 void TWizard::Finish() {

@@ -17,6 +17,8 @@ class QStackedWidget;
 class TWizard : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int ClientWidth = 608;
+    static constexpr int ClientHeight = 354;
     static constexpr int SideWidth = 188;
     static constexpr int ButtonBarHeight = 40;
 
@@ -47,6 +49,8 @@ private:
     void LayOutButtons();
     void UpdateButtons();
     void ChangePage(TWizardPage* target);
+    // Next (+1) or Back (-1): the page's handler may veto, then the nearest enabled page.
+    void Move(int step, const std::function<void(bool& allow)>& handler);
     TWizardPage* NeighbourEnabledPage(int step) const;
     void Guarded(const std::function<void()>& action);
 

@@ -37,11 +37,11 @@ TWizardPage::TWizardPage(Kind kind, const QString& name, QWidget* parent)
     FSubtitle->setObjectName(name + QStringLiteral("Subtitle"));
     FPicture = new QLabel(FHeader);
     FPicture->setObjectName(name + QStringLiteral("Picture"));
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Sunken);
-    divider->setGeometry(0, HeaderHeight - 2, 0, 2);
-    divider->setObjectName(name + QStringLiteral("Divider"));
+    FDivider = new QFrame(this);
+    FDivider->setFrameShape(QFrame::HLine);
+    FDivider->setFrameShadow(QFrame::Sunken);
+    FDivider->setGeometry(0, HeaderHeight - 2, 0, 2);
+    FDivider->setObjectName(name + QStringLiteral("Divider"));
 }
 
 void TWizardPage::SetHeader(const QString& title, const QString& subtitle, const QPixmap& picture) {
@@ -56,8 +56,7 @@ void TWizardPage::SetHeader(const QString& title, const QString& subtitle, const
     FSubtitle->setGeometry(32, 30, textWidth - 16, 16);
     FPicture->setGeometry(pageWidth - PictureSize - 4, 1, PictureSize, PictureSize);
     FHeader->setGeometry(0, 0, pageWidth, HeaderHeight - 2);
-    if (auto* divider = findChild<QFrame*>(objectName() + QStringLiteral("Divider")))
-        divider->setGeometry(0, HeaderHeight - 2, pageWidth, 2);
+    FDivider->setGeometry(0, HeaderHeight - 2, pageWidth, 2);
 }
 
 QString TWizardPage::Title() const { return FTitle ? FTitle->text() : QString(); }

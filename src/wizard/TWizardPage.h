@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class QFrame;
 class QLabel;
 
 // The buttons of the wizard container, in the order the container knows them.
@@ -68,4 +69,5 @@ private:
     QLabel* FTitle = nullptr;
     QLabel* FSubtitle = nullptr;
     QLabel* FPicture = nullptr;
+    QFrame* FDivider = nullptr;
 };

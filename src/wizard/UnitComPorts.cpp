@@ -14,14 +14,14 @@ const QString ComPortKey = QStringLiteral("ComPort");
 
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-int SelectLastMatch(QComboBox* comboBox, const std::function<bool(const QString&)>& matches) {
+void SelectLastMatch(QComboBox* comboBox, const std::function<bool(const QString&)>& matches) {
+    if (comboBox->count() == 0)
+        return;
     int position = 0;
     for (int i = 0; i < comboBox->count(); ++i)
         if (matches(comboBox->itemText(i)))
             position = i;
-    if (position < comboBox->count())
-        comboBox->setCurrentIndex(position);
-    return position;
+    comboBox->setCurrentIndex(position);
 }
 
 // Compares the digit runs starting at a[i] and b[j] as numbers of any length.
@@ -41,6 +41,21 @@ int CompareDigitRuns(const QString& a, int& i, const QString& b, int& j) {
         return runA.size() < runB.size() ? -1 : 1;
     const int order = runA.compare(runB);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+QStringList DescribedPorts(const QList<QSerialPortInfo>& ports) {
+    QStringList entries;
+    for (const QSerialPortInfo& port : ports)
+        if (!port.description().isEmpty())
+            entries.append(QStringLiteral("%1 (%2)").arg(port.description(), port.portName()));
+    return entries;
+}
+
+QStringList PortNames(const QList<QSerialPortInfo>& ports) {
+    QStringList names;
+    for (const QSerialPortInfo& port : ports)
+        names.append(port.portName());
+    return names;
 }
 
 } // namespace
@@ -120,12 +135,7 @@ QStringList MergeComPorts(const QStringList& described, const QStringList& plain
     return result;
 }
 
-void EnumComPortDevices(QStringList& list) {
-    list.clear();
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        if (!port.description().isEmpty())
-            list.append(QStringLiteral("%1 (%2)").arg(port.description(), port.portName()));
-}
+void EnumComPortDevices(QStringList& list) { list = DescribedPorts(QSerialPortInfo::availablePorts()); }
 
 QStringList PlainComPorts(QStringList names, const QStringList& given, TPortNaming naming) {
     if (naming == TPortNaming::DeviceName) {
@@ -146,18 +156,14 @@ QStringList PlainComPorts(QStringList names, const QStringList& given, TPortNami
 }
 
 void EnumSerialCommPorts(QStringList& list) {
-    QStringList names;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        names.append(port.portName());
-    list = PlainComPorts(names, list, NativePortNaming());
+    list = PlainComPorts(PortNames(QSerialPortInfo::availablePorts()), list, NativePortNaming());
 }
 
 void ListComPorts(QStringList& target) {
-    QStringList described;
-    EnumComPortDevices(described);
-    QStringList plain;
-    EnumSerialCommPorts(plain);
-    target = MergeComPorts(described, plain, NativePortNaming());
+    // One look at the system's ports serves both lists.
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    const QStringList plain = PlainComPorts(PortNames(ports), QStringList(), NativePortNaming());
+    target = MergeComPorts(DescribedPorts(ports), plain, NativePortNaming());
 }
 
 void SelectComPort(QComboBox* comboBox, int number) {
@@ -172,7 +178,7 @@ void RememberComPort(const QString& entry) {
     if (NativePortNaming() == TPortNaming::ComNumber)
         PelmoraSettings::WriteInteger(ComPortKey, ComPortNumber(entry));
     else
-        PelmoraSettings::WriteString(ComPortKey, entry.isEmpty() ? QString() : ComPortName(entry));
+        PelmoraSettings::WriteString(ComPortKey, ComPortName(entry));
 }
 
 void SelectRememberedComPort(QComboBox* comboBox) {

@@ -16,6 +16,7 @@
 #include "UnitNotebookDB.h"
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
+#include "WelcomePayload.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -42,8 +43,8 @@
 
 namespace {
 
-constexpr int ClientWidth = 608;
-constexpr int ClientHeight = 354;
+constexpr int ClientWidth = TWizard::ClientWidth;
+constexpr int ClientHeight = TWizard::ClientHeight;
 constexpr int PageWidth = ClientWidth - TWizard::SideWidth;
 constexpr int ContentLeft = 40;
 constexpr int ContentTop = 76;
@@ -439,11 +440,12 @@ int TFormPelmora::ActivePageNumber() const {
     return KWizardWelcomeScreen->IndexOf(KWizardWelcomeScreen->ActivePage()) + 1;
 }
 
-int TFormPelmora::ScreenHeight() const { return RadioButton730961->isChecked() ? 64 : 128; }
-
-int TFormPelmora::ScreenPageCount() const { return RadioButton730961->isChecked() ? 4 : 8; }
-
+// All three follow the gauge-type option.
 int TFormPelmora::GaugeType() const { return RadioButton730961->isChecked() ? 0 : 1; }
+
+int TFormPelmora::ScreenHeight() const { return SetupFile::ScreenHeight(GaugeType()); }
+
+int TFormPelmora::ScreenPageCount() const { return WelcomePayload::PageCount(ScreenHeight()); }
 
 void TFormPelmora::SetPagesEnabled(std::initializer_list<int> numbers, bool enabled) {
     for (int number : numbers)
@@ -476,9 +478,12 @@ void TFormPelmora::DrawLcdPreview(const TScreen730& screen, int x, int y, QImage
     }
     TFastBitmap fast(lcd);
     const TFastColor dark = FastColor(16, 16, 16);
-    for (int i = 0; i < screen.Width(); ++i)
-        for (int j = 0; j < screen.Height(); ++j)
-            if (screen.GetPixel(i, j) && i < fast.Width() && j < fast.Height())
+    // Screen pixels outside the LCD area are not drawn.
+    const int width = qMin(screen.Width(), fast.Width());
+    const int height = qMin(screen.Height(), fast.Height());
+    for (int i = 0; i < width; ++i)
+        for (int j = 0; j < height; ++j)
+            if (screen.GetPixel(i, j))
                 fast.PutPixel(i, j, dark);
     QPainter painter(&target);
     fast.DrawTo(painter, x, y);
@@ -529,23 +534,26 @@ void TFormPelmora::SaveSettings() {
     s.Save();
 }
 
+bool TFormPelmora::FileLocated(const QString& fileName, bool& allow) {
+    if (QFileInfo::exists(fileName))
+        return true;
+    TDialogs::Current().Message(this, TDialogs::Kind::Error, QStringLiteral("Unable to locate file"),
+                                QMessageBox::Ok);
+    allow = false;
+    return false;
+}
+
 void TFormPelmora::LoadSetupFile(bool& allow) {
     const QString fileName = EditFilenameOpen->text();
-    if (!QFileInfo::exists(fileName)) {
-        TDialogs::Current().Message(this, TDialogs::Kind::Error, QStringLiteral("Unable to locate file"),
-                                    QMessageBox::Ok);
-        allow = false;
+    if (!FileLocated(fileName, allow))
         return;
-    }
     RequireRegularFile(fileName);
     bool enabled = true;
     int gaugeType = 0;
-    TScreen730 screen;
-    ::LoadSetupFile(fileName, enabled, gaugeType, screen);
+    // Changes nothing unless the whole file is valid; the screen takes the file's size.
+    ::LoadSetupFile(fileName, enabled, gaugeType, *WelcomeScreen);
     WelcomeEnabled = enabled;
     CheckPair(RadioButton807, RadioButton730961, gaugeType != 0);
-    WelcomeScreen->SetSize(ScreenWidth(), ScreenHeight());
-    WelcomeScreen->Assign(screen);
 }
 
 void TFormPelmora::SaveSetupFile(bool& allow) {
@@ -605,11 +613,7 @@ void TFormPelmora::KWizardInteriorPageWelcomeTypeNextButtonClick(bool&) {
 }
 
 void TFormPelmora::KWizardInteriorPageImportNextButtonClick(bool& allow) {
-    if (QFileInfo::exists(EditFilenameImport->text()))
-        return;
-    TDialogs::Current().Message(this, TDialogs::Kind::Error, QStringLiteral("Unable to locate file"),
-                                QMessageBox::Ok);
-    allow = false;
+    FileLocated(EditFilenameImport->text(), allow);
 }
 
 void TFormPelmora::KWizardInteriorPageAspectEnterPage() {

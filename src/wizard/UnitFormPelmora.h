@@ -113,6 +113,8 @@ private:
     QLineEdit* AddFileBox(TWizardPage* page, const QString& editName, const QString& buttonName,
                           int top);
     void SetPagesEnabled(std::initializer_list<int> numbers, bool enabled);
+    // "Unable to locate file" and a veto when no such file exists.
+    bool FileLocated(const QString& fileName, bool& allow);
 
     // Handlers.
     void KWizardWelcomePageWelcomeScreenEnterPage();

@@ -83,8 +83,7 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
     // A port given up on leaves the page as it is, with Back and Cancel.
     const bool opened = NativePortNaming() == TPortNaming::ComNumber
                             ? TessolinTransfer->OpenLink(ComPortNumber(entry), TransferBaud)
-                            : TessolinTransfer->OpenLink(
-                                  entry.isEmpty() ? QString() : ComPortName(entry), TransferBaud);
+                            : TessolinTransfer->OpenLink(ComPortName(entry), TransferBaud);
     if (!opened) {
         LabelTransferStatus->setText(
             QStringLiteral("No port was opened. Click \"< Back\" to choose another "
