@@ -3,6 +3,7 @@
 #include "DesignBitmap.h"
 #include "DesignText.h"
 #include "DesignerArt.h"
+#include "GuardedCall.h"
 #include "AtomicFile.h"
 #include "ScreenSizeArguments.h"
 #include "TAppError.h"
@@ -163,15 +164,7 @@ void TFormMain::CreateStatusBar() {
 QString TFormMain::StatusPanelText(int panel) const { return FStatusPanels[panel]->text(); }
 
 bool TFormMain::Guarded(const std::function<void()>& command) {
-    bool finished = false;
-    try {
-        command();
-        finished = true;
-    } catch (const TAppError& error) {
-        ShowErrorBox(this, error.Message());
-    } catch (const std::exception& error) {
-        ShowErrorBox(this, QString::fromLocal8Bit(error.what()));
-    }
+    const bool finished = GuardedCall(this, command);
     UpdateActions();
     return finished;
 }
