@@ -6,7 +6,6 @@
 #include "GuardedCall.h"
 #include "AtomicFile.h"
 #include "ScreenSizeArguments.h"
-#include "TAppError.h"
 #include "TDialogs.h"
 #include "TPicture.h"
 #include "UnitDither.h"
