@@ -183,7 +183,11 @@ TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extensi
 }
 
 TPicture TPicture::LoadFromFile(const QString& fileName) {
-    const QString format = CheckedExtension(QFileInfo(fileName).suffix());
+    const QFileInfo info(fileName);
+    const QString format = CheckedExtension(info.suffix());
+    // Opening a pipe or a device could block for ever; a folder reads as nothing.
+    if (info.exists() && !info.isFile())
+        throw TAppError(QStringLiteral("Cannot open the picture \"%1\": it is not a regular file").arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw TAppError(QStringLiteral("Cannot open the picture \"%1\": %2").arg(fileName, file.errorString()));

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -164,6 +165,24 @@ private slots:
     void missingFileNamed() {
         const QString path = FDir.filePath(QStringLiteral("missing.bmp"));
         QVERIFY(Message([&] { TPicture::LoadFromFile(path); }).contains(path));
+    }
+
+    void notRegularFileRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("named pipe") << "pipe";
+    }
+    // Opening a pipe would wait for a writer for ever.
+    void notRegularFileRefused() {
+        QFETCH(QString, kind);
+        const QString path = FDir.filePath(kind + QStringLiteral(".png"));
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const QString message = Message([&] { TPicture::LoadFromFile(path); });
+        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("not a regular file")),
+                 qPrintable(message));
     }
 
     // The header's size is refused before any pixel is decoded.
