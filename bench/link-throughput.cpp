@@ -18,12 +18,13 @@ namespace {
 
 // Bytes on the wire after identification, both directions.
 qint64 ExchangedBytes(int payloadSize, int firstPage) {
-    const int endPage = firstPage + payloadSize / 264;
+    constexpr int PageSize = TTessolinTransfer::PageSize;
+    const int endPage = firstPage + payloadSize / PageSize;
     qint64 bytes = 2 + QByteArray("X").size() + 1 + QByteArray::number(firstPage).size() + 1 +
                    QByteArray::number(endPage - 1).size();
     int frames = 0;
-    for (int left = payloadSize; left > 0 || frames == 0; left -= 264, ++frames)
-        bytes += 2 + 2 * (qMin(left, 264) + 1);
+    for (int left = payloadSize; left > 0 || frames == 0; left -= PageSize, ++frames)
+        bytes += 2 + 2 * (qMin(left, PageSize) + 1);
     bytes += 1;          // EOT
     bytes += frames + 2; // the gauge's ACKs: command, each frame, EOT
     return bytes;
@@ -68,13 +69,13 @@ double RunCase(const QString& emulator, const QString& logDir, int rate, int hei
     return failed || !done ? -1 : measuredMs;
 }
 
-} // namespace
-
 // The value of the option name, or fallback.
 QString OptionValue(const QStringList& arguments, const QString& name, const QString& fallback) {
     const int at = arguments.indexOf(name);
     return at > 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : fallback;
 }
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

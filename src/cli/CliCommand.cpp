@@ -2,7 +2,7 @@
 
 #include "TAppError.h"
 
-#include <cstdio>
+#include <cstdlib>
 
 namespace Cli {
 

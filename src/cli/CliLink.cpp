@@ -46,6 +46,10 @@ void Open(TTessolinTransfer& link, const QString& port) {
         throw TAppError(link.LastError());
 }
 
+QByteArray CommandText(const QString& text) {
+    return text.toLatin1().replace('|', LinkByte::FS);
+}
+
 bool RunUntil(const std::function<bool()>& done, int capMs) {
     QElapsedTimer clock;
     clock.start();

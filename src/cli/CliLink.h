@@ -17,6 +17,8 @@ QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption&
 std::unique_ptr<TTessolinTransfer> NewLink();
 // Opens at 19200 as the wizard does; throws TAppError when no port opens.
 void Open(TTessolinTransfer& link, const QString& port);
+// A gauge command text given on the command line: '|' separates its fields.
+QByteArray CommandText(const QString& text);
 // Runs the event loop until done() holds or capMs has passed; answers done().
 bool RunUntil(const std::function<bool()>& done, int capMs);
 } // namespace CliLink

@@ -25,8 +25,4 @@ std::optional<QString> FirstDifference(const QByteArray& expected, const QByteAr
     return std::nullopt;
 }
 
-QByteArray CommandText(const QString& text) {
-    return text.toLatin1().replace('|', LinkByte::FS);
-}
-
 } // namespace FlashReadBack

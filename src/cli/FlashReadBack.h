@@ -12,6 +12,4 @@ int PagesFor(int bytes);
 // Where read differs from expected, as "page P, offset O: ..."; nothing when
 // the first expected.size() bytes agree. Bytes past expected do not count.
 std::optional<QString> FirstDifference(const QByteArray& expected, const QByteArray& read, int firstPage);
-// A command text given on the command line: '|' separates its fields.
-QByteArray CommandText(const QString& text);
 } // namespace FlashReadBack

@@ -1,7 +1,6 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
-#include "FlashReadBack.h"
 #include "TAppError.h"
 
 #include <QList>
@@ -19,7 +18,8 @@ struct TBatchRead {
     QByteArray ListText;
     QString DetailsTemplate;
     bool Listing = true;
-    int Current = 0;
+    // With details, one result per batch read so far: its size is the next
+    // batch, and a fresh start (after a gauge reset) begins at the first.
     QList<TBatchReadings> Results;
     bool Done = false;
     QString Failure;
@@ -35,25 +35,25 @@ struct TBatchRead {
         else if (DetailsTemplate.isEmpty())
             KeepList(link);
         Listing = false;
-        if (DetailsTemplate.isEmpty() || Current >= link.Batches.Count()) {
+        const int next = int(Results.size());
+        if (DetailsTemplate.isEmpty() || next >= link.Batches.Count()) {
             Done = true;
             return;
         }
         QString text = DetailsTemplate;
-        const QString number = QString::number(link.Batches.Items(Current).Number);
+        const QString number = QString::number(link.Batches.Items(next).Number);
         text = text.contains(QStringLiteral("%1")) ? text.arg(number) : text + QLatin1Char('|') + number;
-        link.ReadBatchDetails(Current, FlashReadBack::CommandText(text));
+        link.ReadBatchDetails(next, CliLink::CommandText(text));
     }
     void KeepList(const TTessolinTransfer& link) {
         for (int i = 0; i < link.Batches.Count(); ++i)
             Results.append({link.Batches.Items(i), {}});
     }
     void KeepReadings(const TTessolinTransfer& link) {
-        TBatchReadings result{link.Batches.Items(Current), {}};
+        TBatchReadings result{link.Batches.Items(int(Results.size())), {}};
         for (int i = 0; i < link.Readings.Count(); ++i)
             result.Readings.append(link.Readings.Items(i));
         Results.append(result);
-        ++Current;
     }
     bool Ended() const { return Done || !Failure.isEmpty(); }
 };
@@ -90,10 +90,14 @@ int RunReadBatches(const QStringList& arguments) {
         throw TAppError(QStringLiteral("--list-command is required: the batch list command of this gauge model"));
 
     TBatchRead read;
-    read.ListText = FlashReadBack::CommandText(parser.value(list));
+    read.ListText = CliLink::CommandText(parser.value(list));
     read.DetailsTemplate = parser.value(details);
     std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
-    link->OnInstrumentConnect = [&] { read.Start(*link); };
+    // Again after a gauge reset, but a finished read keeps its results.
+    link->OnInstrumentConnect = [&] {
+        if (!read.Ended())
+            read.Start(*link);
+    };
     link->OnCommandComplete = [&] { read.Completed(*link); };
     link->OnTimeout = [&] { read.Failure = CliLink::GaugeFailedToRespond; };
     link->OnCommandNotAvailable = [&] { read.Failure = QStringLiteral("The gauge refused the command"); };

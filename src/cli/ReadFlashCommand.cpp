@@ -7,7 +7,7 @@
 
 namespace {
 
-int PositiveOption(const QCommandLineParser& parser, const QCommandLineOption& option, int minimum) {
+int WholeNumberOption(const QCommandLineParser& parser, const QCommandLineOption& option, int minimum) {
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < minimum)
@@ -48,14 +48,16 @@ int RunReadFlash(const QStringList& arguments) {
     if (!parser.isSet(output))
         throw TAppError(QStringLiteral("-o FILE is required"));
     TPageDownload download;
-    download.FirstPage = PositiveOption(parser, first, 0);
-    download.PageCount = PositiveOption(parser, count, 1);
-    download.CommandText = FlashReadBack::CommandText(parser.value(command));
+    download.FirstPage = WholeNumberOption(parser, first, 0);
+    download.PageCount = WholeNumberOption(parser, count, 1);
+    download.CommandText = CliLink::CommandText(parser.value(command));
 
     std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
-    // Again after a gauge reset: the download starts over.
+    // Again after a gauge reset the download starts over, but a finished
+    // one keeps the pages it read.
     link->OnInstrumentConnect = [&] {
-        link->StartPageDownload(download.FirstPage, download.PageCount, download.CommandText);
+        if (!download.Ended())
+            link->StartPageDownload(download.FirstPage, download.PageCount, download.CommandText);
     };
     link->OnPageDownloadComplete = [&] { download.Done = true; };
     link->OnTimeout = [&] { download.Failure = CliLink::GaugeFailedToRespond; };

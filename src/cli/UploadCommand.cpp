@@ -106,7 +106,11 @@ int RunUpload(const QStringList& arguments) {
     LoadSetupFile(fileName, upload.WelcomeEnabled, upload.GaugeType, upload.Screen);
 
     std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
-    link->OnInstrumentConnect = [&] { upload.Start(*link); }; // again after a gauge reset
+    // Again after a gauge reset, but not once the outcome is known.
+    link->OnInstrumentConnect = [&] {
+        if (!upload.Ended())
+            upload.Start(*link);
+    };
     link->OnProgress = ShowProgress;
     link->OnPageUploadComplete = [&] { upload.Uploaded(*link); };
     link->OnPageDownloadComplete = [&] { upload.ReadBack(*link); };

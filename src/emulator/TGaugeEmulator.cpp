@@ -4,12 +4,10 @@
 #include "PageCrc.h"
 #include "TGaugeService.h"
 
-#include <QFile>
 #include <QList>
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -24,7 +22,6 @@ bool IsUpperHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
-
 bool ReadDecimal(const QByteArray& text, int& value) {
     bool ok = false;
     value = text.toInt(&ok);
@@ -38,20 +35,26 @@ TGaugeEmulator::TGaugeEmulator(int masterFd, const TGaugeOptions& options) : FMa
         FOptions, [this](const QByteArray& bytes) { Send(bytes); }, [this](int page) { return ReadPage(page); });
     if (!FOptions.LogFile.isEmpty())
         FLog = std::fopen(FOptions.LogFile.toLocal8Bit().constData(), "a");
-    if (!FOptions.FlashFile.isEmpty()) {
-        // Unwritten flash reads as erased (0xFF); an existing file keeps its pages.
-        const int fd = ::open(FOptions.FlashFile.toLocal8Bit().constData(), O_RDWR | O_CREAT, 0644);
-        if (fd >= 0) {
-            const off_t wanted = off_t(FOptions.FlashPages) * PageBytes;
-            const off_t size = ::lseek(fd, 0, SEEK_END);
-            if (size < wanted) {
-                const QByteArray erased(int(wanted - size), char(0xFF));
-                if (::pwrite(fd, erased.constData(), erased.size(), size) != erased.size())
-                    std::perror("gauge-emulator: flash file");
-            }
-            ::close(fd);
-        }
+    LoadFlash();
+}
+
+// The whole flash is held in memory; a flash file is read once and every
+// page written goes through to it, so it survives the run.
+void TGaugeEmulator::LoadFlash() {
+    FFlash = QByteArray(qsizetype(qMax(0, FOptions.FlashPages)) * PageBytes, char(0xFF)); // erased
+    if (FOptions.FlashFile.isEmpty())
+        return;
+    FFlashFile.setFileName(FOptions.FlashFile);
+    if (!FFlashFile.open(QIODevice::ReadWrite)) {
+        std::fprintf(stderr, "gauge-emulator: flash file: %s\n", qPrintable(FFlashFile.errorString()));
+        return;
     }
+    const QByteArray stored = FFlashFile.read(FFlash.size());
+    FFlash.replace(0, stored.size(), stored);
+    // Unwritten flash reads as erased: the file grows to the whole flash.
+    if (stored.size() < FFlash.size() &&
+        (!FFlashFile.seek(stored.size()) || FFlashFile.write(FFlash.mid(stored.size())) < 0 || !FFlashFile.flush()))
+        std::fprintf(stderr, "gauge-emulator: flash file: %s\n", qPrintable(FFlashFile.errorString()));
 }
 
 TGaugeEmulator::~TGaugeEmulator() {
@@ -72,8 +75,10 @@ void TGaugeEmulator::Log(const char* direction, const QByteArray& bytes) {
 }
 
 void TGaugeEmulator::WaitWireTime(int bytes, std::chrono::steady_clock::time_point& clock) {
+    if (!FOptions.WireTime)
+        return; // no rate query per byte when bytes take no time
     const long rate = Rate();
-    if (!FOptions.WireTime || rate <= 0)
+    if (rate <= 0)
         return;
     // The clock is only moved on, never back to now: sleeping overshoots
     // would otherwise add up over a frame.
@@ -263,28 +268,18 @@ void TGaugeEmulator::AfterPage() {
 }
 
 void TGaugeEmulator::WritePage(int page, const QByteArray& written) {
-    QByteArray bytes = written;
-    if (page == FOptions.DamagePage && bytes.size() > DamagedOffset)
+    // A page write replaces the whole page; what the frame did not carry is erased.
+    QByteArray bytes = written.leftJustified(PageBytes, char(0xFF), true);
+    if (page == FOptions.DamagePage && written.size() > DamagedOffset)
         bytes[DamagedOffset] = char(bytes[DamagedOffset] ^ 0x10); // a flash cell that does not hold
-    if (FOptions.FlashFile.isEmpty()) {
-        FMemoryPages[page] = bytes + QByteArray(PageBytes - int(bytes.size()), char(0xFF));
-        return;
-    }
-    const int fd = ::open(FOptions.FlashFile.toLocal8Bit().constData(), O_WRONLY);
-    if (fd < 0)
-        return;
-    if (::pwrite(fd, bytes.constData(), bytes.size(), off_t(page) * PageBytes) != bytes.size())
-        std::perror("gauge-emulator: flash file");
-    ::close(fd);
+    const qint64 offset = qint64(page) * PageBytes;
+    FFlash.replace(offset, PageBytes, bytes);
+    if (FFlashFile.isOpen() &&
+        (!FFlashFile.seek(offset) || FFlashFile.write(bytes) != PageBytes || !FFlashFile.flush()))
+        std::fprintf(stderr, "gauge-emulator: flash file: %s\n", qPrintable(FFlashFile.errorString()));
 }
 
 QByteArray TGaugeEmulator::ReadPage(int page) const {
-    const QByteArray erased(PageBytes, char(0xFF));
-    if (FOptions.FlashFile.isEmpty())
-        return FMemoryPages.value(page, erased);
-    QFile flash(FOptions.FlashFile);
-    if (!flash.open(QIODevice::ReadOnly) || !flash.seek(qint64(page) * PageBytes))
-        return erased;
-    const QByteArray bytes = flash.read(PageBytes);
-    return bytes + erased.left(PageBytes - int(bytes.size()));
+    const QByteArray bytes = FFlash.mid(qint64(page) * PageBytes, PageBytes);
+    return bytes.size() == PageBytes ? bytes : QByteArray(PageBytes, char(0xFF));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMap>
+#include <QFile>
 #include <QString>
 #include <chrono>
 #include <memory>
@@ -32,6 +32,7 @@ struct TGaugeOptions {
     QByteArray BatchListCommand;    // the text that asks for the batch list
     QByteArray BatchDetailsCommand; // followed by FS and the batch number: its details
     int BadDateBatch = -1;          // this batch's details carry day 00
+    int ResetAfterBatch = -1;       // send EOS once after this batch's readings
     QString LogFile;
 };
 
@@ -56,6 +57,7 @@ private:
     bool WriteAll(const QByteArray& bytes);
     void SendNoise();
     void WaitWireTime(int bytes, std::chrono::steady_clock::time_point& clock);
+    void LoadFlash();
     void WritePage(int page, const QByteArray& bytes);
     QByteArray ReadPage(int page) const;
     void Log(const char* direction, const QByteArray& bytes);
@@ -74,7 +76,8 @@ private:
     int FNextPage = 0;
     std::FILE* FLog = nullptr;
     std::unique_ptr<TGaugeService> FService;
-    QMap<int, QByteArray> FMemoryPages; // flash without a file
+    QByteArray FFlash; // all pages
+    QFile FFlashFile;  // where written pages also go, when given
     std::mt19937 FRandom{7};
     std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point FLineFree = FStart;

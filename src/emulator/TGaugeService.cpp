@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr char SOH = 0x01, ETB = 0x17, FS = 0x1C, ACK = 0x06, BEL = 0x07, EOT = 0x14;
+constexpr char SOH = 0x01, ETB = 0x17, FS = 0x1C, ACK = 0x06, BEL = 0x07, EOT = 0x14, EOS = 0x10;
 constexpr int InstrumentEEPROMSize = 256;
 constexpr int ReadingsPerFrame = 4;
 
@@ -24,35 +24,30 @@ bool ReadNumber(const QByteArray& text, int& value, int base = 10) {
     return ok;
 }
 
-
-QByteArray SingleHex(float value) {
-    quint32 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    QByteArray bytes;
-    for (int i = 0; i < 4; ++i)
-        bytes.append(char(bits >> (8 * i)));
-    return bytes.toHex().toUpper();
-}
-
-// Packed decimal digits: year, month, day, hour, minute.
-QByteArray PackedDate(int year2, int month, int day, int hour, int minute) {
-    const quint32 v = quint32(year2 / 10) << 28 | quint32(year2 % 10) << 24 | quint32(month / 10) << 23 |
-                      quint32(month % 10) << 19 | quint32(day / 10) << 17 | quint32(day % 10) << 13 |
-                      quint32(hour / 10) << 11 | quint32(hour % 10) << 7 | quint32(minute / 10) << 4 |
-                      quint32(minute % 10);
+// Four bytes, least significant first, as upper-case hexadecimal digits.
+QByteArray LittleEndianHex(quint32 v) {
     QByteArray bytes;
     for (int i = 0; i < 4; ++i)
         bytes.append(char(v >> (8 * i)));
     return bytes.toHex().toUpper();
 }
 
-QByteArray ReadingField(unsigned char flags, float value) {
-    unsigned char bytes[5] = {flags};
+QByteArray SingleHex(float value) {
     quint32 bits;
     std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 4; ++i)
-        bytes[1 + i] = static_cast<unsigned char>(bits >> (8 * i));
-    return QByteArray(reinterpret_cast<const char*>(bytes), 5).toHex().toUpper();
+    return LittleEndianHex(bits);
+}
+
+// Packed decimal digits: year, month, day, hour, minute.
+QByteArray PackedDate(int year2, int month, int day, int hour, int minute) {
+    return LittleEndianHex(quint32(year2 / 10) << 28 | quint32(year2 % 10) << 24 | quint32(month / 10) << 23 |
+                           quint32(month % 10) << 19 | quint32(day / 10) << 17 | quint32(day % 10) << 13 |
+                           quint32(hour / 10) << 11 | quint32(hour % 10) << 7 | quint32(minute / 10) << 4 |
+                           quint32(minute % 10));
+}
+
+QByteArray ReadingField(unsigned char flags, float value) {
+    return QByteArray(1, char(flags)).toHex().toUpper() + SingleHex(value);
 }
 
 } // namespace
@@ -129,6 +124,7 @@ void TGaugeService::SendTracked(const QByteArray& bytes, TAwaiting awaiting) {
 void TGaugeService::Reset() {
     FAwaiting = TAwaiting::Nothing;
     FPendingFrames.clear();
+    FReadingsBatch = -1;
 }
 
 void TGaugeService::HandleAck() {
@@ -186,6 +182,7 @@ void TGaugeService::ReadReadings(const QList<QByteArray>& fields) {
         return;
     }
     FPendingFrames.clear();
+    FReadingsBatch = batch;
     QByteArray frame;
     int inFrame = 0;
     for (const TStoredReading& reading : FReadings) {
@@ -207,6 +204,11 @@ void TGaugeService::ReadReadings(const QList<QByteArray>& fields) {
 void TGaugeService::SendNextFrame() {
     if (FPendingFrames.isEmpty()) {
         FSend(Byte(EOT));
+        if (FReadingsBatch >= 0 && FReadingsBatch == FOptions.ResetAfterBatch && !FResetDone) {
+            FResetDone = true;
+            FSend(Byte(EOS));
+        }
+        FReadingsBatch = -1;
         return;
     }
     SendTracked(Frame(FPendingFrames.takeFirst()), TAwaiting::FrameAck);

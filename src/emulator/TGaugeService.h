@@ -57,5 +57,7 @@ private:
     int FPage = 0;
     int FStreamEnd = 0;
     bool FCorruptionDone = false;
+    int FReadingsBatch = -1; // the batch whose readings are being sent
+    bool FResetDone = false;
     QList<QByteArray> FPendingFrames;
 };

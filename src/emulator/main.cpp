@@ -3,9 +3,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,8 +24,18 @@ void RemoveLink(int) {
     std::_Exit(0);
 }
 
+// A mistyped number must not silently become 0 (no fault, port 0, no pages).
 int IntOption(const QCommandLineParser& parser, const QString& name, int fallback) {
-    return parser.isSet(name) ? parser.value(name).toInt() : fallback;
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok) {
+        std::fprintf(stderr, "gauge-emulator: --%s needs a whole number, not \"%s\"\n", qPrintable(name),
+                     qPrintable(parser.value(name)));
+        std::exit(2);
+    }
+    return value;
 }
 
 TGaugeOptions ParseOptions(const QCoreApplication& app) {
@@ -56,6 +66,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("batch-list-command", "Answer this frame text with the batch list ('|' separates fields).", "TEXT");
     value("batch-details-command", "Answer this text, '|' and a batch number with its details.", "TEXT");
     value("bad-date-batch", "Batch N's details carry day 00.", "N");
+    value("reset-after-batch", "Send EOS once after batch N's readings.", "N");
     value("stream-pages", "Pages a streamed read (firmware above 207) sends; 0: to the end of flash.", "N");
     value("readings", "Batch readings for \"C\": lines of BATCH FLAGS(hex) VALUE.", "FILE");
     value("live-readings", "\"J\" messages sent after a readings-mode command (3).", "N");
@@ -97,6 +108,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     options.BatchListCommand = parser.value(QStringLiteral("batch-list-command")).toLatin1().replace('|', '\x1c');
     options.BatchDetailsCommand = parser.value(QStringLiteral("batch-details-command")).toLatin1().replace('|', '\x1c');
     options.BadDateBatch = IntOption(parser, QStringLiteral("bad-date-batch"), -1);
+    options.ResetAfterBatch = IntOption(parser, QStringLiteral("reset-after-batch"), -1);
     options.StreamPages = IntOption(parser, QStringLiteral("stream-pages"), 0);
     options.ReadingsFile = parser.value(QStringLiteral("readings"));
     options.LiveReadings = IntOption(parser, QStringLiteral("live-readings"), 3);

@@ -5,27 +5,6 @@
 #include <cstring>
 #include <limits>
 
-std::optional<qint32> StrictHex32(const QByteArray& field) {
-    if (field.isEmpty())
-        return std::nullopt;
-    quint64 value = 0;
-    for (char c : field) {
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + quint64(digit);
-        if (value > 0xFFFFFFFFu)
-            return std::nullopt;
-    }
-    return qint32(quint32(value));
-}
-
 namespace {
 
 float SingleFromLittleEndian(const QByteArray& bytes, int offset) {

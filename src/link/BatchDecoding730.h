@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <optional>
 
 // One decoded reading field; reused for all fields of a readings frame, so
 // members a field does not set keep the previous field's values.
@@ -16,10 +15,6 @@ struct TBatchDataItem {
     float Value = 0;
     QString Name;
 };
-
-// A whole field of hexadecimal digits as a 32-bit value (8 significant
-// digits at most, "FFFFFFFF" is -1); nothing for an empty or foreign field.
-std::optional<qint32> StrictHex32(const QByteArray& field);
 
 // A little-endian IEEE single from 8 hexadecimal digits; NaN when the field
 // does not decode to exactly 4 bytes.

@@ -37,20 +37,6 @@ int HexDigit(char c) {
     return -1;
 }
 
-// A whole field of hexadecimal digits that fits 32 bits.
-std::optional<qint32> ReadHex32(const QByteArray& field) {
-    if (field.isEmpty() || field.size() > 8)
-        return std::nullopt;
-    quint32 value = 0;
-    for (char c : field) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + quint32(digit);
-    }
-    return qint32(value);
-}
-
 std::optional<qint32> ReadDecimal32(const QByteArray& field) {
     bool ok = false;
     const qint32 value = field.toInt(&ok, 10);
@@ -84,6 +70,21 @@ QByteArray HexDecode(const QByteArray& text) {
         bytes.append(high < 0 || low < 0 ? char(0) : char(high * 16 + low));
     }
     return bytes;
+}
+
+std::optional<qint32> StrictHex32(const QByteArray& field) {
+    if (field.isEmpty())
+        return std::nullopt;
+    quint64 value = 0;
+    for (char c : field) {
+        const int digit = HexDigit(c);
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + quint64(digit);
+        if (value > 0xFFFFFFFFu)
+            return std::nullopt;
+    }
+    return qint32(quint32(value));
 }
 
 uint8_t Crc8(const QByteArray& bytes) {
@@ -569,7 +570,7 @@ void TTessolinTransfer::Identify(const QByteArray& text) {
     qint32* const hexValues[] = {&FInfoValue2, &FInfoValue3, &FInfoValue4};
     for (int field = 2; field <= 4; ++field) {
         const QByteArray value = GetField(field, text);
-        if (const std::optional<qint32> read = ReadHex32(value); !value.isEmpty() && read)
+        if (const std::optional<qint32> read = StrictHex32(value))
             *hexValues[field - 2] = *read;
     }
     const QByteArray field5 = GetField(5, text);
@@ -615,9 +616,7 @@ void TTessolinTransfer::FlashPageAcknowledged() {
     SetReceiveState(WaitingForCommand);
     UploadData.remove(0, PageSize);
     ++FCurrentPage;
-    const quint64 generation = FLinkGeneration;
-    Fire(OnProgress, FCurrentPage - FFirstPage, FEndPage - FFirstPage);
-    if (generation != FLinkGeneration)
+    if (!FireKeepsLink(OnProgress, FCurrentPage - FFirstPage, FEndPage - FFirstPage))
         return;
     if (!UploadData.isEmpty()) {
         SendFlashPageData();

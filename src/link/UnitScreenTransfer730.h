@@ -54,6 +54,9 @@ QByteArray GetField(int n, const QByteArray& text);
 int FieldCount(const QByteArray& text);
 QByteArray HexEncode(const QByteArray& bytes);
 QByteArray HexDecode(const QByteArray& text);
+// A whole field of hexadecimal digits as a 32-bit value ("FFFFFFFF" is -1,
+// leading zeros allowed); nothing for an empty or foreign field.
+std::optional<qint32> StrictHex32(const QByteArray& field);
 uint8_t Crc8(const QByteArray& bytes);
 
 // The serial protocol engine that finds and identifies the gauge and writes
@@ -217,6 +220,14 @@ protected:
             return;
         const Handler copy = handler; // the host may reassign it while it runs
         copy(args...);
+    }
+    // Fires the event; false when its handler closed the link, so that the
+    // caller stops.
+    template <typename Handler, typename... Args>
+    bool FireKeepsLink(const Handler& handler, Args... args) {
+        const quint64 generation = FLinkGeneration;
+        Fire(handler, args...);
+        return generation == FLinkGeneration;
     }
 
     QByteArray RxBuffer;

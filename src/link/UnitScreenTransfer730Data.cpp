@@ -186,18 +186,14 @@ void TTessolinTransfer::RegisterServiceAckRows() {
         SetReceiveState(WaitingForReadings);
     });
     AddAckRow(SendingReadEEPROMCommand, [this] {
-        const quint64 generation = FLinkGeneration;
-        Fire(OnProgress, 0, EEPROMSize);
-        if (generation != FLinkGeneration)
+        if (!FireKeepsLink(OnProgress, 0, EEPROMSize))
             return;
         EEPROMImage.clear();
         SetReceiveState(WaitingForEEPROMData);
     });
     AddAckRow(SendingWriteEEPROMCommand, [this] {
         EEPROMOffset = 1;
-        const quint64 generation = FLinkGeneration;
-        Fire(OnProgress, 0, EEPROMSize);
-        if (generation == FLinkGeneration)
+        if (FireKeepsLink(OnProgress, 0, EEPROMSize))
             SendEEPROMChunk();
     });
     AddAckRow(SendingEEPROMData, [this] { EEPROMChunkAcknowledged(); });
@@ -226,13 +222,12 @@ void TTessolinTransfer::RegisterServiceAckRows() {
 
 void TTessolinTransfer::EEPROMChunkAcknowledged() {
     EEPROMOffset += EEPROMChunk;
-    const quint64 generation = FLinkGeneration;
     if (EEPROMOffset < EEPROMSize) {
-        Fire(OnProgress, EEPROMOffset, EEPROMSize);
-        if (generation == FLinkGeneration)
+        if (FireKeepsLink(OnProgress, EEPROMOffset, EEPROMSize))
             SendEEPROMChunk();
         return;
     }
+    const quint64 generation = FLinkGeneration;
     SetSendState(SendingEOTForEEPROM);
     SendEOT();
     if (generation == FLinkGeneration)
@@ -304,9 +299,7 @@ void TTessolinTransfer::HandleCommandMessage(const QByteArray& text) {
 void TTessolinTransfer::HandleEEPROMData(const QByteArray& text) {
     EEPROMImage.append(HexDecode(text));
     RestartResponseTimer();
-    const quint64 generation = FLinkGeneration;
-    Fire(OnProgress, int(EEPROMImage.size()), EEPROMSize);
-    if (generation == FLinkGeneration)
+    if (FireKeepsLink(OnProgress, int(EEPROMImage.size()), EEPROMSize))
         SendAck();
 }
 
@@ -325,7 +318,6 @@ void TTessolinTransfer::HandleBatchListFrame(const QByteArray& text) {
 
 void TTessolinTransfer::HandleReadingsFrame(const QByteArray& text) {
     TBatchDataItem item;
-    const quint64 generation = FLinkGeneration;
     const int fields = FieldCount(text);
     for (int n = 1; n <= fields; ++n) {
         const T730Batch* batch = Batches.IsIndex(CurrentBatch) ? &Batches.Items(CurrentBatch) : nullptr;
@@ -333,9 +325,7 @@ void TTessolinTransfer::HandleReadingsFrame(const QByteArray& text) {
         if (!item.Valid)
             continue;
         Readings.Add(Readings.Count() + 1, item.Name, item.Value, item.NotCounted, item.NameIndex);
-        if (!item.NotCounted)
-            Fire(OnProgress, Readings.CountedReadings(), ExpectedReadings);
-        if (generation != FLinkGeneration)
+        if (!item.NotCounted && !FireKeepsLink(OnProgress, Readings.CountedReadings(), ExpectedReadings))
             return;
     }
     RestartResponseTimer();
@@ -360,10 +350,7 @@ void TTessolinTransfer::HandleBatchDetails(const QByteArray& text) {
     }
     const qint32 number = batch.Number;
     const qint32 readingCount = batch.ReadingCount;
-    const quint64 generation = FLinkGeneration;
-    if (dateInvalid)
-        Fire(OnBatchDateInvalid, InvalidBatchDateMessage);
-    if (generation != FLinkGeneration)
+    if (dateInvalid && !FireKeepsLink(OnBatchDateInvalid, InvalidBatchDateMessage))
         return;
     SendAck();
     ReadReadings(number, readingCount);
@@ -386,9 +373,7 @@ void TTessolinTransfer::HandleFlashPage() {
         return;
     }
     UploadData.append(PageData);
-    const quint64 generation = FLinkGeneration;
-    Fire(OnProgress, FCurrentPage - FFirstPage, FEndPage - FFirstPage);
-    if (generation != FLinkGeneration)
+    if (!FireKeepsLink(OnProgress, FCurrentPage - FFirstPage, FEndPage - FFirstPage))
         return;
     if (FFirmwareVersion > ChecksummedFirmware) {
         ++FCurrentPage;

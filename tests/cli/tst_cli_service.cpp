@@ -58,6 +58,7 @@ private slots:
     void verifyFindsTheDamagedByte();
     void verifyOnAGaugeThatCannotRead();
     void readBatchList();
+    void readBatchesWithDetails_data();
     void readBatchesWithDetails();
     void readBatchesFailures_data();
     void readBatchesFailures();
@@ -170,14 +171,24 @@ void TestCliService::readBatchList() {
                                         "Batch 3 \"BATCH 3\": 5 readings\n"));
 }
 
+void TestCliService::readBatchesWithDetails_data() {
+    QTest::addColumn<QStringList>("gaugeOptions");
+    QTest::newRow("plain") << QStringList();
+    // The read starts over from the first batch after the gauge's reset.
+    QTest::newRow("gauge resets after a batch") << QStringList{"--reset-after-batch", "4"};
+    // A reset once everything is read must not start the read again.
+    QTest::newRow("gauge resets after the last batch") << QStringList{"--reset-after-batch", "9"};
+}
+
 void TestCliService::readBatchesWithDetails() {
+    QFETCH(QStringList, gaugeOptions);
     const QString readings = FDir.filePath(QStringLiteral("batches.txt"));
     QFile file(readings);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("4 40 118.3125\n4 80 1\n9 60 7.5\n9 00 -2\n9 40 8\n");
     file.close();
-    TEmulatorProcess gauge(
-        {"--readings", readings, "--batch-list-command", "L", "--batch-details-command", "D", "--bad-date-batch", "9"});
+    TEmulatorProcess gauge(gaugeOptions + QStringList{"--readings", readings, "--batch-list-command", "L",
+                                                      "--batch-details-command", "D", "--bad-date-batch", "9"});
     const TCliResult result =
         RunCli({"read-batches", "--port", gauge.PortPath, "--list-command", "L", "--details-command", "D|%1"});
     QVERIFY2(result.ExitCode == 0, qPrintable(result.Err));

@@ -88,6 +88,7 @@ private slots:
     void faultsEndAsExpected();
     void hangupFailsCleanly();
     void gaugeAt115100IsFound();
+    void mistypedNumberIsRefused();
 
 private:
     QTemporaryDir FDir;
@@ -243,6 +244,16 @@ void TestEmulatorLink::gaugeAt115100IsFound() {
     QCOMPARE(link->InstrumentType, it582);
     QCOMPARE(link->CurrentBaudRate(), 115100);
     link->CloseLink();
+}
+
+void TestEmulatorLink::mistypedNumberIsRefused() {
+    // Read as 0 it would quietly turn the fault off.
+    QProcess gauge;
+    gauge.start(QStringLiteral(BUILD_BIN_DIR "/gauge-emulator"), {"--nak-every", "often"});
+    QVERIFY(gauge.waitForFinished(30000));
+    QCOMPARE(gauge.exitCode(), 2);
+    QVERIFY(gauge.readAllStandardOutput().isEmpty()); // no port was made
+    QVERIFY(gauge.readAllStandardError().contains("--nak-every needs a whole number"));
 }
 
 QTEST_GUILESS_MAIN(TestEmulatorLink)
