@@ -12,10 +12,6 @@
 
 namespace CliLink {
 
-const QString GaugeFailedToRespond = QStringLiteral(
-    "The gauge failed to respond, please make sure the gauge is connected to the specified "
-    "communications port and is switched on.");
-
 QCommandLineOption PortOption() {
     return QCommandLineOption(QStringLiteral("port"),
                               QStringLiteral("The gauge's serial port (for example ttyUSB0 or /dev/ttyUSB0)."),

@@ -10,7 +10,6 @@
 // What the link commands share: the real link, the --port option and an
 // event loop that runs until the exchange has an outcome.
 namespace CliLink {
-extern const QString GaugeFailedToRespond;
 
 QCommandLineOption PortOption();
 QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption& option);

@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "WelcomePayload.h"
 #include "TAppError.h"
 
 namespace {
@@ -24,12 +25,12 @@ int RunIdentify(const QStringList& arguments) {
         connected = true;
         rate = link->CurrentBaudRate();
     };
-    link->OnTimeout = [&] { failure = CliLink::GaugeFailedToRespond; };
+    link->OnTimeout = [&] { failure = WelcomePayload::GaugeFailedToRespond; };
     link->OnLinkLost = [&](const QString& message) { failure = message; };
     CliLink::Open(*link, portName);
     // Polling ends by itself after about 5.25 s; the cap only guards against a stuck loop.
     if (!CliLink::RunUntil([&] { return connected || !failure.isEmpty(); }, 15000))
-        failure = CliLink::GaugeFailedToRespond;
+        failure = WelcomePayload::GaugeFailedToRespond;
     link->CloseLink();
     if (!connected)
         throw TAppError(failure);

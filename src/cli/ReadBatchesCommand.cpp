@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "WelcomePayload.h"
 #include "TAppError.h"
 
 #include <QList>
@@ -99,7 +100,7 @@ int RunReadBatches(const QStringList& arguments) {
             read.Start(*link);
     };
     link->OnCommandComplete = [&] { read.Completed(*link); };
-    link->OnTimeout = [&] { read.Failure = CliLink::GaugeFailedToRespond; };
+    link->OnTimeout = [&] { read.Failure = WelcomePayload::GaugeFailedToRespond; };
     link->OnCommandNotAvailable = [&] { read.Failure = QStringLiteral("The gauge refused the command"); };
     link->OnLinkLost = [&](const QString& message) { read.Failure = message; };
     CliLink::Open(*link, portName);

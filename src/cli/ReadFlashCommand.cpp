@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "CliLink.h"
+#include "WelcomePayload.h"
 #include "FlashReadBack.h"
 #include "TAppError.h"
 
@@ -60,7 +61,7 @@ int RunReadFlash(const QStringList& arguments) {
             link->StartPageDownload(download.FirstPage, download.PageCount, download.CommandText);
     };
     link->OnPageDownloadComplete = [&] { download.Done = true; };
-    link->OnTimeout = [&] { download.Failure = CliLink::GaugeFailedToRespond; };
+    link->OnTimeout = [&] { download.Failure = WelcomePayload::GaugeFailedToRespond; };
     link->OnCommandNotAvailable = [&] { download.Failure = FlashReadBack::CannotReadBack; };
     link->OnLinkLost = [&](const QString& message) { download.Failure = message; };
     CliLink::Open(*link, portName);

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool GaugeMatches(int gaugeType, TInstrumentType model) {
-    if (gaugeType == 0)
-        return model == it730 || model == it582 || model == it961;
-    return model == it807;
-}
 
 void ShowProgress(int pos, int max) {
     if (max <= 0 || !::isatty(STDERR_FILENO))
@@ -43,7 +38,7 @@ struct TUpload {
 
     void Start(TTessolinTransfer& link) {
         Verifying = false;
-        if (!GaugeMatches(GaugeType, link.InstrumentType)) {
+        if (!WelcomePayload::GaugeMatches(GaugeType == 0, link.InstrumentType)) {
             Failure = QStringLiteral("Invalid Gauge Type");
             return;
         }
@@ -78,7 +73,7 @@ struct TUpload {
     }
     void Refused() {
         if (!Verifying) {
-            Failure = QStringLiteral("The gauge does not support downloading welcome screens");
+            Failure = WelcomePayload::CommandNotAvailable;
             return;
         }
         Warning = FlashReadBack::CannotReadBack + QStringLiteral(": the welcome screen was uploaded but not verified");
@@ -114,7 +109,7 @@ int RunUpload(const QStringList& arguments) {
     link->OnProgress = ShowProgress;
     link->OnPageUploadComplete = [&] { upload.Uploaded(*link); };
     link->OnPageDownloadComplete = [&] { upload.ReadBack(*link); };
-    link->OnTimeout = [&] { upload.Failure = CliLink::GaugeFailedToRespond; };
+    link->OnTimeout = [&] { upload.Failure = WelcomePayload::GaugeFailedToRespond; };
     link->OnCommandNotAvailable = [&] { upload.Refused(); };
     link->OnLinkLost = [&](const QString& message) { upload.Failure = message; };
     CliLink::Open(*link, portName);

@@ -33,4 +33,10 @@ void CheckFits(const QByteArray& payload, int pageCount) {
         throw TAppError(QStringLiteral("Invalid number of pages for welcome screen"));
 }
 
+bool GaugeMatches(bool family730, TInstrumentType model) {
+    if (family730)
+        return model == it730 || model == it582 || model == it961;
+    return model == it807;
+}
+
 } // namespace WelcomePayload

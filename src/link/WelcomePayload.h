@@ -1,6 +1,9 @@
 #pragma once
 
+#include "UnitScreenTransfer730.h"
+
 #include <QByteArray>
+#include <QString>
 
 // The welcome screen as the gauge's flash holds it: a flag, the width, the
 // number of 8-row bands, then the packed byte image (zeros when disabled).
@@ -15,4 +18,13 @@ int PageCount(int height);
 int FirstPage(int infoValue4, int pageCount);
 // Throws TAppError("Invalid number of pages for welcome screen") when it does not fit.
 void CheckFits(const QByteArray& payload, int pageCount);
+// Whether the connected model takes a screen of the chosen family: the
+// 730, 582 and 961 share the 128x64 screen, the 807 has its own.
+bool GaugeMatches(bool family730, TInstrumentType model);
+
+// What the programs tell the user when an upload cannot go ahead.
+const QString GaugeFailedToRespond = QStringLiteral(
+    "The gauge failed to respond, please make sure the gauge is connected to the specified "
+    "communications port and is switched on.");
+const QString CommandNotAvailable = QStringLiteral("The gauge does not support downloading welcome screens");
 } // namespace WelcomePayload

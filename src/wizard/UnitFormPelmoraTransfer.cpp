@@ -25,20 +25,9 @@ constexpr int ErrorPage = 13;
 constexpr int CompletePage = 14;
 constexpr qint32 TransferBaud = 19200;
 
-const QString GaugeFailedToRespond = QStringLiteral(
-    "The gauge failed to respond, please make sure the gauge is connected to the specified "
-    "communications port and is switched on.");
-const QString CommandNotAvailable =
-    QStringLiteral("The gauge does not support downloading welcome screens");
 const QString ConnectionLost = QStringLiteral("The connection to the gauge was lost, please make "
                                               "sure the gauge is connected to the specified "
                                               "communications port and is switched on.");
-
-bool GaugeMatches(bool family730, TInstrumentType model) {
-    if (family730)
-        return model == it730 || model == it582 || model == it961;
-    return model == it807;
-}
 
 } // namespace
 
@@ -111,7 +100,7 @@ void TFormPelmora::TessolinTransferInstrumentConnect() {
         return;
     // Runs inside the link's receive handler: nothing may escape into it.
     GuardedCall(this, [this] {
-        if (!GaugeMatches(RadioButton730961->isChecked(), TessolinTransfer->InstrumentType)) {
+        if (!WelcomePayload::GaugeMatches(RadioButton730961->isChecked(), TessolinTransfer->InstrumentType)) {
             KWizardWelcomeScreen->SetActivePage(PageNumber(ErrorPage));
             MemoError->setPlainText(QStringLiteral("Invalid Gauge Type"));
             return;
@@ -151,11 +140,11 @@ void TFormPelmora::ShowTransferError(const QString& message) {
 }
 
 void TFormPelmora::TessolinTransferTimeout() {
-    ShowTransferError(GaugeFailedToRespond);
+    ShowTransferError(WelcomePayload::GaugeFailedToRespond);
 }
 
 void TFormPelmora::TessolinTransferCommandNotAvailable() {
-    ShowTransferError(CommandNotAvailable);
+    ShowTransferError(WelcomePayload::CommandNotAvailable);
 }
 
 // The port's own reason (an ioctl failing, say) would tell the user nothing more.
