@@ -46,15 +46,5 @@ QByteArray CommandText(const QString& text) {
     return text.toLatin1().replace('|', LinkByte::FS);
 }
 
-bool RunUntil(const std::function<bool()>& done, int capMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < capMs) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 } // namespace CliLink

@@ -18,6 +18,4 @@ std::unique_ptr<TTessolinTransfer> NewLink();
 void Open(TTessolinTransfer& link, const QString& port);
 // A gauge command text given on the command line: '|' separates its fields.
 QByteArray CommandText(const QString& text);
-// Runs the event loop until done() holds or capMs has passed; answers done().
-bool RunUntil(const std::function<bool()>& done, int capMs);
 } // namespace CliLink

@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "RunEventsUntil.h"
 #include "WelcomePayload.h"
 #include "TAppError.h"
 
@@ -29,7 +30,7 @@ int RunIdentify(const QStringList& arguments) {
     link->OnLinkLost = [&](const QString& message) { failure = message; };
     CliLink::Open(*link, portName);
     // Polling ends by itself after about 5.25 s; the cap only guards against a stuck loop.
-    if (!CliLink::RunUntil([&] { return connected || !failure.isEmpty(); }, 15000))
+    if (!RunEventsUntil([&] { return connected || !failure.isEmpty(); }, 15000))
         failure = WelcomePayload::GaugeFailedToRespond;
     link->CloseLink();
     if (!connected)

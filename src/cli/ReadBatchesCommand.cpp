@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "RunEventsUntil.h"
 #include "WelcomePayload.h"
 #include "TAppError.h"
 
@@ -104,7 +105,7 @@ int RunReadBatches(const QStringList& arguments) {
     link->OnCommandNotAvailable = [&] { read.Failure = QStringLiteral("The gauge refused the command"); };
     link->OnLinkLost = [&](const QString& message) { read.Failure = message; };
     CliLink::Open(*link, portName);
-    if (!CliLink::RunUntil([&] { return read.Ended(); }, 600000))
+    if (!RunEventsUntil([&] { return read.Ended(); }, 600000))
         read.Failure = QStringLiteral("Reading the batches did not finish within 600 seconds");
     link->CloseLink();
     if (!read.Done)

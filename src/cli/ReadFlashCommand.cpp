@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "CliLink.h"
+#include "RunEventsUntil.h"
 #include "WelcomePayload.h"
 #include "FlashReadBack.h"
 #include "TAppError.h"
@@ -66,7 +67,7 @@ int RunReadFlash(const QStringList& arguments) {
     link->OnLinkLost = [&](const QString& message) { download.Failure = message; };
     CliLink::Open(*link, portName);
     // About 0.3 s a page at 19200 baud; the cap only guards against a stuck loop.
-    if (!CliLink::RunUntil([&] { return download.Ended(); }, 60000 + download.PageCount * 2000))
+    if (!RunEventsUntil([&] { return download.Ended(); }, 60000 + download.PageCount * 2000))
         download.Failure = QStringLiteral("The download did not finish in time");
     link->CloseLink();
     if (!download.Done)

@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "RunEventsUntil.h"
 #include "FlashReadBack.h"
 #include "SetupFile.h"
 #include "TAppError.h"
@@ -113,7 +114,7 @@ int RunUpload(const QStringList& arguments) {
     link->OnCommandNotAvailable = [&] { upload.Refused(); };
     link->OnLinkLost = [&](const QString& message) { upload.Failure = message; };
     CliLink::Open(*link, portName);
-    if (!CliLink::RunUntil([&] { return upload.Ended(); }, 300000))
+    if (!RunEventsUntil([&] { return upload.Ended(); }, 300000))
         upload.Failure = QStringLiteral("The upload did not finish within 300 seconds");
     link->CloseLink();
     if (::isatty(STDERR_FILENO))

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
-#include <functional>
 
 // A gauge-emulator child process; its port path is the first line it prints.
 class TEmulatorProcess {
@@ -36,13 +32,3 @@ private:
 };
 
 // Runs the event loop until done() holds or the cap has passed; answers done().
-inline bool RunUntil(const std::function<bool()>& done, int capMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < capMs) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}

@@ -1,3 +1,4 @@
+#include "RunEventsUntil.h"
 #include "TEmulatorProcess.h"
 #include "TQtLinkEnvironment.h"
 #include "UnitScreenTransfer730.h"
@@ -48,9 +49,9 @@ struct TUploadRun {
 QByteArray Exchange(QSerialPort& port, const QByteArray& bytes, int wanted, int quietMs = 300) {
     port.write(bytes);
     // On the line before the rate may change.
-    RunUntil([&] { return port.bytesToWrite() == 0; }, 20000);
+    RunEventsUntil([&] { return port.bytesToWrite() == 0; }, 20000);
     QByteArray answer;
-    RunUntil(
+    RunEventsUntil(
         [&] {
             answer += port.readAll();
             return wanted > 0 && answer.size() >= wanted;
@@ -168,7 +169,7 @@ void TestEmulatorLink::screenLandsInFlash() {
     const int pages = WelcomePayload::PageCount(height);
     TUploadRun run(WelcomePayload::Build(enabled, 128, height, Picture(height, 5)), pages);
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
-    QVERIFY(RunUntil([&] { return run.Ended(); }, 30000));
+    QVERIFY(RunEventsUntil([&] { return run.Ended(); }, 30000));
     QCOMPARE(run.Completions, 1);
     QCOMPARE(run.FirstPage, 0x3F8 - 2 * pages);
     run.Link->CloseLink();
@@ -200,7 +201,7 @@ void TestEmulatorLink::faultsEndAsExpected() {
     QVERIFY(!gauge.PortPath.isEmpty());
     TUploadRun run(WelcomePayload::Build(true, 128, 64, Picture(64, 9)), 4);
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
-    QVERIFY(RunUntil([&] { return run.Ended(); }, 30000));
+    QVERIFY(RunEventsUntil([&] { return run.Ended(); }, 30000));
     QTest::qWait(0);
     QCOMPARE(run.Completions, completions);
     QCOMPARE(run.Refusals, refusals);
@@ -221,13 +222,13 @@ void TestEmulatorLink::hangupFailsCleanly() {
         message = text;
     };
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
-    QVERIFY(RunUntil([&] { return run.Ended(); }, 10000));
+    QVERIFY(RunEventsUntil([&] { return run.Ended(); }, 10000));
     QCOMPARE(run.Lost, 1);
     QVERIFY(message.contains(QStringLiteral("lost")));
     QVERIFY(!run.Link->LinkOpen());
     QVERIFY(gauge.WaitFinished(5000));
     // Nothing more happens: no time-out, no spinning port.
-    RunUntil([] { return false; }, 300);
+    RunEventsUntil([] { return false; }, 300);
     QCOMPARE(run.Timeouts + run.Completions, 0);
 }
 
@@ -239,7 +240,7 @@ void TestEmulatorLink::gaugeAt115100IsFound() {
     link->OnInstrumentConnect = [&] { ++connects; };
     link->OnTimeout = [&] { ++timeouts; };
     QVERIFY(link->OpenLink(gauge.PortPath, 19200));
-    QVERIFY(RunUntil([&] { return connects + timeouts > 0; }, 10000));
+    QVERIFY(RunEventsUntil([&] { return connects + timeouts > 0; }, 10000));
     QCOMPARE(connects, 1);
     QCOMPARE(link->InstrumentType, it582);
     QCOMPARE(link->CurrentBaudRate(), 115100);

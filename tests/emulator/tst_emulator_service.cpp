@@ -1,3 +1,4 @@
+#include "RunEventsUntil.h"
 #include "TEmulatorProcess.h"
 #include "TQtLinkEnvironment.h"
 #include "UnitScreenTransfer730.h"
@@ -94,7 +95,7 @@ void TestEmulatorService::flashDownload() {
     QVERIFY(!gauge.PortPath.isEmpty());
     TServiceRun run([](TTessolinTransfer& link) { link.StartPageDownload(4, 3); });
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
-    QVERIFY(RunUntil([&] { return run.Downloads > 0 || run.Failed(); }, 30000));
+    QVERIFY(RunEventsUntil([&] { return run.Downloads > 0 || run.Failed(); }, 30000));
     QCOMPARE(run.Downloads, 1);
     QCOMPARE(run.Link->UploadData.left(3 * PageSize), flash.mid(4 * PageSize, 3 * PageSize));
     // A streamed read goes on to where the gauge stops; page by page stops at the last page asked for.
@@ -107,7 +108,7 @@ void TestEmulatorService::flashReadRefused() {
     TEmulatorProcess gauge({"--bel-read"});
     TServiceRun run([](TTessolinTransfer& link) { link.StartPageDownload(0, 2); });
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
-    QVERIFY(RunUntil([&] { return run.Downloads > 0 || run.Failed(); }, 30000));
+    QVERIFY(RunEventsUntil([&] { return run.Downloads > 0 || run.Failed(); }, 30000));
     QCOMPARE(run.Refusals, 1);
     QCOMPARE(run.Downloads, 0);
     run.Link->CloseLink();
@@ -128,7 +129,7 @@ void TestEmulatorService::batchReadings() {
     run.Link->OnProgress = [&](int pos, int max) { progress << qMakePair(pos, max); };
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
     progress.clear();
-    QVERIFY(RunUntil([&] { return run.Completions > 0 || run.Failed(); }, 30000));
+    QVERIFY(RunEventsUntil([&] { return run.Completions > 0 || run.Failed(); }, 30000));
     const T730ReadingList& list = run.Link->Readings;
     QCOMPARE(list.Count(), 6); // the 0x80 reading and batch 8's are not there
     QCOMPARE(list.CountedReadings(), 5);
@@ -152,7 +153,7 @@ void TestEmulatorService::liveReadingsInSetupMode() {
     TServiceRun run(nullptr); // no host at identification: SetupMode asks for readings
     run.Link->SetupMode = true;
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
-    QVERIFY(RunUntil([&] { return run.AdcReadings.size() >= 3 || run.Failed(); }, 30000));
+    QVERIFY(RunEventsUntil([&] { return run.AdcReadings.size() >= 3 || run.Failed(); }, 30000));
     QCOMPARE(run.AdcReadings, (QList<double>{96, 97, 98}));
     QCOMPARE(run.Completions, 1); // the readings-mode command
     run.Link->CloseLink();
@@ -164,7 +165,7 @@ void TestEmulatorService::instrumentEEPROMWriteThenRead() {
     TServiceRun run([&](TTessolinTransfer& link) { link.WriteInstrumentEEPROM(100, written); });
     run.Link->OnCommandComplete = [&] { run.Link->ReadInstrumentEEPROM(99, 6); };
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
-    QVERIFY(RunUntil([&] { return run.EEPROMReads > 0 || run.Failed(); }, 30000));
+    QVERIFY(RunEventsUntil([&] { return run.EEPROMReads > 0 || run.Failed(); }, 30000));
     // Bytes around the written ones keep the gauge's own contents.
     const QByteArray expected = char((99 * 7 + 1) & 0xFF) + written + char((104 * 7 + 1) & 0xFF);
     QCOMPARE(run.Link->InstrumentEEPROM, expected);

@@ -3,6 +3,7 @@
 #include "WizardFixture.h"
 
 #include "../emulator/TEmulatorProcess.h"
+#include "RunEventsUntil.h"
 #include "PelmoraSettings.h"
 #include "ScreenText.h"
 #include "SetupFile.h"
@@ -140,7 +141,7 @@ void TestTransfer::SetComSelectAnswers(const QList<std::optional<QString>>& answ
 }
 
 bool TestTransfer::WaitForPage(int page, int capMs) {
-    return RunUntil([&] { return F->Page() == page; }, capMs);
+    return RunEventsUntil([&] { return F->Page() == page; }, capMs);
 }
 
 TWizardButtons TestTransfer::EnabledButtons() const {
@@ -334,11 +335,11 @@ void TestTransfer::oversizedScreenShowsErrorBox() {
     WalkExistingSetup(setupFile);
     F->Widget<QRadioButton>(QStringLiteral("RadioButton730961"))->setChecked(true);
     GoToTransfer();
-    QVERIFY(RunUntil([&] { return !F->Dialogs.Messages.isEmpty(); }, 30000));
+    QVERIFY(RunEventsUntil([&] { return !F->Dialogs.Messages.isEmpty(); }, 30000));
     QCOMPARE(F->Dialogs.Messages.first().Text,
              QStringLiteral("Invalid number of pages for welcome screen."));
     QCOMPARE(F->Dialogs.Messages.first().MessageKind, TDialogs::Kind::Error);
-    RunUntil([] { return false; }, 500);
+    RunEventsUntil([] { return false; }, 500);
     QCOMPARE(F->Page(), 12);
     QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Back | TWizardButton::Cancel));
     QCOMPARE(ReadFlash(flash, FirstPage(false), 3), QByteArray(3, char(0xFF)));
@@ -362,7 +363,7 @@ void TestTransfer::hangUpThenRetryOnAnotherPort() {
     QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
 
     // The old port is gone; the port-selection dialog offers the next gauge.
-    QVERIFY(RunUntil([&] { return !QFile::exists(unpluggedPort); }, 10000));
+    QVERIFY(RunEventsUntil([&] { return !QFile::exists(unpluggedPort); }, 10000));
     const QString flash = F->File(QStringLiteral("second.bin"));
     const auto second = StartGauge({"--no-wire-time", "--flash", flash});
     SetComSelectAnswers({second->PortPath()});
@@ -399,7 +400,7 @@ void TestTransfer::backBeforeTheGaugeAnswers() {
     QVERIFY(list->findText(QStringLiteral("Plugged in later (/dev/nonexistent-port)")) >= 0);
     QCOMPARE(list->currentText(), gauge->Entry());
     // No time-out reaches the wizard after the link was closed.
-    RunUntil([] { return false; }, 6000);
+    RunEventsUntil([] { return false; }, 6000);
     QCOMPARE(F->Page(), 11);
 }
 
@@ -493,7 +494,7 @@ void TestTransfer::cancelOrCloseDuringUpload() {
     WalkExistingSetup(setupFile);
     GoToTransfer();
     QProgressBar* bar = F->Form->ProgressBarTransfer;
-    QVERIFY(RunUntil([&] { return bar->maximum() == 7 && bar->value() >= 1; }, 30000));
+    QVERIFY(RunEventsUntil([&] { return bar->maximum() == 7 && bar->value() >= 1; }, 30000));
     QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Cancel));
     if (closeBox) {
         F->Form->close();
@@ -507,7 +508,7 @@ void TestTransfer::cancelOrCloseDuringUpload() {
     QVERIFY(PortFree(gauge->PortPath()));
     QVERIFY(gauge->Running());
     // Nothing of the interrupted upload moves the closed wizard any more.
-    RunUntil([] { return false; }, 500);
+    RunEventsUntil([] { return false; }, 500);
     QCOMPARE(F->Page(), 12);
 }
 

@@ -1,6 +1,7 @@
 // Writes pictures of the wizard's demo road into a folder for a person to look
 // at: the preview page, the transfer pages during real uploads to the demo
 // gauge, the error page for three faults and a busy port.
+#include "RunEventsUntil.h"
 #include "TDemoGauge.h"
 #include "TScriptedDialogs.h"
 #include "TWizard.h"
@@ -32,16 +33,6 @@ void Save(QWidget& widget, const QString& name) {
     std::printf("%s\n", qPrintable(fileName));
 }
 
-bool RunUntil(const std::function<bool()>& done, int capMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < capMs) {
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return done();
-}
 
 class TDemoRun {
   public:
@@ -56,7 +47,7 @@ class TDemoRun {
         Form.findChild<QRadioButton*>(QLatin1String(option))->setChecked(true);
     }
     void Shot(const QString& name) {
-        RunUntil([] { return false; }, 50); // let pending paints run
+        RunEventsUntil([] { return false; }, 50); // let pending paints run
         Save(Form, Prefix + name);
     }
 
@@ -91,9 +82,9 @@ void ShootUpload(const QString& picture) {
     run.Shot(QStringLiteral("11-port.png"));
     run.Next();
     QProgressBar* bar = run.Form.ProgressBarTransfer;
-    RunUntil([&] { return bar->maximum() == 3 && bar->value() >= 2; }, 30000);
+    RunEventsUntil([&] { return bar->maximum() == 3 && bar->value() >= 2; }, 30000);
     run.Shot(QStringLiteral("12-transfer.png"));
-    RunUntil([&] { return run.Form.ActivePageNumber() == 14; }, 30000);
+    RunEventsUntil([&] { return run.Form.ActivePageNumber() == 14; }, 30000);
     run.Shot(QStringLiteral("14-complete.png"));
 }
 
@@ -101,7 +92,7 @@ void ShootFault(const QStringList& gaugeOptions, const QString& name, const QStr
     TDemoRun run(gaugeOptions, QStringLiteral("pelmora-13-"));
     run.WalkToPortPage(picture, false);
     run.Next();
-    RunUntil([&] { return run.Form.ActivePageNumber() == 13; }, 30000);
+    RunEventsUntil([&] { return run.Form.ActivePageNumber() == 13; }, 30000);
     run.Shot(name);
 }
 
