@@ -33,16 +33,6 @@ QString WriteSetup(const QTemporaryDir& dir, int gaugeType) {
     return file;
 }
 
-int NaksInLog(const QString& logFile) {
-    QFile log(logFile);
-    if (!log.open(QIODevice::ReadOnly))
-        return -1;
-    int naks = 0;
-    for (const QByteArray& line : log.readAll().split('\n'))
-        if (line.endsWith(" < 15"))
-            ++naks;
-    return naks;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -31,4 +32,14 @@ private:
     QProcess FProcess;
 };
 
-// Runs the event loop until done() holds or the cap has passed; answers done().
+// How many NAKs the PC sent, from an emulator --log file.
+inline int NaksInLog(const QString& logFile) {
+    QFile log(logFile);
+    if (!log.open(QIODevice::ReadOnly))
+        return -1;
+    int naks = 0;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (line.endsWith(" < 15"))
+            ++naks;
+    return naks;
+}

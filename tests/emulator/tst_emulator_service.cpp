@@ -43,16 +43,6 @@ struct TServiceRun {
     bool Failed() const { return Timeouts + Refusals > 0; }
 };
 
-int NaksInLog(const QString& logFile) {
-    QFile log(logFile);
-    if (!log.open(QIODevice::ReadOnly))
-        return -1;
-    int naks = 0;
-    for (const QByteArray& line : log.readAll().split('\n'))
-        if (line.endsWith(" < 15"))
-            ++naks;
-    return naks;
-}
 
 } // namespace
 
