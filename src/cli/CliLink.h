@@ -4,11 +4,10 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <functional>
 #include <memory>
 
-// What the link commands share: the real link, the --port option and an
-// event loop that runs until the exchange has an outcome.
+// What the link commands share: the real link, the --port option and the
+// command texts given on the command line.
 namespace CliLink {
 
 QCommandLineOption PortOption();
