@@ -1,5 +1,6 @@
 // Tessolin's editor on a large design: a full repaint, one cell of a stroke,
 // and the memory of 64 undo snapshots. Prints medians; no pass or fail.
+#include "ScreenTestKit.h"
 #include "TDesignHistory.h"
 #include "UnitScreen730.h"
 #include "UnitScreen730Edit.h"
@@ -28,12 +29,6 @@ double MedianMs(int runs, const std::function<void(int)>& work) {
     return times[times.size() / 2];
 }
 
-void Scribble(TScreen730& screen, quint32 seed) {
-    QRandomGenerator random(seed);
-    for (int y = 0; y < screen.Height(); ++y)
-        for (int x = 0; x < screen.Width(); ++x)
-            screen.SetPixel(x, y, random.bounded(2) == 1);
-}
 
 // Counts the paint events and painted pixels the editor really receives.
 class TPaintCounter : public QObject {

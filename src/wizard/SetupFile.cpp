@@ -4,6 +4,7 @@
 #include "TAppError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace SetupFile {
@@ -43,6 +44,10 @@ void SaveSetupFile(const QString& fileName, bool welcomeEnabled, int gaugeType,
 
 void LoadSetupFile(const QString& fileName, bool& welcomeEnabled, int& gaugeType,
                    TScreen730& screen) {
+    // Opening a pipe or a device could block for ever; a folder reads as nothing.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        throw TAppError(QStringLiteral("Cannot open \"%1\": not a regular file").arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw TAppError(QStringLiteral("Cannot open \"%1\": %2").arg(fileName, file.errorString()));

@@ -72,12 +72,6 @@ void CheckPair(QRadioButton* first, QRadioButton* second, bool firstChecked) {
     (firstChecked ? first : second)->setChecked(true);
 }
 
-// Only regular files are read: a folder or a pipe would block or mislead.
-void RequireRegularFile(const QString& fileName) {
-    if (!QFileInfo(fileName).isFile())
-        throw TAppError(QStringLiteral("Cannot open \"%1\": not a regular file").arg(fileName));
-}
-
 } // namespace
 
 TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
@@ -547,7 +541,6 @@ void TFormPelmora::LoadSetupFile(bool& allow) {
     const QString fileName = EditFilenameOpen->text();
     if (!FileLocated(fileName, allow))
         return;
-    RequireRegularFile(fileName);
     bool enabled = true;
     int gaugeType = 0;
     // Changes nothing unless the whole file is valid; the screen takes the file's size.
@@ -619,7 +612,6 @@ void TFormPelmora::KWizardInteriorPageImportNextButtonClick(bool& allow) {
 void TFormPelmora::KWizardInteriorPageAspectEnterPage() {
     // A picture that cannot be read stops the move here, before page 7 shows.
     const QString fileName = EditFilenameImport->text();
-    RequireRegularFile(fileName);
     *ImportedPicture = TPicture::LoadFromFile(fileName);
     RadioButtonMaintainAspectRatioClick();
 }

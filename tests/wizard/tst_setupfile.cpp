@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <QtTest>
 
 namespace {
@@ -43,6 +44,8 @@ private slots:
     void truncatedFileRefused();
     void failedSaveKeepsOldFile();
     void unreadableFileNamesIt();
+    void notRegularFileRefused_data();
+    void notRegularFileRefused();
 
 private:
     QTemporaryDir FDir;
@@ -189,6 +192,32 @@ void TestSetupFile::unreadableFileNamesIt() {
         QVERIFY(error.Message().contains(path));
     }
     QVERIFY_THROWS_EXCEPTION(TAppError, SaveSetupFile(path, true, 0, screen));
+}
+
+void TestSetupFile::notRegularFileRefused_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("folder") << false;
+    QTest::newRow("named pipe") << true;
+}
+
+// Opening a pipe would wait for a writer for ever.
+void TestSetupFile::notRegularFileRefused() {
+    QFETCH(bool, pipe);
+    const QString path = FDir.filePath(pipe ? QStringLiteral("pipe.gsu") : QStringLiteral("folder.gsu"));
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkdir(path));
+    bool enabled = true;
+    int gaugeType = 0;
+    TScreen730 screen;
+    try {
+        LoadSetupFile(path, enabled, gaugeType, screen);
+        QFAIL("accepted");
+    } catch (const TAppError& error) {
+        QVERIFY2(error.Message().contains(path) && error.Message().contains(QStringLiteral("not a regular file")),
+                 qPrintable(error.Message()));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSetupFile)
