@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -40,6 +41,7 @@ QStringList Listed(const QFileDialog& dialog) {
 class TestPictureDialog : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void preview_data();
     void preview();
     void selectingAFileShowsIt();
@@ -50,7 +52,14 @@ private slots:
 private:
     QString WritePicture(const QString& name);
     QTemporaryDir FDir;
+    // Qt's file dialog keeps its column widths in the user's settings.
+    QTemporaryDir FSettings;
 };
+
+void TestPictureDialog::initTestCase() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FSettings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FSettings.path());
+}
 
 QString TestPictureDialog::WritePicture(const QString& name) {
     // A black picture twice as wide as high: fitted into a square it fills a
