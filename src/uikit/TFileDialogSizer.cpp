@@ -5,8 +5,11 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMimeDatabase>
 #include <QScrollBar>
 #include <QTreeView>
+
+#include "TPicture.h"
 
 namespace {
 
@@ -52,8 +55,15 @@ void TFileDialogSizer::WidenColumns() {
         sizes.append(locale.formattedDataSize((qint64(1) << (10 * (power + 1))) - 1));
     const QDateTime latest(QDate(2088, 12, 28), QTime(23, 58, 58));
     const QStringList dates{locale.toString(latest, QLocale::ShortFormat)};
+    // The type is the file's kind as the MIME database names it ("PNG image").
+    const QMimeDatabase mimes;
+    QStringList types{QStringLiteral("Folder"), QStringLiteral("gsu File")};
+    for (const QString& extension : TPicture::Extensions())
+        types.append(mimes.mimeTypeForFile(QStringLiteral("picture.") + extension, QMimeDatabase::MatchExtension)
+                         .comment());
     QHeaderView* header = view->header();
     header->resizeSection(SizeColumn, qMax(header->sectionSize(SizeColumn), ColumnWidth(*view, sizes, SizeColumn)));
+    header->resizeSection(TypeColumn, qMax(header->sectionSize(TypeColumn), ColumnWidth(*view, types, TypeColumn)));
     header->resizeSection(DateColumn, qMax(header->sectionSize(DateColumn), ColumnWidth(*view, dates, DateColumn)));
 }
 

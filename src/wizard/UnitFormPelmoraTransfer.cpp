@@ -78,6 +78,7 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
         ->SetEnabledButtons(AllWizardButtons & ~TWizardButtons(TWizardButton::Next));
     LabelTransfering->show();
     ProgressBarTransfer->show();
+    LabelTransferStatus->move(LabelTransferStatus->x(), ProgressBarTransfer->geometry().bottom() + 15);
     SetTransferStatus(QString());
     const QString entry = ComboBoxComPort->currentText();
     // A port given up on leaves the page as it is, with Back and Cancel.
@@ -91,6 +92,7 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
         LabelTransfering->hide();
         ProgressBarTransfer->hide();
         ProgressBarTransfer->setValue(0);
+        LabelTransferStatus->move(LabelTransferStatus->x(), LabelTransfering->y());
         SetTransferStatus(
             QStringLiteral("No port was opened. Click \"< Back\" to choose another "
                            "port, or Cancel."));

@@ -143,12 +143,12 @@ void TestPictureDialog::columnsShowSizeAndDate_data() {
     QTest::newRow("picture import") << "picture";
 }
 
-// The size ("175.78 KiB") and the date of a file are shown whole, and all
+// The size ("175.78 KiB"), type and date of a file are shown whole, and all
 // four columns fit in the list without scrolling sideways.
 void TestPictureDialog::columnsShowSizeAndDate() {
     QFETCH(QString, kind);
     QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("welcome-design.bmp")));
+    QFile file(folder.filePath(QStringLiteral("welcome-design.png")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(180000, 'x'));
     file.close();
@@ -169,7 +169,7 @@ void TestPictureDialog::columnsShowSizeAndDate() {
     const QFontMetrics metrics(view->font());
     // An item view keeps this margin on both sides of a cell's text.
     const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-    for (int column : {1, 3}) {
+    for (int column : {1, 2, 3}) {
         const QString text = name.siblingAtColumn(column).data().toString();
         QVERIFY(!text.isEmpty());
         QVERIFY2(view->header()->sectionSize(column) >= metrics.horizontalAdvance(text) + margins,
