@@ -139,8 +139,12 @@ void TScreen730Edit::StrokeTo(int column, int row) {
             error += dx;
             y += stepY;
         }
-        SetCell(x, y);
-        PaintPixel(x, y);
+        // Cells between two positions off the picture change nothing: skipped.
+        const bool last = x == column && y == row;
+        if (last || (x >= 0 && y >= 0 && x < FScreen->Width() && y < FScreen->Height())) {
+            SetCell(x, y);
+            PaintPixel(x, y);
+        }
     }
     FLastColumn = column;
     FLastRow = row;
