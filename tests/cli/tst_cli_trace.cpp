@@ -54,7 +54,7 @@ void TestCliTrace::identifyTrace() {
              qPrintable(result.Err));
     // <time> out|in <rate> baud <n> byte(s): <hex>
     const QRegularExpression line(QStringLiteral(
-        R"(^pelmora\.link\.bytes: \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (out|in ) (\d+) baud \d+ bytes?: ([0-9a-f]{2}( [0-9a-f]{2})*)$)"),
+        R"(^pelmora\.link\.bytes: \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (out|in) (\d+) baud \d+ bytes?: ([0-9a-f]{2}( [0-9a-f]{2})*)$)"),
         QRegularExpression::MultilineOption);
     QString in, out;
     for (auto it = line.globalMatch(result.Err); it.hasNext();) {
