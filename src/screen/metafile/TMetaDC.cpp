@@ -1,5 +1,6 @@
 #include "TMetaDC.h"
 
+#include "TCancelScope.h"
 #include "TMetaReader.h"
 #include "TMetaRegion.h"
 
@@ -312,6 +313,7 @@ void TMetaDC::FillWith(const QPainterPath& targetPath, const QBrush& logicalBrus
 
 void TMetaDC::PaintRegion(const QPainterPath& targetPath, const TMetaBrush& brush, TRegionPaint paint,
                           const QSizeF& frame) {
+    FBudget.AddPoints(targetPath.elementCount());
     Extend(targetPath.boundingRect());
     if (!FPainter)
         return;
@@ -368,6 +370,7 @@ void TMetaDC::StrokeTarget(const QPainterPath& targetPath) {
 }
 
 void TMetaDC::DrawShape(const QPainterPath& logical, bool fill, bool stroke) {
+    FBudget.AddPoints(logical.elementCount());
     QPainterPath target = LogicalToTarget().map(logical);
     if (FInPath) {
         AddToPath(target);
@@ -401,6 +404,7 @@ void TMetaDC::PolyTo(const QVector<QPointF>& points, bool bezier) {
         DrawShape(path, false, true);
         return;
     }
+    FBudget.AddPoints(path.elementCount());
     const QTransform m = LogicalToTarget();
     if (FPath.elementCount() == 0 || FPath.currentPosition() != m.map(path.elementAt(0)))
         FPath.moveTo(m.map(QPointF(path.elementAt(0))));
@@ -457,10 +461,12 @@ void TMetaDC::ArcTo(const QRectF& box, const QPointF& start, const QPointF& end)
     path.lineTo(arc.elementAt(0));
     path.connectPath(arc);
     FState.CurrentPos = path.currentPosition();
-    if (FInPath)
+    if (FInPath) {
+        FBudget.AddPoints(path.elementCount());
         AddToPath(LogicalToTarget().map(path));
-    else
+    } else {
         DrawShape(path, false, true);
+    }
 }
 
 void TMetaDC::BeginPath() {
@@ -491,6 +497,7 @@ void TMetaDC::SelectClipPath(int mode) {
 }
 
 void TMetaDC::CombineClip(const QPainterPath& targetPath, int mode) {
+    FBudget.AddPoints(targetPath.elementCount());
     if (FPainter)
         CombineClip(TMetaRegion::FromPath(targetPath, FDevice), mode);
 }
@@ -530,7 +537,7 @@ void TMetaDC::OffsetClip(const QPointF& logical) {
     FState.Clip = FState.Clip->translated(shift).intersected(FDevice);
 }
 
-void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop) {
+void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop, double opacity) {
     const QTransform m = LogicalToTarget();
     const QPolygonF quad = m.map(QPolygonF(dst));
     if (!PrepareDraw(quad.boundingRect()) || image.isNull())
@@ -564,7 +571,9 @@ void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& sr
     if (!Finite(t))
         return;
     FPainter->setTransform(t * m);
+    FPainter->setOpacity(opacity);
     FPainter->drawImage(from, image, from);
+    FPainter->setOpacity(1.0);
     FPainter->resetTransform();
 }
 
@@ -589,6 +598,7 @@ void TMetaDC::PatBlt(const QRectF& dst, uint32_t rop) {
 
 void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<double>& dx, uint32_t options,
                    const QRectF* rect) {
+    FBudget.AddCharacters(given.size());
     const TMetaFont& f = FState.Font;
     const bool symbol = f.Charset == 2 || f.Face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
     QString text = given;
@@ -669,6 +679,8 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
     const bool outline = !(pixels * qMax(sx, sy) <= 256 && qMax(sx, sy) <= 4 * qMin(sx, sy));
     double x = x0;
     for (int i = 0; i < text.size(); ++i) {
+        if (i % 1024 == 1023)
+            TCancelScope::ThrowIfCancelled();
         FPainter->save();
         FPainter->translate(x, baseline);
         FPainter->scale(k * xStretch, k);
