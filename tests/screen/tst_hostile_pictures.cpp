@@ -226,21 +226,21 @@ void TestHostilePictures::underBudgetPlays() {
 }
 
 void TestHostilePictures::objectSlotsLowestFree() {
-    TObjectSlots slots(130);
+    TObjectSlots table(130);
     for (int i = 0; i < 130; ++i)
-        QCOMPARE(slots.Take(), i);
-    QCOMPARE(slots.Take(), -1);
-    slots.Release(129);
-    slots.Release(64);
-    slots.Release(3);
-    slots.Release(500); // outside the table: ignored
-    QCOMPARE(slots.Take(), 3);
-    QCOMPARE(slots.Take(), 64);
-    QCOMPARE(slots.Take(), 129);
-    QCOMPARE(slots.Take(), -1);
-    QVERIFY(!slots.IsFree(3));
-    slots.Release(3);
-    QVERIFY(slots.IsFree(3));
+        QCOMPARE(table.Take(), i);
+    QCOMPARE(table.Take(), -1);
+    table.Release(129);
+    table.Release(64);
+    table.Release(3);
+    table.Release(500); // outside the table: ignored
+    QCOMPARE(table.Take(), 3);
+    QCOMPARE(table.Take(), 64);
+    QCOMPARE(table.Take(), 129);
+    QCOMPARE(table.Take(), -1);
+    QVERIFY(!table.IsFree(3));
+    table.Release(3);
+    QVERIFY(table.IsFree(3));
 }
 
 // A WMF that creates far more objects than its table holds still loads and
