@@ -162,6 +162,24 @@ void CheckJpegEnd(const QByteArray& bytes) {
     }
 }
 
+QList<QByteArray> IcoPngImages(const QByteArray& bytes) {
+    QList<QByteArray> images;
+    if (bytes.size() < 6)
+        return images;
+    const int count = LittleEndian16(bytes, 4);
+    for (int i = 0; i < count && 6 + 16 * (i + 1) <= bytes.size(); ++i) {
+        const qint64 entry = 6 + 16 * i;
+        const qint64 length = LittleEndian32(bytes, int(entry + 8));
+        const qint64 offset = LittleEndian32(bytes, int(entry + 12));
+        if (offset >= bytes.size())
+            continue;
+        const QByteArray image = bytes.mid(offset, qMin<qint64>(length, bytes.size() - offset));
+        if (image.startsWith("\x89PNG"))
+            images.append(image);
+    }
+    return images;
+}
+
 QSize PngSize(const QByteArray& bytes) {
     // Signature (8), IHDR length and type (8), then width and height.
     if (bytes.size() < 24 || bytes.mid(12, 4) != "IHDR")

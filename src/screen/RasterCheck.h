@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QSize>
 
 // Checks that Qt's decoders let pass: they fill a cut-short BMP with black
@@ -24,6 +25,9 @@ void CheckJpegEnd(const QByteArray& bytes);
 // Decodes a whole PNG with libpng, our own handlers taking its errors and
 // warnings: what it reports becomes the reason, never a line on stderr.
 void CheckPngDecodes(const QByteArray& bytes);
+// The PNG images inside an icon file (offset and length of each), which
+// Qt's icon reader hands to libpng.
+QList<QByteArray> IcoPngImages(const QByteArray& bytes);
 // A PNG's size from its header; an invalid size when there is none.
 QSize PngSize(const QByteArray& bytes);
 } // namespace RasterCheck

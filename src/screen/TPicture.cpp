@@ -97,7 +97,18 @@ void CheckIntegrity(QIODevice& device, const QString& extension) {
             RasterCheck::CheckPngChunks(bytes);
         } else if (format == "jpeg") {
             RasterCheck::CheckJpegEnd(device.readAll());
+        } else if (format == "ico") {
+            // libpng would print its complaints about an icon's PNG image.
+            for (const QByteArray& png : RasterCheck::IcoPngImages(device.readAll())) {
+                RasterCheck::CheckPngChunks(png);
+                const QSize size = RasterCheck::PngSize(png);
+                if (size.isValid())
+                    CheckPixelCount(size, extension);
+                RasterCheck::CheckPngDecodes(png);
+            }
         }
+    } catch (const TOperationCancelled&) {
+        throw;
     } catch (const TAppError& error) {
         throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
     }

@@ -29,8 +29,15 @@ void Run(QWidget* parent, const QString& label, const std::function<void()>& wor
     enum class TPhase { Quiet, Dialog, Cancelling };
     TPhase phase = TPhase::Quiet;
     QEventLoop loop;
+    // Set whenever one of ours ends the loop; otherwise the application is
+    // quitting and the loop would not run again.
+    bool ours = false;
+    auto quit = [&loop, &ours] {
+        ours = true;
+        loop.quit();
+    };
     QFutureWatcher<void> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, quit);
     watcher.setFuture(future);
 
     std::unique_ptr<QProgressDialog> dialog;
@@ -47,18 +54,24 @@ void Run(QWidget* parent, const QString& label, const std::function<void()>& wor
         QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
             cancel = true;
             phase = TPhase::Cancelling;
-            loop.quit();
+            quit();
         });
         dialog->show();
         phase = TPhase::Dialog;
-        loop.quit();
+        quit();
     });
     delay.start(DialogDelayMs);
 
     // User input is held back except while the dialog is up (it blocks the
     // window then); what the user typed meanwhile acts after the work.
-    while (!future.isFinished())
+    while (!future.isFinished()) {
+        ours = false;
         loop.exec(phase == TPhase::Dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (!ours && !future.isFinished()) {
+            cancel = true;
+            future.waitForFinished();
+        }
+    }
     delay.stop();
     dialog.reset();
     if (cancel)

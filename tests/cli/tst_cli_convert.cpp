@@ -36,6 +36,16 @@ QByteArray WithGarbageIdat(QByteArray png) {
     return png;
 }
 
+// A one-image icon file holding image as its PNG entry.
+QByteArray IconOf(const QByteArray& image) {
+    QByteArray icon("\0\0\1\0\1\0", 6);
+    icon += QByteArray("\0\0\0\0\1\0\x20\0", 8);
+    QByteArray numbers(8, '\0');
+    qToLittleEndian<quint32>(quint32(image.size()), numbers.data());
+    qToLittleEndian<quint32>(22u, numbers.data() + 4);
+    return icon + numbers + image;
+}
+
 QByteArray WithIhdrWidth(QByteArray png, quint32 width) {
     qToBigEndian<quint32>(width, png.data() + 16);
     FixPngCrc(png, 8);
@@ -139,6 +149,7 @@ private slots:
         const QByteArray png = Encoded(picture, "png");
         QTest::newRow("png pixel data garbage") << "data.png" << WithGarbageIdat(png) << "Damaged png";
         QTest::newRow("png too wide for libpng") << "wide.png" << WithIhdrWidth(png, 2000000) << "Damaged png";
+        QTest::newRow("icon with a damaged png image") << "icon.ico" << IconOf(WithGarbageIdat(png)) << "Damaged ico";
         const QByteArray jpeg = Encoded(picture, "jpeg");
         QTest::newRow("jpeg scan cut") << "scan.jpg" << jpeg.left(jpeg.size() / 2) + QByteArray("\xFF\xD9", 2)
                                        << "cut short";

@@ -129,19 +129,23 @@ inline QByteArray Pngs(int count, int width, int height) {
     return Emf(records);
 }
 
-// EXTTEXTOUTW records of charsPerRecord characters each.
-inline QByteArray Text(int records, int charsPerRecord) {
+// EXTTEXTOUTW records of charsPerRecord characters each; stacked: every
+// character at the same place (advances of 0), all of them on the frame.
+inline QByteArray Text(int records, int charsPerRecord, bool stacked = false) {
+    QByteArray text;
+    for (int i = 0; i < charsPerRecord; ++i)
+        Put16(text, quint16('A' + i % 26));
+    text.append(QByteArray((4 - text.size() % 4) % 4, '\0'));
+    const qint32 offDx = stacked ? 76 + text.size() : 0;
     QByteArray body;
     for (qint32 v : {0, 0, 99, 49, 1})
         Put32(body, quint32(v));
     Put32(body, 0x3F800000u); // scales 1.0
     Put32(body, 0x3F800000u);
-    for (qint32 v : {10, 10, charsPerRecord, 76, 0, 0, 0, 0, 0, 0})
+    for (qint32 v : {10, 10, charsPerRecord, 76, 0, 0, 0, 0, 0, offDx})
         Put32(body, quint32(v));
-    QByteArray text;
-    for (int i = 0; i < charsPerRecord; ++i)
-        Put16(text, quint16('A' + i % 26));
-    text.append(QByteArray((4 - text.size() % 4) % 4, '\0'));
+    if (stacked)
+        text.append(QByteArray(4 * charsPerRecord, '\0'));
     const QByteArray one = EmfRecord(84, body + text);
     QByteArray all;
     for (int i = 0; i < records; ++i)

@@ -20,8 +20,9 @@ void TestImportCancel::cancelChangesNothing() {
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral("slow.emf")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    // Under every limit, yet seconds of work: a million characters of text.
-    file.write(HostileMetafiles::Text(1000, 1000));
+    // Under every limit, yet seconds of work: 250,000 characters of text,
+    // all on the screen.
+    file.write(HostileMetafiles::Text(250, 1000, true));
     file.close();
 
     TMainFixture f;

@@ -12,8 +12,8 @@
 class TMetaBudget {
 public:
     static constexpr qint64 MaxBitmapPixels = qint64(64) * 1024 * 1024;
-    static constexpr qint64 MaxCharacters = qint64(1) * 1024 * 1024;
-    static constexpr qint64 MaxPoints = qint64(16) * 1024 * 1024;
+    static constexpr qint64 MaxCharacters = qint64(256) * 1024;
+    static constexpr qint64 MaxPoints = qint64(1) * 1024 * 1024;
 
     void AddBitmapPixels(qint64 pixels);
     void AddCharacters(qint64 characters);

@@ -677,23 +677,31 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
     const QTransform glyph = QTransform::fromScale(k * xStretch, k) * base;
     const double sx = std::hypot(glyph.m11(), glyph.m12()), sy = std::hypot(glyph.m21(), glyph.m22());
     const bool outline = !(pixels * qMax(sx, sy) <= 256 && qMax(sx, sy) <= 4 * qMin(sx, sy));
+    // Each glyph is placed by its own transform (a saved and restored
+    // painter state per glyph costs more than the glyph); glyphs wholly off
+    // the device are not drawn at all. The margin of an em covers overhangs.
+    const QTransform glyphScale = QTransform::fromScale(k * xStretch, k);
+    const double em = pixels * k;
+    const QRectF device = QRectF(FDevice);
     double x = x0;
     for (int i = 0; i < text.size(); ++i) {
         if (i % 1024 == 1023)
             TCancelScope::ThrowIfCancelled();
-        FPainter->save();
-        FPainter->translate(x, baseline);
-        FPainter->scale(k * xStretch, k);
-        if (outline) {
-            QPainterPath path;
-            path.addText(QPointF(0, 0), font, QString(text[i]));
-            FPainter->fillPath(path, FState.TextColor);
-        } else {
-            FPainter->drawText(QPointF(0, 0), QString(text[i]));
+        const QRectF cell(qMin(x, x + advances[i]) - em, baseline - ascent - em, std::fabs(advances[i]) + 2 * em,
+                          ascent + descent + 2 * em);
+        if (device.isEmpty() || base.mapRect(cell).intersects(device)) {
+            FPainter->setTransform(glyphScale * QTransform::fromTranslate(x, baseline) * base);
+            if (outline) {
+                QPainterPath path;
+                path.addText(QPointF(0, 0), font, QString(text[i]));
+                FPainter->fillPath(path, FState.TextColor);
+            } else {
+                FPainter->drawText(QPointF(0, 0), QString(text[i]));
+            }
         }
-        FPainter->restore();
         x += advances[i];
     }
+    FPainter->setTransform(base);
     // One line under or through the whole string, not one per character; the
     // underline sits one line width below the baseline, as fonts suggest.
     const double thickness = qMax(metrics.lineWidth(), 1.0) * k;
