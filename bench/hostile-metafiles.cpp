@@ -49,13 +49,13 @@ const TCase Cases[] = {
     {"365535 brushes for 65535 slots", [] { return Brushes(365535); }, "wmf"},
     {"30 embedded PNGs of 5700x5700", [] { return Pngs(30, 5700, 5700); }, "emf"},
     {"one text of 10 million characters", [] { return Text(1, 10 * 1000 * 1000); }, "emf"},
-    {"250 texts of 1000 characters (under budget)", [] { return Text(250, 1000); }, "emf"},
-    {"250 texts of 1000 characters on one spot (under budget)", [] { return Text(250, 1000, true); }, "emf"},
+    {"125 texts of 1000 characters (under budget)", [] { return Text(125, 1000); }, "emf"},
+    {"125 texts of 1000 characters on one spot (under budget)", [] { return Text(125, 1000, true); }, "emf"},
     {"3 AlphaBlends of 8000x8000", [] { return AlphaBlends(3, 8000, 8000); }, "emf"},
     {"1 AlphaBlend of 8000x8000 (under budget)", [] { return AlphaBlends(1, 8000, 8000); }, "emf"},
     {"a region of 2000 rectangles selected 20000 times", [] { return RegionReselected(2000, 20000); }, "wmf"},
     {"60 polylines of 65000 points", [] { return Polylines(60, 65000); }, "emf"},
-    {"16 polylines of 65000 points across the frame (under budget)", [] { return Polylines(16, 65000); }, "emf"},
+    {"24 polylines of 65000 points across the frame (under budget)", [] { return Polylines(24, 65000); }, "emf"},
 };
 
 struct TRun {

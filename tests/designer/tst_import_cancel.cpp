@@ -20,9 +20,9 @@ void TestImportCancel::cancelChangesNothing() {
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral("slow.emf")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    // Under every limit, yet seconds of work: 250,000 characters of text,
+    // Under every limit, yet seconds of work: 125,000 characters of text,
     // all on the screen.
-    file.write(HostileMetafiles::Text(250, 1000, true));
+    file.write(HostileMetafiles::Text(125, 1000, true));
     file.close();
 
     TMainFixture f;

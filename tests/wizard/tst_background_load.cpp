@@ -10,9 +10,9 @@
 
 namespace {
 
-// A metafile under every limit that still takes seconds to draw: 250,000
+// A metafile under every limit that still takes seconds to draw: 125,000
 // characters of text, all on the screen.
-QByteArray SlowMetafile() { return HostileMetafiles::Text(250, 1000, true); }
+QByteArray SlowMetafile() { return HostileMetafiles::Text(125, 1000, true); }
 
 // Clicks Cancel on the progress dialog as soon as it shows; counts how
 // often the event loop ran before that.

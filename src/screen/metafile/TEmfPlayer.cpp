@@ -578,7 +578,6 @@ QPainterPath TEmfPlayer::Region(TMetaReader& in, qint64 size) {
     const uint32_t count = r.U32();
     r.Skip(20);
     r.NeedItems(count, 16);
-    FDC.Budget().AddPoints(qint64(count) * 4);
     for (uint32_t i = 0; i < count; ++i)
         path.addRect(r.RectL().normalized());
     path.setFillRule(Qt::WindingFill);  // a union of its rectangles

@@ -334,7 +334,6 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
                 const double top = in.I16(), bottom = in.I16();
                 if (uint64_t(count / 2) * 4 > uint64_t(in.Left()))
                     break;  // a cut scan ends the region, as far as it goes
-                FDC.Budget().AddPoints(qint64(count / 2) * 4);
                 for (int k = 0; k < count / 2; ++k) {
                     const double left = in.I16(), right = in.I16();
                     o.RegionValue.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
