@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UnitScreen730.h"
+#include "WizardPages.h"
 
 #include <QImage>
 #include <QWidget>
@@ -34,7 +35,7 @@ class TWizardPage;
 class TFormPelmora : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int PageCount = 14;
+    static constexpr int PageCount = CompletePage;
 
     explicit TFormPelmora(QWidget* parent = nullptr);
     ~TFormPelmora() override;
