@@ -237,6 +237,11 @@ void TTessolinTransfer::DropPortAndTimers() {
 }
 
 void TTessolinTransfer::CloseLink() {
+    if (FLaterClose) { // bounded: every step of the later close is
+        while (FLaterClose)
+            FEnvironment->ProcessEvents(5);
+        return;
+    }
     if (!FPort || FClosing)
         return;
     FClosing = true;

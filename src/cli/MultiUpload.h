@@ -1,0 +1,67 @@
+#pragma once
+
+#include "UploadJob.h"
+#include "UploadReport.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+// The upload options beyond one port: several --port, --all, --watch, --json.
+struct TMultiUploadOptions {
+    QCommandLineOption All;
+    QCommandLineOption Watch;
+    QCommandLineOption Json;
+    QCommandLineOption Interval;
+    explicit TMultiUploadOptions(QCommandLineParser& parser);
+    // True when the call is for more than the one plain --port.
+    bool Wanted(const QCommandLineParser& parser, const QCommandLineOption& port) const;
+};
+
+// Runs one upload job per port in one event loop: a fixed set of ports, or
+// (watch mode) every port that appears, once per plug-in, until SIGINT or
+// SIGTERM. Every job ends with its port released.
+class TMultiUpload {
+public:
+    TMultiUpload(const TUploadSetup& setup, TUploadReport& report);
+    ~TMultiUpload();
+
+    // Exit code: 0 when every gauge succeeded, 1 when any failed or none
+    // was there to program, 128 + the signal when interrupted.
+    int RunOnce(const QStringList& ports, bool skipBusy);
+    // Exit code as RunOnce's, but a signal is the normal end.
+    int Watch(const QStringList& patterns, int intervalMs);
+
+    // Once stopping, jobs get this long to release their ports.
+    static constexpr int StopBoundMs = 15000;
+
+private:
+    struct TPortState {
+        std::unique_ptr<TUploadJob> Job;
+        QString Device;
+        bool Present = true;
+        bool Programmed = false; // this plug-in is done: not again until unplugged
+        bool IdentityShown = false;
+        bool WaitingShown = false;
+    };
+    void StartJob(const QString& port, TPortState& state);
+    void JobFinished(const QString& port);
+    void Scan();
+    void Stop(int signal);
+    bool AllReleased() const;
+    void RunLoopUntilDone();
+
+    const TUploadSetup& FSetup;
+    TUploadReport& FReport;
+    std::map<QString, TPortState> FPorts;
+    QStringList FPatterns;
+    bool FWatching = false;
+    int FStopSignal = 0;
+    std::unique_ptr<class QEventLoop> FLoop;
+    std::unique_ptr<class QTimer> FScanTimer;
+};
+
+int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& options,
+                   const QCommandLineOption& port, const QString& setupFile);

@@ -1,0 +1,90 @@
+#include "PortScan.h"
+
+#include "UnitComPorts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+namespace PortScan {
+
+namespace {
+
+const QString DevDir = QStringLiteral("/dev");
+
+bool IsDeviceLike(const QFileInfo& info) {
+    return info.exists() && !info.isDir(); // exists() follows links: a dangling one is gone
+}
+
+void AddGlob(const QString& directory, const QString& namePattern, QStringList& found) {
+    const QDir dir(directory);
+    const QStringList names =
+        dir.entryList({namePattern}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& name : names)
+        if (IsDeviceLike(QFileInfo(dir.filePath(name))))
+            found << dir.filePath(name);
+}
+
+} // namespace
+
+bool IsPattern(const QString& text) {
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('['));
+}
+
+QStringList SystemPorts() {
+    QStringList ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports << info.systemLocation();
+    return ports;
+}
+
+QStringList Expand(const QStringList& patterns) {
+    QStringList found;
+    for (const QString& given : patterns) {
+        const QString pattern = ComPortName(given.trimmed()); // a line of 'ports' names its port in brackets
+        if (!IsPattern(pattern)) {
+            if (QFileInfo::exists(pattern))
+                found << pattern;
+            else if (!pattern.contains(QLatin1Char('/')) && QFileInfo::exists(DevDir + QLatin1Char('/') + pattern))
+                found << DevDir + QLatin1Char('/') + pattern;
+            continue;
+        }
+        if (pattern.contains(QLatin1Char('/'))) {
+            const QFileInfo info(pattern);
+            AddGlob(info.path(), info.fileName(), found);
+            continue;
+        }
+        const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern));
+        for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+            if (match.match(info.portName()).hasMatch())
+                found << info.systemLocation();
+        AddGlob(DevDir, pattern, found);
+    }
+    found.sort();
+    found.removeDuplicates();
+    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return CompareComPortNames(a, b) < 0; });
+    return found;
+}
+
+QString Device(const QString& port) {
+    const QString canonical = QFileInfo(port).canonicalFilePath();
+    return canonical.isEmpty() ? port : canonical;
+}
+
+QString WhyNotFree(const QString& device) {
+    // QSerialPort honours the lock files other serial programs take.
+    QSerialPort probe(device);
+    if (probe.open(QIODevice::ReadWrite)) {
+        probe.close();
+        return QString();
+    }
+    // A lock file or an exclusive open by another program; EACCES reads differently.
+    const QString reason = probe.errorString();
+    if (probe.error() == QSerialPort::PermissionError && reason.contains(QLatin1String("lock")))
+        return QStringLiteral("held by another program");
+    return reason;
+}
+
+} // namespace PortScan
