@@ -126,7 +126,7 @@ int TMultiUpload::RunOnce(const QStringList& ports, bool skipBusy) {
         FPorts[port].Device = device;
     }
     if (FPorts.empty()) {
-        FReport.Summary();
+        FReport.Summary(true);
         Cli::Err() << "pelmora-cli: no free serial port to upload to (see 'pelmora-cli ports')\n";
         Cli::Err().flush();
         return 1;
@@ -134,7 +134,7 @@ int TMultiUpload::RunOnce(const QStringList& ports, bool skipBusy) {
     for (auto& [port, state] : FPorts)
         StartJob(port, state);
     RunLoopUntilDone();
-    FReport.Summary();
+    FReport.Summary(true);
     if (FStopSignal)
         return 128 + FStopSignal;
     return FReport.Failed() == 0 && FReport.Succeeded() > 0 ? 0 : 1;
@@ -143,19 +143,23 @@ int TMultiUpload::RunOnce(const QStringList& ports, bool skipBusy) {
 void TMultiUpload::Scan() {
     const QStringList now = FPatterns.isEmpty() ? PortScan::SystemPorts() : PortScan::Expand(FPatterns);
     for (const QString& port : now) {
-        const QString device = PortScan::Device(port);
+        const QString identity = PortScan::Identity(port);
         auto found = FPorts.find(port);
         if (found == FPorts.end()) {
             found = FPorts.emplace(port, TPortState()).first;
-            found->second.Device = device;
             FReport.Note(port, QStringLiteral("plugged in"));
-        } else if (!found->second.Present || (found->second.Device != device && !found->second.Job)) {
-            // Back after an unplug, or another device behind the same name.
-            found->second.Present = true;
-            found->second.Programmed = false;
-            found->second.Device = device;
+        } else if (found->second.Job) {
+            if (!found->second.Present || found->second.Identity != identity)
+                continue; // back already, or another device, while the old job ends: taken at the next look
+        } else if (!found->second.Present || found->second.Identity != identity) {
+            // Back after an unplug, or a new device behind the same name.
+            if (found->second.Present)
+                FReport.Note(port, QStringLiteral("unplugged"));
             FReport.Note(port, QStringLiteral("plugged in"));
+            found->second = TPortState();
         }
+        found->second.Device = PortScan::Device(port);
+        found->second.Identity = identity;
         TPortState& state = found->second;
         if (!state.Job && !state.Programmed)
             StartJob(port, state);
@@ -183,7 +187,7 @@ int TMultiUpload::Watch(const QStringList& patterns, int intervalMs) {
     QTimer::singleShot(0, FLoop.get(), [this] { Scan(); });
     FScanTimer->start();
     RunLoopUntilDone();
-    FReport.Summary();
+    FReport.Summary(false);
     return FReport.Failed() == 0 ? 0 : 1;
 }
 

@@ -41,6 +41,7 @@ private:
     struct TPortState {
         std::unique_ptr<TUploadJob> Job;
         QString Device;
+        QString Identity;
         bool Present = true;
         bool Programmed = false; // this plug-in is done: not again until unplugged
         bool IdentityShown = false;

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <sys/stat.h>
 
 namespace PortScan {
 
@@ -14,8 +15,11 @@ namespace {
 
 const QString DevDir = QStringLiteral("/dev");
 
+// A character device, or a link to one: not a FIFO or a file that happens to
+// match the pattern, nor a link whose device is gone.
 bool IsDeviceLike(const QFileInfo& info) {
-    return info.exists() && !info.isDir(); // exists() follows links: a dangling one is gone
+    struct stat status {};
+    return ::stat(QFile::encodeName(info.filePath()).constData(), &status) == 0 && S_ISCHR(status.st_mode);
 }
 
 void AddGlob(const QString& directory, const QString& namePattern, QStringList& found) {
@@ -45,9 +49,9 @@ QStringList Expand(const QStringList& patterns) {
     for (const QString& given : patterns) {
         const QString pattern = ComPortName(given.trimmed()); // a line of 'ports' names its port in brackets
         if (!IsPattern(pattern)) {
-            if (QFileInfo::exists(pattern))
+            if (IsDeviceLike(QFileInfo(pattern)))
                 found << pattern;
-            else if (!pattern.contains(QLatin1Char('/')) && QFileInfo::exists(DevDir + QLatin1Char('/') + pattern))
+            else if (!pattern.contains(QLatin1Char('/')) && IsDeviceLike(QFileInfo(DevDir + QLatin1Char('/') + pattern)))
                 found << DevDir + QLatin1Char('/') + pattern;
             continue;
         }
@@ -71,6 +75,17 @@ QStringList Expand(const QStringList& patterns) {
 QString Device(const QString& port) {
     const QString canonical = QFileInfo(port).canonicalFilePath();
     return canonical.isEmpty() ? port : canonical;
+}
+
+QString Identity(const QString& port) {
+    struct stat node {};
+    if (::lstat(QFile::encodeName(port).constData(), &node) != 0)
+        return QString();
+    return QStringLiteral("%1 %2 %3.%4")
+        .arg(Device(port))
+        .arg(qulonglong(node.st_ino))
+        .arg(qlonglong(node.st_ctim.tv_sec))
+        .arg(qlonglong(node.st_ctim.tv_nsec));
 }
 
 QString WhyNotFree(const QString& device) {

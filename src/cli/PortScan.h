@@ -18,6 +18,10 @@ QStringList SystemPorts();
 // The device a port name leads to (symbolic links resolved), or the name
 // itself when it does not exist.
 QString Device(const QString& port);
+// What tells one plug-in from the next behind the same name: the device,
+// and the name's own node (a re-made link or device node is a new one, even
+// when the device number comes back within one look at the ports).
+QString Identity(const QString& port);
 // Why the port cannot be opened right now (another program holds it, no
 // permission); empty when it is free.
 QString WhyNotFree(const QString& device);

@@ -60,7 +60,9 @@ void TUploadJob::Connected() {
     Model = FLink->InstrumentTypeString;
     Firmware = FLink->FirmwareVersion();
     if (!WelcomePayload::GaugeMatches(FSetup.GaugeType == 0, FLink->InstrumentType)) {
-        Finish(TResult::Failed, QStringLiteral("Invalid Gauge Type"));
+        Finish(TResult::Failed, QStringLiteral("Invalid Gauge Type: the gauge is a %1, the setup is for the %2")
+                                    .arg(Model, FSetup.GaugeType == 0 ? QStringLiteral("730, 582 and 961")
+                                                                      : QStringLiteral("807")));
         return;
     }
     const int pageCount = WelcomePayload::PageCount(FSetup.Screen.Height());

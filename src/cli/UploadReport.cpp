@@ -1,10 +1,12 @@
 #include "UploadReport.h"
 
 #include "CliCommand.h"
+#include "UnitComPorts.h"
 #include "UploadJob.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 
@@ -158,18 +160,26 @@ void TUploadReport::Redraw() {
     out.flush();
 }
 
-void TUploadReport::Summary() {
+void TUploadReport::Summary(bool byPort) {
+    if (byPort)
+        std::stable_sort(FRecords.begin(), FRecords.end(), [](const TRecord& a, const TRecord& b) {
+            return CompareComPortNames(a.Port, b.Port) < 0;
+        });
     if (FMode == TMode::Live) {
         FRedrawTimer.stop();
         Redraw();
     }
     // With --json stdout carries only the result lines.
     QTextStream& out = FMode == TMode::Json ? Cli::Err() : Cli::Out();
-    out << "\n" << QStringLiteral("PORT").leftJustified(20) << " " << QStringLiteral("MODEL").leftJustified(6) << " "
-        << QStringLiteral("RESULT").leftJustified(8) << " " << QStringLiteral("TIME").rightJustified(8) << "\n";
+    qsizetype width = 4;
+    for (const TRecord& record : FRecords)
+        width = qMax(width, record.Port.size());
+    out << "\n" << QStringLiteral("PORT").leftJustified(width) << "  " << QStringLiteral("MODEL").leftJustified(5) << "  "
+        << QStringLiteral("RESULT").leftJustified(7) << "  " << QStringLiteral("TIME").rightJustified(7) << "\n";
     for (const TRecord& record : FRecords) {
-        out << record.Port.leftJustified(20) << " " << (record.Model.isEmpty() ? QStringLiteral("-") : record.Model).leftJustified(6)
-            << " " << record.Result.leftJustified(8) << " " << Seconds(record.Ms).rightJustified(8);
+        out << record.Port.leftJustified(width) << "  "
+            << (record.Model.isEmpty() ? QStringLiteral("-") : record.Model).leftJustified(5) << "  "
+            << record.Result.leftJustified(7) << "  " << Seconds(record.Ms).rightJustified(7);
         if (!record.Message.isEmpty())
             out << "  " << record.Message;
         out << "\n";

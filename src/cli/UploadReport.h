@@ -21,8 +21,8 @@ public:
     void Skipped(const QString& port, const QString& reason);
     // A port event without a result (plugged in, unplugged, waiting).
     void Note(const QString& port, const QString& text);
-    // The table of every result and the counts.
-    void Summary();
+    // The table of every result (in port order, or as they came) and the counts.
+    void Summary(bool byPort);
 
     int Succeeded() const { return FSucceeded; }
     int Failed() const { return FFailed; }

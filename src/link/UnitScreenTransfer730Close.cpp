@@ -28,6 +28,9 @@ void TTessolinTransfer::CloseLinkLater(std::function<void()> closed) {
     FClosing = true;
     if (PortOpen())
         SendEndOfComms();
+    // Nothing goes out after the end byte: an answer still on its way (the
+    // ACK of a page) must not send the next page.
+    FPort->OnDataAvailable = [this] { FPort->ReadAll(); };
     FESCPollTimer->SetEnabled(false);
     FPollTimer->SetEnabled(false);
     FResponseTimer->SetEnabled(false);
