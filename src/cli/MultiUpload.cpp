@@ -75,9 +75,9 @@ void TMultiUpload::JobFinished(const QString& port) {
         state.Programmed = true;
         state.WaitingShown = false;
     }
-    // Not from inside the job's own callback.
-    TUploadJob* finished = state.Job.release();
-    QTimer::singleShot(0, FLoop.get(), [finished] { delete finished; });
+    if (FEnded.empty())
+        QTimer::singleShot(0, FLoop.get(), [this] { FEnded.clear(); });
+    FEnded.push_back(std::move(state.Job));
     if (FWatching && !state.Present && !FStopSignal)
         FPorts.erase(port);
     if (AllReleased() && (!FWatching || FStopSignal))

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <vector>
 
 // The upload options beyond one port: several --port, --all, --watch, --json.
 struct TMultiUploadOptions {
@@ -57,6 +58,8 @@ private:
     const TUploadSetup& FSetup;
     TUploadReport& FReport;
     std::map<QString, TPortState> FPorts;
+    // Ended jobs, deleted once back in the event loop (never inside their own callback).
+    std::vector<std::unique_ptr<TUploadJob>> FEnded;
     QStringList FPatterns;
     bool FWatching = false;
     int FStopSignal = 0;

@@ -36,10 +36,15 @@ void TUploadJob::Start() {
     QTimer::singleShot(DeadlineMs, FContext.get(), [this] {
         Finish(TResult::Failed, QStringLiteral("The upload did not finish within %1 seconds").arg(DeadlineMs / 1000));
     });
-    if (!FLink->OpenLink(SystemName, 19200)) {
-        const QString failure = FLink->LastError();
-        QTimer::singleShot(0, FContext.get(), [this, failure] { Finish(TResult::Failed, failure); });
+    QString failure;
+    try {
+        if (!FLink->OpenLink(SystemName, 19200))
+            failure = FLink->LastError();
+    } catch (const TAppError& error) { // not a serial port at all: this port's failure only
+        failure = error.Message();
     }
+    if (!failure.isEmpty())
+        QTimer::singleShot(0, FContext.get(), [this, failure] { Finish(TResult::Failed, failure); });
 }
 
 void TUploadJob::Stop(const QString& reason) {
