@@ -43,11 +43,14 @@ TMultiUpload::TMultiUpload(const TUploadSetup& setup, TUploadReport& report)
 
 TMultiUpload::~TMultiUpload() = default;
 
-void TMultiUpload::StartJob(const QString& port, TPortState& state) {
+void TMultiUpload::StartJob(const QString& port, TPortState& state, bool probeOnly) {
     state.Job = std::make_unique<TUploadJob>(port, state.Device, FSetup);
     state.IdentityShown = false;
     TUploadJob* job = state.Job.get();
+    job->ProbeOnly = probeOnly;
     job->OnChanged = [this, port, job] {
+        if (job->ProbeOnly)
+            return; // a look, not a result
         TPortState& s = FPorts[port];
         if (job->Identified && !s.IdentityShown) {
             s.IdentityShown = true;
@@ -63,17 +66,22 @@ void TMultiUpload::StartJob(const QString& port, TPortState& state) {
 void TMultiUpload::JobFinished(const QString& port) {
     TPortState& state = FPorts[port];
     TUploadJob& job = *state.Job;
-    // Watching, a port where nothing answers is waiting for its gauge, not a failure.
-    const bool noGauge = FWatching && !FStopSignal && job.Result == TUploadJob::TResult::Failed && !job.Identified &&
-                         job.Message == WelcomePayload::GaugeFailedToRespond;
-    if (noGauge) {
-        if (!state.WaitingShown)
-            FReport.Note(port, QStringLiteral("no gauge answers; waiting for one"));
-        state.WaitingShown = true;
-    } else {
-        FReport.Finished(job);
-        state.Programmed = true;
-        state.WaitingShown = false;
+    if (job.ProbeOnly)
+        ProbeEnded(port, state, job);
+    else {
+        // Watching, a port where nothing answers is waiting for its gauge, not a failure.
+        const bool noGauge = FWatching && !FStopSignal && job.Result == TUploadJob::TResult::Failed &&
+                             !job.Identified && job.Message == WelcomePayload::GaugeFailedToRespond;
+        if (noGauge) {
+            if (!state.WaitingShown)
+                FReport.Note(port, QStringLiteral("no gauge answers; waiting for one"));
+            state.WaitingShown = true;
+        } else {
+            FReport.Finished(job);
+            state.Programmed = true;
+            state.LastLookMs = FClock.elapsed();
+            state.WaitingShown = false;
+        }
     }
     if (FEnded.empty())
         QTimer::singleShot(0, FLoop.get(), [this] { FEnded.clear(); });
@@ -82,6 +90,16 @@ void TMultiUpload::JobFinished(const QString& port) {
         FPorts.erase(port);
     if (AllReleased() && (!FWatching || FStopSignal))
         FLoop->quit();
+}
+
+void TMultiUpload::ProbeEnded(const QString& port, TPortState& state, const TUploadJob& probe) {
+    state.LastLookMs = FClock.elapsed();
+    if (probe.Identified || FStopSignal)
+        return; // still the same gauge
+    // Nothing answers: that gauge is gone, the next one to answer is a new plug-in.
+    state.Programmed = false;
+    state.WaitingShown = true;
+    FReport.Note(port, QStringLiteral("the gauge stopped answering; waiting for the next"));
 }
 
 bool TMultiUpload::AllReleased() const {
@@ -163,6 +181,8 @@ void TMultiUpload::Scan() {
         TPortState& state = found->second;
         if (!state.Job && !state.Programmed)
             StartJob(port, state);
+        else if (!state.Job && FClock.elapsed() - state.LastLookMs >= qint64(ProbeEveryLooks) * FScanTimer->interval())
+            StartJob(port, state, true);
     }
     for (auto it = FPorts.begin(); it != FPorts.end();) {
         if (now.contains(it->first) || !it->second.Present) {
@@ -182,6 +202,7 @@ void TMultiUpload::Scan() {
 int TMultiUpload::Watch(const QStringList& patterns, int intervalMs) {
     FWatching = true;
     FPatterns = patterns;
+    FClock.start();
     FScanTimer->setInterval(intervalMs);
     QObject::connect(FScanTimer.get(), &QTimer::timeout, [this] { Scan(); });
     QTimer::singleShot(0, FLoop.get(), [this] { Scan(); });

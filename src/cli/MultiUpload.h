@@ -5,6 +5,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QStringList>
 #include <map>
 #include <memory>
@@ -37,6 +38,10 @@ public:
 
     // Once stopping, jobs get this long to release their ports.
     static constexpr int StopBoundMs = 15000;
+    // Every this many looks at the ports, watch mode also looks whether a
+    // programmed gauge still answers (a gauge swapped on an adapter that
+    // stays plugged in).
+    static constexpr int ProbeEveryLooks = 5;
 
 private:
     struct TPortState {
@@ -44,11 +49,13 @@ private:
         QString Device;
         QString Identity;
         bool Present = true;
-        bool Programmed = false; // this plug-in is done: not again until unplugged
+        bool Programmed = false; // this plug-in is done: not again until unplugged or silent
+        qint64 LastLookMs = 0;   // when a programmed gauge last answered
         bool IdentityShown = false;
         bool WaitingShown = false;
     };
-    void StartJob(const QString& port, TPortState& state);
+    void StartJob(const QString& port, TPortState& state, bool probeOnly = false);
+    void ProbeEnded(const QString& port, TPortState& state, const TUploadJob& probe);
     void JobFinished(const QString& port);
     void Scan();
     void Stop(int signal);
@@ -65,6 +72,7 @@ private:
     int FStopSignal = 0;
     std::unique_ptr<class QEventLoop> FLoop;
     std::unique_ptr<class QTimer> FScanTimer;
+    QElapsedTimer FClock;
 };
 
 int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& options,

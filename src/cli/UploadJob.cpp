@@ -64,6 +64,10 @@ void TUploadJob::Connected() {
     FVerifying = false;
     Model = FLink->InstrumentTypeString;
     Firmware = FLink->FirmwareVersion();
+    if (ProbeOnly) {
+        Finish(TResult::Succeeded, QString());
+        return;
+    }
     if (!WelcomePayload::GaugeMatches(FSetup.GaugeType == 0, FLink->InstrumentType)) {
         Finish(TResult::Failed, QStringLiteral("Invalid Gauge Type: the gauge is a %1, the setup is for the %2")
                                     .arg(Model, FSetup.GaugeType == 0 ? QStringLiteral("730, 582 and 961")

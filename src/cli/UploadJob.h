@@ -40,6 +40,10 @@ public:
 
     static constexpr int DeadlineMs = 300000;
 
+    // Only looks whether a gauge answers (identified: Succeeded; silence:
+    // Failed) and uploads nothing.
+    bool ProbeOnly = false;
+
     QString Port;
     QString SystemName;
     QString Model;

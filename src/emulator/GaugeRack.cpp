@@ -20,9 +20,12 @@ volatile pid_t ChildPids[MaxGauges] = {};
 QByteArray ControlPathBytes;
 
 void EndRack(int) {
-    for (int i = 0; i < MaxGauges; ++i)
-        if (ChildPids[i] > 0)
-            ::kill(ChildPids[i], SIGTERM); // each child removes its own link
+    for (int i = 0; i < MaxGauges; ++i) {
+        if (ChildPids[i] <= 0)
+            continue;
+        ::kill(ChildPids[i], SIGTERM); // each child removes its own link
+        ::kill(ChildPids[i], SIGCONT); // also a muted one
+    }
     if (!ControlPathBytes.isEmpty())
         ::unlink(ControlPathBytes.constData());
     std::_Exit(0);
@@ -145,6 +148,7 @@ bool TGaugeRack::Plug(int index) {
 void TGaugeRack::Unplug(int index) {
     TGauge& gauge = FGauges.at(size_t(index - 1));
     if (gauge.Process && gauge.Process->state() != QProcess::NotRunning) {
+        ::kill(pid_t(gauge.Process->processId()), SIGCONT); // a muted gauge must run to end
         gauge.Process->terminate();
         if (!gauge.Process->waitForFinished(StopBoundMs))
             gauge.Process->kill();
@@ -172,12 +176,20 @@ void TGaugeRack::HandleCommand(const QByteArray& line) {
     const QList<QByteArray> words = line.simplified().split(' ');
     bool ok = false;
     const int index = words.size() == 2 ? words.at(1).toInt(&ok) : 0;
-    if (!ok || index < 1 || index > int(FGauges.size()) || (words.at(0) != "plug" && words.at(0) != "unplug")) {
-        std::fprintf(stderr, "gauge-emulator: control: expected \"plug I\" or \"unplug I\", not \"%s\"\n",
+    const QByteArray verb = words.at(0);
+    if (!ok || index < 1 || index > int(FGauges.size()) ||
+        (verb != "plug" && verb != "unplug" && verb != "mute" && verb != "unmute")) {
+        std::fprintf(stderr, "gauge-emulator: control: expected plug, unplug, mute or unmute and a gauge, not \"%s\"\n",
                      line.constData());
         return;
     }
-    if (words.at(0) == "unplug") {
+    if (verb == "mute" || verb == "unmute") {
+        // A stopped gauge answers nothing while its port stays: switched off on its adapter.
+        const pid_t pid = ChildPids[index - 1];
+        if (pid > 0)
+            ::kill(pid, verb == "mute" ? SIGSTOP : SIGCONT);
+        std::printf("%sd %d\n", verb.constData(), index);
+    } else if (verb == "unplug") {
         Unplug(index);
         std::printf("unplugged %d\n", index);
     } else if (Plug(index)) {

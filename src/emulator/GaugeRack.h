@@ -11,7 +11,8 @@
 // own from "--gauge I=OPTIONS", and "-I" appended to --link, --flash and
 // --log. A control FIFO plugs gauges in and out while the rack runs:
 // "unplug I" ends gauge I (its port and link disappear), "plug I" starts it
-// again (a new port; the same flash file, when one is given).
+// again (a new port; the same flash file, when one is given); "mute I" and
+// "unmute I" stop and continue it while its port stays (switched off and on).
 class TGaugeRack {
 public:
     // Answers -1 when the arguments ask for no rack (no --count); otherwise

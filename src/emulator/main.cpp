@@ -74,7 +74,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     // Taken by the rack of several gauges before these options are read.
     value("count", "Run N gauges, each on its own port; one port path a line.", "N");
     value("gauge", "Options of gauge I only, with --count (for example \"3=--bel-upload\").", "I=OPTIONS");
-    value("control", "With --count: a FIFO taking \"plug I\" and \"unplug I\".", "FIFO");
+    value("control", "With --count: a FIFO taking \"plug I\", \"unplug I\", \"mute I\", \"unmute I\".", "FIFO");
     parser.addOption({QStringLiteral("bel-read"), QStringLiteral("Refuse flash page reads with BEL.")});
     parser.addOption({QStringLiteral("bel-upload"), QStringLiteral("Refuse the upload command with BEL.")});
     parser.addOption({QStringLiteral("noise"), QStringLiteral("Line noise before answers.")});

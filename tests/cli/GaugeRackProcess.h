@@ -31,16 +31,18 @@ public:
             FProcess.waitForFinished(5000);
         }
     }
-    // Sends "plug I" or "unplug I" and waits for the rack to confirm it.
+    // Sends "plug I", "unplug I", "mute I" or "unmute I" and waits for the rack to confirm it.
     bool Control(const QString& command) {
         QFile fifo(FControl);
         if (!fifo.open(QIODevice::WriteOnly) || fifo.write((command + QLatin1Char('\n')).toLocal8Bit()) < 0)
             return false;
         fifo.close();
         const QString index = command.section(QLatin1Char(' '), 1);
-        // "unplug I" is confirmed by "unplugged I", "plug I" by "plugged I PATH".
-        const QString expected = command.startsWith(QLatin1String("unplug")) ? QStringLiteral("unplugged ") + index
-                                                                             : QStringLiteral("plugged ") + index + QLatin1Char(' ');
+        // "plug I" is confirmed by "plugged I PATH", the others by their past form and I.
+        const QString verb = command.section(QLatin1Char(' '), 0, 0);
+        const QString expected = verb == QLatin1String("plug")     ? QStringLiteral("plugged ") + index + QLatin1Char(' ')
+                                 : verb == QLatin1String("unplug") ? QStringLiteral("unplugged ") + index
+                                                                   : verb + QStringLiteral("d ") + index;
         for (QString line = NextLine(); !line.isEmpty(); line = NextLine())
             if (line == expected || (expected.endsWith(QLatin1Char(' ')) && line.startsWith(expected)))
                 return true;

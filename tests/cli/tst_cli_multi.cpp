@@ -124,6 +124,7 @@ private slots:
     void oneFailingGaugeStopsNoOther();
     void allSkipsPortHeldByAnotherProgram();
     void watchProgramsOncePerPlugIn();
+    void watchProgramsAGaugeThatAnswersAgain();
     void jsonLinesHoldTheFields();
 
 private:
@@ -220,6 +221,27 @@ void TestCliMulti::watchProgramsOncePerPlugIn() {
     QCOMPARE(CountLines(cli.Out, gauge1 + QStringLiteral("OK")), 2);
     QCOMPARE(EndedWithEndByte(base + QStringLiteral("-log-2")), QString());
     QCOMPARE(EndedWithEndByte(base + QStringLiteral("-log-1")), QString());
+}
+
+// A gauge swapped on an adapter that stays plugged in: the port never goes
+// away, the programmed gauge stops answering, the next one answers.
+void TestCliMulti::watchProgramsAGaugeThatAnswersAgain() {
+    const QString base = FDir.filePath(QStringLiteral("again"));
+    const QString fifo = FDir.filePath(QStringLiteral("again-control"));
+    TGaugeRackProcess rack(1, {"--link", base}, fifo);
+    QCOMPARE(rack.Ports.size(), 1);
+    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    const QString gauge = base + QStringLiteral("-1: ");
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("OK"), 1), qPrintable(cli.Out + cli.Err));
+    QVERIFY(rack.Control(QStringLiteral("mute 1")));
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("the gauge stopped answering"), 1), qPrintable(cli.Out));
+    QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("OK")), 1);
+    QVERIFY(rack.Control(QStringLiteral("unmute 1")));
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("OK"), 2), qPrintable(cli.Out));
+    QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("unplugged")), 0);
+    QVERIFY(cli.Interrupt());
+    QCOMPARE(cli.ExitCode(), 0);
+    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 2, failed: 0, skipped: 0")), qPrintable(cli.Out));
 }
 
 void TestCliMulti::jsonLinesHoldTheFields() {
