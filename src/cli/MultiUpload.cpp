@@ -179,10 +179,21 @@ void TMultiUpload::Scan() {
         found->second.Device = PortScan::Device(port);
         found->second.Identity = identity;
         TPortState& state = found->second;
-        if (!state.Job && !state.Programmed)
-            StartJob(port, state);
-        else if (!state.Job && FClock.elapsed() - state.LastLookMs >= qint64(ProbeEveryLooks) * FScanTimer->interval())
-            StartJob(port, state, true);
+        if (state.Job)
+            continue;
+        const bool probe = state.Programmed;
+        if (probe && FClock.elapsed() - state.LastLookMs < qint64(ProbeEveryLooks) * FScanTimer->interval())
+            continue;
+        // Another program's port is no failure of ours: said once, tried again at the next look.
+        const QString busy = PortScan::WhyNotFree(state.Device);
+        if (!busy.isEmpty()) {
+            if (!state.BusyShown)
+                FReport.Note(port, busy + QStringLiteral("; waiting for it to be free"));
+            state.BusyShown = true;
+            continue;
+        }
+        state.BusyShown = false;
+        StartJob(port, state, probe);
     }
     for (auto it = FPorts.begin(); it != FPorts.end();) {
         if (now.contains(it->first) || !it->second.Present) {

@@ -53,6 +53,7 @@ private:
         qint64 LastLookMs = 0;   // when a programmed gauge last answered
         bool IdentityShown = false;
         bool WaitingShown = false;
+        bool BusyShown = false;
     };
     void StartJob(const QString& port, TPortState& state, bool probeOnly = false);
     void ProbeEnded(const QString& port, TPortState& state, const TUploadJob& probe);
