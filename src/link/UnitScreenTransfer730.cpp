@@ -247,6 +247,8 @@ void TTessolinTransfer::CloseLink() {
     FClosing = true;
     if (PortOpen())
         SendEndOfComms();
+    // Nothing goes out after the end byte, whatever still arrives meanwhile.
+    FPort->OnDataAvailable = [this] { FPort->ReadAll(); };
     FESCPollTimer->SetEnabled(false);
     FPollTimer->SetEnabled(false);
     FResponseTimer->SetEnabled(false);

@@ -557,8 +557,13 @@ void TestLinkEngine::closeLinkTiming() {
     f.OpenAndIdentify();
     f.Wire.StuckBytes = stuck;
     f.Env->BusyAfterClose = busy;
+    // The gauge resets while the link closes: no ACK, no poll after the end byte.
+    const std::unique_ptr<TLinkTimer> gaugeReset =
+        f.Env->CreateTimer(100, [&f] { Receive(f.Wire, QByteArray(1, EOS)); });
+    gaugeReset->SetEnabled(true);
     const qint64 start = f.Env->Now;
     f.Link->CloseLink();
+    gaugeReset->SetEnabled(false);
     const qint64 took = f.Env->Now - start;
     QVERIFY2(took >= fromMs && took <= toMs, QByteArray::number(took));
     QCOMPARE(f.Wire.Sent(), QByteArray(1, EndOfComms));
