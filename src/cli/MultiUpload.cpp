@@ -4,7 +4,7 @@
 #include "PortScan.h"
 #include "SetupFile.h"
 #include "StopSignals.h"
-#include "UnitComPorts.h"
+#include "ComPortList.h"
 #include "WelcomePayload.h"
 
 #include <QElapsedTimer>

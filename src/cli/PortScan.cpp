@@ -1,6 +1,6 @@
 #include "PortScan.h"
 
-#include "UnitComPorts.h"
+#include "ComPortList.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "UploadReport.h"
 
 #include "CliCommand.h"
-#include "UnitComPorts.h"
+#include "ComPortList.h"
 #include "UploadJob.h"
 
 #include <QJsonDocument>
