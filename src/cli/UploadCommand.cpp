@@ -3,6 +3,7 @@
 #include "CliLink.h"
 #include "RunEventsUntil.h"
 #include "FlashReadBack.h"
+#include "MultiUpload.h"
 #include "SetupFile.h"
 #include "TAppError.h"
 #include "WelcomePayload.h"
@@ -92,9 +93,12 @@ int RunUpload(const QStringList& arguments) {
     const QCommandLineOption verify(QStringLiteral("verify"),
                                     QStringLiteral("Read the pages back afterwards and compare them byte for byte."));
     parser.addOption(verify);
+    const TMultiUploadOptions multi(parser);
     parser.addPositionalArgument(QStringLiteral("SETUP.gsu"), QStringLiteral("The setup to put into the gauge."));
     Cli::Parse(parser, arguments, QStringLiteral("Uploads a setup's welcome screen to the gauge."));
     const QString fileName = Cli::OnePositional(parser, QStringLiteral("setup file"));
+    if (multi.Wanted(parser, port)) // every gauge there is verified by read-back
+        return RunMultiUpload(parser, multi, port, fileName);
     const QString portName = CliLink::RequiredPort(parser, port);
 
     TUpload upload;

@@ -1,4 +1,5 @@
 #include "FlashScreen.h"
+#include "GaugeRack.h"
 #include "TGaugeEmulator.h"
 
 #include <QCommandLineParser>
@@ -70,6 +71,10 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("stream-pages", "Pages a streamed read (firmware above 207) sends; 0: to the end of flash.", "N");
     value("readings", "Batch readings for \"C\": lines of BATCH FLAGS(hex) VALUE.", "FILE");
     value("live-readings", "\"J\" messages sent after a readings-mode command (3).", "N");
+    // Taken by the rack of several gauges before these options are read.
+    value("count", "Run N gauges, each on its own port; one port path a line.", "N");
+    value("gauge", "Options of gauge I only, with --count (for example \"3=--bel-upload\").", "I=OPTIONS");
+    value("control", "With --count: a FIFO taking \"plug I\", \"unplug I\", \"mute I\", \"unmute I\".", "FIFO");
     parser.addOption({QStringLiteral("bel-read"), QStringLiteral("Refuse flash page reads with BEL.")});
     parser.addOption({QStringLiteral("bel-upload"), QStringLiteral("Refuse the upload command with BEL.")});
     parser.addOption({QStringLiteral("noise"), QStringLiteral("Line noise before answers.")});
@@ -121,6 +126,8 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    if (const int rack = TGaugeRack::RunIfWanted(app.arguments()); rack >= 0)
+        return rack;
     const TGaugeOptions options = ParseOptions(app);
     if (ShowScreen) {
         QString text;

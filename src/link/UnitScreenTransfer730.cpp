@@ -243,11 +243,18 @@ void TTessolinTransfer::DropPortAndTimers() {
 }
 
 void TTessolinTransfer::CloseLink() {
+    if (FLaterClose) { // bounded: every step of the later close is
+        while (FLaterClose)
+            FEnvironment->ProcessEvents(5);
+        return;
+    }
     if (!FPort || FClosing)
         return;
     FClosing = true;
     if (PortOpen())
         SendEndOfComms();
+    // Nothing goes out after the end byte, whatever still arrives meanwhile.
+    FPort->OnDataAvailable = [this] { FPort->ReadAll(); };
     FESCPollTimer->SetEnabled(false);
     FPollTimer->SetEnabled(false);
     FResponseTimer->SetEnabled(false);

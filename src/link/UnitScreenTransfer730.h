@@ -84,6 +84,11 @@ public:
     // The Windows form: COM port number; below 1 means no port.
     bool OpenLink(int comNumber, qint32 baud);
     void CloseLink();
+    // CloseLink's steps (end byte, drain, settle, release) run on a timer
+    // instead of in nested waits, so that other links sharing the event loop
+    // are not held up; closed fires once the port is released (at once when
+    // no link is open). CloseLink meanwhile completes it.
+    void CloseLinkLater(std::function<void()> closed);
     bool LinkOpen() const;
     QString LastError() const { return FLastError; }
 
@@ -304,4 +309,13 @@ private:
     QString FLastError;
     quint64 FLinkGeneration = 0; // changes whenever the port is dropped
     bool FClosing = false;
+    struct TLaterClose {
+        enum TStep { Draining, Settling, Probing, Releasing } Step = Draining;
+        qint64 StepStartMs = 0;
+        QString PortName;
+        std::function<void()> Closed;
+        std::unique_ptr<TLinkTimer> Timer;
+    };
+    std::unique_ptr<TLaterClose> FLaterClose;
+    void LaterCloseTick();
 };

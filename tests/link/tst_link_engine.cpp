@@ -93,6 +93,9 @@ private slots:
     void eosMidUploadRestarts();
     void closeLinkTiming_data();
     void closeLinkTiming();
+    void closeLinkLaterTiming_data();
+    void closeLinkLaterTiming();
+    void closeLinkFinishesALaterClose();
     void openLinkTwiceClosesFirst();
     void unopenablePort();
     void selectionHookChoosesAnotherPort();
@@ -554,8 +557,13 @@ void TestLinkEngine::closeLinkTiming() {
     f.OpenAndIdentify();
     f.Wire.StuckBytes = stuck;
     f.Env->BusyAfterClose = busy;
+    // The gauge resets while the link closes: no ACK, no poll after the end byte.
+    const std::unique_ptr<TLinkTimer> gaugeReset =
+        f.Env->CreateTimer(100, [&f] { Receive(f.Wire, QByteArray(1, EOS)); });
+    gaugeReset->SetEnabled(true);
     const qint64 start = f.Env->Now;
     f.Link->CloseLink();
+    gaugeReset->SetEnabled(false);
     const qint64 took = f.Env->Now - start;
     QVERIFY2(took >= fromMs && took <= toMs, QByteArray::number(took));
     QCOMPARE(f.Wire.Sent(), QByteArray(1, EndOfComms));
@@ -563,6 +571,60 @@ void TestLinkEngine::closeLinkTiming() {
     QCOMPARE(f.Env->EnabledTimers(), 0);
     f.Link->CloseLink(); // nothing to do
     QCOMPARE(f.Env->Now - start, took);
+}
+
+void TestLinkEngine::closeLinkLaterTiming_data() {
+    closeLinkTiming_data();
+}
+
+// The same steps as CloseLink, but on a timer: the call itself takes no time,
+// so that other links sharing the event loop go on meanwhile.
+void TestLinkEngine::closeLinkLaterTiming() {
+    QFETCH(qint64, stuck);
+    QFETCH(bool, busy);
+    QFETCH(qint64, fromMs);
+    QFETCH(qint64, toMs);
+    TLinkFixture f;
+    f.OpenAndIdentify();
+    f.Wire.StuckBytes = stuck;
+    f.Env->BusyAfterClose = busy;
+    const qint64 start = f.Env->Now;
+    int closed = 0;
+    qint64 closedAt = -1;
+    f.Link->CloseLinkLater([&] {
+        ++closed;
+        closedAt = f.Env->Now;
+    });
+    QCOMPARE(f.Env->Now, start);
+    QCOMPARE(f.Wire.Sent(), QByteArray(1, EndOfComms));
+    QVERIFY(f.Link->LinkOpen());
+    QVERIFY(!f.Link->OpenLink(QStringLiteral("/dev/fake0"), 19200)); // not while closing
+    Receive(f.Wire, QByteArray(1, EOS)); // a gauge's answer after the end byte is not acted on
+    while (closed == 0 && f.Env->Now - start < 10000)
+        f.Env->Advance(5);
+    QCOMPARE(closed, 1);
+    const qint64 took = closedAt - start;
+    QVERIFY2(took >= fromMs && took <= toMs + 15, QByteArray::number(took));
+    QVERIFY(!f.Link->LinkOpen());
+    QVERIFY(!f.Wire.Open);
+    QCOMPARE(f.Env->EnabledTimers(), 0);
+    QCOMPARE(f.Wire.Sent(), QByteArray(1, EndOfComms));
+    f.Link->CloseLinkLater([&] { ++closed; }); // nothing open: told at once
+    QCOMPARE(closed, 2);
+}
+
+void TestLinkEngine::closeLinkFinishesALaterClose() {
+    TLinkFixture f;
+    f.OpenAndIdentify();
+    int closed = 0;
+    f.Link->CloseLinkLater([&] { ++closed; });
+    f.Env->Advance(100);
+    f.Link->CloseLink();
+    QCOMPARE(closed, 1);
+    QVERIFY(!f.Link->LinkOpen());
+    QCOMPARE(f.Env->EnabledTimers(), 0);
+    QCOMPARE(f.Wire.Sent(), QByteArray(1, EndOfComms)); // one end byte, not two
+    QVERIFY(f.Link->OpenLink(QStringLiteral("/dev/fake0"), 19200));
 }
 
 void TestLinkEngine::openLinkTwiceClosesFirst() {

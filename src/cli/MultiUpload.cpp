@@ -1,0 +1,261 @@
+#include "MultiUpload.h"
+
+#include "CliCommand.h"
+#include "PortScan.h"
+#include "SetupFile.h"
+#include "StopSignals.h"
+#include "ComPortList.h"
+#include "WelcomePayload.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <unistd.h>
+
+namespace {
+constexpr int DefaultIntervalMs = 1000;
+constexpr int UsageError = 2;
+const QString Interrupted = QStringLiteral("Interrupted before the gauge was programmed");
+} // namespace
+
+TMultiUploadOptions::TMultiUploadOptions(QCommandLineParser& parser)
+    : All(QStringLiteral("all"), QStringLiteral("Every serial port that is free now (with --port PATTERN: the ports "
+                                                "matching it); ports held by another program are skipped.")),
+      Watch(QStringLiteral("watch"), QStringLiteral("Keep running and program every gauge once per plug-in, on the "
+                                                    "system's ports or those matching --port PATTERN; Ctrl+C ends.")),
+      Json(QStringLiteral("json"), QStringLiteral("One JSON object per result on stdout (the summary goes to stderr).")),
+      Interval(QStringLiteral("interval"), QStringLiteral("How often --watch looks at the ports (1000)."),
+               QStringLiteral("MS")) {
+    parser.addOption(All);
+    parser.addOption(Watch);
+    parser.addOption(Json);
+    parser.addOption(Interval);
+}
+
+bool TMultiUploadOptions::Wanted(const QCommandLineParser& parser, const QCommandLineOption& port) const {
+    const QStringList ports = parser.values(port);
+    return parser.isSet(All) || parser.isSet(Watch) || parser.isSet(Json) || ports.size() > 1 ||
+           (ports.size() == 1 && PortScan::IsPattern(ports.first()));
+}
+
+TMultiUpload::TMultiUpload(const TUploadSetup& setup, TUploadReport& report)
+    : FSetup(setup), FReport(report), FLoop(std::make_unique<QEventLoop>()), FScanTimer(std::make_unique<QTimer>()) {}
+
+TMultiUpload::~TMultiUpload() = default;
+
+void TMultiUpload::StartJob(const QString& port, TPortState& state, bool probeOnly) {
+    state.Job = std::make_unique<TUploadJob>(port, state.Device, FSetup);
+    state.IdentityShown = false;
+    TUploadJob* job = state.Job.get();
+    job->ProbeOnly = probeOnly;
+    job->OnChanged = [this, port, job] {
+        if (job->ProbeOnly)
+            return; // a look, not a result
+        TPortState& s = FPorts[port];
+        if (job->Identified && !s.IdentityShown) {
+            s.IdentityShown = true;
+            FReport.Identified(*job);
+        } else {
+            FReport.Changed(*job);
+        }
+    };
+    job->OnFinished = [this, port] { JobFinished(port); };
+    job->Start();
+}
+
+void TMultiUpload::JobFinished(const QString& port) {
+    TPortState& state = FPorts[port];
+    TUploadJob& job = *state.Job;
+    if (job.ProbeOnly)
+        ProbeEnded(port, state, job);
+    else {
+        // Watching, a port where nothing answers is waiting for its gauge, not a failure.
+        const bool noGauge = FWatching && !FStopSignal && job.Result == TUploadJob::TResult::Failed &&
+                             !job.Identified && job.Message == WelcomePayload::GaugeFailedToRespond;
+        if (noGauge) {
+            if (!state.WaitingShown)
+                FReport.Note(port, QStringLiteral("no gauge answers; waiting for one"));
+            state.WaitingShown = true;
+        } else {
+            FReport.Finished(job);
+            state.Programmed = true;
+            state.LastLookMs = FClock.elapsed();
+            state.WaitingShown = false;
+        }
+    }
+    if (FEnded.empty())
+        QTimer::singleShot(0, FLoop.get(), [this] { FEnded.clear(); });
+    FEnded.push_back(std::move(state.Job));
+    if (FWatching && !state.Present && !FStopSignal)
+        FPorts.erase(port);
+    if (AllReleased() && (!FWatching || FStopSignal))
+        FLoop->quit();
+}
+
+void TMultiUpload::ProbeEnded(const QString& port, TPortState& state, const TUploadJob& probe) {
+    state.LastLookMs = FClock.elapsed();
+    if (probe.Identified || FStopSignal)
+        return; // still the same gauge
+    // Nothing answers: that gauge is gone, the next one to answer is a new plug-in.
+    state.Programmed = false;
+    state.WaitingShown = true;
+    FReport.Note(port, QStringLiteral("the gauge stopped answering; waiting for the next"));
+}
+
+bool TMultiUpload::AllReleased() const {
+    for (const auto& [port, state] : FPorts)
+        if (state.Job)
+            return false;
+    return true;
+}
+
+void TMultiUpload::Stop(int signal) {
+    if (FStopSignal)
+        return;
+    FStopSignal = signal;
+    FScanTimer->stop();
+    for (auto& [port, state] : FPorts)
+        if (state.Job)
+            state.Job->Stop(Interrupted);
+    QTimer::singleShot(StopBoundMs, FLoop.get(), [this] { FLoop->quit(); });
+    if (AllReleased())
+        FLoop->quit();
+}
+
+void TMultiUpload::RunLoopUntilDone() {
+    const TStopSignals stopSignals([this](int signal) { Stop(signal); });
+    FLoop->exec();
+}
+
+int TMultiUpload::RunOnce(const QStringList& ports, bool skipBusy) {
+    QStringList devices;
+    for (const QString& port : ports) {
+        const QString device = PortScan::Device(port);
+        if (devices.contains(device))
+            continue; // the same gauge named twice
+        if (skipBusy) {
+            const QString busy = PortScan::WhyNotFree(device);
+            if (!busy.isEmpty()) {
+                FReport.Skipped(port, busy);
+                continue;
+            }
+        }
+        devices << device;
+        FPorts[port].Device = device;
+    }
+    if (FPorts.empty()) {
+        FReport.Summary(true);
+        Cli::Err() << "pelmora-cli: no free serial port to upload to (see 'pelmora-cli ports')\n";
+        Cli::Err().flush();
+        return 1;
+    }
+    for (auto& [port, state] : FPorts)
+        StartJob(port, state);
+    RunLoopUntilDone();
+    FReport.Summary(true);
+    if (FStopSignal)
+        return 128 + FStopSignal;
+    return FReport.Failed() == 0 && FReport.Succeeded() > 0 ? 0 : 1;
+}
+
+void TMultiUpload::Scan() {
+    const QStringList now = FPatterns.isEmpty() ? PortScan::SystemPorts() : PortScan::Expand(FPatterns);
+    for (const QString& port : now) {
+        const QString identity = PortScan::Identity(port);
+        auto found = FPorts.find(port);
+        if (found == FPorts.end()) {
+            found = FPorts.emplace(port, TPortState()).first;
+            FReport.Note(port, QStringLiteral("plugged in"));
+        } else if (found->second.Job) {
+            if (!found->second.Present || found->second.Identity != identity)
+                continue; // back already, or another device, while the old job ends: taken at the next look
+        } else if (!found->second.Present || found->second.Identity != identity) {
+            // Back after an unplug, or a new device behind the same name.
+            if (found->second.Present)
+                FReport.Note(port, QStringLiteral("unplugged"));
+            FReport.Note(port, QStringLiteral("plugged in"));
+            found->second = TPortState();
+        }
+        found->second.Device = PortScan::Device(port);
+        found->second.Identity = identity;
+        TPortState& state = found->second;
+        if (state.Job)
+            continue;
+        const bool probe = state.Programmed;
+        if (probe && FClock.elapsed() - state.LastLookMs < qint64(ProbeEveryLooks) * FScanTimer->interval())
+            continue;
+        // Another program's port is no failure of ours: said once, tried again at the next look.
+        const QString busy = PortScan::WhyNotFree(state.Device);
+        if (!busy.isEmpty()) {
+            if (!state.BusyShown)
+                FReport.Note(port, busy + QStringLiteral("; waiting for it to be free"));
+            state.BusyShown = true;
+            continue;
+        }
+        state.BusyShown = false;
+        StartJob(port, state, probe);
+    }
+    for (auto it = FPorts.begin(); it != FPorts.end();) {
+        if (now.contains(it->first) || !it->second.Present) {
+            ++it;
+            continue;
+        }
+        FReport.Note(it->first, QStringLiteral("unplugged"));
+        if (it->second.Job) { // its link notices by itself; forgotten when it ends
+            it->second.Present = false;
+            ++it;
+        } else {
+            it = FPorts.erase(it);
+        }
+    }
+}
+
+int TMultiUpload::Watch(const QStringList& patterns, int intervalMs) {
+    FWatching = true;
+    FPatterns = patterns;
+    FClock.start();
+    FScanTimer->setInterval(intervalMs);
+    QObject::connect(FScanTimer.get(), &QTimer::timeout, [this] { Scan(); });
+    QTimer::singleShot(0, FLoop.get(), [this] { Scan(); });
+    FScanTimer->start();
+    RunLoopUntilDone();
+    FReport.Summary(false);
+    return FReport.Failed() == 0 ? 0 : 1;
+}
+
+int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& options,
+                   const QCommandLineOption& port, const QString& setupFile) {
+    int intervalMs = DefaultIntervalMs;
+    if (parser.isSet(options.Interval)) {
+        bool ok = false;
+        intervalMs = parser.value(options.Interval).toInt(&ok);
+        if (!ok || intervalMs < 10) {
+            Cli::Err() << "pelmora-cli: --interval needs a number of milliseconds of at least 10, not \""
+                       << parser.value(options.Interval) << "\"\n";
+            return UsageError;
+        }
+    }
+    const QStringList given = parser.values(port);
+    const bool watch = parser.isSet(options.Watch);
+    if (given.isEmpty() && !watch && !parser.isSet(options.All)) {
+        Cli::Err() << "pelmora-cli: --port is required, or --all or --watch (see 'pelmora-cli ports')\n";
+        return UsageError;
+    }
+    TUploadSetup setup;
+    LoadSetupFile(setupFile, setup.WelcomeEnabled, setup.GaugeType, setup.Screen);
+
+    const TUploadReport::TMode mode = parser.isSet(options.Json) ? TUploadReport::TMode::Json
+                                      : ::isatty(STDOUT_FILENO)  ? TUploadReport::TMode::Live
+                                                                 : TUploadReport::TMode::Lines;
+    TUploadReport report(mode);
+    TMultiUpload upload(setup, report);
+    if (watch)
+        return upload.Watch(given, intervalMs);
+    if (parser.isSet(options.All))
+        return upload.RunOnce(given.isEmpty() ? PortScan::SystemPorts() : PortScan::Expand(given), true);
+    // Named ports are all tried; patterns among them stand for what they match now.
+    QStringList ports;
+    for (const QString& name : given)
+        ports << (PortScan::IsPattern(name) ? PortScan::Expand({name}) : QStringList{ComPortName(name.trimmed())});
+    return upload.RunOnce(ports, false);
+}

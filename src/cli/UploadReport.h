@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QTimer>
+#include <vector>
+
+class TUploadJob;
+
+// What a multi-port or watching upload prints. On a terminal one live line
+// per port, redrawn in place; otherwise one line per event; with --json one
+// JSON object per result on stdout. The summary table ends every run.
+class TUploadReport {
+public:
+    enum class TMode { Live, Lines, Json };
+    explicit TUploadReport(TMode mode);
+
+    void Identified(const TUploadJob& job);
+    void Changed(const TUploadJob& job);
+    void Finished(const TUploadJob& job);
+    void Skipped(const QString& port, const QString& reason);
+    // A port event without a result (plugged in, unplugged, waiting).
+    void Note(const QString& port, const QString& text);
+    // The table of every result (in port order, or as they came) and the counts.
+    void Summary(bool byPort);
+
+    int Succeeded() const { return FSucceeded; }
+    int Failed() const { return FFailed; }
+    int SkippedCount() const { return FSkipped; }
+
+private:
+    struct TRecord {
+        QString Port;
+        QString Model;
+        QString Result;
+        QString Message;
+        qint64 Ms = 0;
+    };
+    struct TRow {
+        QString Port;
+        QString Text;
+    };
+    void SetRow(const QString& port, const QString& text);
+    void Redraw();
+    void PrintLine(const QString& line);
+    void PrintJson(const QString& port, const TUploadJob* job, const QString& result, const QString& message);
+
+    TMode FMode;
+    std::vector<TRecord> FRecords;
+    std::vector<TRow> FRows;
+    int FDrawnRows = 0;
+    bool FDirty = false;
+    QTimer FRedrawTimer;
+    int FSucceeded = 0;
+    int FFailed = 0;
+    int FSkipped = 0;
+};

@@ -1,0 +1,284 @@
+#include "CliRunner.h"
+#include "GaugeRackProcess.h"
+#include "SetupFile.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+
+constexpr int PageBytes = 264;
+// The emulator's default InfoValue4 is 0x3F8: a 128x64 screen starts 8 pages below it.
+constexpr int FirstPage = 0x3F8 - 8;
+
+QString WriteSetup(const QTemporaryDir& dir) {
+    TScreen730 screen;
+    screen.SetSize(128, 64);
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+            screen.SetPixel(x, y, (x + 3 * y) % 5 == 0);
+    const QString file = dir.filePath(QStringLiteral("line.gsu"));
+    SaveSetupFile(file, true, 0, screen);
+    return file;
+}
+
+QByteArray ExpectedPayload(const QString& setupFile) {
+    bool enabled = true;
+    int gaugeType = 0;
+    TScreen730 screen;
+    LoadSetupFile(setupFile, enabled, gaugeType, screen);
+    return QByteArray(1, char(0x60)).append(char(128)).append(char(8)).append(screen.Packed());
+}
+
+QByteArray FlashAt(const QString& flashFile, int page, int size) {
+    QFile file(flashFile);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(qint64(page) * PageBytes))
+        return QByteArray();
+    return file.read(size);
+}
+
+// What the PC sent last, from an emulator --log: the link ends with its end
+// byte 1b. A gauge busy sending reads it a little later: waits for it, bounded.
+// Answers the log's last line when it is not.
+QString EndedWithEndByte(const QString& logFile) {
+    const QDeadlineTimer deadline(10000);
+    for (;;) {
+        QFile log(logFile);
+        QByteArray last;
+        if (log.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : log.readAll().split('\n'))
+                if (line.contains(" < "))
+                    last = line;
+        if (last.endsWith(" 1b"))
+            return QString();
+        if (deadline.hasExpired())
+            return logFile + QStringLiteral(": ") + QString::fromLatin1(last.left(200));
+        QThread::msleep(20);
+    }
+}
+
+int CountLines(const QString& text, const QString& start) {
+    int count = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (line.startsWith(start))
+            ++count;
+    return count;
+}
+
+// pelmora-cli running on its own, read line by line while the test acts.
+class TRunningCli {
+public:
+    explicit TRunningCli(const QStringList& arguments) {
+        FProcess.setProcessChannelMode(QProcess::SeparateChannels);
+        FProcess.start(QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"), arguments);
+    }
+    ~TRunningCli() {
+        if (FProcess.state() != QProcess::NotRunning) {
+            FProcess.kill();
+            FProcess.waitForFinished(5000);
+        }
+    }
+    // Waits until count lines start with start; false after timeoutMs.
+    bool WaitForLines(const QString& start, int count, int timeoutMs = 60000) {
+        const QDeadlineTimer deadline(timeoutMs);
+        for (;;) {
+            Out += QString::fromLocal8Bit(FProcess.readAllStandardOutput());
+            if (CountLines(Out, start) >= count)
+                return true;
+            if (deadline.hasExpired() || FProcess.state() == QProcess::NotRunning) {
+                Err += QString::fromLocal8Bit(FProcess.readAllStandardError());
+                return false;
+            }
+            FProcess.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        }
+    }
+    bool Interrupt(int timeoutMs = 30000) {
+        ::kill(pid_t(FProcess.processId()), SIGINT);
+        const bool ended = FProcess.waitForFinished(timeoutMs);
+        Out += QString::fromLocal8Bit(FProcess.readAllStandardOutput());
+        Err += QString::fromLocal8Bit(FProcess.readAllStandardError());
+        return ended;
+    }
+    int ExitCode() const { return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1; }
+
+    QString Out;
+    QString Err;
+
+private:
+    QProcess FProcess;
+};
+
+} // namespace
+
+class TestCliMulti : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void oneFailingGaugeStopsNoOther();
+    void allSkipsPortHeldByAnotherProgram();
+    void watchProgramsOncePerPlugIn();
+    void watchProgramsAGaugeThatAnswersAgain();
+    void jsonLinesHoldTheFields();
+
+private:
+    QTemporaryDir FDir;
+    QString FSetup;
+};
+
+void TestCliMulti::initTestCase() {
+    QVERIFY(FDir.isValid());
+    FSetup = WriteSetup(FDir);
+}
+
+// Two good gauges among a wrong model, a refusal and a hang-up: the good ones
+// are programmed and verified, the summary names each failure, every link
+// that still had a gauge ends with its end byte.
+void TestCliMulti::oneFailingGaugeStopsNoOther() {
+    const QString base = FDir.filePath(QStringLiteral("several"));
+    TGaugeRackProcess rack(5, {"--link", base, "--flash", base + "-flash", "--log", base + "-log",
+                               "--gauge", "2=--model 807", "--gauge", "3=--bel-upload", "--gauge", "4=--hangup-after 1"});
+    QCOMPARE(rack.Ports.size(), 5);
+    QStringList arguments{"upload", FSetup};
+    for (int i = 1; i <= 5; ++i)
+        arguments << "--port" << QStringLiteral("%1-%2").arg(base).arg(i);
+    const TCliResult result = RunCli(arguments);
+    QCOMPARE(result.ExitCode, 1);
+    const QByteArray payload = ExpectedPayload(FSetup);
+    for (int good : {1, 5}) {
+        const QString port = QStringLiteral("%1-%2").arg(base).arg(good);
+        QVERIFY2(result.Out.contains(port + QStringLiteral(": OK, pages %1 to %2 written and verified")
+                                                .arg(FirstPage).arg(FirstPage + 3)),
+                 qPrintable(result.Out));
+        QCOMPARE(FlashAt(QStringLiteral("%1-flash-%2").arg(base).arg(good), FirstPage, int(payload.size())), payload);
+    }
+    const QString summary = result.Out.mid(result.Out.indexOf(QStringLiteral("\nPORT")));
+    const QStringList expected{
+        QStringLiteral("-2 +807 +FAILED .*Invalid Gauge Type: the gauge is a 807"),
+        QStringLiteral("-3 +730 +FAILED .*The gauge does not support downloading welcome screens"),
+        QStringLiteral("-4 +730 +FAILED .*The connection to the gauge was lost"),
+        QStringLiteral("-1 +730 +ok "), QStringLiteral("-5 +730 +ok ")};
+    for (const QString& row : expected)
+        QVERIFY2(summary.contains(QRegularExpression(row)), qPrintable(row + "\n" + summary));
+    QVERIFY2(summary.contains(QStringLiteral("Programmed: 2, failed: 3, skipped: 0")), qPrintable(summary));
+    for (int released : {1, 2, 3, 5})
+        QCOMPARE(EndedWithEndByte(QStringLiteral("%1-log-%2").arg(base).arg(released)), QString());
+    // A hang-up is no reason to hold the port: the gauge is gone with its port.
+    QVERIFY(!QFileInfo::exists(base + QStringLiteral("-4")));
+}
+
+void TestCliMulti::allSkipsPortHeldByAnotherProgram() {
+    const QString base = FDir.filePath(QStringLiteral("all"));
+    TGaugeRackProcess rack(2, {"--link", base});
+    QCOMPARE(rack.Ports.size(), 2);
+    QSerialPort other(rack.Ports.at(1)); // another program holds gauge 2
+    QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(other.errorString()));
+    const TCliResult result = RunCli({"upload", FSetup, "--all", "--port", base + QStringLiteral("-*")});
+    QCOMPARE(result.ExitCode, 0);
+    QVERIFY2(result.Out.contains(base + QStringLiteral("-2: skipped: held by another program")), qPrintable(result.Out));
+    QVERIFY(result.Out.contains(base + QStringLiteral("-1: OK")));
+    QVERIFY(result.Out.contains(QStringLiteral("Programmed: 1, failed: 0, skipped: 1")));
+    QVERIFY(other.isOpen());
+}
+
+// One gauge programmed per plug-in: gauge 2 plugged in later proves the scans
+// went on without programming gauge 1 twice; unplugging and plugging gauge 1
+// programs it again; Ctrl+C during an upload ends with the end byte and the totals.
+void TestCliMulti::watchProgramsOncePerPlugIn() {
+    const QString base = FDir.filePath(QStringLiteral("watch"));
+    const QString fifo = FDir.filePath(QStringLiteral("watch-control"));
+    // Gauge 2 takes its bytes' real time, so that Ctrl+C finds it mid-upload.
+    TGaugeRackProcess rack(2, {"--link", base, "--log", base + "-log", "--gauge", "2=--wire-time"}, fifo);
+    QCOMPARE(rack.Ports.size(), 2);
+    QVERIFY(rack.Control(QStringLiteral("unplug 2")));
+    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    const QString gauge1 = base + QStringLiteral("-1: ");
+    const QString gauge2 = base + QStringLiteral("-2: ");
+    QVERIFY2(cli.WaitForLines(gauge1 + QStringLiteral("OK"), 1), qPrintable(cli.Out + cli.Err));
+
+    QVERIFY(rack.Control(QStringLiteral("plug 2")));
+    QVERIFY2(cli.WaitForLines(gauge2 + QStringLiteral("OK"), 1), qPrintable(cli.Out));
+    QCOMPARE(CountLines(cli.Out, gauge1 + QStringLiteral("gauge 730")), 1);
+
+    QVERIFY(rack.Control(QStringLiteral("unplug 1")));
+    QVERIFY2(cli.WaitForLines(gauge1 + QStringLiteral("unplugged"), 1), qPrintable(cli.Out));
+    QVERIFY(rack.Control(QStringLiteral("plug 1")));
+    QVERIFY2(cli.WaitForLines(gauge1 + QStringLiteral("OK"), 2), qPrintable(cli.Out));
+
+    QVERIFY(rack.Control(QStringLiteral("unplug 2")));
+    QVERIFY(rack.Control(QStringLiteral("plug 2")));
+    QVERIFY2(cli.WaitForLines(gauge2 + QStringLiteral("gauge 730"), 2), qPrintable(cli.Out));
+    QVERIFY(cli.Interrupt());
+    QCOMPARE(cli.ExitCode(), 1); // the interrupted gauge was not programmed
+    QVERIFY2(cli.Out.contains(gauge2 + QStringLiteral("FAILED: Interrupted")), qPrintable(cli.Out));
+    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 3, failed: 1, skipped: 0")), qPrintable(cli.Out));
+    QCOMPARE(CountLines(cli.Out, gauge1 + QStringLiteral("OK")), 2);
+    QCOMPARE(EndedWithEndByte(base + QStringLiteral("-log-2")), QString());
+    QCOMPARE(EndedWithEndByte(base + QStringLiteral("-log-1")), QString());
+}
+
+// A gauge swapped on an adapter that stays plugged in: the port never goes
+// away, the programmed gauge stops answering, the next one answers.
+void TestCliMulti::watchProgramsAGaugeThatAnswersAgain() {
+    const QString base = FDir.filePath(QStringLiteral("again"));
+    const QString fifo = FDir.filePath(QStringLiteral("again-control"));
+    TGaugeRackProcess rack(1, {"--link", base}, fifo);
+    QCOMPARE(rack.Ports.size(), 1);
+    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    const QString gauge = base + QStringLiteral("-1: ");
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("OK"), 1), qPrintable(cli.Out + cli.Err));
+    QVERIFY(rack.Control(QStringLiteral("mute 1")));
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("the gauge stopped answering"), 1), qPrintable(cli.Out));
+    QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("OK")), 1);
+    QVERIFY(rack.Control(QStringLiteral("unmute 1")));
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("OK"), 2), qPrintable(cli.Out));
+    QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("unplugged")), 0);
+    QVERIFY(cli.Interrupt());
+    QCOMPARE(cli.ExitCode(), 0);
+    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 2, failed: 0, skipped: 0")), qPrintable(cli.Out));
+}
+
+void TestCliMulti::jsonLinesHoldTheFields() {
+    const QString base = FDir.filePath(QStringLiteral("json"));
+    TGaugeRackProcess rack(2, {"--link", base, "--firmware", "311", "--gauge", "2=--bel-upload"});
+    QCOMPARE(rack.Ports.size(), 2);
+    const TCliResult result = RunCli({"upload", FSetup, "--json", "--port", base + "-1", "--port", base + "-2"});
+    QCOMPARE(result.ExitCode, 1);
+    QMap<QString, QJsonObject> byPort;
+    for (const QString& line : result.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        QVERIFY2(error.error == QJsonParseError::NoError && document.isObject(), qPrintable(line));
+        byPort[document.object().value("port").toString()] = document.object();
+    }
+    QCOMPARE(byPort.size(), 2);
+    const QJsonObject good = byPort.value(base + "-1");
+    QCOMPARE(good.value("model").toString(), QStringLiteral("730"));
+    QCOMPARE(good.value("firmware").toString(), QStringLiteral("311"));
+    QCOMPARE(good.value("firstPage").toInt(-1), FirstPage);
+    QCOMPARE(good.value("lastPage").toInt(-1), FirstPage + 3);
+    QCOMPARE(good.value("verified").toBool(false), true);
+    QCOMPARE(good.value("result").toString(), QStringLiteral("ok"));
+    QCOMPARE(good.value("message").toString(), QString());
+    const QJsonObject refused = byPort.value(base + "-2");
+    QCOMPARE(refused.value("result").toString(), QStringLiteral("failed"));
+    QCOMPARE(refused.value("message").toString(), QStringLiteral("The gauge does not support downloading welcome screens"));
+    QVERIFY(refused.value("firstPage").isNull());
+    QCOMPARE(refused.value("verified").toBool(true), false);
+    for (const QJsonObject& object : {good, refused}) {
+        const QDateTime start = QDateTime::fromString(object.value("start").toString(), Qt::ISODateWithMs);
+        const QDateTime end = QDateTime::fromString(object.value("end").toString(), Qt::ISODateWithMs);
+        QVERIFY2(start.isValid() && end.isValid() && start <= end, qPrintable(QJsonDocument(object).toJson()));
+    }
+    // The summary stays off stdout, which carries only the result lines.
+    QVERIFY(result.Err.contains(QStringLiteral("Programmed: 1, failed: 1, skipped: 0")));
+}
+
+QTEST_GUILESS_MAIN(TestCliMulti)
+#include "tst_cli_multi.moc"
