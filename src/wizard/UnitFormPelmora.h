@@ -72,6 +72,8 @@ public:
     QProgressBar* ProgressBarTransfer = nullptr;
     QPlainTextEdit* MemoError = nullptr;
     QLabel* LabelTransferStatus = nullptr;
+    // Under the scaling choices: shown while the converted screen is blank.
+    QLabel* LabelBlankScreen = nullptr;
 
     // Side panel and previews.
     void PaintScreens();
@@ -158,7 +160,6 @@ private:
     // Link events move the wizard only while page 12 is entered and not being left.
     bool FTransferPageActive = false;
     QImage FLcdTexture;
-    QImage FStandardScreen;
     QPixmap FHeaderPicture;
 
     TNoErasePanel* PanelSideBar = nullptr;
