@@ -42,6 +42,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A gauge on a pseudo-terminal; prints the port path first."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const auto value = [&](const char* name, const char* help, const char* arg) {
         parser.addOption({QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(arg)});
     };
@@ -121,6 +122,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
     const TGaugeOptions options = ParseOptions(app);
     if (ShowScreen) {
         QString text;

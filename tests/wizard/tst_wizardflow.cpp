@@ -323,7 +323,9 @@ void TestWizardFlow::invalidSetupFileKeepsState() {
     F->Next();
     QCOMPARE(F->Page(), 4);
     QCOMPARE(F->Dialogs.Messages.size(), 1);
-    QCOMPARE(F->Dialogs.Messages[0].Text, QStringLiteral("Invalid file format."));
+    QCOMPARE(F->Dialogs.Messages[0].Text,
+             QStringLiteral("Invalid file format: \"%1\" is of version 2 (this program reads version 1).")
+                 .arg(bad.fileName()));
     QCOMPARE(F->Form->WelcomeScreen->Packed(), before);
     QVERIFY(F->Widget<QRadioButton>("RadioButton730961")->isChecked());
     // A disabled 807 setup: the gauge option follows, the preview shows the standard picture.
