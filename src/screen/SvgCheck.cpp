@@ -50,21 +50,22 @@ struct TElement {
     QString UseTarget; // the id a <use> repeats
 };
 
+// Decodes as Qt SVG does (what follows the last "base64,"; nothing else is
+// read) and looks at the result: Qt picks the decoder by the contents,
+// whatever the URI says, and an embedded SVG would escape these checks.
 bool IsEmbeddedPngOrJpeg(const QString& uri) {
-    const int comma = uri.indexOf(QLatin1Char(','));
-    if (comma < 0)
-        return false;
-    const QString header = uri.left(comma);
-    const QByteArray payload = uri.mid(comma + 1).simplified().remove(QLatin1Char(' ')).left(16).toLatin1();
-    const QByteArray head = header.endsWith(QLatin1String(";base64"), Qt::CaseInsensitive)
-                                ? QByteArray::fromBase64(payload)
-                                : QByteArray::fromPercentEncoding(payload);
-    // Qt decodes the bytes by their contents whatever the header says, so the
-    // contents decide; an embedded SVG would escape these checks.
-    return head.startsWith("\x89PNG") || head.startsWith("\xFF\xD8\xFF");
+    const QString marker = QStringLiteral("base64,");
+    const int at = uri.lastIndexOf(marker);
+    if (at < 0)
+        return true; // not read at all
+    const QByteArray bytes = QByteArray::fromBase64(uri.mid(at + marker.size()).toLatin1());
+    return bytes.startsWith("\x89PNG") || bytes.startsWith("\xFF\xD8\xFF");
 }
 
 void CheckReference(const QString& element, const QString& value, QString& useTarget) {
+    // A hyperlink is never followed when drawing.
+    if (element == QLatin1String("a"))
+        return;
     const QString reference = value.trimmed();
     if (reference.startsWith(QLatin1Char('#'))) {
         if (element == QLatin1String("use"))

@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(OnPixels(Converted(picture, true)), Rectangle(1, 2, 3, 4));
     }
 
-    // An embedded PNG is drawn; a file named by the document is not read.
+    // An embedded PNG is drawn, also inside a hyperlink (never followed).
     void embeddedPicture() {
         QImage black(4, 4, QImage::Format_RGB32);
         black.fill(Qt::black);
@@ -164,8 +164,9 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         black.save(&buffer, "png");
         const QByteArray document = Svg("width=\"128\" height=\"64\"",
-                                        "<image x=\"8\" y=\"8\" width=\"16\" height=\"16\" xlink:href=\"data:image/png;base64," +
-                                            png.toBase64() + "\"/>");
+                                        "<a xlink:href=\"https://example.invalid/\"><image x=\"8\" y=\"8\" "
+                                        "width=\"16\" height=\"16\" xlink:href=\"data:image/png;base64," +
+                                            png.toBase64() + "\"/></a>");
         const TPicture picture = TPicture::LoadFromFile(Write(QStringLiteral("embedded.svg"), document));
         QCOMPARE(OnPixels(Converted(picture, true)), Rectangle(8, 8, 16, 16));
     }
@@ -198,6 +199,12 @@ private slots:
                                       << Svg(size, "<image width=\"16\" height=\"16\" xlink:href=\"data:image/png;base64," +
                                                        Svg(size, "").toBase64() + "\"/>")
                                       << "not PNG or JPEG";
+        QByteArray png("\x89PNG\r\n\x1a\n");
+        QTest::newRow("embedded svg behind a PNG start")
+            << "disguised.svg"
+            << Svg(size, "<image width=\"16\" height=\"16\" xlink:href=\"data:image/png;base64," + png.toBase64() +
+                             "base64," + Svg(size, "").toBase64() + "\"/>")
+            << "not PNG or JPEG";
         QTest::newRow("style sheet") << "style.svg"
                                      << "<?xml-stylesheet type=\"text/css\" href=\"style.css\"?>" + Svg(size, "")
                                      << "style sheet";
