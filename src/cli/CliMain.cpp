@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "LinkLogging.h"
 #include "TAppError.h"
 
 #include <QGuiApplication>
@@ -20,18 +21,25 @@ const TCliCommand Commands[] = {
 
 // Qt's and the image decoders' warnings would break the one-line error
 // contract on stderr; failures reach the user as exceptions instead.
-void DropQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
+// The link's trace is asked for (--trace or QT_LOGGING_RULES) and passes.
+void DropQtWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
         Cli::Err() << message << "\n";
+    } else if (context.category && QByteArray(context.category).startsWith("pelmora.link")) {
+        Cli::Err() << context.category << ": " << message << "\n";
+        Cli::Err().flush();
+    }
 }
 
 void PrintUsage(QTextStream& stream) {
-    stream << "Usage: pelmora-cli COMMAND [OPTIONS]\n       pelmora-cli --version\n\nCommands:\n";
+    stream << "Usage: pelmora-cli [--trace] COMMAND [OPTIONS]\n       pelmora-cli --version\n\nCommands:\n";
     qsizetype width = 0;
     for (const TCliCommand& command : Commands)
         width = qMax(width, qsizetype(qstrlen(command.Name)));
     for (const TCliCommand& command : Commands)
         stream << "  " << QString::fromLatin1(command.Name).leftJustified(width + 2) << command.Summary << "\n";
+    stream << "\n  " << QStringLiteral("--trace").leftJustified(width + 2)
+           << "Print every byte to and from the gauge on stderr\n";
     stream << "\nRun 'pelmora-cli COMMAND --help' for a command's options.\n";
     stream.flush();
 }
@@ -50,11 +58,14 @@ int main(int argc, char* argv[]) {
     // never shows a window, so it needs no display.
     qInstallMessageHandler(DropQtWarnings);
     // Answered before any platform is loaded, whatever QT_QPA_PLATFORM says.
-    if (argc < 2) {
+    int firstIndex = 1;
+    while (firstIndex < argc && qstrcmp(argv[firstIndex], "--trace") == 0)
+        ++firstIndex;
+    if (firstIndex >= argc) {
         PrintUsage(Cli::Err());
         return 2;
     }
-    const QString first = QString::fromLocal8Bit(argv[1]);
+    const QString first = QString::fromLocal8Bit(argv[firstIndex]);
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
         PrintUsage(Cli::Out());
         return 0;
@@ -69,6 +80,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelmora-cli"));
     QStringList arguments = QCoreApplication::arguments();
+    // A global switch, before or after the command.
+    if (arguments.removeAll(QStringLiteral("--trace")) > 0)
+        EnableLinkTrace();
     if (arguments.size() < 2) { // only Qt's own options were given
         PrintUsage(Cli::Err());
         return 2;
