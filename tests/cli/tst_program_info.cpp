@@ -11,7 +11,7 @@ private slots:
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("expected");
         QTest::newRow("cli version") << "pelmora-cli" << "--version" << "pelmora-cli 1.03\n";
-        QTest::newRow("cli help") << "pelmora-cli" << "--help" << "Usage: pelmora-cli COMMAND [OPTIONS]\n";
+        QTest::newRow("cli help") << "pelmora-cli" << "--help" << "Usage: pelmora-cli [--trace] COMMAND [OPTIONS]\n";
         QTest::newRow("emulator version") << "gauge-emulator" << "--version" << "gauge-emulator 1.03\n";
         QTest::newRow("emulator help") << "gauge-emulator" << "--help" << "Usage: ";
         QTest::newRow("Pelmora version") << "Pelmora" << "--version" << "Pelmora 1.03\n";
