@@ -10,7 +10,8 @@
 namespace {
 
 // The first byte picks the extension, so one corpus covers every loader.
-const char* const Extensions[] = {"bmp", "ico", "png", "jpg", "jpeg", "wmf", "emf"};
+// New ones go at the end, so that the seeds keep their extension.
+const char* const Extensions[] = {"bmp", "ico", "png", "jpg", "jpeg", "wmf", "emf", "svg", "svgz"};
 
 } // namespace
 

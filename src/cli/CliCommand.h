@@ -16,8 +16,11 @@ struct TCliCommand {
 namespace Cli {
 QTextStream& Out();
 QTextStream& Err();
-// Parses the arguments, handles --help; throws TAppError on unknown options.
-void Parse(QCommandLineParser& parser, const QStringList& arguments, const QString& description);
+// Parses the arguments, handles --help; throws TAppError on unknown options
+// and on an option of one value given more than once, unless it is named in
+// repeatable.
+void Parse(QCommandLineParser& parser, const QStringList& arguments, const QString& description,
+           const QStringList& repeatable = {});
 // The single positional argument named what, or a TAppError naming it.
 QString OnePositional(const QCommandLineParser& parser, const QString& what);
 } // namespace Cli

@@ -32,10 +32,14 @@ void DropQtWarnings(QtMsgType type, const QMessageLogContext& context, const QSt
 }
 
 void PrintUsage(QTextStream& stream) {
-    stream << "Usage: pelmora-cli [--trace] COMMAND [OPTIONS]\n\nCommands:\n";
+    stream << "Usage: pelmora-cli [--trace] COMMAND [OPTIONS]\n       pelmora-cli --version\n\nCommands:\n";
+    qsizetype width = 0;
     for (const TCliCommand& command : Commands)
-        stream << "  " << QString::fromLatin1(command.Name).leftJustified(12) << command.Summary << "\n";
-    stream << "\n  --trace     Print every byte to and from the gauge on stderr\n";
+        width = qMax(width, qsizetype(qstrlen(command.Name)));
+    for (const TCliCommand& command : Commands)
+        stream << "  " << QString::fromLatin1(command.Name).leftJustified(width + 2) << command.Summary << "\n";
+    stream << "\n  " << QStringLiteral("--trace").leftJustified(width + 2)
+           << "Print every byte to and from the gauge on stderr\n";
     stream << "\nRun 'pelmora-cli COMMAND --help' for a command's options.\n";
     stream.flush();
 }
@@ -53,6 +57,24 @@ int main(int argc, char* argv[]) {
     // Playing a metafile's text needs fonts, hence a GUI application; it
     // never shows a window, so it needs no display.
     qInstallMessageHandler(DropQtWarnings);
+    // Answered before any platform is loaded, whatever QT_QPA_PLATFORM says.
+    int firstIndex = 1;
+    while (firstIndex < argc && qstrcmp(argv[firstIndex], "--trace") == 0)
+        ++firstIndex;
+    if (firstIndex >= argc) {
+        PrintUsage(Cli::Err());
+        return 2;
+    }
+    const QString first = QString::fromLocal8Bit(argv[firstIndex]);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+        PrintUsage(Cli::Out());
+        return 0;
+    }
+    if (first == QLatin1String("--version")) {
+        Cli::Out() << "pelmora-cli " << PELMORA_VERSION << "\n";
+        Cli::Out().flush();
+        return 0;
+    }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -61,15 +83,11 @@ int main(int argc, char* argv[]) {
     // A global switch, before or after the command.
     if (arguments.removeAll(QStringLiteral("--trace")) > 0)
         EnableLinkTrace();
-    if (arguments.size() < 2) {
+    if (arguments.size() < 2) { // only Qt's own options were given
         PrintUsage(Cli::Err());
         return 2;
     }
     const QString name = arguments.at(1);
-    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
-        PrintUsage(Cli::Out());
-        return 0;
-    }
     const TCliCommand* command = FindCommand(name);
     if (!command) {
         Cli::Err() << "pelmora-cli: unknown command '" << name << "' (see pelmora-cli --help)\n";

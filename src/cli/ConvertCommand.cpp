@@ -1,5 +1,8 @@
 #include "CliCommand.h"
 
+#include "BlankScreen.h"
+#include "StandardScreen.h"
+
 #include "SetupFile.h"
 #include "SetupPrint.h"
 #include "TAppError.h"
@@ -35,19 +38,33 @@ int RunConvert(const QStringList& arguments) {
                                    QStringLiteral("Print nothing on success."));
     parser.addOptions({output, gauge, stretch, disabled, quiet});
     parser.addPositionalArgument(QStringLiteral("PICTURE"),
-                                 QStringLiteral("A bmp, wmf, emf, ico, png, jpg or jpeg picture."));
+                                 QStringLiteral("A bmp, wmf, emf, ico, png, jpg, jpeg, svg or svgz picture; "
+                                                "with --disabled it may be left out."),
+                                 QStringLiteral("[PICTURE]"));
     Cli::Parse(parser, arguments,
                QStringLiteral("Converts a picture to the welcome screen and writes a setup file."));
-    const QString pictureName = Cli::OnePositional(parser, QStringLiteral("picture"));
+    const bool enabled = !parser.isSet(disabled);
+    const QStringList pictures = parser.positionalArguments();
+    if (pictures.size() > 1 || (pictures.isEmpty() && enabled))
+        throw TAppError(QStringLiteral("expected exactly one picture (none with --disabled)"));
     if (!parser.isSet(output))
         throw TAppError(QStringLiteral("no setup file given (-o SETUP.gsu)"));
     const int gaugeType = GaugeTypeOf(parser.value(gauge));
 
-    const TPicture picture = TPicture::LoadFromFile(pictureName);
     TScreen730 screen;
     screen.SetSize(SetupFile::ScreenWidth, SetupFile::ScreenHeight(gaugeType));
-    ConvertPicture(picture, screen.Width(), screen.Height(), !parser.isSet(stretch), screen);
-    const bool enabled = !parser.isSet(disabled);
+    if (pictures.isEmpty()) {
+        // As the wizard's disabled route: the setup holds the standard picture.
+        SetStandardScreen(screen, screen.Width(), screen.Height());
+    } else {
+        const TPicture picture = TPicture::LoadFromFile(pictures.first());
+        ConvertPicture(picture, screen.Width(), screen.Height(), !parser.isSet(stretch), screen);
+        if (ScreenIsBlank(screen)) {
+            Cli::Err() << "pelmora-cli: warning: " << BlankScreenWarning() << " (\"" << pictures.first()
+                       << "\"); the setup is written all the same\n";
+            Cli::Err().flush();
+        }
+    }
     SaveSetupFile(parser.value(output), enabled, gaugeType, screen);
 
     if (!parser.isSet(quiet))

@@ -16,7 +16,8 @@ namespace Cli {
 
 void PrintSetup(bool welcomeEnabled, int gaugeType, const TScreen730& screen) {
     Out() << "Gauge type: " << GaugeName(gaugeType) << "\n"
-          << "Welcome screen: " << (welcomeEnabled ? "enabled" : "disabled") << "\n"
+          << "Welcome screen: "
+          << (welcomeEnabled ? "enabled" : "disabled (the gauge does not show the picture below)") << "\n"
           << ScreenToText(screen);
     Out().flush();
 }

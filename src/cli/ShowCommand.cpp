@@ -4,6 +4,9 @@
 #include "SetupPrint.h"
 #include "TAppError.h"
 
+#include <QImageWriter>
+#include <QSaveFile>
+
 int RunShow(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("Also write the picture as PNG."),
@@ -22,8 +25,14 @@ int RunShow(const QStringList& arguments) {
 
     if (parser.isSet(png)) {
         const QString out = parser.value(png);
-        if (!screen.Bitmap().save(out, "PNG"))
-            throw TAppError(QStringLiteral("Cannot write \"%1\"").arg(out));
+        QSaveFile file(out);
+        if (!file.open(QIODevice::WriteOnly))
+            throw TAppError(QStringLiteral("Cannot write \"%1\": %2").arg(out, file.errorString()));
+        QImageWriter writer(&file, "png");
+        if (!writer.write(screen.Bitmap()))
+            throw TAppError(QStringLiteral("Cannot write \"%1\": %2").arg(out, writer.errorString()));
+        if (!file.commit())
+            throw TAppError(QStringLiteral("Cannot write \"%1\": %2").arg(out, file.errorString()));
     }
     return 0;
 }

@@ -1,9 +1,26 @@
+#include "InfoOptions.h"
 #include "TGuardedApplication.h"
 #include "UnitFormMain.h"
 
 #include <QScreen>
 
+namespace {
+
+const char* const Help =
+    "Usage: Tessolin [WIDTH HEIGHT]\n"
+    "\n"
+    "The pixel editor for the gauge's welcome screen.\n"
+    "\n"
+    "  WIDTH HEIGHT  The screen's size in pixels (128 64 unless given; the\n"
+    "                wizard's Design button gives 128 64 or 128 128).\n"
+    "  -h, --help    Show this help and exit.\n"
+    "  --version     Show the version and exit.\n";
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (AnswerInfoOption(argc, argv, "Tessolin", TESSOLIN_VERSION, Help))
+        return 0;
     TGuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessolin"));
     // No display name: the window system would append it to every title

@@ -43,6 +43,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A gauge on a pseudo-terminal; prints the port path first."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const auto value = [&](const char* name, const char* help, const char* arg) {
         parser.addOption({QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(arg)});
     };
@@ -126,6 +127,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
     if (const int rack = TGaugeRack::RunIfWanted(app.arguments()); rack >= 0)
         return rack;
     const TGaugeOptions options = ParseOptions(app);

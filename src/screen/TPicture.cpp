@@ -1,10 +1,13 @@
 #include "TPicture.h"
 
 #include "TAppError.h"
+#include "IconDirectory.h"
+#include "PictureContents.h"
 #include "RasterCheck.h"
 #include "TDecoderMessages.h"
 #include "TMetafile.h"
 #include "TOperationCancelled.h"
+#include "TSvgPicture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -25,6 +28,15 @@ bool IsMetafileExtension(const QString& extension) {
     return extension == QLatin1String("wmf") || extension == QLatin1String("emf");
 }
 
+bool IsSvgExtension(const QString& extension) {
+    return extension == QLatin1String("svg") || extension == QLatin1String("svgz");
+}
+
+// Pictures decoded from the whole file held in memory.
+bool IsVectorExtension(const QString& extension) {
+    return IsMetafileExtension(extension) || IsSvgExtension(extension);
+}
+
 QByteArray RasterFormatFor(const QString& extension) {
     if (extension == QLatin1String("bmp"))
         return "bmp";
@@ -38,6 +50,10 @@ QByteArray RasterFormatFor(const QString& extension) {
 }
 
 QString CheckedExtension(const QString& extension) {
+    if (extension.isEmpty())
+        throw TAppError(QStringLiteral("The type of a picture is taken from its file name's extension, and "
+                                       "this name has none (supported: %1)")
+                            .arg(TPicture::Extensions().join(QStringLiteral(", "))));
     const QString lower = extension.toLower();
     if (!TPicture::Extensions().contains(lower))
         throw TAppError(QStringLiteral("Pictures of type \"%1\" are not supported (supported: %2)")
@@ -55,16 +71,36 @@ void CheckPixelCount(const QSize& size, const QString& extension) {
                             .arg(TPicture::PixelLimit()));
 }
 
+// Many programs write 32-bit BMPs with an alpha mask but every alpha 0;
+// Windows and web browsers show them opaque, and so do we.
+QImage OpaqueWhenAlphaAllZero(const QImage& image) {
+    if (image.format() != QImage::Format_ARGB32)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                return image;
+    }
+    QImage opaque = image;
+    opaque.reinterpretAsFormat(QImage::Format_RGB32);
+    return opaque;
+}
+
 // Decodes in the format the extension names, never guessing from the
 // contents; the size is checked from the header before any pixel is decoded.
 QImage DecodeRaster(QIODevice& device, const QString& extension) {
     QImageReader reader(&device, RasterFormatFor(extension));
     reader.setAutoDetectImageFormat(false);
-    reader.setAutoTransform(false);
+    // A phone photo is stored as the sensor saw it; its EXIF orientation
+    // says how it is meant to be seen.
+    reader.setAutoTransform(RasterFormatFor(extension) == "jpeg");
     const qint64 limitMegabytes = TPicture::PixelLimit() * 4 / (1024 * 1024) + 1;
     QImageReader::setAllocationLimit(int(qMin<qint64>(limitMegabytes, 2047)));
     if (!reader.canRead())
         throw TAppError(QStringLiteral("Not a valid %1 picture").arg(extension));
+    if (extension == QLatin1String("ico"))
+        reader.jumpToImage(IconDirectory::LargestImage(device));
     const QSize size = reader.size();
     if (size.isValid())
         CheckPixelCount(size, extension);
@@ -78,6 +114,8 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
     if (!read)
         throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, reader.errorString()));
     CheckPixelCount(image.size(), extension);
+    if (extension == QLatin1String("bmp"))
+        return OpaqueWhenAlphaAllZero(image);
     return image;
 }
 
@@ -126,6 +164,32 @@ void CheckIntegrity(QIODevice& device, const QString& extension) {
         }
     }
     device.seek(0);
+}
+
+// A picture of another supported format under this extension: the loader
+// decodes by extension, so the user is told to rename it.
+void CheckNotMisnamed(const QByteArray& head, const QString& extension, const QString& shownName) {
+    const QString kind = PictureContents::Kind(head);
+    if (kind.isEmpty() || PictureContents::Matches(kind, extension))
+        return;
+    throw TAppError(QStringLiteral("%1 is %2 picture; rename it to .%3")
+                        .arg(shownName, PictureContents::WithArticle(kind), kind));
+}
+
+// Loads what the file name cannot tell: says where the type comes from and,
+// when the contents show it, which name would do.
+QString NoExtensionMessage(const QString& fileName) {
+    QString message = QStringLiteral("Cannot load the picture \"%1\": the type of a picture is taken from its "
+                                     "file name's extension, and this name has none (supported: %2)")
+                          .arg(fileName, TPicture::Extensions().join(QStringLiteral(", ")));
+    QFile file(fileName);
+    if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly)) {
+        const QString kind = PictureContents::Kind(file.read(PictureContents::HeadBytes));
+        if (!kind.isEmpty())
+            message += QStringLiteral("; it holds %1 picture, so rename it to %2.%3")
+                           .arg(PictureContents::WithArticle(kind), QFileInfo(fileName).fileName(), kind);
+    }
+    return message;
 }
 
 TMetafile LoadMetafile(const QByteArray& bytes, const QString& extension) {
@@ -177,11 +241,14 @@ unsigned IndicesInBlock(const QImage& image, TSpan columns, TSpan rows) {
     return seen;
 }
 
-QRgb AndOfIndices(const QImage& image, unsigned seen) {
+// Black against white is decided on the colours as they show over the
+// background: a transparent entry counts as the background, so an opaque
+// black merged with a transparent white stays black.
+QRgb AndOfIndices(const QImage& image, unsigned seen, QRgb background) {
     QRgb colour = 0xFFFFFFFFu;
     for (int index = 0; index < 2; ++index)
         if (seen & (1u << index))
-            colour &= index < image.colorCount() ? image.color(index) : qRgb(0, 0, 0);
+            colour &= Over(index < image.colorCount() ? image.color(index) : qRgb(0, 0, 0), background);
     return colour;
 }
 
@@ -194,7 +261,8 @@ TPicture& TPicture::operator=(TPicture&&) noexcept = default;
 
 QStringList TPicture::Extensions() {
     return {QStringLiteral("bmp"), QStringLiteral("wmf"), QStringLiteral("emf"), QStringLiteral("ico"),
-            QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg")};
+            QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("svg"),
+            QStringLiteral("svgz")};
 }
 
 qint64 TPicture::PixelLimit() { return GPixelLimit; }
@@ -211,7 +279,13 @@ TPicture TPicture::FromImage(const QImage& image) {
 
 TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extension) {
     const QString format = CheckedExtension(extension);
+    CheckNotMisnamed(bytes.left(PictureContents::HeadBytes), format, QStringLiteral("The file"));
     TPicture picture;
+    if (IsSvgExtension(format)) {
+        picture.FSvg = std::make_unique<TSvgPicture>(
+            TSvgPicture::Load(bytes, format == QLatin1String("svgz"), PixelLimit()));
+        return picture;
+    }
     if (IsMetafileExtension(format)) {
         picture.FMetafile = std::make_unique<TMetafile>(LoadMetafile(bytes, format));
         return picture;
@@ -225,6 +299,8 @@ TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extensi
 
 TPicture TPicture::LoadFromFile(const QString& fileName) {
     const QFileInfo info(fileName);
+    if (info.suffix().isEmpty())
+        throw TAppError(NoExtensionMessage(fileName));
     const QString format = CheckedExtension(info.suffix());
     // Opening a pipe or a device could block for ever; a folder reads as nothing.
     if (info.exists() && !info.isFile())
@@ -236,7 +312,8 @@ TPicture TPicture::LoadFromFile(const QString& fileName) {
         // A compressed file is far smaller than the picture it decodes to.
         if (file.size() > MaxFileBytes)
             throw TAppError(QStringLiteral("The file is too large (%1 bytes)").arg(file.size()));
-        if (IsMetafileExtension(format))
+        CheckNotMisnamed(file.peek(PictureContents::HeadBytes), format, info.fileName());
+        if (IsVectorExtension(format))
             return LoadFromBytes(file.readAll(), format);
         // Decoded straight from the file: memory stays at one decoded picture.
         CheckIntegrity(file, format);
@@ -248,8 +325,12 @@ TPicture TPicture::LoadFromFile(const QString& fileName) {
     }
 }
 
-int TPicture::Width() const { return FMetafile ? FMetafile->Width() : FImage.width(); }
-int TPicture::Height() const { return FMetafile ? FMetafile->Height() : FImage.height(); }
+int TPicture::Width() const {
+    return FMetafile ? FMetafile->Width() : FSvg ? FSvg->Width() : FImage.width();
+}
+int TPicture::Height() const {
+    return FMetafile ? FMetafile->Height() : FSvg ? FSvg->Height() : FImage.height();
+}
 bool TPicture::IsMetafile() const { return bool(FMetafile); }
 
 void TPicture::StretchDraw(QImage& canvas, const QRect& target) const {
@@ -264,21 +345,28 @@ void TPicture::StretchDraw(QImage& canvas, const QRect& target) const {
         FMetafile->Play(painter, target);
         return;
     }
+    if (FSvg) {
+        QPainter painter(&canvas);
+        painter.setClipRect(visible);
+        FSvg->Play(painter, target);
+        return;
+    }
     if (FImage.isNull())
         return;
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
         for (int x = visible.left(); x <= visible.right(); ++x)
-            line[x] = Over(SourceColour(x - target.left(), y - target.top(), target.size()), line[x]);
+            line[x] = DrawnColour(x - target.left(), y - target.top(), target.size(), line[x]);
     }
 }
 
-QRgb TPicture::SourceColour(int column, int row, const QSize& drawn) const {
+QRgb TPicture::DrawnColour(int column, int row, const QSize& drawn, QRgb background) const {
     if (FOneBit) {
         const TSpan columns = MergedSpan(column, drawn.width(), FImage.width());
         const TSpan rows = MergedSpan(row, drawn.height(), FImage.height());
-        return AndOfIndices(FImage, IndicesInBlock(FImage, columns, rows));
+        return AndOfIndices(FImage, IndicesInBlock(FImage, columns, rows), background);
     }
-    return FImage.pixel(NearestSource(column, drawn.width(), FImage.width()),
-                        NearestSource(row, drawn.height(), FImage.height()));
+    return Over(FImage.pixel(NearestSource(column, drawn.width(), FImage.width()),
+                             NearestSource(row, drawn.height(), FImage.height())),
+                background);
 }

@@ -8,9 +8,11 @@
 
 class QPainter;
 class TMetafile;
+class TSvgPicture;
 
 // A picture loaded by file extension (bmp, wmf, emf, ico, png, jpg, jpeg,
-// without regard to case): a raster image or a metafile.
+// svg, svgz, without regard to case): a raster image, a metafile or an SVG
+// document.
 class TPicture {
 public:
     TPicture();
@@ -38,14 +40,17 @@ public:
     bool IsMetafile() const;
 
     // Stretch-draw into target on an RGB32 image: raster pictures by nearest
-    // pixel, one-bit pictures shrunk with AND (black wins), metafiles played.
+    // pixel, one-bit pictures shrunk with AND (black wins), metafiles and SVG
+    // documents played.
     void StretchDraw(QImage& canvas, const QRect& target) const;
 
 private:
-    // The colour drawn at cell (column, row) of a picture drawn at size drawn.
-    QRgb SourceColour(int column, int row, const QSize& drawn) const;
+    // The colour drawn at cell (column, row) of a picture drawn at size drawn,
+    // laid over background.
+    QRgb DrawnColour(int column, int row, const QSize& drawn, QRgb background) const;
 
     QImage FImage;
     bool FOneBit = false;
     std::unique_ptr<TMetafile> FMetafile;
+    std::unique_ptr<TSvgPicture> FSvg;
 };

@@ -7,6 +7,17 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+namespace {
+
+// "Invalid file format" and what is wrong, naming the file as shown.
+TAppError Invalid(const QString& shown, const QString& reason) {
+    return TAppError(QStringLiteral("Invalid file format: %1 %2").arg(shown, reason));
+}
+
+TSetupFileContents ParseNamed(const QByteArray& bytes, const QString& shown);
+
+} // namespace
+
 namespace SetupFile {
 
 int ScreenHeight(int gaugeType) { return gaugeType != 0 ? 128 : 64; }
@@ -21,21 +32,39 @@ QByteArray Serialize(bool welcomeEnabled, int gaugeType, const TScreen730& scree
     return bytes + screen.Packed();
 }
 
-TSetupFileContents Parse(const QByteArray& bytes) {
-    const TAppError invalid(QStringLiteral("Invalid file format"));
-    if (bytes.size() < HeaderSize || qFromLittleEndian<qint32>(bytes.constData()) != Version)
-        throw invalid;
+TSetupFileContents Parse(const QByteArray& bytes) { return ParseNamed(bytes, QStringLiteral("the setup")); }
+
+} // namespace SetupFile
+
+namespace {
+
+TSetupFileContents ParseNamed(const QByteArray& bytes, const QString& shown) {
+    using namespace SetupFile;
+    if (bytes.isEmpty())
+        throw Invalid(shown, QStringLiteral("is empty"));
+    if (bytes.size() >= 4 && qFromLittleEndian<qint32>(bytes.constData()) != Version)
+        throw Invalid(shown, QStringLiteral("is of version %1 (this program reads version %2)")
+                                 .arg(qFromLittleEndian<qint32>(bytes.constData()))
+                                 .arg(Version));
+    if (bytes.size() < HeaderSize)
+        throw Invalid(shown, QStringLiteral("is cut short (%1 bytes, its header alone has %2)")
+                                 .arg(bytes.size())
+                                 .arg(HeaderSize));
     TSetupFileContents contents;
     contents.WelcomeEnabled = bytes[4] != 0;
     contents.GaugeType = qFromLittleEndian<qint32>(bytes.constData() + 5) != 0 ? 1 : 0;
     contents.Screen.SetSize(ScreenWidth, ScreenHeight(contents.GaugeType));
     if (bytes.size() < HeaderSize + contents.Screen.PackedSize())
-        throw invalid;
+        throw Invalid(shown, QStringLiteral("is cut short (%1 of the %2 bytes of a setup for a %3x%4 screen)")
+                                 .arg(bytes.size())
+                                 .arg(FileSize(contents.GaugeType))
+                                 .arg(ScreenWidth)
+                                 .arg(ScreenHeight(contents.GaugeType)));
     contents.Screen.UnpackFrom(reinterpret_cast<const uint8_t*>(bytes.constData()) + HeaderSize);
     return contents;
 }
 
-} // namespace SetupFile
+} // namespace
 
 void SaveSetupFile(const QString& fileName, bool welcomeEnabled, int gaugeType,
                    const TScreen730& screen) {
@@ -55,7 +84,7 @@ void LoadSetupFile(const QString& fileName, bool& welcomeEnabled, int& gaugeType
     const QByteArray bytes = file.read(SetupFile::FileSize(1));
     if (file.error() != QFileDevice::NoError)
         throw TAppError(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
-    TSetupFileContents contents = SetupFile::Parse(bytes);
+    TSetupFileContents contents = ParseNamed(bytes, QStringLiteral("\"%1\"").arg(fileName));
     welcomeEnabled = contents.WelcomeEnabled;
     gaugeType = contents.GaugeType;
     const bool modified = screen.Modified;

@@ -21,7 +21,8 @@ int ScreenHeight(int gaugeType);
 int FileSize(int gaugeType);
 
 QByteArray Serialize(bool welcomeEnabled, int gaugeType, const TScreen730& screen);
-// Throws TAppError("Invalid file format") for a wrong version or a short file.
+// Throws TAppError("Invalid file format: ...") saying whether the version is
+// another or the file is cut short.
 TSetupFileContents Parse(const QByteArray& bytes);
 } // namespace SetupFile
 
@@ -31,6 +32,6 @@ void SaveSetupFile(const QString& fileName, bool welcomeEnabled, int gaugeType,
                    const TScreen730& screen);
 
 // Fills the three values only when the whole file is valid.
-// Throws TAppError naming the file, or "Invalid file format".
+// Throws TAppError naming the file, or "Invalid file format: ..." naming it.
 void LoadSetupFile(const QString& fileName, bool& welcomeEnabled, int& gaugeType,
                    TScreen730& screen);

@@ -2,7 +2,9 @@
 
 #include "GuardedCall.h"
 #include "PelmoraSettings.h"
+#include "BlankScreen.h"
 #include "SetupFile.h"
+#include "StandardScreen.h"
 #include "TAppError.h"
 #include "TDialogs.h"
 #include "TOpenPictureDialog.h"
@@ -77,8 +79,6 @@ void CheckPair(QRadioButton* first, QRadioButton* second, bool firstChecked) {
 TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
     Q_INIT_RESOURCE(wizard);
     FLcdTexture = QImage(QStringLiteral(":/wizard/lcd-texture.png")).convertToFormat(QImage::Format_RGB32);
-    FStandardScreen =
-        QImage(QStringLiteral(":/wizard/standard-screen.png")).convertToFormat(QImage::Format_RGB32);
     FHeaderPicture = QPixmap(QStringLiteral(":/wizard/header.png"));
     StartProgram = [](const QString& program, const QStringList& arguments, const QString& folder) {
         // The result is not examined: a missing designer leaves the wizard as it is.
@@ -277,6 +277,13 @@ void TFormPelmora::BuildFilePages() {
                                                ContentTop + 32);
     RadioButtonStretchGraphic = AddOption(aspect, QStringLiteral("RadioButtonStretchGraphic"),
                                           QStringLiteral("Stretch graphic to fit screen size"), ContentTop + 56);
+    QString blank = BlankScreenWarning();
+    blank[0] = blank[0].toUpper();
+    LabelBlankScreen = new QLabel(blank, aspect);
+    LabelBlankScreen->setObjectName(QStringLiteral("LabelBlankScreen"));
+    LabelBlankScreen->setWordWrap(true);
+    LabelBlankScreen->setGeometry(ContentLeft, ContentTop + 88, PageWidth - ContentLeft - 8, 32);
+    LabelBlankScreen->hide();
 
     auto* ask = AddPage(SaveSetupAskPage, QStringLiteral("KWizardInteriorPageSaveSetupAsk"), QStringLiteral("Save Setup"),
                         QStringLiteral("Save setup to a file?"));
@@ -496,14 +503,7 @@ void TFormPelmora::DrawLcdPreview(const TScreen730& screen, int x, int y, QImage
     fast.DrawTo(painter, x, y);
 }
 
-void TFormPelmora::LoadStandardScreen() {
-    for (int i = 0; i < ScreenWidth(); ++i)
-        for (int j = 0; j < ScreenHeight(); ++j) {
-            const bool inside = i < FStandardScreen.width() && j < FStandardScreen.height();
-            const bool black = inside && (FStandardScreen.pixel(i, j) & 0xffffff) == 0;
-            WelcomeScreen->SetPixel(i, j, black);
-        }
-}
+void TFormPelmora::LoadStandardScreen() { SetStandardScreen(*WelcomeScreen, ScreenWidth(), ScreenHeight()); }
 
 // ---- Setup file and settings ----
 
@@ -673,6 +673,7 @@ void TFormPelmora::ShowConversion(const TScreen730& converted) {
     const bool modified = WelcomeScreen->Modified;
     WelcomeScreen->Assign(converted);
     WelcomeScreen->Modified = modified;
+    LabelBlankScreen->setVisible(ScreenIsBlank(*WelcomeScreen));
     PaintScreens();
     SaveSettings();
 }

@@ -80,6 +80,8 @@ public:
 
     // The status line of "Please Wait": what the link is doing now.
     void SetTransferStatus(const QString& text);
+    // Under the scaling choices: shown while the converted screen is blank.
+    QLabel* LabelBlankScreen = nullptr;
 
     // Side panel and previews.
     void PaintScreens();
@@ -180,7 +182,6 @@ private:
     // Link events move the wizard only while page 12 is entered and not being left.
     bool FTransferPageActive = false;
     QImage FLcdTexture;
-    QImage FStandardScreen;
     QPixmap FHeaderPicture;
 
     TNoErasePanel* PanelSideBar = nullptr;

@@ -1,3 +1,4 @@
+#include "InfoOptions.h"
 #include "TAppError.h"
 #include "TDemoGauge.h"
 #include "TDialogs.h"
@@ -25,7 +26,20 @@ std::unique_ptr<TDemoGauge> StartDemoGauge(const QStringList& arguments) {
 
 } // namespace
 
+const char* const Help =
+    "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n"
+    "\n"
+    "The wizard that puts a welcome screen into the gauge.\n"
+    "\n"
+    "  --demo      Start a gauge emulator on a pseudo-terminal and list it first\n"
+    "              among the ports; the options after it go to the emulator\n"
+    "              (see gauge-emulator --help).\n"
+    "  -h, --help  Show this help and exit.\n"
+    "  --version   Show the version and exit.\n";
+
 int main(int argc, char** argv) {
+    if (AnswerInfoOption(argc, argv, "Pelmora", PELMORA_VERSION, Help))
+        return 0;
     TGuardedApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Pelmora"));
     // No display name: the window system would append it to every title

@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 #include "TestSamples.h"
 #include "SetupFile.h"
+#include "StandardScreen.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -180,6 +181,95 @@ private slots:
         QTest::newRow("no output") << QStringList{"convert", Path("black.png")} << "-o";
         QTest::newRow("bad gauge") << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--gauge", "999"}
                                    << "999";
+        QTest::newRow("gauge twice")
+            << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--gauge", "807", "--gauge", "730"}
+            << "--gauge is given 2 times (807, 730); give it once";
+        QTest::newRow("output twice, short and long")
+            << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--output", Path("f.gsu")}
+            << "is given 2 times";
+        QTest::newRow("no picture") << QStringList{"convert", "-o", Path("e.gsu")} << "expected exactly one picture";
+        QTest::newRow("two pictures") << QStringList{"convert", Path("black.png"), Path("black.png"), "-o", Path("e.gsu")}
+                                      << "expected exactly one picture";
+    }
+
+    // Without a picture, --disabled writes the standard picture, as the
+    // wizard's disabled route does.
+    void disabledWithoutPicture_data() {
+        QTest::addColumn<QString>("gauge");
+        QTest::addColumn<int>("gaugeType");
+        QTest::newRow("730") << "730" << 0;
+        QTest::newRow("807") << "807" << 1;
+    }
+    void disabledWithoutPicture() {
+        QFETCH(QString, gauge);
+        QFETCH(int, gaugeType);
+        const QString out = Path(QStringLiteral("standard-%1.gsu").arg(gauge));
+        const TCliResult result = RunCli({"convert", "--disabled", "--gauge", gauge, "-o", out});
+        QCOMPARE(result.ExitCode, 0);
+        QCOMPARE(result.Err, QString());
+        QVERIFY(result.Out.contains(QStringLiteral("Welcome screen: disabled")));
+        bool enabled = true;
+        int type = -1;
+        TScreen730 written;
+        LoadSetupFile(out, enabled, type, written);
+        QCOMPARE(enabled, false);
+        QCOMPARE(type, gaugeType);
+        TScreen730 standard;
+        standard.SetSize(128, SetupFile::ScreenHeight(gaugeType));
+        SetStandardScreen(standard, standard.Width(), standard.Height());
+        QCOMPARE(written.Packed(), standard.Packed());
+        QVERIFY(standard.Packed().count('\0') < standard.PackedSize()); // the standard picture has pixels
+    }
+
+    // A picture that turns no pixel on is written all the same, with a
+    // warning on stderr; the exit code stays 0.
+    void blankScreenWarning_data() {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("white") << QColor(Qt::white) << QStringList() << true;
+        QTest::newRow("transparent") << QColor(0, 0, 0, 0) << QStringList() << true;
+        QTest::newRow("white, quiet") << QColor(Qt::white) << QStringList{"--quiet"} << true;
+        QTest::newRow("black") << QColor(Qt::black) << QStringList() << false;
+    }
+    void blankScreenWarning() {
+        QFETCH(QColor, colour);
+        QFETCH(QStringList, options);
+        QFETCH(bool, warned);
+        QImage picture(40, 20, QImage::Format_ARGB32);
+        picture.fill(colour);
+        const QString in = Path(QStringLiteral("blank.png"));
+        const QString out = Path(QStringLiteral("blank.gsu"));
+        QVERIFY(picture.save(in));
+        QFile::remove(out);
+        const TCliResult result = RunCli(QStringList{"convert", in, "-o", out} + options);
+        QCOMPARE(result.ExitCode, 0);
+        QVERIFY(QFile::exists(out));
+        if (warned) {
+            QVERIFY2(result.Err.startsWith(QStringLiteral("pelmora-cli: warning: the converted screen is blank: ")),
+                     qPrintable(result.Err));
+            QVERIFY(result.Err.contains(in));
+            QCOMPARE(result.Err.count(QLatin1Char('\n')), 1);
+        } else {
+            QCOMPARE(result.Err, QString());
+        }
+    }
+
+    void svgConverts() {
+        const QString in = Path(QStringLiteral("logo.svg"));
+        QFile file(in);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"64\">"
+                   "<rect x=\"0\" y=\"0\" width=\"64\" height=\"64\"/></svg>");
+        file.close();
+        const QString out = Path(QStringLiteral("svg.gsu"));
+        QCOMPARE(RunCli({"convert", in, "-o", out, "--quiet"}).ExitCode, 0);
+        bool enabled = false;
+        int type = -1;
+        TScreen730 written;
+        LoadSetupFile(out, enabled, type, written);
+        QVERIFY(written.GetPixel(0, 0) && written.GetPixel(63, 63));
+        QVERIFY(!written.GetPixel(64, 0) && !written.GetPixel(127, 63));
     }
     void errors() {
         QFETCH(QStringList, arguments);

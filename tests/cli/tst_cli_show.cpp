@@ -15,6 +15,10 @@ private slots:
     void refusesBrokenFiles();
     void usageErrors_data();
     void usageErrors();
+    void pngWriteFailureSaysWhy();
+    void commandHelp_data();
+    void commandHelp();
+    void commandList();
 
 private:
     QString Write(const QString& name, const QByteArray& bytes) {
@@ -33,7 +37,8 @@ void TestCliShow::printsHandMadeSetup_data() {
     QTest::addColumn<QString>("gauge");
     QTest::addColumn<QString>("state");
     QTest::newRow("730 enabled") << QByteArray::fromHex("010000000100000000") << 64 << "730, 582 or 961" << "enabled";
-    QTest::newRow("807 disabled") << QByteArray::fromHex("010000000001000000") << 128 << "807" << "disabled";
+    QTest::newRow("807 disabled") << QByteArray::fromHex("010000000001000000") << 128 << "807"
+                                  << "Welcome screen: disabled (the gauge does not show the picture below)";
 }
 
 void TestCliShow::printsHandMadeSetup() {
@@ -73,18 +78,26 @@ void TestCliShow::writesPng() {
 void TestCliShow::refusesBrokenFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty") << QByteArray() << "Invalid file format";
-    QTest::newRow("version 2") << QByteArray::fromHex("020000000100000000") + QByteArray(1024, '\0') << "Invalid file format";
-    QTest::newRow("short picture") << QByteArray::fromHex("010000000100000000") + QByteArray(1023, '\0') << "Invalid file format";
-    QTest::newRow("807 header, 730 length") << QByteArray::fromHex("010000000101000000") + QByteArray(1024, '\0') << "Invalid file format";
+    QTest::newRow("empty") << QByteArray() << "Invalid file format: \"%1\" is empty";
+    QTest::newRow("version 2") << QByteArray::fromHex("020000000100000000") + QByteArray(1024, '\0')
+                               << "Invalid file format: \"%1\" is of version 2 (this program reads version 1)";
+    QTest::newRow("header cut short") << QByteArray::fromHex("0100000001")
+                                      << "Invalid file format: \"%1\" is cut short (5 bytes, its header alone has 9)";
+    QTest::newRow("short picture") << QByteArray::fromHex("010000000100000000") + QByteArray(1023, '\0')
+                                   << "Invalid file format: \"%1\" is cut short (1032 of the 1033 bytes of a setup for a "
+                                      "128x64 screen)";
+    QTest::newRow("807 header, 730 length") << QByteArray::fromHex("010000000101000000") + QByteArray(1024, '\0')
+                                            << "Invalid file format: \"%1\" is cut short (1033 of the 2057 bytes of a "
+                                               "setup for a 128x128 screen)";
 }
 
 void TestCliShow::refusesBrokenFiles() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    const TCliResult r = RunCli({"show", Write("broken.gsu", bytes)});
+    const QString path = Write("broken.gsu", bytes);
+    const TCliResult r = RunCli({"show", path});
     QCOMPARE(r.ExitCode, 1);
-    QCOMPARE(r.Err.trimmed(), "pelmora-cli: " + message);
+    QCOMPARE(r.Err.trimmed(), "pelmora-cli: " + message.arg(path));
     QCOMPARE(r.Out, QString());
 }
 
@@ -104,6 +117,40 @@ void TestCliShow::usageErrors() {
     QVERIFY(r.ExitCode != 0);
     QVERIFY2(r.Err.contains(needle), qPrintable(r.Err));
     QCOMPARE(r.Err.count('\n'), 1);
+}
+
+void TestCliShow::pngWriteFailureSaysWhy() {
+    const QString setup = Write("ok.gsu", QByteArray::fromHex("010000000100000000") + QByteArray(1024, '\0'));
+    const QString png = FDir.filePath("no-such-folder/out.png");
+    const TCliResult r = RunCli({"show", setup, "--png", png});
+    QCOMPARE(r.ExitCode, 1);
+    QCOMPARE(r.Err, QStringLiteral("pelmora-cli: Cannot write \"%1\": No such file or directory\n").arg(png));
+}
+
+void TestCliShow::commandHelp_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("usage");
+    QTest::newRow("show") << "show" << "Usage: pelmora-cli show [options] SETUP.gsu\n";
+    QTest::newRow("convert") << "convert" << "Usage: pelmora-cli convert [options] [PICTURE]\n";
+    QTest::newRow("ports") << "ports" << "Usage: pelmora-cli ports [options]\n";
+}
+
+// A command's help names the command as typed, not the program's path.
+void TestCliShow::commandHelp() {
+    QFETCH(QString, command);
+    QFETCH(QString, usage);
+    const TCliResult r = RunCli({command, "--help"});
+    QCOMPARE(r.ExitCode, 0);
+    QVERIFY2(r.Out.startsWith(usage), qPrintable(r.Out));
+    QVERIFY(!r.Out.contains(QStringLiteral(BUILD_BIN_DIR)));
+}
+
+// Every command name is followed by at least two blanks, the longest too.
+void TestCliShow::commandList() {
+    const TCliResult r = RunCli({"--help"});
+    QCOMPARE(r.ExitCode, 0);
+    QVERIFY2(r.Out.contains(QStringLiteral("\n  read-batches  Read ")), qPrintable(r.Out));
+    QVERIFY(r.Out.contains(QStringLiteral("\n  show          Print ")));
 }
 
 QTEST_GUILESS_MAIN(TestCliShow)

@@ -4,6 +4,7 @@
 #include "UnitScreen730.h"
 
 #include <QBuffer>
+#include <QVector>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -62,6 +63,101 @@ QByteArray BmpHeaders(int width, int height, int bitsPerPixel) {
     return bytes;
 }
 
+void Append16(QByteArray& bytes, quint16 value) {
+    bytes.append(char(value & 0xFF));
+    bytes.append(char(value >> 8));
+}
+
+// A 32-bit BMP with a BITMAPV5HEADER that declares an alpha mask; pixels
+// are 0xAARRGGBB, top row first.
+QByteArray BmpWithAlphaMask(int width, int height, const QVector<quint32>& pixels) {
+    constexpr quint32 FileHeader = 14, InfoHeader = 124, BitFields = 3;
+    QByteArray bytes("BM");
+    Append32(bytes, FileHeader + InfoHeader + quint32(4 * pixels.size()));
+    Append32(bytes, 0);
+    Append32(bytes, FileHeader + InfoHeader);
+    Append32(bytes, InfoHeader);
+    Append32(bytes, quint32(width));
+    Append32(bytes, quint32(height));
+    Append16(bytes, 1);
+    Append16(bytes, 32);
+    Append32(bytes, BitFields);
+    Append32(bytes, quint32(4 * pixels.size()));
+    Append32(bytes, 2835);
+    Append32(bytes, 2835);
+    Append32(bytes, 0);
+    Append32(bytes, 0);
+    for (quint32 mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        Append32(bytes, mask);
+    Append32(bytes, 0x73524742); // 'sRGB'
+    for (int i = 0; i < 12; ++i) // endpoints and gamma
+        Append32(bytes, 0);
+    Append32(bytes, 4); // intent
+    for (int i = 0; i < 3; ++i)
+        Append32(bytes, 0);
+    for (int y = height - 1; y >= 0; --y) // bottom-up
+        for (int x = 0; x < width; ++x)
+            Append32(bytes, pixels[y * width + x]);
+    return bytes;
+}
+
+// An icon file of PNG-compressed images with the given directory entries.
+struct TIconEntry {
+    int Size;       // 1 to 256
+    int BitsInDirectory;
+    QRgb Colour;
+    bool Alpha;     // ARGB (32 bits in the PNG) or RGB (24 bits)
+};
+
+QByteArray IconFile(const QVector<TIconEntry>& entries) {
+    QByteArray header;
+    Append16(header, 0);
+    Append16(header, 1);
+    Append16(header, quint16(entries.size()));
+    QByteArray data;
+    const quint32 dataStart = quint32(6 + 16 * entries.size());
+    for (const TIconEntry& entry : entries) {
+        QImage image(entry.Size, entry.Size, entry.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        image.fill(entry.Colour);
+        const QByteArray png = Encoded(image, "png");
+        header.append(char(entry.Size & 0xFF)); // 256 is written as 0
+        header.append(char(entry.Size & 0xFF));
+        header.append('\0');
+        header.append('\0');
+        Append16(header, 1);
+        Append16(header, quint16(entry.BitsInDirectory));
+        Append32(header, quint32(png.size()));
+        Append32(header, dataStart + quint32(data.size()));
+        data += png;
+    }
+    return header + data;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TIconEntry)
+
+namespace {
+
+// A JPEG with an APP1 "Exif" segment right after SOI that holds only the
+// orientation tag.
+QByteArray JpegWithOrientation(const QImage& image, int orientation) {
+    QByteArray tiff("MM\0\x2A\0\0\0\x08", 8);
+    tiff.append(QByteArray("\0\x01", 2)); // one entry
+    tiff.append(QByteArray("\x01\x12\0\x03\0\0\0\x01", 8)); // 0x0112, SHORT, count 1
+    tiff.append(char(0));
+    tiff.append(char(orientation));
+    tiff.append(QByteArray(2, '\0'));
+    tiff.append(QByteArray(4, '\0')); // no next directory
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1");
+    segment.append(char((payload.size() + 2) >> 8));
+    segment.append(char((payload.size() + 2) & 0xFF));
+    segment += payload;
+    QByteArray jpeg = Encoded(image, "jpeg");
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
 QImage Canvas(int width, int height) {
     QImage canvas(width, height, QImage::Format_RGB32);
     canvas.fill(Qt::white);
@@ -101,8 +197,7 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("gif") << "a.gif" << "\"gif\"";
         QTest::newRow("GIF") << "a.GIF" << "\"GIF\"";
-        QTest::newRow("none") << "picture" << "\"\"";
-        QTest::newRow("svg") << "x.svg" << "\"svg\"";
+        QTest::newRow("tiff") << "x.tiff" << "\"tiff\"";
     }
     void refusedExtensions() {
         QFETCH(QString, name);
@@ -299,6 +394,151 @@ private slots:
         QImage canvas = Canvas(4, 4);
         TPicture::FromImage(icon).StretchDraw(canvas, canvas.rect());
         QCOMPARE(canvas.pixel(2, 2), qRgb(255, 255, 255));
+    }
+
+    // A one-bit logo whose white is transparent keeps its black lines when
+    // shrunk: the AND decides on the colours as laid over the background.
+    void oneBitTransparentWhiteShrink() {
+        QImage mono(256, 1, QImage::Format_Mono);
+        mono.setColorTable({qRgba(0, 0, 0, 255), qRgba(255, 255, 255, 0)});
+        for (int x = 0; x < 256; ++x)
+            mono.setPixel(x, 0, x % 2 ? 0 : 1);
+        const QByteArray png = Encoded(mono, "png");
+        QCOMPARE(int(png[24]), 1); // bit depth of the fixture
+        QVERIFY(png.contains("tRNS"));
+        const TPicture picture = TPicture::LoadFromFile(Write(QStringLiteral("logo.png"), png));
+        TScreen730 screen;
+        screen.SetSize(128, 64);
+        ConvertPicture(picture, 128, 64, false, screen);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 128; ++x)
+                QVERIFY2(screen.GetPixel(x, y), qPrintable(QStringLiteral("pixel %1,%2 off").arg(x).arg(y)));
+        // Where only the transparent white is merged, the background shows.
+        QImage canvas = Canvas(2, 1);
+        canvas.setPixel(1, 0, qRgb(10, 20, 30));
+        mono.fill(1);
+        TPicture::FromImage(mono).StretchDraw(canvas, canvas.rect());
+        QCOMPARE(canvas.pixel(0, 0), qRgb(255, 255, 255));
+        QCOMPARE(canvas.pixel(1, 0), qRgb(10, 20, 30));
+    }
+
+    // A 32-bit BMP whose alpha is 0 everywhere is opaque; one with any
+    // alpha set keeps its transparency.
+    void bmpAlphaAllZero_data() {
+        QTest::addColumn<QVector<quint32>>("pixels");
+        QTest::addColumn<QVector<bool>>("on");
+        const quint32 black = 0x000000, white = 0xFFFFFF, opaque = 0xFF000000;
+        QTest::newRow("alpha all 0") << QVector<quint32>{black, white, white, black}
+                                     << QVector<bool>{true, false, false, true};
+        QTest::newRow("alpha all 255") << QVector<quint32>{opaque | black, opaque | white, opaque | white, opaque | black}
+                                       << QVector<bool>{true, false, false, true};
+        QTest::newRow("one pixel opaque") << QVector<quint32>{opaque | black, black, black, black}
+                                          << QVector<bool>{true, false, false, false};
+    }
+    void bmpAlphaAllZero() {
+        QFETCH(QVector<quint32>, pixels);
+        QFETCH(QVector<bool>, on);
+        const TPicture picture =
+            TPicture::LoadFromFile(Write(QStringLiteral("alpha.bmp"), BmpWithAlphaMask(2, 2, pixels)));
+        TScreen730 screen;
+        screen.SetSize(2, 2);
+        ConvertPicture(picture, 2, 2, false, screen);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(screen.GetPixel(i % 2, i / 2), on[i]);
+    }
+
+    // The largest image of an icon file is used; for equal sizes the one of
+    // most bits a pixel (from the directory, or from a PNG image's header).
+    void iconLargestImage_data() {
+        QTest::addColumn<QVector<TIconEntry>>("entries");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QRgb>("colour");
+        const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+        QTest::newRow("largest last") << QVector<TIconEntry>{{16, 32, red, true}, {48, 32, green, true}} << 48 << green;
+        QTest::newRow("largest first") << QVector<TIconEntry>{{48, 32, green, true}, {16, 32, red, true}} << 48 << green;
+        QTest::newRow("256 written as 0") << QVector<TIconEntry>{{32, 32, red, true}, {256, 32, blue, true}} << 256 << blue;
+        QTest::newRow("equal sizes, deeper wins") << QVector<TIconEntry>{{32, 8, red, false}, {32, 32, green, true}, {32, 24, blue, false}}
+                                                  << 32 << green;
+        QTest::newRow("no bits in directory: PNG header") << QVector<TIconEntry>{{32, 24, red, false}, {32, 0, green, true}}
+                                                          << 32 << green;
+        QTest::newRow("no bits in directory, shallower") << QVector<TIconEntry>{{32, 0, red, false}, {32, 32, green, true}}
+                                                         << 32 << green;
+    }
+    void iconLargestImage() {
+        QFETCH(QVector<TIconEntry>, entries);
+        QFETCH(int, size);
+        QFETCH(QRgb, colour);
+        const TPicture picture = TPicture::LoadFromFile(Write(QStringLiteral("multi.ico"), IconFile(entries)));
+        QCOMPARE(picture.Width(), size);
+        QCOMPARE(picture.Height(), size);
+        QImage canvas = Canvas(4, 4);
+        picture.StretchDraw(canvas, canvas.rect());
+        QCOMPARE(canvas.pixel(2, 2), colour);
+    }
+
+    // A JPEG's EXIF orientation is applied: the black left half of the
+    // stored picture ends up where the orientation turns it.
+    void jpegExifOrientation_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPoint>("blackAt");
+        QTest::addColumn<QPoint>("whiteAt");
+        QTest::newRow("1 as stored") << 1 << QSize(64, 32) << QPoint(8, 16) << QPoint(56, 16);
+        QTest::newRow("3 turned half round") << 3 << QSize(64, 32) << QPoint(56, 16) << QPoint(8, 16);
+        QTest::newRow("6 turned right") << 6 << QSize(32, 64) << QPoint(16, 8) << QPoint(16, 56);
+        QTest::newRow("8 turned left") << 8 << QSize(32, 64) << QPoint(16, 56) << QPoint(16, 8);
+    }
+    void jpegExifOrientation() {
+        QFETCH(int, orientation);
+        QFETCH(QSize, size);
+        QFETCH(QPoint, blackAt);
+        QFETCH(QPoint, whiteAt);
+        QImage stored(64, 32, QImage::Format_RGB32);
+        stored.fill(Qt::white);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                stored.setPixel(x, y, qRgb(0, 0, 0));
+        const TPicture picture =
+            TPicture::LoadFromFile(Write(QStringLiteral("photo.jpg"), JpegWithOrientation(stored, orientation)));
+        QCOMPARE(QSize(picture.Width(), picture.Height()), size);
+        QImage canvas = Canvas(size.width(), size.height());
+        picture.StretchDraw(canvas, canvas.rect());
+        QVERIFY(qGray(canvas.pixel(blackAt)) < 40);
+        QVERIFY(qGray(canvas.pixel(whiteAt)) > 215);
+    }
+
+    // The format still comes from the extension, but a file holding another
+    // supported format says which and what to rename it to.
+    void misnamedFiles_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        const QImage picture = Gradient(16, 8);
+        QTest::newRow("jpeg as png") << "logo.png" << Encoded(picture, "jpeg")
+                                     << "logo.png is a JPEG picture; rename it to .jpg";
+        QTest::newRow("png as jpg") << "logo.jpg" << Encoded(picture, "png")
+                                    << "logo.jpg is a PNG picture; rename it to .png";
+        QTest::newRow("bmp as ico") << "logo.ico" << Encoded(picture, "bmp")
+                                    << "logo.ico is a BMP picture; rename it to .bmp";
+        QTest::newRow("png as svg") << "logo.svg" << Encoded(picture, "png")
+                                    << "logo.svg is a PNG picture; rename it to .png";
+        QTest::newRow("svg as png") << "logo.png"
+                                    << QByteArray("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>")
+                                    << "logo.png is an SVG picture; rename it to .svg";
+        QTest::newRow("no extension") << "logo" << Encoded(picture, "png")
+                                      << "taken from its file name's extension, and this name has none (supported: "
+                                         "bmp, wmf, emf, ico, png, jpg, jpeg, svg, svgz); it holds a PNG picture, "
+                                         "so rename it to logo.png";
+        QTest::newRow("no extension, unknown contents") << "notes" << QByteArray("plain text")
+                                                        << "extension, and this name has none (supported: bmp";
+    }
+    void misnamedFiles() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        const QString path = Write(name, bytes);
+        const QString message = Message([&] { TPicture::LoadFromFile(path); });
+        QVERIFY2(message.contains(path) && message.contains(expected), qPrintable(message));
     }
 
     void drawOutsideCanvasClipped() {

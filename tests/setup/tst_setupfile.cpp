@@ -124,7 +124,8 @@ void TestSetupFile::wrongVersionRefused() {
         LoadSetupFile(path, enabled, gaugeType, screen);
         QFAIL("accepted a wrong version");
     } catch (const TAppError& error) {
-        QCOMPARE(error.Message(), QStringLiteral("Invalid file format"));
+        QVERIFY2(error.Message().startsWith(QStringLiteral("Invalid file format: \"%1\" is ").arg(path)),
+                 qPrintable(error.Message()));
     }
     QCOMPARE(enabled, false);
     QCOMPARE(gaugeType, 1);
@@ -149,7 +150,7 @@ void TestSetupFile::truncatedFileRefused() {
         try {
             SetupFile::Parse(cut);
         } catch (const TAppError& error) {
-            threw = error.Message() == QLatin1String("Invalid file format");
+            threw = error.Message().startsWith(QLatin1String("Invalid file format: the setup is "));
         }
         if (!threw)
             QFAIL(qPrintable(QStringLiteral("length %1 not refused").arg(length)));

@@ -33,6 +33,8 @@ private slots:
     void disabledShowsStandardScreen();
     void backFromScalingResetsPreview();
     void clickOnCheckedOptionRunsNothing();
+    void blankScreenNote_data();
+    void blankScreenNote();
     void unreadablePictureStaysOnImportPage();
     void missingFilesVetoTheMove_data();
     void missingFilesVetoTheMove();
@@ -71,7 +73,7 @@ void TestWizardFlow::init() { F = std::make_unique<TWizardFixture>(); }
 void TestWizardFlow::cleanup() { F.reset(); }
 
 void TestWizardFlow::WritePicture(const QString& fileName, QColor color) {
-    QImage image(64, 32, QImage::Format_RGB32);
+    QImage image(64, 32, color.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     image.fill(color);
     QVERIFY(image.save(fileName));
 }
@@ -220,6 +222,32 @@ void TestWizardFlow::clickOnCheckedOptionRunsNothing() {
     QVERIFY(!F->Form->WelcomeScreen->GetPixel(5, 5));
 }
 
+void TestWizardFlow::blankScreenNote_data() {
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("white picture") << QColor(Qt::white) << true;
+    QTest::newRow("transparent picture") << QColor(0, 0, 0, 0) << true;
+    QTest::newRow("black picture") << QColor(Qt::black) << false;
+}
+
+// A picture that converts to no on pixel gets a note under the scaling
+// choices; the move on is not stopped.
+void TestWizardFlow::blankScreenNote() {
+    QFETCH(QColor, colour);
+    QFETCH(bool, blank);
+    WritePicture(F->File("picture.png"), colour);
+    F->Create();
+    F->Widget<QLineEdit>("EditFilenameImport")->setText(F->File("picture.png"));
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeImport");
+    WalkTo(7);
+    auto* note = F->Widget<QLabel>("LabelBlankScreen");
+    QCOMPARE(note->isVisible(), blank);
+    QVERIFY(note->text().startsWith(QStringLiteral("The converted screen is blank: ")));
+    F->Next();
+    QCOMPARE(F->Page(), 8);
+}
+
 void TestWizardFlow::unreadablePictureStaysOnImportPage() {
     QFile damaged(F->File("damaged.bmp"));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
@@ -306,7 +334,9 @@ void TestWizardFlow::invalidSetupFileKeepsState() {
     F->Next();
     QCOMPARE(F->Page(), 4);
     QCOMPARE(F->Dialogs.Messages.size(), 1);
-    QCOMPARE(F->Dialogs.Messages[0].Text, QStringLiteral("Invalid file format."));
+    QCOMPARE(F->Dialogs.Messages[0].Text,
+             QStringLiteral("Invalid file format: \"%1\" is of version 2 (this program reads version 1).")
+                 .arg(bad.fileName()));
     QCOMPARE(F->Form->WelcomeScreen->Packed(), before);
     QVERIFY(F->Widget<QRadioButton>("RadioButton730961")->isChecked());
     // A disabled 807 setup: the gauge option follows, the preview shows the standard picture.

@@ -136,14 +136,16 @@ QImage StandardScreen() {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-wizard-art OUTPUT_FOLDER\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make-wizard-art WIZARD_RESOURCES SCREEN_RESOURCES\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
+    // The standard screen is shared with the command-line tool.
+    const QString screenFolder = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
     const bool saved = SidePicture().save(folder + QStringLiteral("side.png")) &&
                        HeaderPicture().save(folder + QStringLiteral("header.png")) &&
                        LcdTexture().save(folder + QStringLiteral("lcd-texture.png")) &&
-                       StandardScreen().save(folder + QStringLiteral("standard-screen.png"));
+                       StandardScreen().save(screenFolder + QStringLiteral("standard-screen.png"));
     return saved ? 0 : 1;
 }

@@ -1,0 +1,16 @@
+#include "BlankScreen.h"
+
+#include "UnitScreen730.h"
+
+bool ScreenIsBlank(const TScreen730& screen) {
+    for (int y = 0; y < screen.Height(); ++y)
+        for (int x = 0; x < screen.Width(); ++x)
+            if (screen.GetPixel(x, y))
+                return false;
+    return true;
+}
+
+QString BlankScreenWarning() {
+    return QStringLiteral("the converted screen is blank: no part of the picture is dark enough to turn a "
+                          "pixel on");
+}
