@@ -1,6 +1,7 @@
 #include "TGuardedApplication.h"
 #include "UnitFormMain.h"
 
+#include <QIcon>
 #include <QScreen>
 
 int main(int argc, char* argv[]) {
@@ -8,6 +9,9 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tessolin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tessolin"));
     QApplication::setApplicationVersion(QStringLiteral(TESSOLIN_VERSION));
+    // The desktop entry's name, so that docks and task bars show its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrevan.Tessolin"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.ostrevan.Tessolin.svg")));
 
     TFormMain formMain(QApplication::arguments().mid(1));
     formMain.move(formMain.screen()->availableGeometry().center() - formMain.rect().center());

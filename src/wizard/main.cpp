@@ -5,6 +5,7 @@
 #include "UnitFormLicense.h"
 #include "UnitFormPelmora.h"
 
+#include <QIcon>
 #include <memory>
 
 namespace {
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
     TGuardedApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Pelmora"));
     application.setApplicationDisplayName(QStringLiteral("Pelmora"));
+    // The desktop entry's name, so that docks and task bars show its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrevan.Pelmora"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.ostrevan.Pelmora.svg")));
     // Declared first so the gauge outlives the wizard's link.
     const std::unique_ptr<TDemoGauge> demoGauge = StartDemoGauge(application.arguments());
     TFormPelmora formPelmora;

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Unpacks a pelmora .deb into a temporary root (dpkg -x) and checks that it
+# holds what a desktop expects and that its programs start and work from
+# there: every program answers --version, and the packaged CLI converts a
+# picture and uploads it to the packaged gauge emulator.
+#   check-package.sh PACKAGE.deb
+set -euo pipefail
+deb="$(realpath "$1")"
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+work="$(mktemp -d)"
+emulator_pid=""
+cleanup() {
+    [ -n "$emulator_pid" ] && kill "$emulator_pid" 2>/dev/null && wait "$emulator_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+root="$work/root"
+dpkg -x "$deb" "$root" || fail "dpkg -x cannot unpack $deb"
+# A sanitizer build may be packaged too; its leak report is not what is checked here.
+export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+
+bin="$root/usr/bin"
+libexec="$root/usr/libexec/pelmora"
+for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge-emulator"; do
+    [ -f "$program" ] && [ -x "$program" ] || fail "${program#"$root"} is missing or not executable"
+done
+
+share="$root/usr/share"
+for id in org.ostrevan.Pelmora org.ostrevan.Tessolin; do
+    desktop="$share/applications/$id.desktop"
+    metainfo="$share/metainfo/$id.metainfo.xml"
+    [ -f "$desktop" ] && [ -f "$metainfo" ] || fail "$id: desktop entry or metainfo missing"
+    desktop-file-validate "$desktop" || fail "$id.desktop does not validate"
+    appstreamcli validate --no-net "$metainfo" >/dev/null || fail "$id.metainfo.xml does not validate"
+    exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
+    [ -x "$bin/$exec_program" ] || fail "$id.desktop starts '$exec_program', which is not in /usr/bin"
+    [ -f "$share/icons/hicolor/scalable/apps/$id.svg" ] || fail "$id: scalable icon missing"
+    for size in 48 64 128 256; do
+        png="$share/icons/hicolor/${size}x${size}/apps/$id.png"
+        [ -f "$png" ] || fail "$id: ${size}x${size} icon missing"
+        # PNG width and height, big-endian, at bytes 16 and 20.
+        read -r width height < <(od -An -tu1 -j16 -N8 "$png" |
+            awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
+        [ "$width" = "$size" ] && [ "$height" = "$size" ] ||
+            fail "$id: the ${size}x${size} icon is ${width}x${height}"
+    done
+done
+
+man="$share/man/man1"
+zcat "$man/pelmora-cli.1.gz" | grep -q '^\.SS pelmora-cli upload' || fail "pelmora-cli(1) lacks the upload command"
+zcat "$man/gauge-emulator.1.gz" | grep -q '^\\fB\\-\\-model\\fR' || fail "gauge-emulator(1) lacks --model"
+[ -f "$share/doc/pelmora/copyright" ] || fail "copyright file missing"
+
+for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge-emulator"; do
+    out="$(timeout 30 "$program" --version 2>&1)" || fail "${program#"$root"} --version failed: $out"
+    grep -q '[0-9]\.[0-9]' <<<"$out" || fail "${program#"$root"} --version printed no version: $out"
+    echo "${program#"$root"}: $(head -n1 <<<"$out")"
+done
+
+# The packaged tools do a whole upload between themselves.
+"$bin/pelmora-cli" convert "$ROOT/examples/welcome-picture.bmp" -o "$work/welcome.gsu" --quiet ||
+    fail "the packaged pelmora-cli cannot convert a picture"
+"$libexec/gauge-emulator" --link "$work/gauge" --flash "$work/flash.bin" >"$work/emulator.out" 2>&1 &
+emulator_pid=$!
+for _ in $(seq 100); do
+    [ -e "$work/gauge" ] && break
+    sleep 0.1
+done
+[ -e "$work/gauge" ] || fail "the packaged gauge-emulator did not make its port: $(cat "$work/emulator.out")"
+timeout 60 "$bin/pelmora-cli" upload "$work/welcome.gsu" --port "$work/gauge" ||
+    fail "the packaged pelmora-cli could not upload to the packaged emulator"
+echo "check-package: $(basename "$deb") is fine"
