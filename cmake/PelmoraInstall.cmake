@@ -71,13 +71,27 @@ foreach(program pelmora-cli gauge-emulator)
     install(FILES "${page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
+# Files installed gzipped, as Debian wants man pages and changelogs: no
+# name and no time in the header, so the same file gives the same bytes.
+function(pelmora_gzip input output)
+    add_custom_command(OUTPUT "${output}"
+        COMMAND Python3::Interpreter -c
+                "import gzip,sys; d=open(sys.argv[1],'rb').read(); f=open(sys.argv[2],'wb'); g=gzip.GzipFile('', 'wb', 9, f, 0); g.write(d); g.close(); f.close()"
+                "${input}" "${output}"
+        DEPENDS "${input}" VERBATIM)
+endfunction()
+
+# The programs with windows have hand-written pages.
+foreach(program Pelmora Tessolin)
+    set(page "${PELMORA_DIST_BUILD_DIR}/man/${program}.1.gz")
+    pelmora_gzip("${PELMORA_DIST_DIR}/man/${program}.1" "${page}")
+    list(APPEND man_outputs "${page}")
+    install(FILES "${page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
 # The package's documents: licence in Debian's form and the changelog.
 configure_file("${PELMORA_DIST_DIR}/changelog.in" "${PELMORA_DIST_BUILD_DIR}/changelog" @ONLY)
-add_custom_command(OUTPUT "${PELMORA_DIST_BUILD_DIR}/changelog.gz"
-    COMMAND Python3::Interpreter -c
-            "import gzip,sys; d=open(sys.argv[1],'rb').read(); f=open(sys.argv[2],'wb'); g=gzip.GzipFile('', 'wb', 9, f, 0); g.write(d); g.close(); f.close()"
-            "${PELMORA_DIST_BUILD_DIR}/changelog" "${PELMORA_DIST_BUILD_DIR}/changelog.gz"
-    DEPENDS "${PELMORA_DIST_BUILD_DIR}/changelog" VERBATIM)
+pelmora_gzip("${PELMORA_DIST_BUILD_DIR}/changelog" "${PELMORA_DIST_BUILD_DIR}/changelog.gz")
 install(FILES "${PELMORA_DIST_DIR}/copyright" "${PELMORA_DIST_BUILD_DIR}/changelog.gz"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora)
 
