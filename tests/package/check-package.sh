@@ -33,7 +33,6 @@ for id in org.ostrevan.Pelmora org.ostrevan.Tessolin; do
     metainfo="$share/metainfo/$id.metainfo.xml"
     [ -f "$desktop" ] && [ -f "$metainfo" ] || fail "$id: desktop entry or metainfo missing"
     desktop-file-validate "$desktop" || fail "$id.desktop does not validate"
-    appstreamcli validate --no-net "$metainfo" >/dev/null || fail "$id.metainfo.xml does not validate"
     exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
     [ -x "$bin/$exec_program" ] || fail "$id.desktop starts '$exec_program', which is not in /usr/bin"
     [ -f "$share/icons/hicolor/scalable/apps/$id.svg" ] || fail "$id: scalable icon missing"
@@ -47,6 +46,10 @@ for id in org.ostrevan.Pelmora org.ostrevan.Tessolin; do
             fail "$id: the ${size}x${size} icon is ${width}x${height}"
     done
 done
+
+# The metainfo files, and that each one's desktop entry is in the tree.
+appstreamcli validate-tree --no-net "$root" >"$work/appstream.out" 2>&1 ||
+    fail "AppStream metainfo does not validate: $(cat "$work/appstream.out")"
 
 man="$share/man/man1"
 for program in Pelmora Tessolin pelmora-cli gauge-emulator; do
