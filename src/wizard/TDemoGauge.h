@@ -6,8 +6,9 @@
 #include <QTemporaryDir>
 
 // The gauge of demo mode: gauge-emulator from the program's own folder (or,
-// in an installed tree, from libexec/pelmora beside bin) on a pseudo-terminal, a 730 at 19200 baud with wire timing unless the options
-// say otherwise. It ends with its owner, and with the program if that dies.
+// in an installed tree, from libexec/pelmora beside bin) on a pseudo-terminal,
+// a 730 at 19200 baud with wire timing unless the options say otherwise. It
+// ends with its owner, and with the program if that dies.
 class TDemoGauge {
   public:
     static QString ProgramName() { return QStringLiteral("gauge-emulator"); }
