@@ -3,7 +3,7 @@
 #include "CliCommand.h"
 #include "TAppError.h"
 #include "TQtLinkEnvironment.h"
-#include "UnitComPorts.h"
+#include "ComPortList.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

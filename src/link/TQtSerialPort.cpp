@@ -1,5 +1,7 @@
 #include "TQtSerialPort.h"
 
+#include "LinkLogging.h"
+
 #include <QSerialPort>
 
 struct TQtSerialPort::TSignalState {
@@ -54,6 +56,7 @@ void TQtSerialPort::Connect() {
         ++state->Depth;
         TQtSerialPort* owner = state->Owner;
         const QString reason = owner->FPort->errorString();
+        qCDebug(lcLink).noquote() << "port" << owner->FPort->portName() << "gone:" << reason;
         owner->FPort->close();
         const std::function<void(const QString&)> handler = owner->OnVanished;
         if (handler)
@@ -70,8 +73,10 @@ void TQtSerialPort::Open(const QString& systemName) {
     FPort->setParity(QSerialPort::NoParity);
     FPort->setStopBits(QSerialPort::OneStop);
     FPort->setFlowControl(QSerialPort::NoFlowControl);
-    if (FPort->open(QIODevice::ReadWrite))
+    if (FPort->open(QIODevice::ReadWrite)) {
+        qCDebug(lcLink).noquote() << "port" << systemName << "opened at" << FBaudRate << "baud";
         return;
+    }
     const QString message =
         QStringLiteral("Cannot open the port \"%1\": %2").arg(systemName, FPort->errorString());
     if (MeansCannotOpen(FPort->error()))
@@ -80,8 +85,10 @@ void TQtSerialPort::Open(const QString& systemName) {
 }
 
 void TQtSerialPort::Close() {
-    if (FPort->isOpen())
+    if (FPort->isOpen()) {
         FPort->close();
+        qCDebug(lcLink).noquote() << "port" << FPort->portName() << "closed";
+    }
 }
 
 bool TQtSerialPort::IsOpen() const {
@@ -95,6 +102,7 @@ QString TQtSerialPort::SystemName() const {
 void TQtSerialPort::SetBaudRate(qint32 rate) {
     FBaudRate = rate;
     FPort->setBaudRate(rate);
+    qCDebug(lcLink) << "line rate" << rate << "baud";
 }
 
 qint32 TQtSerialPort::BaudRate() const {
@@ -104,6 +112,7 @@ qint32 TQtSerialPort::BaudRate() const {
 void TQtSerialPort::Write(const QByteArray& bytes) {
     if (!FPort->isOpen())
         return;
+    TraceLinkBytes(TLinkDirection::Out, FBaudRate, bytes);
     FPort->write(bytes);
     // Hands the bytes to the device now rather than on the next pass of the
     // event loop; flush() never blocks.
@@ -115,5 +124,9 @@ qint64 TQtSerialPort::BytesToWrite() const {
 }
 
 QByteArray TQtSerialPort::ReadAll() {
-    return FPort->isOpen() ? FPort->readAll() : QByteArray();
+    if (!FPort->isOpen())
+        return QByteArray();
+    const QByteArray bytes = FPort->readAll();
+    TraceLinkBytes(TLinkDirection::In, FBaudRate, bytes);
+    return bytes;
 }

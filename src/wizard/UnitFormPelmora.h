@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WizardPages.h"
+
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -32,7 +34,7 @@ class TWizardPage;
 class TFormPelmora : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int PageCount = 14;
+    static constexpr int PageCount = CompletePage;
 
     explicit TFormPelmora(QWidget* parent = nullptr);
     ~TFormPelmora() override;
