@@ -7,7 +7,8 @@
 int main(int argc, char* argv[]) {
     TGuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessolin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessolin"));
+    // No display name: the window system would append it to every title
+    // ("Text — Tessolin"); message boxes take the name instead.
     QApplication::setApplicationVersion(QStringLiteral(TESSOLIN_VERSION));
     // The desktop entry's name, so that docks and task bars show its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrevan.Tessolin"));

@@ -67,6 +67,7 @@ void TQtSerialPort::Connect() {
 
 void TQtSerialPort::Open(const QString& systemName) {
     FSignals->Vanished = false;
+    FSystemName = systemName;
     FPort->setPortName(systemName);
     FPort->setBaudRate(FBaudRate);
     FPort->setDataBits(QSerialPort::Data8);
@@ -96,7 +97,7 @@ bool TQtSerialPort::IsOpen() const {
 }
 
 QString TQtSerialPort::SystemName() const {
-    return FPort->portName();
+    return FSystemName;
 }
 
 void TQtSerialPort::SetBaudRate(qint32 rate) {

@@ -25,6 +25,15 @@ const QString ConnectionLost = QStringLiteral("The connection to the gauge was l
                                               "sure the gauge is connected to the specified "
                                               "communications port and is switched on.");
 
+// Names both models, so the user knows which way to change the setup.
+QString GaugeMismatch(bool family730, const QString& model) {
+    const QString gauge = model.trimmed().isEmpty()
+                              ? QStringLiteral("The gauge did not name its model")
+                              : QStringLiteral("The gauge is a %1").arg(model.trimmed());
+    return QStringLiteral("Invalid Gauge Type\n%1; this setup is for the %2.")
+        .arg(gauge, family730 ? QStringLiteral("730 family") : QStringLiteral("807"));
+}
+
 } // namespace
 
 void TFormPelmora::ConnectTransferHandlers() {
@@ -63,20 +72,31 @@ void TFormPelmora::KWizardInteriorPageComPortPage() {
 void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
     PageNumber(TransferingPage)
         ->SetEnabledButtons(AllWizardButtons & ~TWizardButtons(TWizardButton::Next));
-    LabelTransferStatus->hide();
+    LabelTransfering->show();
+    ProgressBarTransfer->show();
+    LabelTransferStatus->move(LabelTransferStatus->x(), ProgressBarTransfer->geometry().bottom() + 15);
+    SetTransferStatus(QString());
     const QString entry = ComboBoxComPort->currentText();
     // A port given up on leaves the page as it is, with Back and Cancel.
     const bool opened = NativePortNaming() == TPortNaming::ComNumber
                             ? TessolinTransfer->OpenLink(ComPortNumber(entry), TransferBaud)
                             : TessolinTransfer->OpenLink(ComPortName(entry), TransferBaud);
-    if (!opened) {
-        LabelTransferStatus->setText(
+    if (opened) {
+        SetTransferStatus(QStringLiteral("Looking for the gauge on %1\u2026").arg(TessolinTransfer->PortName()));
+    } else {
+        // Nothing is waited for: the bar and "Please wait" would contradict the message.
+        LabelTransfering->hide();
+        ProgressBarTransfer->hide();
+        ProgressBarTransfer->setValue(0);
+        LabelTransferStatus->move(LabelTransferStatus->x(), LabelTransfering->y());
+        SetTransferStatus(
             QStringLiteral("No port was opened. Click \"< Back\" to choose another "
                            "port, or Cancel."));
-        LabelTransferStatus->show();
     }
     FTransferPageActive = true;
 }
+
+void TFormPelmora::SetTransferStatus(const QString& text) { LabelTransferStatus->setText(text); }
 
 void TFormPelmora::KWizardInteriorPageTransferingExitPage() {
     // Releasing the port takes about a second with the window alive; a second
@@ -98,13 +118,19 @@ void TFormPelmora::TessolinTransferInstrumentConnect() {
     GuardedCall(this, [this] {
         if (!WelcomePayload::GaugeMatches(RadioButton730961->isChecked(), TessolinTransfer->InstrumentType)) {
             KWizardWelcomeScreen->SetActivePage(PageNumber(ErrorPage));
-            MemoError->setPlainText(QStringLiteral("Invalid Gauge Type"));
+            MemoError->setPlainText(
+                GaugeMismatch(RadioButton730961->isChecked(), TessolinTransfer->InstrumentTypeString));
             return;
         }
         const QByteArray payload =
             WelcomePayload::Build(WelcomeEnabled, WelcomeScreen->Width(), WelcomeScreen->Height(),
                                   WelcomeScreen->Packed());
         WelcomePayload::CheckFits(payload, ScreenPageCount());
+        const QString firmware = TessolinTransfer->FirmwareVersion().trimmed();
+        SetTransferStatus(QStringLiteral("Found a %1%2, uploading\u2026")
+                              .arg(TessolinTransfer->InstrumentTypeString.trimmed(),
+                                   firmware.isEmpty() ? QString()
+                                                      : QStringLiteral(" (firmware %1)").arg(firmware)));
         PageNumber(TransferingPage)->SetEnabledButtons(TWizardButton::Cancel);
         TessolinTransfer->OnPageUploadComplete = [this] { HandleUploadComplete(); };
         TessolinTransfer->UploadData = payload;

@@ -29,7 +29,8 @@ std::unique_ptr<TDemoGauge> StartDemoGauge(const QStringList& arguments) {
 int main(int argc, char** argv) {
     TGuardedApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Pelmora"));
-    application.setApplicationDisplayName(QStringLiteral("Pelmora"));
+    // No display name: the window system would append it to every title
+    // ("Software License — Pelmora"); message boxes take the name instead.
     // The desktop entry's name, so that docks and task bars show its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrevan.Pelmora"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.ostrevan.Pelmora.svg")));
