@@ -2,6 +2,7 @@
 #include "TGuardedApplication.h"
 #include "UnitFormMain.h"
 
+#include <QIcon>
 #include <QScreen>
 
 namespace {
@@ -26,6 +27,9 @@ int main(int argc, char* argv[]) {
     // No display name: the window system would append it to every title
     // ("Text — Tessolin"); message boxes take the name instead.
     QApplication::setApplicationVersion(QStringLiteral(TESSOLIN_VERSION));
+    // The desktop entry's name, so that docks and task bars show its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrevan.Tessolin"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.ostrevan.Tessolin.svg")));
 
     TFormMain formMain(QApplication::arguments().mid(1));
     formMain.move(formMain.screen()->availableGeometry().center() - formMain.rect().center());

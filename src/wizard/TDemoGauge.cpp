@@ -3,6 +3,7 @@
 #include "TAppError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <csignal>
 #ifdef Q_OS_LINUX
@@ -12,6 +13,11 @@
 namespace {
 
 constexpr int StartTimeoutMs = 10000;
+
+// Set by the build from the install directories; this is their default.
+#ifndef PELMORA_LIBEXEC_FROM_BIN
+#define PELMORA_LIBEXEC_FROM_BIN "../libexec/pelmora"
+#endif
 
 } // namespace
 
@@ -30,8 +36,28 @@ QStringList TDemoGauge::EmulatorArguments(const QStringList& options, const QStr
     return arguments;
 }
 
+QStringList TDemoGauge::ProgramCandidates(const QString& folder) {
+    const QDir programFolder(folder);
+    return {QDir::cleanPath(programFolder.filePath(ProgramName())),
+            QDir::cleanPath(programFolder.filePath(QStringLiteral(PELMORA_LIBEXEC_FROM_BIN "/") +
+                                                   ProgramName()))};
+}
+
+QString TDemoGauge::FindProgram(const QString& folder) {
+    for (const QString& candidate : ProgramCandidates(folder)) {
+        const QFileInfo file(candidate);
+        if (file.isFile() && file.isExecutable())
+            return candidate;
+    }
+    return QString();
+}
+
 TDemoGauge::TDemoGauge(const QString& folder, const QStringList& options) {
-    const QString program = QDir(folder).filePath(ProgramName());
+    const QString program = FindProgram(folder);
+    if (program.isEmpty())
+        throw TAppError(QStringLiteral("Cannot find the gauge emulator: neither \"%1\" nor \"%2\" "
+                                       "is a program; reinstall Pelmora")
+                            .arg(ProgramCandidates(folder).at(0), ProgramCandidates(folder).at(1)));
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 #ifdef Q_OS_LINUX
     // A wizard that is killed must not leave its gauge behind.

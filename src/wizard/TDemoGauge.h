@@ -5,14 +5,22 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// The gauge of demo mode: gauge-emulator from the program's own folder on a
-// pseudo-terminal, a 730 at 19200 baud with wire timing unless the options
-// say otherwise. It ends with its owner, and with the program if that dies.
+// The gauge of demo mode: gauge-emulator from the program's own folder (or,
+// in an installed tree, from libexec/pelmora beside bin) on a pseudo-terminal,
+// a 730 at 19200 baud with wire timing unless the options say otherwise. It
+// ends with its owner, and with the program if that dies.
 class TDemoGauge {
   public:
     static QString ProgramName() { return QStringLiteral("gauge-emulator"); }
 
-    // Throws TAppError when the emulator cannot be started.
+    // The places the emulator is looked for, in order, for a program in
+    // `folder`: beside it, then the installed libexec folder relative to it,
+    // so that a moved installation still finds it.
+    static QStringList ProgramCandidates(const QString& folder);
+    // The first candidate that is an executable file; empty when none is.
+    static QString FindProgram(const QString& folder);
+
+    // Throws TAppError when the emulator cannot be found or started.
     TDemoGauge(const QString& folder, const QStringList& options);
     ~TDemoGauge();
     TDemoGauge(const TDemoGauge&) = delete;

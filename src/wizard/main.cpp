@@ -6,6 +6,7 @@
 #include "UnitFormLicense.h"
 #include "UnitFormPelmora.h"
 
+#include <QIcon>
 #include <memory>
 
 namespace {
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
     application.setApplicationName(QStringLiteral("Pelmora"));
     // No display name: the window system would append it to every title
     // ("Software License — Pelmora"); message boxes take the name instead.
+    // The desktop entry's name, so that docks and task bars show its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrevan.Pelmora"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.ostrevan.Pelmora.svg")));
     // Declared first so the gauge outlives the wizard's link.
     const std::unique_ptr<TDemoGauge> demoGauge = StartDemoGauge(application.arguments());
     TFormPelmora formPelmora;

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -103,6 +104,9 @@ class TestTransfer : public QObject {
     void demoArguments_data();
     void demoArguments();
     void demoGaugeEndsWithItsOwner();
+    void demoGaugeLookup_data();
+    void demoGaugeLookup();
+    void demoGaugeFromMovedInstall();
 
   private:
     std::unique_ptr<TDemoGauge> StartGauge(const QStringList& options);
@@ -641,6 +645,61 @@ void TestTransfer::demoGaugeEndsWithItsOwner() {
     QVERIFY(!QFileInfo::exists(link) && !QFileInfo(link).isSymLink());
 
     QVERIFY_THROWS_EXCEPTION(TAppError, TDemoGauge(F->File(QStringLiteral("no-such-folder")), {}));
+}
+
+void TestTransfer::demoGaugeLookup_data() {
+    // Files to create under a temporary root (a trailing '*' makes one
+    // executable), and the path found, relative to the root; the program
+    // lives in root/bin.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("found");
+    const QString beside = QStringLiteral("bin/gauge-emulator");
+    const QString libexec = QStringLiteral("libexec/pelmora/gauge-emulator");
+    QTest::newRow("beside the program") << QStringList{beside + '*'} << beside;
+    QTest::newRow("installed in libexec") << QStringList{libexec + '*'} << libexec;
+    QTest::newRow("beside wins") << QStringList{beside + '*', libexec + '*'} << beside;
+    QTest::newRow("not executable beside") << QStringList{beside, libexec + '*'} << libexec;
+    QTest::newRow("a folder of that name")
+        << QStringList{beside + QStringLiteral("/x"), libexec + QStringLiteral("/x")} << QString();
+    QTest::newRow("nowhere") << QStringList{QStringLiteral("bin/Pelmora*")} << QString();
+}
+
+void TestTransfer::demoGaugeLookup() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, found);
+    const QDir root(F->File(QStringLiteral("root")));
+    for (QString file : files) {
+        const bool executable = file.endsWith('*');
+        file.chop(executable ? 1 : 0);
+        QVERIFY(QDir().mkpath(QFileInfo(root.filePath(file)).path()));
+        QFile out(root.filePath(file));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        if (executable)
+            QVERIFY(out.setPermissions(out.permissions() | QFileDevice::ExeOwner));
+    }
+    const QString binFolder = root.filePath(QStringLiteral("bin"));
+    QCOMPARE(TDemoGauge::FindProgram(binFolder), found.isEmpty() ? QString() : root.filePath(found));
+    if (found.isEmpty()) {
+        try {
+            TDemoGauge gauge(binFolder, {});
+            QFAIL("a missing emulator was started");
+        } catch (const TAppError& error) {
+            QVERIFY2(error.Message().contains(root.filePath(QStringLiteral("libexec/pelmora"))),
+                     qPrintable(error.Message()));
+        }
+    }
+}
+
+void TestTransfer::demoGaugeFromMovedInstall() {
+    // An installed tree moved elsewhere: bin/Pelmora with the emulator in
+    // libexec/pelmora, found relative to bin, not by the install prefix.
+    const QDir root(F->File(QStringLiteral("moved")));
+    QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("libexec/pelmora")));
+    QVERIFY(QFile::link(QStringLiteral(BUILD_BIN_DIR "/gauge-emulator"),
+                        root.filePath(QStringLiteral("libexec/pelmora/gauge-emulator"))));
+    const TDemoGauge gauge(root.filePath(QStringLiteral("bin")), {QStringLiteral("--no-wire-time")});
+    QVERIFY(gauge.Running());
+    QVERIFY(gauge.PortPath().startsWith(QStringLiteral("/dev/")));
 }
 
 QTEST_MAIN(TestTransfer)

@@ -1,0 +1,123 @@
+# What `cmake --install` puts where, the desktop integration built beside the
+# programs (icons, man pages), and the Debian package made by CPack
+# (scripts/package). The data files live in dist/linux/.
+include(GNUInstallDirs)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+set(PELMORA_DIST_DIR "${CMAKE_SOURCE_DIR}/dist/linux")
+set(PELMORA_DIST_BUILD_DIR "${CMAKE_BINARY_DIR}/dist")
+set(PELMORA_PACKAGE_MAINTAINER "Pelmora developers <pelmora@ostrevan.org>" CACHE STRING
+    "Maintainer named in the Debian package")
+set(PELMORA_APP_IDS org.ostrevan.Pelmora org.ostrevan.Tessolin)
+set(PELMORA_ICON_SIZES 48 64 128 256)
+
+# The emulator is a helper, not a command: it goes to libexec, and demo mode
+# finds it there relative to the wizard's own folder.
+set(PELMORA_LIBEXEC_SUBDIR "${CMAKE_INSTALL_LIBEXECDIR}/pelmora")
+file(RELATIVE_PATH PELMORA_LIBEXEC_FROM_BIN "/${CMAKE_INSTALL_BINDIR}" "/${PELMORA_LIBEXEC_SUBDIR}")
+target_compile_definitions(wizard PRIVATE PELMORA_LIBEXEC_FROM_BIN="${PELMORA_LIBEXEC_FROM_BIN}")
+
+install(TARGETS Pelmora Tessolin pelmora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS gauge-emulator RUNTIME DESTINATION ${PELMORA_LIBEXEC_SUBDIR})
+
+# Window icons from the same pictures as the installed ones.
+target_sources(Pelmora PRIVATE "${PELMORA_DIST_DIR}/icons/icons.qrc")
+target_sources(Tessolin PRIVATE "${PELMORA_DIST_DIR}/icons/icons.qrc")
+
+# Icons: the SVG as it stands and PNGs drawn from it at the theme's sizes.
+add_executable(render-icon "${PELMORA_DIST_DIR}/tools/RenderIcon.cpp")
+target_link_libraries(render-icon PRIVATE Qt6::Core Qt6::Gui Qt6::Svg)
+set(icon_outputs)
+foreach(id IN LISTS PELMORA_APP_IDS)
+    set(outputs)
+    foreach(size IN LISTS PELMORA_ICON_SIZES)
+        list(APPEND outputs "${PELMORA_DIST_BUILD_DIR}/icons/${size}x${size}/${id}.png")
+    endforeach()
+    add_custom_command(OUTPUT ${outputs}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+                $<TARGET_FILE:render-icon> "${PELMORA_DIST_DIR}/icons/${id}.svg"
+                "${PELMORA_DIST_BUILD_DIR}/icons" ${id} ${PELMORA_ICON_SIZES}
+        DEPENDS render-icon "${PELMORA_DIST_DIR}/icons/${id}.svg"
+        COMMENT "Drawing the icons of ${id}" VERBATIM)
+    list(APPEND icon_outputs ${outputs})
+    install(FILES "${PELMORA_DIST_DIR}/icons/${id}.svg"
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+    foreach(size IN LISTS PELMORA_ICON_SIZES)
+        install(FILES "${PELMORA_DIST_BUILD_DIR}/icons/${size}x${size}/${id}.png"
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
+    install(FILES "${PELMORA_DIST_DIR}/${id}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES "${PELMORA_DIST_DIR}/${id}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+endforeach()
+
+# Man pages: the hand-written text with the options as the program prints
+# them in --help, so they follow the program.
+set(man_outputs)
+foreach(program pelmora-cli gauge-emulator)
+    set(page "${PELMORA_DIST_BUILD_DIR}/man/${program}.1.gz")
+    set(extra)
+    if(program STREQUAL "pelmora-cli")
+        set(extra --subcommands)
+    endif()
+    add_custom_command(OUTPUT "${page}"
+        COMMAND Python3::Interpreter "${PELMORA_DIST_DIR}/tools/make-manpage.py"
+                --program $<TARGET_FILE:${program}> --name ${program} ${extra}
+                --template "${PELMORA_DIST_DIR}/man/${program}.1.in" --version ${PELMORA_VERSION}
+                --set "LIBEXECDIR=${CMAKE_INSTALL_FULL_LIBEXECDIR}/pelmora" --output "${page}"
+        DEPENDS ${program} "${PELMORA_DIST_DIR}/man/${program}.1.in"
+                "${PELMORA_DIST_DIR}/tools/make-manpage.py"
+        COMMENT "Writing the man page of ${program}" VERBATIM)
+    list(APPEND man_outputs "${page}")
+    install(FILES "${page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+# Files installed gzipped, as Debian wants man pages and changelogs: no
+# name and no time in the header, so the same file gives the same bytes.
+function(pelmora_gzip input output)
+    add_custom_command(OUTPUT "${output}"
+        COMMAND Python3::Interpreter -c
+                "import gzip,sys; d=open(sys.argv[1],'rb').read(); f=open(sys.argv[2],'wb'); g=gzip.GzipFile('', 'wb', 9, f, 0); g.write(d); g.close(); f.close()"
+                "${input}" "${output}"
+        DEPENDS "${input}" VERBATIM)
+endfunction()
+
+# The programs with windows have hand-written pages.
+foreach(program Pelmora Tessolin)
+    set(page "${PELMORA_DIST_BUILD_DIR}/man/${program}.1.gz")
+    pelmora_gzip("${PELMORA_DIST_DIR}/man/${program}.1" "${page}")
+    list(APPEND man_outputs "${page}")
+    install(FILES "${page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+# The package's documents: licence in Debian's form and the changelog.
+configure_file("${PELMORA_DIST_DIR}/changelog.in" "${PELMORA_DIST_BUILD_DIR}/changelog" @ONLY)
+pelmora_gzip("${PELMORA_DIST_BUILD_DIR}/changelog" "${PELMORA_DIST_BUILD_DIR}/changelog.gz")
+install(FILES "${PELMORA_DIST_DIR}/copyright" "${PELMORA_DIST_BUILD_DIR}/changelog.gz"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora)
+
+add_custom_target(pelmora-dist ALL DEPENDS ${icon_outputs} ${man_outputs}
+                                           "${PELMORA_DIST_BUILD_DIR}/changelog.gz")
+
+# The Debian package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pelmora)
+set(CPACK_PACKAGE_VERSION ${PELMORA_VERSION})
+set(CPACK_PACKAGE_CONTACT "${PELMORA_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "welcome screen wizard and pixel editor for handheld gauges")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pelmora is a wizard that puts a custom black-and-white welcome screen
+into a handheld measuring gauge over a serial port: choose the gauge
+type, import a picture, choose its scaling, save the setup and upload
+it. Tessolin is a pixel editor for the same screen. pelmora-cli does the
+same work from the command line, and a gauge emulator on a
+pseudo-terminal lets the whole road run without hardware.
+.
+Serial ports on Debian and Ubuntu may be used only by members of the
+dialout group (sudo adduser USER dialout, then log in again).")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Unpacks a pelmora .deb into a temporary root (dpkg -x) and checks that it
+# holds what a desktop expects and that its programs start and work from
+# there: every program starts (--version), and the packaged CLI converts a
+# picture and uploads it to the packaged gauge emulator.
+#   check-package.sh PACKAGE.deb
+set -euo pipefail
+deb="$(realpath "$1")"
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+work="$(mktemp -d)"
+emulator_pid=""
+cleanup() {
+    [ -n "$emulator_pid" ] && kill "$emulator_pid" 2>/dev/null && wait "$emulator_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "check-package: $*" >&2; exit 1; }
+
+root="$work/root"
+dpkg -x "$deb" "$root" || fail "dpkg -x cannot unpack $deb"
+# A sanitizer build may be packaged too; its leak report is not what is checked here.
+export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+
+bin="$root/usr/bin"
+libexec="$root/usr/libexec/pelmora"
+for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge-emulator"; do
+    [ -f "$program" ] && [ -x "$program" ] || fail "${program#"$root"} is missing or not executable"
+done
+
+share="$root/usr/share"
+for id in org.ostrevan.Pelmora org.ostrevan.Tessolin; do
+    desktop="$share/applications/$id.desktop"
+    metainfo="$share/metainfo/$id.metainfo.xml"
+    [ -f "$desktop" ] && [ -f "$metainfo" ] || fail "$id: desktop entry or metainfo missing"
+    desktop-file-validate "$desktop" || fail "$id.desktop does not validate"
+    exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
+    [ -x "$bin/$exec_program" ] || fail "$id.desktop starts '$exec_program', which is not in /usr/bin"
+    [ -f "$share/icons/hicolor/scalable/apps/$id.svg" ] || fail "$id: scalable icon missing"
+    for size in 48 64 128 256; do
+        png="$share/icons/hicolor/${size}x${size}/apps/$id.png"
+        [ -f "$png" ] || fail "$id: ${size}x${size} icon missing"
+        # PNG width and height, big-endian, at bytes 16 and 20.
+        read -r width height < <(od -An -tu1 -j16 -N8 "$png" |
+            awk '{ print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }')
+        [ "$width" = "$size" ] && [ "$height" = "$size" ] ||
+            fail "$id: the ${size}x${size} icon is ${width}x${height}"
+    done
+done
+
+# The metainfo files, and that each one's desktop entry is in the tree.
+appstreamcli validate-tree --no-net "$root" >"$work/appstream.out" 2>&1 ||
+    fail "AppStream metainfo does not validate: $(cat "$work/appstream.out")"
+
+man="$share/man/man1"
+for program in Pelmora Tessolin pelmora-cli gauge-emulator; do
+    [ -f "$man/$program.1.gz" ] || fail "the man page of $program is missing"
+done
+zcat "$man/pelmora-cli.1.gz" | grep -q '^\.SS pelmora-cli upload' || fail "pelmora-cli(1) lacks the upload command"
+zcat "$man/gauge-emulator.1.gz" | grep -q '^\\fB\\-\\-model\\fR' || fail "gauge-emulator(1) lacks --model"
+[ -f "$share/doc/pelmora/copyright" ] || fail "copyright file missing"
+
+# Every program answers --version. Until all of them take it, a program
+# with windows counts as started when it is still running after the bound,
+# and a command-line one when it answers --help.
+started() {
+    local program="$1" name="${1#"$root"}" out rc=0
+    out="$(timeout 10 "$program" --version 2>&1)" || rc=$?
+    if [ $rc -eq 0 ] && grep -q '[0-9]\.[0-9]' <<<"$out"; then
+        echo "$name --version: $(grep -m1 '[0-9]\.[0-9]' <<<"$out")"
+    elif [ $rc -eq 124 ] && [ "$2" = gui ]; then
+        echo "$name: started, still running after 10 s (no --version yet)"
+    elif [ "$2" = cli ] && out="$(timeout 10 "$program" --help 2>&1)" && grep -q '^Usage' <<<"$out"; then
+        echo "$name --help: $(head -n1 <<<"$out")"
+    else
+        fail "$name does not start (exit code $rc): $out"
+    fi
+}
+started "$bin/Pelmora" gui
+started "$bin/Tessolin" gui
+started "$bin/pelmora-cli" cli
+started "$libexec/gauge-emulator" cli
+
+# The packaged tools do a whole upload between themselves.
+"$bin/pelmora-cli" convert "$ROOT/examples/welcome-picture.bmp" -o "$work/welcome.gsu" --quiet ||
+    fail "the packaged pelmora-cli cannot convert a picture"
+"$libexec/gauge-emulator" --link "$work/gauge" --flash "$work/flash.bin" >"$work/emulator.out" 2>&1 &
+emulator_pid=$!
+for _ in $(seq 100); do
+    [ -e "$work/gauge" ] && break
+    sleep 0.1
+done
+[ -e "$work/gauge" ] || fail "the packaged gauge-emulator did not make its port: $(cat "$work/emulator.out")"
+timeout 60 "$bin/pelmora-cli" upload "$work/welcome.gsu" --port "$work/gauge" ||
+    fail "the packaged pelmora-cli could not upload to the packaged emulator"
+echo "check-package: $(basename "$deb") is fine"
