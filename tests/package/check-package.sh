@@ -59,26 +59,20 @@ zcat "$man/pelmora-cli.1.gz" | grep -q '^\.SS pelmora-cli upload' || fail "pelmo
 zcat "$man/gauge-emulator.1.gz" | grep -q '^\\fB\\-\\-model\\fR' || fail "gauge-emulator(1) lacks --model"
 [ -f "$share/doc/pelmora/copyright" ] || fail "copyright file missing"
 
-# Every program answers --version. Until all of them take it, a program
-# with windows counts as started when it is still running after the bound,
-# and a command-line one when it answers --help.
+# Every program answers --version, the ones with windows without a display.
 started() {
     local program="$1" name="${1#"$root"}" out rc=0
     out="$(timeout 10 "$program" --version 2>&1)" || rc=$?
     if [ $rc -eq 0 ] && grep -q '[0-9]\.[0-9]' <<<"$out"; then
         echo "$name --version: $(grep -m1 '[0-9]\.[0-9]' <<<"$out")"
-    elif [ $rc -eq 124 ] && [ "$2" = gui ]; then
-        echo "$name: started, still running after 10 s (no --version yet)"
-    elif [ "$2" = cli ] && out="$(timeout 10 "$program" --help 2>&1)" && grep -q '^Usage' <<<"$out"; then
-        echo "$name --help: $(head -n1 <<<"$out")"
     else
         fail "$name does not start (exit code $rc): $out"
     fi
 }
-started "$bin/Pelmora" gui
-started "$bin/Tessolin" gui
-started "$bin/pelmora-cli" cli
-started "$libexec/gauge-emulator" cli
+started "$bin/Pelmora"
+started "$bin/Tessolin"
+started "$bin/pelmora-cli"
+started "$libexec/gauge-emulator"
 
 # The packaged tools do a whole upload between themselves.
 "$bin/pelmora-cli" convert "$ROOT/examples/welcome-picture.bmp" -o "$work/welcome.gsu" --quiet ||
