@@ -13,7 +13,9 @@ TWelcomeUpload StartWelcomeUpload(TTessolinTransfer& link, bool family730, bool 
         upload.Message = QStringLiteral("Invalid Gauge Type");
         return upload;
     }
-    const int pageCount = WelcomePayload::PageCount(height);
+    // The pages the chosen gauge family reserves, whatever the screen's size:
+    // a screen too big for them fails the check below.
+    const int pageCount = WelcomePayload::PageCount(family730 ? 64 : 128);
     const QByteArray payload = WelcomePayload::Build(enabled, width, height, packed);
     WelcomePayload::CheckFits(payload, pageCount);
     // In 64 bits: field 4 is whatever the gauge sent, up to the top of the 32-bit range.
