@@ -97,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Receive(wire, input.Take((control & 0x3F) + 1));
         }
         time.Advance(12000); // every wait with a window must end
-        const qsizetype limit = qsizetype(size) + 1024;
+        // Beyond what the host handed over (up to a whole welcome screen).
+        const qsizetype limit = qsizetype(size) + 2048;
         if (link->UploadData.size() > limit || link->EEPROMImage.size() > limit ||
             link->InstrumentEEPROM.size() > limit || link->Readings.Count() > limit || link->Batches.Count() > limit)
             __builtin_trap();
