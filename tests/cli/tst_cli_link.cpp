@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +55,7 @@ private slots:
     void portsListsDevices();
     void misbehavingGauge_data();
     void misbehavingGauge();
+    void portWithoutAccessNamesTheGroup();
     void signalClosesThePort_data();
     void signalClosesThePort();
 
@@ -219,6 +222,26 @@ void TestCliLink::misbehavingGauge() {
         QVERIFY(!QFile::exists(output));
     // Every wait is bounded well below the old five minutes.
     QVERIFY2(clock.elapsed() < 40000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A port the user may not open: say what gives access, not the errno text.
+void TestCliLink::portWithoutAccessNamesTheGroup() {
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    if (::geteuid() != 0 || runuser.isEmpty())
+        QSKIP("needs root and runuser to try the port as another user");
+    TEmulatorProcess gauge({});
+    QVERIFY(QFile::setPermissions(gauge.PortPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QProcess cli;
+    cli.start(runuser, {"-u", "nobody", "--", QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"), "identify", "--port",
+                        gauge.PortPath});
+    QVERIFY(cli.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+    if (err.contains(QStringLiteral("Permission denied")) && !err.contains(gauge.PortPath))
+        QSKIP("the other user cannot run this build's programs");
+    QVERIFY(cli.exitCode() != 0);
+    QVERIFY2(err.contains(QStringLiteral("the user has no access to it; on Debian and Ubuntu add the user to the "
+                                         "\"dialout\" group")),
+             qPrintable(err));
 }
 
 void TestCliLink::signalClosesThePort_data() {
