@@ -7,6 +7,7 @@ function(pelmora_add_test)
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
     target_compile_definitions(${T_NAME} PRIVATE
         SAMPLES_DIR="${PELMORA_SAMPLES_DIR}"
+        TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
         BUILD_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
         SOURCE_ROOT_DIR="${CMAKE_SOURCE_DIR}")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})

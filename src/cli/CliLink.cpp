@@ -3,8 +3,8 @@
 #include "CliCommand.h"
 #include "TAppError.h"
 #include "TQtLinkEnvironment.h"
+#include "ComPortList.h"
 #include "RunEventsUntil.h"
-#include "UnitComPorts.h"
 #include "WelcomePayload.h"
 
 #include <QElapsedTimer>

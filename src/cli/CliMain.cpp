@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "LinkLogging.h"
 #include "TAppError.h"
 
 #include <QGuiApplication>
@@ -21,15 +22,21 @@ const TCliCommand Commands[] = {
 
 // Qt's and the image decoders' warnings would break the one-line error
 // contract on stderr; failures reach the user as exceptions instead.
-void DropQtWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtCriticalMsg || type == QtFatalMsg)
+// The link's trace is asked for (--trace or QT_LOGGING_RULES) and passes.
+void DropQtWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
         Cli::Err() << message << "\n";
+    } else if (context.category && QByteArray(context.category).startsWith("pelmora.link")) {
+        Cli::Err() << context.category << ": " << message << "\n";
+        Cli::Err().flush();
+    }
 }
 
 void PrintUsage(QTextStream& stream) {
-    stream << "Usage: pelmora-cli COMMAND [OPTIONS]\n\nCommands:\n";
+    stream << "Usage: pelmora-cli [--trace] COMMAND [OPTIONS]\n\nCommands:\n";
     for (const TCliCommand& command : Commands)
         stream << "  " << QString::fromLatin1(command.Name).leftJustified(12) << command.Summary << "\n";
+    stream << "\n  --trace     Print every byte to and from the gauge on stderr\n";
     stream << "\nRun 'pelmora-cli COMMAND --help' for a command's options.\n";
     stream.flush();
 }
@@ -52,6 +59,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelmora-cli"));
     QStringList arguments = QCoreApplication::arguments();
+    // A global switch, before or after the command.
+    if (arguments.removeAll(QStringLiteral("--trace")) > 0)
+        EnableLinkTrace();
     if (arguments.size() < 2) {
         PrintUsage(Cli::Err());
         return 2;

@@ -1,6 +1,6 @@
 #include "CliCommand.h"
 
-#include "UnitComPorts.h"
+#include "ComPortScan.h"
 
 int RunPorts(const QStringList& arguments) {
     QCommandLineParser parser;

@@ -2,14 +2,14 @@
 
 #include "UnitScreenTransfer730.h"
 
+#include <QtEndian>
 #include <cstring>
 #include <limits>
 
 namespace {
 
 float SingleFromLittleEndian(const QByteArray& bytes, int offset) {
-    const quint32 bits = quint32(uint8_t(bytes[offset])) | quint32(uint8_t(bytes[offset + 1])) << 8 |
-                         quint32(uint8_t(bytes[offset + 2])) << 16 | quint32(uint8_t(bytes[offset + 3])) << 24;
+    const quint32 bits = qFromLittleEndian<quint32>(bytes.constData() + offset);
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;

@@ -1,5 +1,7 @@
 #include "TQtSerialPort.h"
 
+#include "LinkLogging.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
@@ -89,10 +91,10 @@ void TQtSerialPort::Connect() {
         state->Vanished = true;
         ++state->Depth;
         TQtSerialPort* owner = state->Owner;
+        const QString systemReason = owner->FPort->errorString();
+        qCDebug(lcLink).noquote() << "port" << owner->FPort->portName() << "gone:" << systemReason;
         // "Inappropriate ioctl for device" and the like tell the user nothing.
-        const QString reason = owner->FPort->errorString().contains(QStringLiteral("ermission"))
-                                   ? DialoutHint
-                                   : QString();
+        const QString reason = systemReason.contains(QStringLiteral("ermission")) ? DialoutHint : QString();
         owner->FPort->close();
         const std::function<void(const QString&)> handler = owner->OnVanished;
         if (handler)
@@ -110,8 +112,10 @@ void TQtSerialPort::Open(const QString& systemName) {
     FPort->setParity(QSerialPort::NoParity);
     FPort->setStopBits(QSerialPort::OneStop);
     FPort->setFlowControl(QSerialPort::NoFlowControl);
-    if (FPort->open(QIODevice::ReadWrite))
+    if (FPort->open(QIODevice::ReadWrite)) {
+        qCDebug(lcLink).noquote() << "port" << systemName << "opened at" << FBaudRate << "baud";
         return;
+    }
     const QString message =
         QStringLiteral("Cannot open the port \"%1\": %2").arg(systemName, OpenFailureReason(*FPort, path));
     if (MeansCannotOpen(FPort->error()))
@@ -120,8 +124,10 @@ void TQtSerialPort::Open(const QString& systemName) {
 }
 
 void TQtSerialPort::Close() {
-    if (FPort->isOpen())
+    if (FPort->isOpen()) {
         FPort->close();
+        qCDebug(lcLink).noquote() << "port" << FPort->portName() << "closed";
+    }
 }
 
 bool TQtSerialPort::IsOpen() const {
@@ -135,6 +141,7 @@ QString TQtSerialPort::SystemName() const {
 void TQtSerialPort::SetBaudRate(qint32 rate) {
     FBaudRate = rate;
     FPort->setBaudRate(rate);
+    qCDebug(lcLink) << "line rate" << rate << "baud";
 }
 
 qint32 TQtSerialPort::BaudRate() const {
@@ -144,6 +151,7 @@ qint32 TQtSerialPort::BaudRate() const {
 void TQtSerialPort::Write(const QByteArray& bytes) {
     if (!FPort->isOpen())
         return;
+    TraceLinkBytes(TLinkDirection::Out, FBaudRate, bytes);
     FPort->write(bytes);
     // Hands the bytes to the device now rather than on the next pass of the
     // event loop; flush() never blocks.
@@ -155,5 +163,9 @@ qint64 TQtSerialPort::BytesToWrite() const {
 }
 
 QByteArray TQtSerialPort::ReadAll() {
-    return FPort->isOpen() ? FPort->readAll() : QByteArray();
+    if (!FPort->isOpen())
+        return QByteArray();
+    const QByteArray bytes = FPort->readAll();
+    TraceLinkBytes(TLinkDirection::In, FBaudRate, bytes);
+    return bytes;
 }

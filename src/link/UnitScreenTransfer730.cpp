@@ -1,5 +1,7 @@
 #include "UnitScreenTransfer730.h"
 
+#include "LinkLogging.h"
+
 #include <QList>
 #include <limits>
 
@@ -125,11 +127,15 @@ void TTessolinTransfer::AddFrameRow(TReceiveStates state, TFrameRow row) {
 }
 
 void TTessolinTransfer::SetSendState(TSendStates state) {
+    if (state != FSendState)
+        qCDebug(lcLink) << "send state" << int(FSendState) << "->" << int(state);
     FSendState = state;
     Fire(OnStatesChanged);
 }
 
 void TTessolinTransfer::SetReceiveState(TReceiveStates state) {
+    if (state != FReceiveState)
+        qCDebug(lcLink) << "receive state" << int(FReceiveState) << "->" << int(state);
     FReceiveState = state;
     if (state == WaitingForCommand && FResponseTimer)
         FResponseTimer->SetEnabled(false);

@@ -2,49 +2,27 @@
 
 #include "TAppError.h"
 
-#include <array>
+#include <QtEndian>
 #include <cstdint>
+#include <zlib.h>
 
 namespace {
 
 uint32_t LittleEndian32(const QByteArray& bytes, int offset) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | uint8_t(bytes[offset + i]);
-    return value;
+    return qFromLittleEndian<quint32>(bytes.constData() + offset);
 }
 
 uint16_t LittleEndian16(const QByteArray& bytes, int offset) {
-    return uint16_t(uint8_t(bytes[offset]) | (uint8_t(bytes[offset + 1]) << 8));
+    return qFromLittleEndian<quint16>(bytes.constData() + offset);
 }
 
 uint32_t BigEndian32(const QByteArray& bytes, qint64 offset) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value = (value << 8) | uint8_t(bytes[int(offset + i)]);
-    return value;
+    return qFromBigEndian<quint32>(bytes.constData() + offset);
 }
 
-const std::array<uint32_t, 256>& CrcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> entries{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    return table;
-}
-
+// PNG's chunk CRC is zlib's CRC-32; a chunk is below 2^31 bytes.
 uint32_t Crc32(const char* data, qint64 length) {
-    const std::array<uint32_t, 256>& table = CrcTable();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (qint64 i = 0; i < length; ++i)
-        crc = table[(crc ^ uint8_t(data[i])) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data), uInt(length)));
 }
 
 [[noreturn]] void Damaged(const QString& reason) { throw TAppError(reason); }

@@ -88,7 +88,7 @@ TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
     BuildWindow();
     ConnectHandlers();
     FormCreate();
-    KWizardWelcomeScreen->SetActivePage(PageNumber(1));
+    KWizardWelcomeScreen->SetActivePage(PageNumber(WelcomePage));
 }
 
 TFormPelmora::~TFormPelmora() = default;
@@ -197,7 +197,7 @@ void TFormPelmora::BuildPages() {
 }
 
 void TFormPelmora::BuildWelcomePages() {
-    auto* welcome = AddPage(1, QStringLiteral("KWizardWelcomePageWelcomeScreen"), {}, {});
+    auto* welcome = AddPage(WelcomePage, QStringLiteral("KWizardWelcomePageWelcomeScreen"), {}, {});
     LabelWelcomeTitle = new QLabel(welcome);
     LabelWelcomeTitle->setObjectName(QStringLiteral("LabelWelcomeTitle"));
     QFont title = BoldFont(font());
@@ -213,7 +213,7 @@ void TFormPelmora::BuildWelcomePages() {
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     text->setGeometry(24, 88, PageWidth - 48, 40);
 
-    auto* details = AddPage(2, QStringLiteral("KWizardInteriorPageWelcomeDetails"),
+    auto* details = AddPage(WelcomeDetailsPage, QStringLiteral("KWizardInteriorPageWelcomeDetails"),
                             QStringLiteral("Welcome Screen Details"),
                             QStringLiteral("Select whether you wish to transfer an existing welcome screen"));
     AddBoldLabel(details, QStringLiteral("LabelWelcomeDetails"), QStringLiteral("Select the option you wish to do"),
@@ -225,7 +225,7 @@ void TFormPelmora::BuildWelcomePages() {
 }
 
 void TFormPelmora::BuildChoicePages() {
-    auto* gauge = AddPage(3, QStringLiteral("KWizardInteriorPageGaugeType"), QStringLiteral("Select Gauge Type"),
+    auto* gauge = AddPage(GaugeTypePage, QStringLiteral("KWizardInteriorPageGaugeType"), QStringLiteral("Select Gauge Type"),
                           QStringLiteral("Select the gauge type for showing the welcome screen"));
     gauge->SetVisibleButtons(gauge->VisibleButtons() | TWizardButton::Help);
     AddBoldLabel(gauge, QStringLiteral("LabelGaugeType"), QStringLiteral("Select the gauge type:"), ContentTop);
@@ -234,14 +234,14 @@ void TFormPelmora::BuildChoicePages() {
     RadioButton807 = AddOption(gauge, QStringLiteral("RadioButton807"),
                                QStringLiteral("Ostrevan 807 (128x128 pixels)"), ContentTop + 56);
 
-    auto* previous = AddPage(4, QStringLiteral("KWizardInteriorPageSelectPrevious"),
+    auto* previous = AddPage(SelectPreviousPage, QStringLiteral("KWizardInteriorPageSelectPrevious"),
                              QStringLiteral("Select Previous Screen Setup"),
                              QStringLiteral("Select a previously created welcome screen setup"));
     AddBoldLabel(previous, QStringLiteral("LabelSelectPrevious"), QStringLiteral("Select the setup file"), ContentTop);
     EditFilenameOpen = AddFileBox(previous, QStringLiteral("EditFilenameOpen"), QStringLiteral("ButtonBrowseOpen"),
                                   ContentTop + 32);
 
-    auto* type = AddPage(5, QStringLiteral("KWizardInteriorPageWelcomeType"), QStringLiteral("Select Welcome screen"),
+    auto* type = AddPage(WelcomeTypePage, QStringLiteral("KWizardInteriorPageWelcomeType"), QStringLiteral("Select Welcome screen"),
                          QStringLiteral("Import a graphic or disable the welcome screen?"));
     AddBoldLabel(type, QStringLiteral("LabelWelcomeType"),
                  QStringLiteral("Select custom welcome screen display option"), ContentTop);
@@ -264,13 +264,13 @@ void TFormPelmora::BuildChoicePages() {
 }
 
 void TFormPelmora::BuildFilePages() {
-    auto* import = AddPage(6, QStringLiteral("KWizardInteriorPageImport"), QStringLiteral("Import Graphic"),
+    auto* import = AddPage(ImportPage, QStringLiteral("KWizardInteriorPageImport"), QStringLiteral("Import Graphic"),
                            QStringLiteral("Select the filename of the graphic file to import"));
     AddBoldLabel(import, QStringLiteral("LabelImport"), QStringLiteral("Select the graphic to import"), ContentTop);
     EditFilenameImport = AddFileBox(import, QStringLiteral("EditFilenameImport"),
                                     QStringLiteral("ButtonBrowseImport"), ContentTop + 32);
 
-    auto* aspect = AddPage(7, QStringLiteral("KWizardInteriorPageAspect"), QStringLiteral("Scaling Method"),
+    auto* aspect = AddPage(AspectPage, QStringLiteral("KWizardInteriorPageAspect"), QStringLiteral("Scaling Method"),
                            QStringLiteral("Select the method in which to scale the imported graphic"));
     AddBoldLabel(aspect, QStringLiteral("LabelAspect"), QStringLiteral("Select Image Scaling Method"), ContentTop);
     RadioButtonMaintainAspectRatio = AddOption(aspect, QStringLiteral("RadioButtonMaintainAspectRatio"),
@@ -279,21 +279,21 @@ void TFormPelmora::BuildFilePages() {
     RadioButtonStretchGraphic = AddOption(aspect, QStringLiteral("RadioButtonStretchGraphic"),
                                           QStringLiteral("Stretch graphic to fit screen size"), ContentTop + 56);
 
-    auto* ask = AddPage(8, QStringLiteral("KWizardInteriorPageSaveSetupAsk"), QStringLiteral("Save Setup"),
+    auto* ask = AddPage(SaveSetupAskPage, QStringLiteral("KWizardInteriorPageSaveSetupAsk"), QStringLiteral("Save Setup"),
                         QStringLiteral("Save setup to a file?"));
     AddBoldLabel(ask, QStringLiteral("LabelSaveSetupAsk"), QStringLiteral("Do you wish to save the setup to a file?"),
                  ContentTop);
     RadioButtonYesSave = AddOption(ask, QStringLiteral("RadioButtonYesSave"), QStringLiteral("Yes"), ContentTop + 32);
     RadioButtonNoSave = AddOption(ask, QStringLiteral("RadioButtonNoSave"), QStringLiteral("No"), ContentTop + 56);
 
-    auto* save = AddPage(9, QStringLiteral("KWizardInteriorPageSaveSetup"), QStringLiteral("Select Setup Filename"),
+    auto* save = AddPage(SaveSetupPage, QStringLiteral("KWizardInteriorPageSaveSetup"), QStringLiteral("Select Setup Filename"),
                          QStringLiteral("Select filename to give new setup"));
     AddBoldLabel(save, QStringLiteral("LabelSaveSetup"), QStringLiteral("Select the filename to save setup to"),
                  ContentTop);
     EditFilenameSave = AddFileBox(save, QStringLiteral("EditFilenameSave"), QStringLiteral("ButtonBrowseSave"),
                                   ContentTop + 32);
 
-    auto* terms = AddPage(10, QStringLiteral("KWizardInteriorPageTransferAsk"), QStringLiteral("Transfer Setup"),
+    auto* terms = AddPage(TransferAskPage, QStringLiteral("KWizardInteriorPageTransferAsk"), QStringLiteral("Transfer Setup"),
                           QStringLiteral("Do you wish to transfer?"));
     AddBoldLabel(terms, QStringLiteral("LabelTransferAsk"),
                  QStringLiteral("Please read the following before transfering to your gauge"), ContentTop - 10);
@@ -319,7 +319,7 @@ void TFormPelmora::BuildFilePages() {
 }
 
 void TFormPelmora::BuildTransferPages() {
-    auto* port = AddPage(11, QStringLiteral("KWizardInteriorPageComPort"), QStringLiteral("Setup Transfer"),
+    auto* port = AddPage(ComPortPage, QStringLiteral("KWizardInteriorPageComPort"), QStringLiteral("Setup Transfer"),
                          QStringLiteral("Select COM port"));
     AddBoldLabel(port, QStringLiteral("LabelComPort"), QStringLiteral("Select the COM port the gauge is connected to"),
                  ContentTop);
@@ -328,7 +328,7 @@ void TFormPelmora::BuildTransferPages() {
     ComboBoxComPort->setEditable(false);
     ComboBoxComPort->setGeometry(ContentLeft, ContentTop + 32, 260, 23);
 
-    auto* transfering = AddPage(12, QStringLiteral("KWizardInteriorPageTransfering"), QStringLiteral("Please Wait"),
+    auto* transfering = AddPage(TransferingPage, QStringLiteral("KWizardInteriorPageTransfering"), QStringLiteral("Please Wait"),
                                 QStringLiteral("Transfering Data to instrument"));
     transfering->SetEnabledButtons(AllWizardButtons & ~TWizardButtons(TWizardButton::Next));
     AddBoldLabel(transfering, QStringLiteral("LabelTransfering"), QStringLiteral("Please wait...."), ContentTop);
@@ -344,7 +344,7 @@ void TFormPelmora::BuildTransferPages() {
     LabelTransferStatus->setGeometry(ContentLeft, ContentTop + 64, PageWidth - ContentLeft - 24, 48);
     LabelTransferStatus->hide();
 
-    auto* error = AddPage(13, QStringLiteral("KWizardInteriorPageError"), QStringLiteral("Error"),
+    auto* error = AddPage(ErrorPage, QStringLiteral("KWizardInteriorPageError"), QStringLiteral("Error"),
                           QStringLiteral("An error occured"));
     AddBoldLabel(error, QStringLiteral("LabelError"), QStringLiteral("The following error occured"), ContentTop);
     MemoError = new QPlainTextEdit(error);
@@ -354,28 +354,28 @@ void TFormPelmora::BuildTransferPages() {
     AddBoldLabel(error, QStringLiteral("LabelErrorRetry"),
                  QStringLiteral("Click \"< Back\" to retry or \"Next >\" to cancel"), ContentTop + 156);
 
-    AddPage(14, QStringLiteral("KWizardWelcomePageWelcomeScreenCreated"), {}, {});
+    AddPage(CompletePage, QStringLiteral("KWizardWelcomePageWelcomeScreenCreated"), {}, {});
 }
 
 void TFormPelmora::ConnectHandlers() {
-    TWizardPage* const welcome = PageNumber(1);
+    TWizardPage* const welcome = PageNumber(WelcomePage);
     TWizardPage* const complete = PageNumber(PageCount);
     for (TWizardPage* page : {welcome, complete}) {
         page->OnEnterPage = [this] { KWizardWelcomePageWelcomeScreenEnterPage(); };
         page->OnExitPage = [this] { KWizardWelcomePageWelcomeScreenExitPage(); };
     }
-    PageNumber(2)->OnPage = [this] { KWizardInteriorPageWelcomeDetailsPage(); };
-    PageNumber(2)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeDetailsNextButtonClick(a); };
-    PageNumber(3)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageGaugeTypeNextButtonClick(a); };
-    PageNumber(4)->OnEnterPage = [this] { KWizardInteriorPageSelectPreviousEnterPage(); };
-    PageNumber(4)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSelectPreviousNextButtonClick(a); };
-    PageNumber(5)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeTypeNextButtonClick(a); };
-    PageNumber(6)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageImportNextButtonClick(a); };
-    PageNumber(7)->OnEnterPage = [this] { KWizardInteriorPageAspectEnterPage(); };
-    PageNumber(7)->OnBackButtonClick = [this](bool& a) { KWizardInteriorPageAspectBackButtonClick(a); };
-    PageNumber(8)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupAskNextButtonClick(a); };
-    PageNumber(9)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupNextButtonClick(a); };
-    PageNumber(10)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageTransferAskNextButtonClick(a); };
+    PageNumber(WelcomeDetailsPage)->OnPage = [this] { KWizardInteriorPageWelcomeDetailsPage(); };
+    PageNumber(WelcomeDetailsPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeDetailsNextButtonClick(a); };
+    PageNumber(GaugeTypePage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageGaugeTypeNextButtonClick(a); };
+    PageNumber(SelectPreviousPage)->OnEnterPage = [this] { KWizardInteriorPageSelectPreviousEnterPage(); };
+    PageNumber(SelectPreviousPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSelectPreviousNextButtonClick(a); };
+    PageNumber(WelcomeTypePage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeTypeNextButtonClick(a); };
+    PageNumber(ImportPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageImportNextButtonClick(a); };
+    PageNumber(AspectPage)->OnEnterPage = [this] { KWizardInteriorPageAspectEnterPage(); };
+    PageNumber(AspectPage)->OnBackButtonClick = [this](bool& a) { KWizardInteriorPageAspectBackButtonClick(a); };
+    PageNumber(SaveSetupAskPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupAskNextButtonClick(a); };
+    PageNumber(SaveSetupPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupNextButtonClick(a); };
+    PageNumber(TransferAskPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageTransferAskNextButtonClick(a); };
     complete->OnFinishButtonClick = [this] { KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick(); };
     KWizardWelcomeScreen->OnCancelButtonClick = [this] { KWizardWelcomeScreenCancelButtonClick(); };
 
@@ -571,11 +571,11 @@ void TFormPelmora::KWizardInteriorPageWelcomeDetailsPage() { LoadStandardScreen(
 
 void TFormPelmora::KWizardInteriorPageWelcomeDetailsNextButtonClick(bool&) {
     if (RadioButtonSelectWelcomeScreen->isChecked()) {
-        SetPagesEnabled({4, 10}, true);
-        SetPagesEnabled({3, 5, 6, 7, 8, 9}, false);
+        SetPagesEnabled({SelectPreviousPage, TransferAskPage}, true);
+        SetPagesEnabled({GaugeTypePage, WelcomeTypePage, ImportPage, AspectPage, SaveSetupAskPage, SaveSetupPage}, false);
     } else {
-        SetPagesEnabled({3, 5, 8}, true);
-        SetPagesEnabled({4}, false);
+        SetPagesEnabled({GaugeTypePage, WelcomeTypePage, SaveSetupAskPage}, true);
+        SetPagesEnabled({SelectPreviousPage}, false);
     }
 }
 
@@ -599,7 +599,7 @@ void TFormPelmora::KWizardInteriorPageSelectPreviousNextButtonClick(bool& allow)
 
 void TFormPelmora::KWizardInteriorPageWelcomeTypeNextButtonClick(bool&) {
     WelcomeEnabled = RadioButtonWelcomeImport->isChecked();
-    SetPagesEnabled({6, 7}, WelcomeEnabled);
+    SetPagesEnabled({ImportPage, AspectPage}, WelcomeEnabled);
     if (!WelcomeEnabled) {
         LoadStandardScreen();
         PaintScreens();
@@ -633,17 +633,17 @@ void TFormPelmora::KWizardInteriorPageAspectBackButtonClick(bool&) {
 
 void TFormPelmora::KWizardInteriorPageSaveSetupAskNextButtonClick(bool&) {
     if (RadioButtonYesSave->isChecked()) {
-        SetPagesEnabled({9, 10}, true);
+        SetPagesEnabled({SaveSetupPage, TransferAskPage}, true);
     } else {
-        SetPagesEnabled({10}, true);
-        SetPagesEnabled({9}, false);
+        SetPagesEnabled({TransferAskPage}, true);
+        SetPagesEnabled({SaveSetupPage}, false);
     }
 }
 
 void TFormPelmora::KWizardInteriorPageSaveSetupNextButtonClick(bool& allow) { SaveSetupFile(allow); }
 
 void TFormPelmora::KWizardInteriorPageTransferAskNextButtonClick(bool&) {
-    SetPagesEnabled({11, 12, 13}, RadioButtonYesTransfer->isChecked());
+    SetPagesEnabled({ComPortPage, TransferingPage, ErrorPage}, RadioButtonYesTransfer->isChecked());
 }
 
 void TFormPelmora::IpHtmlPanelMainHotClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WizardPages.h"
+
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -33,7 +35,7 @@ struct TWelcomeUpload;
 class TFormPelmora : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int PageCount = 14;
+    static constexpr int PageCount = CompletePage;
 
     explicit TFormPelmora(QWidget* parent = nullptr);
     ~TFormPelmora() override;

@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr int ComPortPage = 11;
-constexpr int TransferingPage = 12;
-constexpr int ErrorPage = 13;
-constexpr int CompletePage = 14;
 constexpr qint32 TransferBaud = 19200;
 
 const QString ConnectionLost = QStringLiteral("The connection to the gauge was lost, please make "

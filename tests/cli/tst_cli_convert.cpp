@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "TestSamples.h"
 #include "SetupFile.h"
 
 #include <QFile>
@@ -87,7 +88,9 @@ private slots:
     void metafileWithDamagedEmbeddedPngIsQuiet() {
         // This sample carries a PNG bitmap with a broken chunk; the decoder
         // must not get to print about it.
-        const TCliResult result = RunCli({"convert", QStringLiteral(SAMPLES_DIR "/metafiles/uemf_ref.emf"), "-o",
+        const QString sample = MetafileSample(QStringLiteral("uemf_ref.emf"));
+        SKIP_WITHOUT_SAMPLE(sample);
+        const TCliResult result = RunCli({"convert", sample, "-o",
                                           Path(QStringLiteral("m.gsu")), "--quiet"});
         QCOMPARE(result.ExitCode, 0);
         QCOMPARE(result.Err, QString());

@@ -1,5 +1,6 @@
 #include "TAppError.h"
 #include "TMetafile.h"
+#include "TestSamples.h"
 
 #include <QFile>
 #include <QImage>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-const QString SampleDir = QStringLiteral(SAMPLES_DIR "/metafiles/");
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
@@ -230,9 +229,11 @@ void TestMetafile::SampleMatchesReference_data() {
 void TestMetafile::SampleMatchesReference() {
     QFETCH(QString, name);
     QFETCH(QList<TWrongPart>, wrongParts);
-    const QByteArray bytes = ReadFile(SampleDir + name);
+    const QString path = MetafileSample(name);
+    SKIP_WITHOUT_SAMPLE(path);
+    const QByteArray bytes = ReadFile(path);
     QVERIFY2(!bytes.isEmpty(), qPrintable(name));
-    QImage reference = OnWhite(QImage(SampleDir + name + QStringLiteral(".ref.png")));
+    QImage reference = OnWhite(QImage(path + QStringLiteral(".ref.png")));
     QVERIFY(!reference.isNull());
     TMetafile metafile;
     try {
@@ -304,7 +305,9 @@ TInk InkIn(const QImage& image, const QRect& area) {
 }  // namespace
 
 void TestMetafile::TextRowsLandInTheirCells() {
-    const TMetafile metafile = TMetafile::Load(ReadFile(SampleDir + QStringLiteral("libwmf_text.wmf")));
+    const QString path = MetafileSample(QStringLiteral("libwmf_text.wmf"));
+    SKIP_WITHOUT_SAMPLE(path);
+    const TMetafile metafile = TMetafile::Load(ReadFile(path));
     const QRectF frame = metafile.Frame();
     QCOMPARE(frame.topLeft(), QPointF(0, 0));
     const QImage image = Played(metafile, QSize(metafile.Width(), metafile.Height()));
@@ -512,8 +515,8 @@ void TestMetafile::ExtremeFontValuesDoNotStopPlayback() {
 
 void TestMetafile::DamagedInputIsRefused_data() {
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray emf = ReadFile(SampleDir + QStringLiteral("uemf_ref.emf"));
-    const QByteArray wmf = ReadFile(SampleDir + QStringLiteral("uemf_ref.wmf"));
+    const QByteArray emf = ReadFile(MetafileSample(QStringLiteral("freehep_TestShapes.emf")));
+    const QByteArray wmf = ReadFile(MetafileSample(QStringLiteral("wmf2svg_fulltest.wmf")));
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("text") << QByteArray("this is not a picture at all, just some text");
     QTest::newRow("emf header cut") << emf.left(60);

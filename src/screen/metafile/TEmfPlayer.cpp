@@ -1,5 +1,6 @@
 #include "TEmfPlayer.h"
 
+#include "MetaRecords.h"
 #include "MetaFields.h"
 #include "TMetaDC.h"
 #include "TMetaDib.h"
@@ -97,7 +98,7 @@ void TEmfPlayer::Play() {
             TMetaReader::Fail(QStringLiteral("record %1 at byte %2 has a bad size").arg(type).arg(start));
         TMetaReader record = file.Sub(start, size);
         file.Seek(start + size);
-        if (type == 14)  // EMR_EOF
+        if (type == EmfRecord::Eof)
             return;
         record.Seek(8);
         try {
@@ -116,12 +117,12 @@ void TEmfPlayer::Record(uint32_t type, TMetaReader& in) {
 }
 
 bool TEmfPlayer::Polys(uint32_t type, TMetaReader& in) {
-    const bool small = type >= 85 && type <= 91;
-    const uint32_t kind = small ? type - 83 : type;  // 16-bit forms map onto 2..8
-    if (kind < 2 || kind > 8 || (type > 8 && !small))
+    const bool small = type >= EmfRecord::PolyBezier16 && type <= EmfRecord::PolyPolygon16;
+    const uint32_t kind = small ? type - (EmfRecord::PolyBezier16 - EmfRecord::PolyBezier) : type;  // 16-bit forms map onto the 32-bit ones
+    if (kind < EmfRecord::PolyBezier || kind > EmfRecord::PolyPolygon || (type > EmfRecord::PolyPolygon && !small))
         return false;
     in.Skip(16);  // bounds
-    if (kind == 7 || kind == 8) {
+    if (kind == EmfRecord::PolyPolyline || kind == EmfRecord::PolyPolygon) {
         const uint32_t polys = in.U32();
         const uint32_t total = in.U32();
         in.NeedItems(polys, 4);
@@ -141,45 +142,45 @@ bool TEmfPlayer::Polys(uint32_t type, TMetaReader& in) {
                 path.moveTo(points[at]);
                 for (uint32_t i = 1; i < n; ++i)
                     path.lineTo(points[at + int(i)]);
-                if (kind == 8)
+                if (kind == EmfRecord::PolyPolygon)
                     path.closeSubpath();
             }
             at += int(n);
         }
-        FDC.DrawShape(path, kind == 8, true);
+        FDC.DrawShape(path, kind == EmfRecord::PolyPolygon, true);
         return true;
     }
     const QVector<QPointF> points = Points(in, in.U32(), small);
-    if (kind == 5 || kind == 6) {
-        FDC.PolyTo(points, kind == 5);
+    if (kind == EmfRecord::PolyBezierTo || kind == EmfRecord::PolylineTo) {
+        FDC.PolyTo(points, kind == EmfRecord::PolyBezierTo);
         return true;
     }
     if (points.isEmpty())
         return true;
     QPainterPath path(points[0]);
-    if (kind == 2) {
+    if (kind == EmfRecord::PolyBezier) {
         for (int i = 1; i + 2 < points.size(); i += 3)
             path.cubicTo(points[i], points[i + 1], points[i + 2]);
     } else {
         for (int i = 1; i < points.size(); ++i)
             path.lineTo(points[i]);
     }
-    if (kind == 3)
+    if (kind == EmfRecord::Polygon)
         path.closeSubpath();
-    FDC.DrawShape(path, kind == 3, true);
+    FDC.DrawShape(path, kind == EmfRecord::Polygon, true);
     return true;
 }
 
 bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
     switch (type) {
-    case 42: case 43: {  // ELLIPSE, RECTANGLE
+    case EmfRecord::Ellipse: case EmfRecord::Rectangle: {  // ELLIPSE, RECTANGLE
         QPainterPath path;
         const QRectF box = in.RectL().normalized();
-        if (type == 42) path.addEllipse(box); else path.addRect(box);
+        if (type == EmfRecord::Ellipse) path.addEllipse(box); else path.addRect(box);
         FDC.DrawShape(path, true, true);
         return true;
     }
-    case 44: {  // ROUNDRECT
+    case EmfRecord::RoundRect: {  // ROUNDRECT
         const QRectF box = in.RectL().normalized();
         const QPointF corner = in.PointL();
         QPainterPath path;
@@ -187,18 +188,18 @@ bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
         FDC.DrawShape(path, true, true);
         return true;
     }
-    case 45: case 46: case 47: case 55: {  // ARC, CHORD, PIE, ARCTO
+    case EmfRecord::Arc: case EmfRecord::Chord: case EmfRecord::Pie: case EmfRecord::ArcTo: {  // ARC, CHORD, PIE, ARCTO
         const QRectF box = in.RectL();
         const QPointF start = in.PointL();
         const QPointF end = in.PointL();
-        if (type == 55) {
+        if (type == EmfRecord::ArcTo) {
             FDC.ArcTo(box, start, end);
             return true;
         }
-        FDC.DrawShape(FDC.ArcPath(box, start, end, type == 45 ? 0 : type == 46 ? 1 : 2), type != 45, true);
+        FDC.DrawShape(FDC.ArcPath(box, start, end, type == EmfRecord::Arc ? 0 : type == EmfRecord::Chord ? 1 : 2), type != 45, true);
         return true;
     }
-    case 41: {  // ANGLEARC
+    case EmfRecord::AngleArc: {  // ANGLEARC
         const QPointF c = in.PointL();
         const double r = in.U32();
         const double a0 = in.F32(), sweep = in.F32();
@@ -214,17 +215,17 @@ bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
         FDC.DrawShape(path, false, true);
         return true;
     }
-    case 54: {  // LINETO
+    case EmfRecord::LineTo: {  // LINETO
         FDC.PolyTo({in.PointL()}, false);
         return true;
     }
-    case 27: FDC.MoveTo(in.PointL()); return true;
-    case 15: {  // SETPIXELV
+    case EmfRecord::MoveToEx: FDC.MoveTo(in.PointL()); return true;
+    case EmfRecord::SetPixelV: {  // SETPIXELV
         const QPointF p = in.PointL();
         FDC.SetPixel(p, ColorRef(in.U32()));
         return true;
     }
-    case 118: {  // GRADIENTFILL
+    case EmfRecord::GradientFill: {  // GRADIENTFILL
         in.Skip(16);
         const uint32_t nVer = in.U32(), nTri = in.U32(), mode = in.U32();
         in.NeedItems(nVer, 16);
@@ -258,35 +259,35 @@ bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
 bool TEmfPlayer::StateRecord(uint32_t type, TMetaReader& in) {
     TMetaState& s = FDC.S();
     switch (type) {
-    case 9: { const QPointF e = in.PointL(); if (e.x() && e.y()) s.WindowExt = e; return true; }
-    case 10: s.WindowOrg = in.PointL(); return true;
-    case 11: { const QPointF e = in.PointL(); if (e.x() && e.y()) s.ViewportExt = e; return true; }
-    case 12: s.ViewportOrg = in.PointL(); return true;
-    case 31: case 32: {  // SCALEVIEWPORTEXTEX, SCALEWINDOWEXTEX
+    case EmfRecord::SetWindowExtEx: { const QPointF e = in.PointL(); if (e.x() && e.y()) s.WindowExt = e; return true; }
+    case EmfRecord::SetWindowOrgEx: s.WindowOrg = in.PointL(); return true;
+    case EmfRecord::SetViewportExtEx: { const QPointF e = in.PointL(); if (e.x() && e.y()) s.ViewportExt = e; return true; }
+    case EmfRecord::SetViewportOrgEx: s.ViewportOrg = in.PointL(); return true;
+    case EmfRecord::ScaleViewportExtEx: case EmfRecord::ScaleWindowExtEx: {  // SCALEVIEWPORTEXTEX, SCALEWINDOWEXTEX
         const double xn = in.I32(), xd = in.I32(), yn = in.I32(), yd = in.I32();
-        QPointF& e = type == 31 ? s.ViewportExt : s.WindowExt;
+        QPointF& e = type == EmfRecord::ScaleViewportExtEx ? s.ViewportExt : s.WindowExt;
         if (xd && yd && xn && yn)
             e = QPointF(e.x() * xn / xd, e.y() * yn / yd);
         return true;
     }
-    case 17: FDC.SetMapMode(int(in.U32())); return true;
-    case 18: s.BkMode = int(in.U32()); return true;
-    case 19: s.PolyFillMode = int(in.U32()); return true;
-    case 20: s.Rop2 = int(in.U32()); return true;
-    case 22: s.TextAlign = int(in.U32()); return true;
-    case 24: s.TextColor = ColorRef(in.U32()); return true;
-    case 25: s.BkColor = ColorRef(in.U32()); return true;
-    case 57: s.ArcDirection = int(in.U32()); return true;
-    case 33: FDC.Save(); return true;
-    case 34: FDC.Restore(in.I32()); return true;
-    case 35: FDC.SetWorld(ReadXform(in)); return true;
-    case 36: {
+    case EmfRecord::SetMapMode: FDC.SetMapMode(int(in.U32())); return true;
+    case EmfRecord::SetBkMode: s.BkMode = int(in.U32()); return true;
+    case EmfRecord::SetPolyFillMode: s.PolyFillMode = int(in.U32()); return true;
+    case EmfRecord::SetRop2: s.Rop2 = int(in.U32()); return true;
+    case EmfRecord::SetTextAlign: s.TextAlign = int(in.U32()); return true;
+    case EmfRecord::SetTextColor: s.TextColor = ColorRef(in.U32()); return true;
+    case EmfRecord::SetBkColor: s.BkColor = ColorRef(in.U32()); return true;
+    case EmfRecord::SetArcDirection: s.ArcDirection = int(in.U32()); return true;
+    case EmfRecord::SaveDC: FDC.Save(); return true;
+    case EmfRecord::RestoreDC: FDC.Restore(in.I32()); return true;
+    case EmfRecord::SetWorldTransform: FDC.SetWorld(ReadXform(in)); return true;
+    case EmfRecord::ModifyWorldTransform: {
         const QTransform x = ReadXform(in);
         switch (in.U32()) {
-        case 1: FDC.SetWorld(QTransform()); break;
-        case 2: FDC.SetWorld(x * s.World); break;
-        case 3: FDC.SetWorld(s.World * x); break;
-        case 4: FDC.SetWorld(x); break;
+        case WorldTransformMode::Identity: FDC.SetWorld(QTransform()); break;
+        case WorldTransformMode::LeftMultiply: FDC.SetWorld(x * s.World); break;
+        case WorldTransformMode::RightMultiply: FDC.SetWorld(s.World * x); break;
+        case WorldTransformMode::Set: FDC.SetWorld(x); break;
         default: break;
         }
         return true;
@@ -323,9 +324,9 @@ void TEmfPlayer::Select(uint32_t index) {
 
 bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
     switch (type) {
-    case 37: Select(in.U32()); return true;
-    case 40: if (TMetaObject* o = Object(in.U32())) *o = TMetaObject(); return true;
-    case 38: {  // CREATEPEN
+    case EmfRecord::SelectObject: Select(in.U32()); return true;
+    case EmfRecord::DeleteObject: if (TMetaObject* o = Object(in.U32())) *o = TMetaObject(); return true;
+    case EmfRecord::CreatePen: {  // CREATEPEN
         TMetaObject* o = Object(in.U32());
         TMetaPen pen;
         pen.Style = int(in.U32() & 0xF);
@@ -336,7 +337,7 @@ bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
         if (o) { o->Type = TMetaObject::Pen; o->PenValue = pen; }
         return true;
     }
-    case 95: {  // EXTCREATEPEN
+    case EmfRecord::ExtCreatePen: {  // EXTCREATEPEN
         TMetaObject* o = Object(in.U32());
         in.Skip(16);
         const uint32_t style = in.U32();
@@ -362,7 +363,7 @@ bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
         if (o) { o->Type = TMetaObject::Pen; o->PenValue = pen; }
         return true;
     }
-    case 39: {  // CREATEBRUSHINDIRECT
+    case EmfRecord::CreateBrushIndirect: {  // CREATEBRUSHINDIRECT
         TMetaObject* o = Object(in.U32());
         TMetaBrush brush;
         brush.Style = int(in.U32());
@@ -372,7 +373,7 @@ bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
         if (o) { o->Type = TMetaObject::Brush; o->BrushValue = brush; }
         return true;
     }
-    case 93: case 94: {  // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT
+    case EmfRecord::CreateMonoBrush: case EmfRecord::CreateDIBPatternBrushPt: {  // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT
         TMetaObject* o = Object(in.U32());
         in.U32();
         const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
@@ -383,13 +384,13 @@ bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
         if (o) { o->Type = TMetaObject::Brush; o->BrushValue = brush; }
         return true;
     }
-    case 82: {  // EXTCREATEFONTINDIRECTW
+    case EmfRecord::ExtCreateFontIndirectW: {  // EXTCREATEFONTINDIRECTW
         TMetaObject* o = Object(in.U32());
         const TMetaFont font = MetaFields::LogFont(in, true);
         if (o) { o->Type = TMetaObject::Font; o->FontValue = font; }
         return true;
     }
-    case 49: { if (TMetaObject* o = Object(in.U32())) o->Type = TMetaObject::Other; return true; }
+    case EmfRecord::CreatePalette: { if (TMetaObject* o = Object(in.U32())) o->Type = TMetaObject::Other; return true; }
     default: return false;
     }
 }
@@ -442,7 +443,7 @@ QImage TEmfPlayer::Dib(TMetaReader& in, qint64 offBmi, qint64 cbBmi, qint64 offB
 
 bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
     switch (type) {
-    case 76: case 77: case 78: case 114: case 116: {  // BITBLT, STRETCHBLT, MASKBLT, ALPHABLEND, TRANSPARENTBLT
+    case EmfRecord::BitBlt: case EmfRecord::StretchBlt: case EmfRecord::MaskBlt: case EmfRecord::AlphaBlend: case EmfRecord::TransparentBlt: {  // BITBLT, STRETCHBLT, MASKBLT, ALPHABLEND, TRANSPARENTBLT
         in.Skip(16);
         const double x = in.I32(), y = in.I32(), cx = in.I32(), cy = in.I32();
         const uint32_t rop = in.U32();
@@ -454,7 +455,7 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         // Only StretchBlt, AlphaBlend and TransparentBlt give a source size;
         // MaskBlt's mask fields follow here instead.
         double cxs = cx, cys = cy;
-        const bool sourceSize = type == 77 || type == 114 || type == 116;
+        const bool sourceSize = type == EmfRecord::StretchBlt || type == EmfRecord::AlphaBlend || type == EmfRecord::TransparentBlt;
         if (sourceSize && in.Left() >= 8) { cxs = in.I32(); cys = in.I32(); }
         const QRectF dst(x, y, cx, cy);
         if (!cbBmi) {
@@ -463,11 +464,11 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         }
         QImage image = Dib(in, offBmi, cbBmi, offBits, cbBits);
         uint32_t effective = rop;
-        if (type == 114 || type == 116 || type == 78)
+        if (type == EmfRecord::AlphaBlend || type == EmfRecord::TransparentBlt || type == EmfRecord::MaskBlt)
             effective = 0x00CC0020;
-        if (type == 114 && !image.isNull())
+        if (type == EmfRecord::AlphaBlend && !image.isNull())
             image = WithConstantAlpha(image, int((rop >> 16) & 0xFF));
-        if (type == 116 && !image.isNull()) {
+        if (type == EmfRecord::TransparentBlt && !image.isNull()) {
             image = image.convertToFormat(QImage::Format_ARGB32);
             const QRgb key = ColorRef(rop).rgb() | 0xFF000000u;
             for (int row = 0; row < image.height(); ++row) {
@@ -479,7 +480,7 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         FDC.DrawImage(dst, image, SourceInBitmap(srcXform, QRectF(xs, ys, cxs, cys)), effective);
         return true;
     }
-    case 81: {  // STRETCHDIBITS
+    case EmfRecord::StretchDIBits: {  // STRETCHDIBITS
         in.Skip(16);
         const double x = in.I32(), y = in.I32(), xs = in.I32(), ys = in.I32(), cxs = in.I32(), cys = in.I32();
         const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
@@ -491,7 +492,7 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         else FDC.DrawImage(QRectF(x, y, cx, cy), image, MetaFields::DibSource(image, xs, ys, cxs, cys), rop);
         return true;
     }
-    case 80: {  // SETDIBITSTODEVICE
+    case EmfRecord::SetDIBitsToDevice: {  // SETDIBITSTODEVICE
         in.Skip(16);
         const double x = in.I32(), y = in.I32(), xs = in.I32(), ys = in.I32(), cx = in.I32(), cy = in.I32();
         const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
@@ -532,16 +533,16 @@ void TEmfPlayer::TextItem(TMetaReader& in, qint64 at, bool wide) {
 
 bool TEmfPlayer::TextRecord(uint32_t type, TMetaReader& in) {
     switch (type) {
-    case 83: case 84: TextItem(in, 36, type == 84); return true;
-    case 96: case 97: {  // POLYTEXTOUTA/W
+    case EmfRecord::ExtTextOutA: case EmfRecord::ExtTextOutW: TextItem(in, 36, type == EmfRecord::ExtTextOutW); return true;
+    case EmfRecord::PolyTextOutA: case EmfRecord::PolyTextOutW: {  // POLYTEXTOUTA/W
         in.Skip(28);
         const uint32_t count = in.U32();
         in.NeedItems(count, 40);
         for (uint32_t i = 0; i < count; ++i)
-            TextItem(in, 40 + qint64(i) * 40, type == 97);
+            TextItem(in, 40 + qint64(i) * 40, type == EmfRecord::PolyTextOutW);
         return true;
     }
-    case 108: {  // SMALLTEXTOUT
+    case EmfRecord::SmallTextOut: {  // SMALLTEXTOUT
         const QPointF ref = in.PointL();
         const uint32_t chars = in.U32();
         const uint32_t options = in.U32();
@@ -578,10 +579,10 @@ QPainterPath TEmfPlayer::Region(TMetaReader& in, qint64 size) {
 
 bool TEmfPlayer::ClipAndPath(uint32_t type, TMetaReader& in) {
     switch (type) {
-    case 29: FDC.ExcludeClip(in.RectL()); return true;
-    case 30: FDC.IntersectClip(in.RectL()); return true;
-    case 26: FDC.OffsetClip(in.PointL()); return true;
-    case 75: {  // EXTSELECTCLIPRGN: region in device units
+    case EmfRecord::ExcludeClipRect: FDC.ExcludeClip(in.RectL()); return true;
+    case EmfRecord::IntersectClipRect: FDC.IntersectClip(in.RectL()); return true;
+    case EmfRecord::OffsetClipRgn: FDC.OffsetClip(in.PointL()); return true;
+    case EmfRecord::ExtSelectClipRgn: {  // EXTSELECTCLIPRGN: region in device units
         const uint32_t size = in.U32();
         const int mode = int(in.U32());
         if (size == 0 || in.Left() == 0) {
@@ -591,13 +592,13 @@ bool TEmfPlayer::ClipAndPath(uint32_t type, TMetaReader& in) {
         FDC.CombineClip(FDC.DeviceToTarget().map(Region(in, qMin<qint64>(size, in.Left()))), mode);
         return true;
     }
-    case 71: case 72: case 73: case 74: {  // FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN
+    case EmfRecord::FillRgn: case EmfRecord::FrameRgn: case EmfRecord::InvertRgn: case EmfRecord::PaintRgn: {  // FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN
         in.Skip(16);
         const uint32_t size = in.U32();
         uint32_t brushIndex = 0;
-        if (type == 71 || type == 72) brushIndex = in.U32();
+        if (type == EmfRecord::FillRgn || type == EmfRecord::FrameRgn) brushIndex = in.U32();
         QSizeF frame;
-        if (type == 72) {
+        if (type == EmfRecord::FrameRgn) {
             const double w = in.I32();
             frame = QSizeF(w, in.I32());
         }
@@ -608,25 +609,25 @@ bool TEmfPlayer::ClipAndPath(uint32_t type, TMetaReader& in) {
             Select(brushIndex);
             brush = FDC.S().Brush;
             FDC.S().Brush = saved;
-        } else if (type == 71 || type == 72) {
+        } else if (type == EmfRecord::FillRgn || type == EmfRecord::FrameRgn) {
             const TMetaObject* o = Object(brushIndex);
             if (!o || o->Type != TMetaObject::Brush) return true;
             brush = o->BrushValue;
         }
         FDC.PaintRegion(region, brush,
-                        type == 73 ? TMetaDC::RegionInvert : type == 72 ? TMetaDC::RegionFrame : TMetaDC::RegionFill,
+                        type == EmfRecord::InvertRgn ? TMetaDC::RegionInvert : type == EmfRecord::FrameRgn ? TMetaDC::RegionFrame : TMetaDC::RegionFill,
                         frame);
         return true;
     }
-    case 59: FDC.BeginPath(); return true;
-    case 60: FDC.EndPath(); return true;
-    case 61: FDC.CloseFigure(); return true;
-    case 68: FDC.AbortPath(); return true;
-    case 62: FDC.DrawPath(true, false); return true;
-    case 63: FDC.DrawPath(true, true); return true;
-    case 64: FDC.DrawPath(false, true); return true;
-    case 67: FDC.SelectClipPath(int(in.U32())); return true;
-    case 28: return true;  // SETMETARGN
+    case EmfRecord::BeginPath: FDC.BeginPath(); return true;
+    case EmfRecord::EndPath: FDC.EndPath(); return true;
+    case EmfRecord::CloseFigure: FDC.CloseFigure(); return true;
+    case EmfRecord::AbortPath: FDC.AbortPath(); return true;
+    case EmfRecord::FillPath: FDC.DrawPath(true, false); return true;
+    case EmfRecord::StrokeAndFillPath: FDC.DrawPath(true, true); return true;
+    case EmfRecord::StrokePath: FDC.DrawPath(false, true); return true;
+    case EmfRecord::SelectClipPath: FDC.SelectClipPath(int(in.U32())); return true;
+    case EmfRecord::SetMetaRgn: return true;  // SETMETARGN
     default: return false;
     }
 }

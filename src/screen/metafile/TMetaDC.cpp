@@ -1,5 +1,6 @@
 #include "TMetaDC.h"
 
+#include "MetaRecords.h"
 #include "TMetaReader.h"
 #include "TMetaRegion.h"
 
@@ -18,29 +19,29 @@ bool Finite(const QTransform& t) {
 // Millimetres per logical unit of the fixed mapping modes.
 double MmPerLogical(int mode) {
     switch (mode) {
-    case 2: return 0.1;             // MM_LOMETRIC
-    case 3: return 0.01;            // MM_HIMETRIC
-    case 4: return 0.254;           // MM_LOENGLISH
-    case 5: return 0.0254;          // MM_HIENGLISH
-    case 6: return 25.4 / 1440.0;   // MM_TWIPS
+    case MapMode::LoMetric: return 0.1;
+    case MapMode::HiMetric: return 0.01;
+    case MapMode::LoEnglish: return 0.254;
+    case MapMode::HiEnglish: return 0.0254;
+    case MapMode::Twips: return 25.4 / 1440.0;
     default: return 0;
     }
 }
 
 QPainter::CompositionMode Rop2Mode(int rop2) {
     switch (rop2) {
-    case 2: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case 3: return QPainter::RasterOp_NotSourceAndDestination;
-    case 4: return QPainter::RasterOp_NotSource;
-    case 5: return QPainter::RasterOp_SourceAndNotDestination;
-    case 6: return QPainter::RasterOp_NotDestination;
-    case 7: return QPainter::RasterOp_SourceXorDestination;
-    case 8: return QPainter::RasterOp_NotSourceOrNotDestination;
-    case 9: return QPainter::RasterOp_SourceAndDestination;
-    case 10: return QPainter::RasterOp_NotSourceXorDestination;
-    case 12: return QPainter::RasterOp_NotSourceOrDestination;
-    case 14: return QPainter::RasterOp_SourceOrNotDestination;
-    case 15: return QPainter::RasterOp_SourceOrDestination;
+    case Rop2::NotMergePen: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case Rop2::MaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case Rop2::NotCopyPen: return QPainter::RasterOp_NotSource;
+    case Rop2::MaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case Rop2::Not: return QPainter::RasterOp_NotDestination;
+    case Rop2::XorPen: return QPainter::RasterOp_SourceXorDestination;
+    case Rop2::NotMaskPen: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case Rop2::MaskPen: return QPainter::RasterOp_SourceAndDestination;
+    case Rop2::NotXorPen: return QPainter::RasterOp_NotSourceXorDestination;
+    case Rop2::MergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case Rop2::MergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case Rop2::MergePen: return QPainter::RasterOp_SourceOrDestination;
     default: return QPainter::CompositionMode_SourceOver;
     }
 }
@@ -197,10 +198,10 @@ QTransform TMetaDC::PageTransform() const {
     if (const double mm = MmPerLogical(s.MapMode)) {
         sx = mm / FDeviceMm.width();
         sy = -mm / FDeviceMm.height();
-    } else if (s.MapMode == 7 || s.MapMode == 8) {
+    } else if (s.MapMode == MapMode::Isotropic || s.MapMode == MapMode::Anisotropic) {
         sx = s.WindowExt.x() ? s.ViewportExt.x() / s.WindowExt.x() : 1;
         sy = s.WindowExt.y() ? s.ViewportExt.y() / s.WindowExt.y() : 1;
-        if (s.MapMode == 7) {
+        if (s.MapMode == MapMode::Isotropic) {
             const double m = qMin(std::fabs(sx), std::fabs(sy));
             sx = std::copysign(m, sx);
             sy = std::copysign(m, sy);
@@ -234,7 +235,7 @@ bool TMetaDC::PrepareDraw(const QRectF& targetBounds) {
     else
         FPainter->setClipping(false);
     FPainter->setCompositionMode(Rop2Mode(FState.Rop2));
-    FPainter->setBackgroundMode(FState.BkMode == 2 ? Qt::OpaqueMode : Qt::TransparentMode);
+    FPainter->setBackgroundMode(FState.BkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     FPainter->setBackground(FState.BkColor);
     return true;
 }
@@ -249,7 +250,7 @@ void TMetaDC::AddToPath(const QPainterPath& targetPath) {
     FPath.addPath(targetPath);
 }
 
-Qt::FillRule TMetaDC::FillRule() const { return FState.PolyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill; }
+Qt::FillRule TMetaDC::FillRule() const { return FState.PolyFillMode == PolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill; }
 
 QPainterPath TMetaDC::TakePath() {
     QPainterPath path = FPath;
@@ -285,9 +286,9 @@ void TMetaDC::FillWith(const QPainterPath& targetPath, const TMetaBrush& b) {
             brush = QBrush(b.Pattern);
     }
     switch (FState.Rop2) {
-    case 1: brush = QBrush(Qt::black); break;
-    case 16: brush = QBrush(Qt::white); break;
-    case 11: return;
+    case Rop2::Black: brush = QBrush(Qt::black); break;
+    case Rop2::White: brush = QBrush(Qt::white); break;
+    case Rop2::Nop: return;
     default: break;
     }
     FPainter->fillPath(targetPath, brush);
@@ -324,12 +325,12 @@ void TMetaDC::PaintRegion(const QPainterPath& targetPath, const TMetaBrush& brus
     }
     QPainterPath path;
     path.addRegion(region);
-    FillWithRop2(path, brush, paint == RegionInvert ? 6 : FState.Rop2);  // R2_NOT inverts
+    FillWithRop2(path, brush, paint == RegionInvert ? Rop2::Not : FState.Rop2);
 }
 
 void TMetaDC::StrokeTarget(const QPainterPath& targetPath) {
     const TMetaPen& p = FState.Pen;
-    if (p.Style == 5 || FState.Rop2 == 11)
+    if (p.Style == 5 || FState.Rop2 == Rop2::Nop)
         return;
     double width = p.Cosmetic || p.Width <= 0 ? 1.0 : p.Width * DeviceScale();
     if (!std::isfinite(width) || width < 1)
@@ -337,7 +338,7 @@ void TMetaDC::StrokeTarget(const QPainterPath& targetPath) {
     width = qMin(width, 1.0e5);
     if (!PrepareDraw(targetPath.boundingRect().adjusted(-width / 2, -width / 2, width / 2, width / 2)))
         return;
-    QColor colour = FState.Rop2 == 1 ? QColor(Qt::black) : FState.Rop2 == 16 ? QColor(Qt::white) : p.Color;
+    QColor colour = FState.Rop2 == Rop2::Black ? QColor(Qt::black) : FState.Rop2 == Rop2::White ? QColor(Qt::white) : p.Color;
     QPen pen(colour, width <= 1.0 ? 0.0 : width);
     const bool thin = width <= 1.5;
     pen.setCapStyle(thin ? Qt::FlatCap : p.EndCap == 0x100 ? Qt::SquareCap : p.EndCap == 0x200 ? Qt::FlatCap : Qt::RoundCap);
@@ -581,9 +582,9 @@ void TMetaDC::PatBlt(const QRectF& dst, uint32_t rop) {
         FPainter->setCompositionMode(QPainter::RasterOp_NotDestination);
         FPainter->fillPath(target, Qt::black);
         break;
-    case 0x5A: FillWithRop2(target, FState.Brush, 7); break;    // PATINVERT: R2_XORPEN
+    case 0x5A: FillWithRop2(target, FState.Brush, Rop2::XorPen); break;  // PATINVERT
     case 0xAA: break;
-    default: FillWithRop2(target, FState.Brush, 13); break;  // R2_COPYPEN
+    default: FillWithRop2(target, FState.Brush, Rop2::CopyPen); break;
     }
 }
 
@@ -656,7 +657,7 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
         FPainter->setClipPath(m.map(r), FPainter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     }
     FPainter->setTransform(base);
-    if (FState.BkMode == 2 && !(options & 2))
+    if (FState.BkMode == BkMode::Opaque && !(options & 2))
         FPainter->fillRect(box, FState.BkColor);
     FPainter->setFont(font);
     FPainter->setPen(FState.TextColor);

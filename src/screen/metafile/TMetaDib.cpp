@@ -5,6 +5,7 @@
 #include "TMetaReader.h"
 
 #include <QVector>
+#include <QtEndian>
 
 namespace {
 
@@ -225,9 +226,8 @@ QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits) {
             case 8: line[x] = table[row[x]]; break;
             case 24: line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
             default: {
-                const uint32_t pixel = bpp == 16 ? uint32_t(row[2 * x] | (row[2 * x + 1] << 8))
-                                                 : uint32_t(row[4 * x]) | (uint32_t(row[4 * x + 1]) << 8) |
-                                                       (uint32_t(row[4 * x + 2]) << 16) | (uint32_t(row[4 * x + 3]) << 24);
+                const uint32_t pixel = bpp == 16 ? uint32_t(qFromLittleEndian<quint16>(row + 2 * x))
+                                                 : qFromLittleEndian<quint32>(row + 4 * x);
                 line[x] = qRgb(masks[0].Channel(pixel), masks[1].Channel(pixel), masks[2].Channel(pixel));
             }
             }

@@ -2,6 +2,7 @@
 
 #include "TAppError.h"
 
+#include <QtEndian>
 #include <cstring>
 
 TMetaReader::TMetaReader(const char* data, qint64 size) : FData(data), FSize(size < 0 ? 0 : size) {}
@@ -31,18 +32,18 @@ uint8_t TMetaReader::U8() {
 
 uint16_t TMetaReader::U16() {
     Need(2);
-    const auto* p = reinterpret_cast<const uint8_t*>(FData + FPos);
+    const uint16_t value = qFromLittleEndian<quint16>(FData + FPos);
     FPos += 2;
-    return uint16_t(p[0] | (p[1] << 8));
+    return value;
 }
 
 int16_t TMetaReader::I16() { return int16_t(U16()); }
 
 uint32_t TMetaReader::U32() {
     Need(4);
-    const auto* p = reinterpret_cast<const uint8_t*>(FData + FPos);
+    const uint32_t value = qFromLittleEndian<quint32>(FData + FPos);
     FPos += 4;
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    return value;
 }
 
 int32_t TMetaReader::I32() { return int32_t(U32()); }

@@ -1,5 +1,6 @@
 #include "TWmfPlayer.h"
 
+#include "MetaRecords.h"
 #include "MetaFields.h"
 #include "TMetaDC.h"
 #include "TMetaDib.h"
@@ -67,7 +68,7 @@ TWmfPlayer::THeader TWmfPlayer::ReadHeader(const QByteArray& bytes) {
 TWmfPlayer::TWmfPlayer(const QByteArray& bytes, TMetaDC& dc, const QRectF& frame)
     : FBytes(bytes), FDC(dc), FHeader(ReadHeader(bytes)), FObjects(size_t(FHeader.Objects)) {
     TMetaState& s = FDC.S();
-    FDC.SetMapMode(8);
+    FDC.SetMapMode(MapMode::Anisotropic);
     if (frame.width() != 0 && frame.height() != 0) {
         s.WindowOrg = frame.topLeft();
         s.WindowExt = QPointF(frame.width(), frame.height());
@@ -86,7 +87,7 @@ void TWmfPlayer::Play() {
             TMetaReader::Fail(QStringLiteral("record %1 at byte %2 has a bad size").arg(function, 0, 16).arg(start));
         TMetaReader record = file.Sub(start, qint64(words) * 2);
         file.Seek(start + qint64(words) * 2);
-        if (function == 0)
+        if (function == WmfRecord::Eof)
             return;
         record.Seek(6);
         try {
@@ -105,9 +106,9 @@ void TWmfPlayer::Record(uint16_t function, TMetaReader& in, qint64 words) {
 
 bool TWmfPlayer::Shapes(uint16_t function, TMetaReader& in) {
     switch (function) {
-    case 0x0213: FDC.PolyTo({YX(in)}, false); return true;
-    case 0x0214: FDC.MoveTo(YX(in)); return true;
-    case 0x0324: case 0x0325: {  // POLYGON, POLYLINE
+    case WmfRecord::LineTo: FDC.PolyTo({YX(in)}, false); return true;
+    case WmfRecord::MoveTo: FDC.MoveTo(YX(in)); return true;
+    case WmfRecord::Polygon: case WmfRecord::Polyline: {  // POLYGON, POLYLINE
         const int count = in.I16();
         in.NeedItems(uint64_t(qMax(count, 0)), 4);
         QPainterPath path;
@@ -115,11 +116,11 @@ bool TWmfPlayer::Shapes(uint16_t function, TMetaReader& in) {
             const QPointF p = in.PointS();
             if (i) path.lineTo(p); else path.moveTo(p);
         }
-        if (function == 0x0324) path.closeSubpath();
-        FDC.DrawShape(path, function == 0x0324, true);
+        if (function == WmfRecord::Polygon) path.closeSubpath();
+        FDC.DrawShape(path, function == WmfRecord::Polygon, true);
         return true;
     }
-    case 0x0538: {  // POLYPOLYGON
+    case WmfRecord::PolyPolygon: {  // POLYPOLYGON
         const int polys = in.U16();
         in.NeedItems(uint64_t(polys), 2);
         QVector<int> counts;
@@ -136,28 +137,28 @@ bool TWmfPlayer::Shapes(uint16_t function, TMetaReader& in) {
         FDC.DrawShape(path, true, true);
         return true;
     }
-    case 0x0418: case 0x041B: {  // ELLIPSE, RECTANGLE
+    case WmfRecord::Ellipse: case WmfRecord::Rectangle: {  // ELLIPSE, RECTANGLE
         QPainterPath path;
         const QRectF box = BRTL(in).normalized();
-        if (function == 0x0418) path.addEllipse(box); else path.addRect(box);
+        if (function == WmfRecord::Ellipse) path.addEllipse(box); else path.addRect(box);
         FDC.DrawShape(path, true, true);
         return true;
     }
-    case 0x061C: {  // ROUNDRECT
+    case WmfRecord::RoundRect: {  // ROUNDRECT
         const double h = in.I16(), w = in.I16();
         QPainterPath path;
         path.addRoundedRect(BRTL(in).normalized(), std::fabs(w) / 2, std::fabs(h) / 2);
         FDC.DrawShape(path, true, true);
         return true;
     }
-    case 0x0817: case 0x081A: case 0x0830: {  // ARC, PIE, CHORD
+    case WmfRecord::Arc: case WmfRecord::Pie: case WmfRecord::Chord: {  // ARC, PIE, CHORD
         const QPointF end = YX(in), start = YX(in);
         const QRectF box = BRTL(in);
-        const int kind = function == 0x0817 ? 0 : function == 0x081A ? 2 : 1;
+        const int kind = function == WmfRecord::Arc ? 0 : function == WmfRecord::Pie ? 2 : 1;
         FDC.DrawShape(FDC.ArcPath(box, start, end, kind), kind != 0, true);
         return true;
     }
-    case 0x041F: {  // SETPIXEL
+    case WmfRecord::SetPixel: {  // SETPIXEL
         const QColor colour = ColorRef(in.U32());
         FDC.SetPixel(YX(in), colour);
         return true;
@@ -169,37 +170,37 @@ bool TWmfPlayer::Shapes(uint16_t function, TMetaReader& in) {
 bool TWmfPlayer::StateRecord(uint16_t function, TMetaReader& in) {
     TMetaState& s = FDC.S();
     switch (function) {
-    case 0x020B:
+    case WmfRecord::SetWindowOrg:
         s.WindowOrg = YX(in);
         if (!FWindowOrgSeen) FFileWindow.moveTopLeft(s.WindowOrg);
         FWindowOrgSeen = true;
         return true;
-    case 0x020C: {
+    case WmfRecord::SetWindowExt: {
         const QPointF e = YX(in);
         if (e.x() && e.y()) s.WindowExt = e;
         if (!FWindowExtSeen && e.x() && e.y()) FFileWindow.setSize(QSizeF(e.x(), e.y()));
         FWindowExtSeen = FWindowExtSeen || (e.x() && e.y());
         return true;
     }
-    case 0x020D: s.ViewportOrg = YX(in); return true;
-    case 0x020E: { const QPointF e = YX(in); if (e.x() && e.y()) s.ViewportExt = e; return true; }
-    case 0x020F: s.WindowOrg += YX(in); return true;
-    case 0x0211: s.ViewportOrg += YX(in); return true;
-    case 0x0410: case 0x0412: {  // SCALEWINDOWEXT, SCALEVIEWPORTEXT
+    case WmfRecord::SetViewportOrg: s.ViewportOrg = YX(in); return true;
+    case WmfRecord::SetViewportExt: { const QPointF e = YX(in); if (e.x() && e.y()) s.ViewportExt = e; return true; }
+    case WmfRecord::OffsetWindowOrg: s.WindowOrg += YX(in); return true;
+    case WmfRecord::OffsetViewportOrg: s.ViewportOrg += YX(in); return true;
+    case WmfRecord::ScaleWindowExt: case WmfRecord::ScaleViewportExt: {  // SCALEWINDOWEXT, SCALEVIEWPORTEXT
         const double yd = in.I16(), yn = in.I16(), xd = in.I16(), xn = in.I16();
-        QPointF& e = function == 0x0410 ? s.WindowExt : s.ViewportExt;
+        QPointF& e = function == WmfRecord::ScaleWindowExt ? s.WindowExt : s.ViewportExt;
         if (xd && yd && xn && yn) e = QPointF(e.x() * xn / xd, e.y() * yn / yd);
         return true;
     }
-    case 0x0103: return true;  // the player owns the mapping: anisotropic onto the frame
-    case 0x0102: s.BkMode = in.U16(); return true;
-    case 0x0104: s.Rop2 = in.U16(); return true;
-    case 0x0106: s.PolyFillMode = in.U16(); return true;
-    case 0x012E: s.TextAlign = in.U16(); return true;
-    case 0x0201: s.BkColor = ColorRef(in.U32()); return true;
-    case 0x0209: s.TextColor = ColorRef(in.U32()); return true;
-    case 0x001E: FDC.Save(); return true;
-    case 0x0127: FDC.Restore(in.I16()); return true;
+    case WmfRecord::SetMapMode: return true;  // the player owns the mapping: anisotropic onto the frame
+    case WmfRecord::SetBkMode: s.BkMode = in.U16(); return true;
+    case WmfRecord::SetRop2: s.Rop2 = in.U16(); return true;
+    case WmfRecord::SetPolyFillMode: s.PolyFillMode = in.U16(); return true;
+    case WmfRecord::SetTextAlign: s.TextAlign = in.U16(); return true;
+    case WmfRecord::SetBkColor: s.BkColor = ColorRef(in.U32()); return true;
+    case WmfRecord::SetTextColor: s.TextColor = ColorRef(in.U32()); return true;
+    case WmfRecord::SaveDC: FDC.Save(); return true;
+    case WmfRecord::RestoreDC: FDC.Restore(in.I16()); return true;
     default: return false;
     }
 }
@@ -221,7 +222,7 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
     TMetaState& s = FDC.S();
     TMetaObject o;
     switch (function) {
-    case 0x012D: {  // SELECTOBJECT
+    case WmfRecord::SelectObject: {  // SELECTOBJECT
         const TMetaObject* sel = Object(in.U16());
         if (!sel) return true;
         if (sel->Type == TMetaObject::Pen) s.Pen = sel->PenValue;
@@ -233,12 +234,12 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
         }
         return true;
     }
-    case 0x01F0: {
+    case WmfRecord::DeleteObject: {
         const uint16_t index = in.U16();
         if (index < FObjects.size()) FObjects[index] = TMetaObject();
         return true;
     }
-    case 0x02FA: {  // CREATEPENINDIRECT
+    case WmfRecord::CreatePenIndirect: {  // CREATEPENINDIRECT
         o.Type = TMetaObject::Pen;
         const uint16_t style = in.U16();
         o.PenValue.Style = style & 0xF;
@@ -251,7 +252,7 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
         Add(o);
         return true;
     }
-    case 0x02FC: {  // CREATEBRUSHINDIRECT
+    case WmfRecord::CreateBrushIndirect: {  // CREATEBRUSHINDIRECT
         o.Type = TMetaObject::Brush;
         o.BrushValue.Style = in.U16();
         o.BrushValue.Color = ColorRef(in.U32());
@@ -260,16 +261,16 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
         Add(o);
         return true;
     }
-    case 0x02FB: {  // CREATEFONTINDIRECT
+    case WmfRecord::CreateFontIndirect: {  // CREATEFONTINDIRECT
         o.Type = TMetaObject::Font;
         o.FontValue = MetaFields::LogFont(in, false);
         Add(o);
         return true;
     }
-    case 0x0142: case 0x01F9: {  // DIBCREATEPATTERNBRUSH, CREATEPATTERNBRUSH
+    case WmfRecord::DibCreatePatternBrush: case WmfRecord::CreatePatternBrush: {  // DIBCREATEPATTERNBRUSH, CREATEPATTERNBRUSH
         o.Type = TMetaObject::Brush;
         o.BrushValue.Style = 5;
-        if (function == 0x0142) {
+        if (function == WmfRecord::DibCreatePatternBrush) {
             const uint16_t style = in.U16();
             in.U16();
             const QByteArray rest = in.Bytes(in.Left());
@@ -284,9 +285,9 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
         Add(o);
         return true;
     }
-    case 0x00F7: case 0x06FF: {  // CREATEPALETTE, CREATEREGION
+    case WmfRecord::CreatePalette: case WmfRecord::CreateRegion: {  // CREATEPALETTE, CREATEREGION
         o.Type = TMetaObject::Other;
-        if (function == 0x06FF) {
+        if (function == WmfRecord::CreateRegion) {
             o.Type = TMetaObject::Region;
             // Some writers cut the region short; it then stays empty.
             if (in.Left() < 22) {
@@ -320,15 +321,15 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
 bool TWmfPlayer::Bitmaps(uint16_t function, TMetaReader& in, qint64 words) {
     const bool noBitmap = words == (function >> 8) + 3;
     switch (function) {
-    case 0x061D: {  // PATBLT
+    case WmfRecord::PatBlt: {  // PATBLT
         const uint32_t rop = in.U32();
         const double h = in.I16(), w = in.I16();
         const QPointF p = YX(in);
         FDC.PatBlt(QRectF(p.x(), p.y(), w, h), rop);
         return true;
     }
-    case 0x0940: case 0x0B41: case 0x0922: case 0x0B23: {  // (DIB)BITBLT, (DIB)STRETCHBLT
-        const bool stretch = function == 0x0B41 || function == 0x0B23;
+    case WmfRecord::DibBitBlt: case WmfRecord::DibStretchBlt: case WmfRecord::BitBlt: case WmfRecord::StretchBlt: {  // (DIB)BITBLT, (DIB)STRETCHBLT
+        const bool stretch = function == WmfRecord::DibStretchBlt || function == WmfRecord::StretchBlt;
         const uint32_t rop = in.U32();
         double sh = 0, sw = 0;
         if (stretch) { sh = in.I16(); sw = in.I16(); }
@@ -346,7 +347,7 @@ bool TWmfPlayer::Bitmaps(uint16_t function, TMetaReader& in, qint64 words) {
         FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, QRectF(src.x(), src.y(), sw, sh), rop);
         return true;
     }
-    case 0x0F43: {  // STRETCHDIB
+    case WmfRecord::StretchDib: {  // STRETCHDIB
         const uint32_t rop = in.U32();
         in.U16();
         const double sh = in.I16(), sw = in.I16();
@@ -358,7 +359,7 @@ bool TWmfPlayer::Bitmaps(uint16_t function, TMetaReader& in, qint64 words) {
                       rop);
         return true;
     }
-    case 0x0D33: {  // SETDIBTODEV
+    case WmfRecord::SetDibToDev: {  // SETDIBTODEV
         in.U16();
         in.U16();
         in.U16();
@@ -376,7 +377,7 @@ bool TWmfPlayer::Bitmaps(uint16_t function, TMetaReader& in, qint64 words) {
 
 bool TWmfPlayer::TextRecord(uint16_t function, TMetaReader& in) {
     switch (function) {
-    case 0x0521: {  // TEXTOUT
+    case WmfRecord::TextOut: {  // TEXTOUT
         const int count = in.I16();
         const QString text = Latin1(in, count);
         if (count & 1) in.U8();
@@ -384,7 +385,7 @@ bool TWmfPlayer::TextRecord(uint16_t function, TMetaReader& in) {
         FDC.Text(p, text, {}, 0, nullptr);
         return true;
     }
-    case 0x0A32: {  // EXTTEXTOUT
+    case WmfRecord::ExtTextOut: {  // EXTTEXTOUT
         const QPointF p = YX(in);
         const int count = in.I16();
         const uint16_t options = in.U16();
@@ -408,10 +409,10 @@ bool TWmfPlayer::TextRecord(uint16_t function, TMetaReader& in) {
 
 bool TWmfPlayer::Regions(uint16_t function, TMetaReader& in) {
     switch (function) {
-    case 0x0415: FDC.ExcludeClip(BRTL(in)); return true;
-    case 0x0416: FDC.IntersectClip(BRTL(in)); return true;
-    case 0x0220: FDC.OffsetClip(YX(in)); return true;
-    case 0x012C: {  // SELECTCLIPREGION
+    case WmfRecord::ExcludeClipRect: FDC.ExcludeClip(BRTL(in)); return true;
+    case WmfRecord::IntersectClipRect: FDC.IntersectClip(BRTL(in)); return true;
+    case WmfRecord::OffsetClipRgn: FDC.OffsetClip(YX(in)); return true;
+    case WmfRecord::SelectClipRegion: {  // SELECTCLIPREGION
         const TMetaObject* o = Object(in.U16());
         if (o && o->Type == TMetaObject::Region)
             FDC.CombineClip(FDC.LogicalToTarget().map(o->RegionValue), 5);
@@ -419,19 +420,19 @@ bool TWmfPlayer::Regions(uint16_t function, TMetaReader& in) {
             FDC.S().Clip.reset();
         return true;
     }
-    case 0x0228: case 0x0429: case 0x012A: case 0x012B: {  // FILL, FRAME, INVERT, PAINT REGION
+    case WmfRecord::FillRegion: case WmfRecord::FrameRegion: case WmfRecord::InvertRegion: case WmfRecord::PaintRegion: {  // FILL, FRAME, INVERT, PAINT REGION
         const TMetaObject* region = Object(in.U16());
         TMetaBrush brush = FDC.S().Brush;
-        if (function == 0x0228 || function == 0x0429) {
+        if (function == WmfRecord::FillRegion || function == WmfRecord::FrameRegion) {
             const TMetaObject* b = Object(in.U16());
             if (!b || b->Type != TMetaObject::Brush) return true;
             brush = b->BrushValue;
         }
         if (!region || region->Type != TMetaObject::Region) return true;
         const QPainterPath target = FDC.LogicalToTarget().map(region->RegionValue);
-        if (function == 0x012A) {
+        if (function == WmfRecord::InvertRegion) {
             FDC.PaintRegion(target, brush, TMetaDC::RegionInvert);
-        } else if (function == 0x0429) {
+        } else if (function == WmfRecord::FrameRegion) {
             const double h = in.I16(), w = in.I16();
             FDC.PaintRegion(target, brush, TMetaDC::RegionFrame, QSizeF(w, h));
         } else {

@@ -1,0 +1,17 @@
+# Which Qt modules and project libraries each target may reach, directly or
+# through the libraries it links. A lower floor never reaches a higher one:
+#   core < screen, link, pelmora_setup < uikit < wizard, designer
+# and the command-line tool and the emulator stay free of widgets.
+# Each rule: <target> QT <modules...> LIBS <project libraries...>
+set(PELMORA_LAYER_RULES
+    "core QT Core LIBS"
+    "screen QT Core Gui LIBS core"
+    "link QT Core SerialPort LIBS core"
+    # The setup file carries a TScreen730, hence Gui by way of screen.
+    "pelmora_setup QT Core Gui LIBS core screen"
+    "uikit QT Core Gui Widgets LIBS core screen"
+    "wizard QT Core Gui Widgets SerialPort LIBS core screen link pelmora_setup uikit"
+    "designer QT Core Gui Widgets Svg LIBS core screen uikit"
+    "pelmora-cli QT Core Gui SerialPort LIBS core screen link pelmora_setup"
+    "gauge-emulator QT Core LIBS core"
+)
