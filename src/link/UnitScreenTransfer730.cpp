@@ -460,6 +460,7 @@ void TTessolinTransfer::ESCPollTimerTick() {
 
 void TTessolinTransfer::ResponseTimerTick() {
     FLastWait = WaitDescription();
+    qCDebug(lcLink).noquote() << "no answer while waiting for" << FLastWait;
     SetReceiveState(WaitingForCommand);
     SetSendState(SendingNothing);
     Fire(OnTimeout);
@@ -598,6 +599,7 @@ void TTessolinTransfer::RejectFrame(const QString& what) {
 void TTessolinTransfer::GiveUp(const QString& message) {
     static_assert(NakLimit == 10, "the messages say ten times");
     FLastWait = WaitDescription();
+    qCDebug(lcLink).noquote() << "gave up:" << message;
     FNaksReceived = 0;
     FFramesRejected = 0;
     FLastError = message;
