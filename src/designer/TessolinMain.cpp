@@ -6,7 +6,8 @@
 int main(int argc, char* argv[]) {
     TGuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessolin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tessolin"));
+    // No display name: the window system would append it to every title
+    // ("Text — Tessolin"); message boxes take the name instead.
     QApplication::setApplicationVersion(QStringLiteral(TESSOLIN_VERSION));
 
     TFormMain formMain(QApplication::arguments().mid(1));

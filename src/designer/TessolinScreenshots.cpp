@@ -66,6 +66,25 @@ int main(int argc, char* argv[]) {
         Save(form, folder, QStringLiteral("designer-%1x%2.png").arg(size.width()).arg(size.height()));
     }
 
+    // A fast stroke (two reported positions far apart) and the mouse position.
+    form.resize(800, 520);
+    QApplication::processEvents();
+    const auto send = [&form](QEvent::Type type, QPoint cell) {
+        const QPoint point = form.Editor()->Renderer().CellRect(cell.x(), cell.y()).center();
+        QMouseEvent event(type, QPointF(point), form.Editor()->mapToGlobal(QPointF(point)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(form.Editor(), &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(70, 40));
+    send(QEvent::MouseMove, QPoint(100, 60));
+    send(QEvent::MouseMove, QPoint(124, 42));
+    send(QEvent::MouseButtonRelease, QPoint(124, 42));
+    MouseMove(form.Editor(), form.Editor()->Renderer().CellRect(110, 30).center());
+    QApplication::processEvents();
+    Save(form, folder, QStringLiteral("stroke-and-position.png"));
+    form.ActionUndo->trigger();
+
     // The preview in the free part of the design, right of "730".
     TFormText* text = form.FormText();
     text->MemoText->setPlainText(QStringLiteral("Hello\nworld"));

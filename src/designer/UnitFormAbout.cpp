@@ -49,8 +49,13 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     auto* line = new QFrame(this);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line->setGeometry(4, 254, 429, 2);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(358, 262, 75, 25);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOK->setGeometry(358, 262, 75, 25);
+    ButtonOK->setDefault(true);
+    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFormAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ButtonOK->setFocus(Qt::OtherFocusReason);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 
 // The About box: name, version and copyright over our own picture.
 class TFormAbout : public QDialog {
@@ -13,7 +14,11 @@ public:
     QLabel* LabelTitle = nullptr;
     QLabel* LabelVersionValue = nullptr;
     QLabel* LabelCopyright = nullptr;
+    QPushButton* ButtonOK = nullptr;
 
     static QString ProductVersion();
     static QString LegalCopyright();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

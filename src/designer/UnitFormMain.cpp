@@ -7,6 +7,7 @@
 #include "AtomicFile.h"
 #include "ScreenSizeArguments.h"
 #include "TDialogs.h"
+#include "TOpenPictureDialog.h"
 #include "TPicture.h"
 #include "UnitDither.h"
 #include "UnitFormAbout.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-const QString ImportFilter = QStringLiteral(
-    "All Valid Graphics (*.bmp *.wmf *.emf);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)");
 const QString SaveFilter = QStringLiteral("Bitmaps (*.bmp);;All Files (*)");
 const QString PlacingHint = QStringLiteral("Press ESCAPE to abandon, or left click to place");
 
@@ -53,6 +52,7 @@ TFormMain::TFormMain(const QStringList& parameters, QWidget* parent)
     Screen730EditMain->OnMouseMove = [this](TScreen730Edit*, Qt::KeyboardModifiers, int x, int y) {
         Screen730EditMainMouseMove(x, y);
     };
+    Screen730EditMain->installEventFilter(this);
     // Keeps the "Modified" panel in step with strokes.
     Screen730EditMain->OnPixelChange = [this](TScreen730Edit*, int, int) { UpdateActions(); };
 
@@ -200,16 +200,35 @@ void TFormMain::Screen730EditMainMouseDown(Qt::MouseButton, Qt::KeyboardModifier
 }
 
 void TFormMain::Screen730EditMainMouseMove(int x, int y) {
-    if (!FPlacingText)
+    // While a placement is pending, panel 1 keeps its hint.
+    if (!FPlacingText) {
+        ShowMousePosition(x, y);
         return;
+    }
     DrawTextAt(x, y);
     Repaint();
+}
+
+void TFormMain::ShowMousePosition(int x, int y) {
+    const int column = Screen730EditMain->XToColumn(x);
+    const int row = Screen730EditMain->YToRow(y);
+    // Positions just left of or above the picture also truncate to 0.
+    const bool overPicture = x >= 0 && y >= 0 && column >= 0 && row >= 0 && column < FScreen->Width() &&
+                             row < FScreen->Height();
+    FStatusPanels[1]->setText(overPicture ? QStringLiteral("Column %1, Row %2").arg(column).arg(row) : QString());
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Screen730EditMain && event->type() == QEvent::Leave && !FPlacingText)
+        FStatusPanels[1]->clear();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormMain::ActionImportGraphicExecute() {
     EndTextPlacement();
     const QString fileName =
-        TDialogs::Current().OpenPictureName(this, QStringLiteral("Import Graphic"), QString(), ImportFilter);
+        TDialogs::Current().OpenPictureName(this, QStringLiteral("Import Graphic"), QString(),
+                                            TOpenPictureDialog::ValidGraphicsFilter());
     if (fileName.isEmpty())
         return;
     const TPicture picture = TPicture::LoadFromFile(fileName);

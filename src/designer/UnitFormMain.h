@@ -70,6 +70,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Clears the mouse position when the mouse leaves the editor.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateActions();
@@ -84,6 +86,8 @@ private:
     void Screen730EditMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
                                     bool& allowPixel);
     void Screen730EditMainMouseMove(int x, int y);
+    // Column and row under the mouse in status panel 1, empty off the picture.
+    void ShowMousePosition(int x, int y);
     // True when the design was written; false when the user cancelled.
     bool SaveDesign();
     void RestoreTextBackup();

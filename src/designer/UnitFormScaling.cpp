@@ -18,13 +18,18 @@ TFormScalingMethod::TFormScalingMethod(QWidget* parent) : QDialog(parent) {
     choices->addWidget(RadioButtonOriginalAspect);
     choices->addWidget(RadioButtonScaleGraphic);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    ok->setGeometry(170, 77, 75, 25);
-    cancel->setGeometry(254, 77, 75, 25);
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonOK->setGeometry(170, 77, 75, 25);
+    ButtonCancel->setGeometry(254, 77, 75, 25);
+    ButtonOK->setDefault(true);
+    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormScalingMethod::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ButtonOK->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFormScalingMethod::KeepAspect() const { return RadioButtonOriginalAspect->isChecked(); }

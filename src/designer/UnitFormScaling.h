@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QPushButton;
 class QRadioButton;
 
 // Asks how an imported picture is fitted to the screen; the choice lasts for
@@ -15,4 +16,10 @@ public:
 
     QRadioButton* RadioButtonOriginalAspect = nullptr;
     QRadioButton* RadioButtonScaleGraphic = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+protected:
+    // Each opening starts on OK, whatever had the focus when it last closed.
+    void showEvent(QShowEvent* event) override;
 };

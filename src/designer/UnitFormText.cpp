@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 #include "DesignText.h"
@@ -30,10 +31,22 @@ QStringList TFormText::InstalledFonts() {
     for (const QString& family : QFontDatabase::families())
         if (!QFontDatabase::isPrivateFamily(family))
             fonts.append(family);
-    std::stable_sort(fonts.begin(), fonts.end(), [](const QString& a, const QString& b) {
+    return FamilyNames(fonts);
+}
+
+QStringList TFormText::FamilyNames(const QStringList& families) {
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\[\\]]*\\]$"));
+    QStringList names;
+    for (QString family : families) {
+        family.remove(foundry);
+        // The plain name picks one of the foundries' fonts, as any program's would.
+        if (!family.isEmpty() && !names.contains(family))
+            names.append(family);
+    }
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
-    return fonts;
+    return names;
 }
 
 int TFormText::PreferredFontIndex(const QStringList& fonts) {

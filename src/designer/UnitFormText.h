@@ -16,6 +16,10 @@ public:
 
     // The installed font families, alphabetical without regard to case.
     static QStringList InstalledFonts();
+    // Families as a user knows them: the font system tells foundries apart
+    // as "C059 [urw]" and "C059 [UKWN]"; each family is listed once, by its
+    // plain name, sorted without regard to case.
+    static QStringList FamilyNames(const QStringList& families);
     // The item selected at start: "Arial" without regard to case, else -1.
     static int PreferredFontIndex(const QStringList& fonts);
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -100,6 +101,8 @@ void TScreen730Edit::mousePressEvent(QMouseEvent* event) {
     const int row = YToRow(point.y());
     FDrawValue = !FScreen->GetPixel(column, row);
     FDrawing = true;
+    FLastColumn = column;
+    FLastRow = row;
     SetCell(column, row);
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
@@ -109,14 +112,50 @@ void TScreen730Edit::mousePressEvent(QMouseEvent* event) {
 void TScreen730Edit::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = ControlPoint(event);
     CalcDrawSize();
+    UpdateCursor(point);
     if (OnMouseMove)
         OnMouseMove(this, event->modifiers(), point.x(), point.y());
     if (!HasPicture() || !FDrawing || !HasDrawArea())
         return;
-    const int column = XToColumn(point.x());
-    const int row = YToRow(point.y());
-    SetCell(column, row);
-    PaintPixel(column, row);
+    StrokeTo(XToColumn(point.x()), YToRow(point.y()));
+}
+
+void TScreen730Edit::StrokeTo(int column, int row) {
+    // Bresenham's line; the first cell was set by the press or the last move.
+    const int dx = std::abs(column - FLastColumn);
+    const int dy = -std::abs(row - FLastRow);
+    const int stepX = FLastColumn < column ? 1 : -1;
+    const int stepY = FLastRow < row ? 1 : -1;
+    int error = dx + dy;
+    int x = FLastColumn;
+    int y = FLastRow;
+    while (x != column || y != row) {
+        const int doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            y += stepY;
+        }
+        // Cells between two positions off the picture change nothing: skipped.
+        const bool last = x == column && y == row;
+        if (last || (x >= 0 && y >= 0 && x < FScreen->Width() && y < FScreen->Height())) {
+            SetCell(x, y);
+            PaintPixel(x, y);
+        }
+    }
+    FLastColumn = column;
+    FLastRow = row;
+}
+
+void TScreen730Edit::UpdateCursor(const QPoint& point) {
+    const bool overPicture = HasPicture() && HasDrawArea() && QRect(0, 0, FDrawWidth, FDrawHeight).contains(point);
+    if (overPicture && cursor().shape() != Qt::CrossCursor)
+        setCursor(Qt::CrossCursor);
+    else if (!overPicture && testAttribute(Qt::WA_SetCursor))
+        unsetCursor();
 }
 
 void TScreen730Edit::mouseReleaseEvent(QMouseEvent* event) {

@@ -57,6 +57,11 @@ private:
     bool HasPicture() const;
     bool HasDrawArea() const { return FDrawWidth > 0 && FDrawHeight > 0; }
     void SetCell(int column, int row);
+    // Sets and repaints every cell of the line from the stroke's last cell
+    // to (column, row), so a fast drag leaves no gaps.
+    void StrokeTo(int column, int row);
+    // A cross over the picture, the ordinary arrow elsewhere.
+    void UpdateCursor(const QPoint& point);
 
     TScreen730* FScreen = nullptr;
     TZoomRenderer FRenderer;
@@ -64,4 +69,7 @@ private:
     int FDrawHeight = 0;
     bool FDrawValue = false;
     bool FDrawing = false;
+    // The cell the stroke reached last.
+    int FLastColumn = 0;
+    int FLastRow = 0;
 };

@@ -105,6 +105,7 @@ void TQtSerialPort::Connect() {
 
 void TQtSerialPort::Open(const QString& systemName) {
     FSignals->Vanished = false;
+    FSystemName = systemName;
     const QString path = DevicePath(systemName);
     FPort->setPortName(path);
     FPort->setBaudRate(FBaudRate);
@@ -135,7 +136,7 @@ bool TQtSerialPort::IsOpen() const {
 }
 
 QString TQtSerialPort::SystemName() const {
-    return FPort->portName();
+    return FSystemName;
 }
 
 void TQtSerialPort::SetBaudRate(qint32 rate) {

@@ -30,4 +30,6 @@ private:
     std::unique_ptr<QSerialPort> FPort; // released to deleteLater inside its own signal
     std::shared_ptr<TSignalState> FSignals;
     qint32 FBaudRate = 9600;
+    // As given to Open: QSerialPort shortens "/dev/pts/3" to "pts/3".
+    QString FSystemName;
 };

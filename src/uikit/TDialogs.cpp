@@ -1,5 +1,6 @@
 #include "TDialogs.h"
 
+#include "TFileDialogSizer.h"
 #include "TOpenPictureDialog.h"
 
 #include <QApplication>
@@ -43,7 +44,11 @@ QMessageBox::StandardButton TDialogs::Message(QWidget* parent, Kind kind, const 
 
 QString TDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& fileName,
                                const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, title, fileName, filter);
+    QFileDialog dialog(parent, title, fileName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    TFileDialogSizer::Attach(dialog);
+    return ChosenFile(dialog);
 }
 
 QString TDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& fileName,
@@ -53,6 +58,7 @@ QString TDialogs::SaveFileName(QWidget* parent, const QString& title, const QStr
     dialog.setDefaultSuffix(defaultSuffix);
     // The programs ask "Overwrite existing file?" themselves where they must.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    TFileDialogSizer::Attach(dialog);
     return ChosenFile(dialog);
 }
 

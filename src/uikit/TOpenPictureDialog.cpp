@@ -1,12 +1,15 @@
 #include "TOpenPictureDialog.h"
 
 #include "GuardedCall.h"
+#include "TFileDialogSizer.h"
 #include "TPicture.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,20 @@ QRect FittedRect(const QSize& picture, const QSize& size) {
 }
 
 } // namespace
+
+QString TOpenPictureDialog::ValidGraphicsFilter() {
+    // The loader decides what is listed; the classic three lead.
+    QStringList extensions = TPicture::Extensions();
+    std::stable_partition(extensions.begin(), extensions.end(), [](const QString& extension) {
+        return extension == QLatin1String("bmp") || extension == QLatin1String("wmf") ||
+               extension == QLatin1String("emf");
+    });
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns.append(QStringLiteral("*.") + extension);
+    return QStringLiteral("All Valid Graphics (%1);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)")
+        .arg(patterns.join(QLatin1Char(' ')));
+}
 
 TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, const QString& title, const QString& fileName,
                                        const QString& filter)
@@ -46,6 +63,7 @@ TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, const QString& title, co
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
     connect(this, &QFileDialog::currentChanged, this, &TOpenPictureDialog::ShowPreview);
+    TFileDialogSizer::Attach(*this);
 }
 
 QImage TOpenPictureDialog::Preview(const QString& fileName, const QSize& size, QString& caption) {

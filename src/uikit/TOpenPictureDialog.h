@@ -11,6 +11,11 @@ class TOpenPictureDialog : public QFileDialog {
 public:
     TOpenPictureDialog(QWidget* parent, const QString& title, const QString& fileName, const QString& filter);
 
+    // The import filter of both programs: "All Valid Graphics" with every
+    // extension the picture loader takes (bmp, wmf and emf first), then
+    // bitmaps, metafiles and all files.
+    static QString ValidGraphicsFilter();
+
     // The preview of a file: its picture scaled into size and its size in
     // pixels as text, or a null image and the reason it cannot be shown.
     static QImage Preview(const QString& fileName, const QSize& size, QString& caption);

@@ -3,7 +3,9 @@
 #include "GuardedCall.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 
 namespace {
@@ -50,7 +52,8 @@ TWizard::TWizard(QWidget* parent) : QWidget(parent) {
 QPushButton* TWizard::AddButton(TWizardButton button, const QString& caption, const QString& name) {
     auto* pushButton = new QPushButton(caption, this);
     pushButton->setObjectName(name);
-    pushButton->setAutoDefault(false);
+    // Enter on a focused button presses that button, as in a dialog.
+    pushButton->setAutoDefault(true);
     FButtons[button] = pushButton;
     return pushButton;
 }
@@ -87,8 +90,49 @@ void TWizard::ChangePage(TWizardPage* target) {
     FActive = target;
     FStack->setCurrentWidget(target);
     UpdateButtons();
+    FocusPage(target);
     if (target->OnPage)
         target->OnPage();
+    emit PageChanged();
+}
+
+void TWizard::FocusPage(TWizardPage* page) {
+    for (QWidget* widget = page->nextInFocusChain(); widget && widget != page;
+         widget = widget->nextInFocusChain()) {
+        if (!page->isAncestorOf(widget) || !widget->isVisibleTo(page) || !widget->isEnabled() ||
+            !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        // Tab enters a group of options at its checked one; so does the page.
+        if (auto* option = qobject_cast<QRadioButton*>(widget); option && !option->isChecked())
+            for (auto* sibling : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (sibling->isChecked() && sibling->isEnabled() && sibling->isVisibleTo(page))
+                    widget = sibling;
+        widget->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    page->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWizard::Usable(TWizardButton button) const {
+    const QPushButton* pushButton = Button(button);
+    return !pushButton->isHidden() && pushButton->isEnabled();
+}
+
+void TWizard::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (Usable(TWizardButton::Next))
+            Button(TWizardButton::Next)->click();
+        else if (Usable(TWizardButton::Finish))
+            Button(TWizardButton::Finish)->click();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Escape) {
+        if (Usable(TWizardButton::Cancel))
+            Button(TWizardButton::Cancel)->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 TWizardPage* TWizard::NeighbourEnabledPage(int step) const {
@@ -138,6 +182,11 @@ void TWizard::UpdateButtons() {
         button->setVisible(visible.testFlag(kind));
         button->setEnabled(enabled.testFlag(kind));
     }
+    // The default button is the one Enter presses: Next, or Finish where
+    // the page has no Next.
+    const bool nextShown = visible.testFlag(TWizardButton::Next);
+    Button(TWizardButton::Next)->setDefault(nextShown);
+    Button(TWizardButton::Finish)->setDefault(!nextShown && visible.testFlag(TWizardButton::Finish));
     LayOutButtons();
 }
 

@@ -44,6 +44,15 @@ public:
     QPushButton* Button(TWizardButton button) const;
     std::function<void()> OnCancelButtonClick;
 
+signals:
+    // After every page switch, once the new page is shown.
+    void PageChanged();
+
+protected:
+    // Enter moves on like Next (Finish on the last page), Esc is Cancel:
+    // both arrive here from whatever page widget did not take them.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QPushButton* AddButton(TWizardButton button, const QString& caption, const QString& name);
     void LayOutButtons();
@@ -53,6 +62,10 @@ private:
     void Move(int step, const std::function<void(bool& allow)>& handler);
     TWizardPage* NeighbourEnabledPage(int step) const;
     void Guarded(const std::function<void()>& action);
+    // Puts the keyboard on the page: its first control (the checked option
+    // of a group), else the page itself so Enter and Esc still arrive.
+    void FocusPage(TWizardPage* page);
+    bool Usable(TWizardButton button) const;
 
     QList<TWizardPage*> FPages;
     TWizardPage* FActive = nullptr;

@@ -34,6 +34,9 @@ void TFormLicense::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);
+    // Enter closes it again, even after the text box had the focus.
+    if (auto* ok = findChild<QPushButton*>(QStringLiteral("ButtonOK")))
+        ok->setFocus(Qt::OtherFocusReason);
 }
 
 QString TFormLicense::LicenseText() {

@@ -5,6 +5,7 @@
 #include "SetupFile.h"
 #include "TAppError.h"
 #include "TDialogs.h"
+#include "TOpenPictureDialog.h"
 #include "TPaintBox.h"
 #include "TPicture.h"
 #include "TWizard.h"
@@ -53,8 +54,6 @@ constexpr int PreviewLeft = 29;
 constexpr int PreviewTop = 33;
 
 const QString SetupFilter = QStringLiteral("Setup File (*.gsu);;All Files (*)");
-const QString PictureFilter = QStringLiteral(
-    "All Valid Graphics (*.bmp *.wmf *.emf);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)");
 
 QFont TahomaFont() {
     // Tahoma is rarely installed outside Windows; take a sans of similar width.
@@ -303,7 +302,9 @@ void TFormPelmora::BuildFilePages() {
     IpHtmlPanelMain->setFrameShape(QFrame::Box);
     IpHtmlPanelMain->setLineWidth(1);
     IpHtmlPanelMain->setOpenLinks(false);
-    IpHtmlPanelMain->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    // Tab reaches the view and then its link; Enter on the link opens it.
+    IpHtmlPanelMain->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    IpHtmlPanelMain->setFocusPolicy(Qt::StrongFocus);
     IpHtmlPanelMain->document()->setDocumentMargin(2);
     // HTML size 3 is a browser's medium (12 pt), so the document's size -2
     // reads like the window's own 8 pt text.
@@ -331,18 +332,19 @@ void TFormPelmora::BuildTransferPages() {
     auto* transfering = AddPage(TransferingPage, QStringLiteral("KWizardInteriorPageTransfering"), QStringLiteral("Please Wait"),
                                 QStringLiteral("Transfering Data to instrument"));
     transfering->SetEnabledButtons(AllWizardButtons & ~TWizardButtons(TWizardButton::Next));
-    AddBoldLabel(transfering, QStringLiteral("LabelTransfering"), QStringLiteral("Please wait...."), ContentTop);
+    LabelTransfering =
+        AddBoldLabel(transfering, QStringLiteral("LabelTransfering"), QStringLiteral("Please wait...."), ContentTop);
     ProgressBarTransfer = new QProgressBar(transfering);
     ProgressBarTransfer->setObjectName(QStringLiteral("ProgressBarTransfer"));
     ProgressBarTransfer->setTextVisible(false);
     ProgressBarTransfer->setValue(0);
     ProgressBarTransfer->setGeometry(ContentLeft, ContentTop + 32, PageWidth - ContentLeft - 24, 18);
-    // Shown only when no port could be opened, so the page does not seem to wait.
+    // What the link is doing, so the page never seems to wait for nothing.
     LabelTransferStatus = new QLabel(transfering);
     LabelTransferStatus->setObjectName(QStringLiteral("LabelTransferStatus"));
     LabelTransferStatus->setWordWrap(true);
+    LabelTransferStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelTransferStatus->setGeometry(ContentLeft, ContentTop + 64, PageWidth - ContentLeft - 24, 48);
-    LabelTransferStatus->hide();
 
     auto* error = AddPage(ErrorPage, QStringLiteral("KWizardInteriorPageError"), QStringLiteral("Error"),
                           QStringLiteral("An error occured"));
@@ -353,6 +355,11 @@ void TFormPelmora::BuildTransferPages() {
     MemoError->setGeometry(ContentLeft, ContentTop + 28, PageWidth - ContentLeft - 24, 120);
     AddBoldLabel(error, QStringLiteral("LabelErrorRetry"),
                  QStringLiteral("Click \"< Back\" to retry or \"Next >\" to cancel"), ContentTop + 156);
+    // A retry cannot cure a wrong gauge type: this leads back to where it is chosen.
+    ButtonChangeGaugeType = new QPushButton(QStringLiteral("Change gauge type"), error);
+    ButtonChangeGaugeType->setObjectName(QStringLiteral("ButtonChangeGaugeType"));
+    ButtonChangeGaugeType->setAutoDefault(true);
+    ButtonChangeGaugeType->setGeometry(ContentLeft - 16, ContentTop + 190, 150, 23);
 
     AddPage(CompletePage, QStringLiteral("KWizardWelcomePageWelcomeScreenCreated"), {}, {});
 }
@@ -376,6 +383,7 @@ void TFormPelmora::ConnectHandlers() {
     PageNumber(SaveSetupAskPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupAskNextButtonClick(a); };
     PageNumber(SaveSetupPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupNextButtonClick(a); };
     PageNumber(TransferAskPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageTransferAskNextButtonClick(a); };
+    PageNumber(ErrorPage)->OnEnterPage = [this] { KWizardInteriorPageErrorEnterPage(); };
     complete->OnFinishButtonClick = [this] { KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick(); };
     KWizardWelcomeScreen->OnCancelButtonClick = [this] { KWizardWelcomeScreenCancelButtonClick(); };
 
@@ -387,6 +395,10 @@ void TFormPelmora::ConnectHandlers() {
     click("ButtonBrowseImport", &TFormPelmora::ButtonBrowseImportClick);
     click("ButtonBrowseSave", &TFormPelmora::ButtonBrowseSaveClick);
     click("ButtonDesign", &TFormPelmora::ButtonDesignClick);
+    click("ButtonChangeGaugeType", &TFormPelmora::ButtonChangeGaugeTypeClick);
+    // The preview is rebuilt on every page switch and every gauge-type change.
+    connect(KWizardWelcomeScreen, &TWizard::PageChanged, this, &TFormPelmora::PaintScreens);
+    connect(RadioButton730961, &QRadioButton::toggled, this, &TFormPelmora::PaintScreens);
     connect(IpHtmlPanelMain, &QTextBrowser::anchorClicked, this,
             [this] { Guarded([this] { IpHtmlPanelMainHotClick(); }); });
     ConnectOptionHandlers();
@@ -646,6 +658,22 @@ void TFormPelmora::KWizardInteriorPageTransferAskNextButtonClick(bool&) {
     SetPagesEnabled({ComPortPage, TransferingPage, ErrorPage}, RadioButtonYesTransfer->isChecked());
 }
 
+void TFormPelmora::KWizardInteriorPageErrorEnterPage() {
+    // An existing setup brings its gauge type with it: another setup is the change.
+    ButtonChangeGaugeType->setText(RadioButtonSelectWelcomeScreen->isChecked()
+                                       ? QStringLiteral("Choose another setup")
+                                       : QStringLiteral("Change gauge type"));
+}
+
+void TFormPelmora::ButtonChangeGaugeTypeClick() {
+    // The same Enabled flags as Next on page 2 sets, so the walk on from
+    // there is the normal one.
+    bool allow = true;
+    KWizardInteriorPageWelcomeDetailsNextButtonClick(allow);
+    KWizardWelcomeScreen->SetActivePage(
+        PageNumber(RadioButtonSelectWelcomeScreen->isChecked() ? SelectPreviousPage : GaugeTypePage));
+}
+
 void TFormPelmora::IpHtmlPanelMainHotClick() {
     if (FormLicense)
         FormLicense->exec();
@@ -668,7 +696,8 @@ void TFormPelmora::ButtonBrowseOpenClick() {
 
 void TFormPelmora::ButtonBrowseImportClick() {
     const QString fileName =
-        TDialogs::Current().OpenPictureName(this, QStringLiteral("Import Graphic"), QString(), PictureFilter);
+        TDialogs::Current().OpenPictureName(this, QStringLiteral("Import Graphic"), QString(),
+                                            TOpenPictureDialog::ValidGraphicsFilter());
     if (!fileName.isEmpty())
         EditFilenameImport->setText(fileName);
 }

@@ -75,6 +75,11 @@ public:
     QProgressBar* ProgressBarTransfer = nullptr;
     QPlainTextEdit* MemoError = nullptr;
     QLabel* LabelTransferStatus = nullptr;
+    // The error page's way back to where the gauge type is chosen.
+    QPushButton* ButtonChangeGaugeType = nullptr;
+
+    // The status line of "Please Wait": what the link is doing now.
+    void SetTransferStatus(const QString& text);
 
     // Side panel and previews.
     void PaintScreens();
@@ -135,6 +140,8 @@ private:
     void KWizardInteriorPageSaveSetupAskNextButtonClick(bool& allow);
     void KWizardInteriorPageSaveSetupNextButtonClick(bool& allow);
     void KWizardInteriorPageTransferAskNextButtonClick(bool& allow);
+    void KWizardInteriorPageErrorEnterPage();
+    void ButtonChangeGaugeTypeClick();
     void IpHtmlPanelMainHotClick();
     void KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick();
     void KWizardWelcomeScreenCancelButtonClick();
@@ -174,6 +181,7 @@ private:
     QLabel* ImageWelcome = nullptr;
     TPaintBox* PaintBoxScreens = nullptr;
     QLabel* LabelWelcomeTitle = nullptr;
+    QLabel* LabelTransfering = nullptr;
 
     QRadioButton* RadioButtonSelectWelcomeScreen = nullptr;
     QRadioButton* RadioButtonImportWelcomeScreen = nullptr;

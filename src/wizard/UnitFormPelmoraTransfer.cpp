@@ -27,6 +27,15 @@ const QString ConnectionLost = QStringLiteral("The connection to the gauge was l
                                               "sure the gauge is connected to the specified "
                                               "communications port and is switched on.");
 
+// Names both models, so the user knows which way to change the setup.
+QString GaugeMismatch(bool family730, const QString& model) {
+    const QString gauge = model.trimmed().isEmpty()
+                              ? QStringLiteral("The gauge did not name its model")
+                              : QStringLiteral("The gauge is a %1").arg(model.trimmed());
+    return QStringLiteral("Invalid Gauge Type\n%1; this setup is for the %2.")
+        .arg(gauge, family730 ? QStringLiteral("730 family") : QStringLiteral("807"));
+}
+
 } // namespace
 
 void TFormPelmora::ConnectTransferHandlers() {
@@ -67,21 +76,32 @@ void TFormPelmora::KWizardInteriorPageComPortPage() {
 void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
     PageNumber(TransferingPage)
         ->SetEnabledButtons(AllWizardButtons & ~TWizardButtons(TWizardButton::Next));
-    LabelTransferStatus->hide();
+    LabelTransfering->show();
+    ProgressBarTransfer->show();
+    LabelTransferStatus->move(LabelTransferStatus->x(), ProgressBarTransfer->geometry().bottom() + 15);
+    SetTransferStatus(QString());
     FVerifying = false;
     const QString entry = ComboBoxComPort->currentText();
     // A port given up on leaves the page as it is, with Back and Cancel.
     const bool opened = NativePortNaming() == TPortNaming::ComNumber
                             ? TessolinTransfer->OpenLink(ComPortNumber(entry), TransferBaud)
                             : TessolinTransfer->OpenLink(ComPortName(entry), TransferBaud);
-    if (!opened) {
-        LabelTransferStatus->setText(
+    if (opened) {
+        SetTransferStatus(QStringLiteral("Looking for the gauge on %1\u2026").arg(TessolinTransfer->PortName()));
+    } else {
+        // Nothing is waited for: the bar and "Please wait" would contradict the message.
+        LabelTransfering->hide();
+        ProgressBarTransfer->hide();
+        ProgressBarTransfer->setValue(0);
+        LabelTransferStatus->move(LabelTransferStatus->x(), LabelTransfering->y());
+        SetTransferStatus(
             QStringLiteral("No port was opened. Click \"< Back\" to choose another "
                            "port, or Cancel."));
-        LabelTransferStatus->show();
     }
     FTransferPageActive = true;
 }
+
+void TFormPelmora::SetTransferStatus(const QString& text) { LabelTransferStatus->setText(text); }
 
 void TFormPelmora::KWizardInteriorPageTransferingExitPage() {
     // Releasing the port takes about a second with the window alive; a second
@@ -102,14 +122,14 @@ void TFormPelmora::TessolinTransferInstrumentConnect() {
     // Runs inside the link's receive handler: nothing may escape into it.
     GuardedCall(this, [this] {
         FVerifying = false;
-        LabelTransferStatus->hide();
         TessolinTransfer->OnPageUploadComplete = [this] { HandleUploadComplete(); };
         const TWelcomeUpload upload =
             StartWelcomeUpload(*TessolinTransfer, RadioButton730961->isChecked(), WelcomeEnabled,
                                WelcomeScreen->Width(), WelcomeScreen->Height(), WelcomeScreen->Packed());
         if (upload.Outcome == TWelcomeUpload::WrongGauge) {
             KWizardWelcomeScreen->SetActivePage(PageNumber(ErrorPage));
-            MemoError->setPlainText(upload.Message);
+            MemoError->setPlainText(
+                GaugeMismatch(RadioButton730961->isChecked(), TessolinTransfer->InstrumentTypeString));
             return;
         }
         if (upload.Outcome == TWelcomeUpload::NoRoom) {
@@ -117,6 +137,11 @@ void TFormPelmora::TessolinTransferInstrumentConnect() {
             return;
         }
         FWelcomeUpload = std::make_unique<TWelcomeUpload>(upload);
+        const QString firmware = TessolinTransfer->FirmwareVersion().trimmed();
+        SetTransferStatus(QStringLiteral("Found a %1%2, uploading\u2026")
+                              .arg(TessolinTransfer->InstrumentTypeString.trimmed(),
+                                   firmware.isEmpty() ? QString()
+                                                      : QStringLiteral(" (firmware %1)").arg(firmware)));
         PageNumber(TransferingPage)->SetEnabledButtons(TWizardButton::Cancel);
     });
 }
@@ -134,8 +159,7 @@ void TFormPelmora::HandleUploadComplete() {
         return;
     GuardedCall(this, [this] {
         FVerifying = true;
-        LabelTransferStatus->setText(QStringLiteral("Verifying\u2026"));
-        LabelTransferStatus->show();
+        SetTransferStatus(QStringLiteral("Verifying\u2026"));
         if (!FlashReadBack::Start(*TessolinTransfer, *FWelcomeUpload))
             ShowTransferError(QStringLiteral("The pages just written cannot be read back"));
     });

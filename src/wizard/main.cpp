@@ -28,7 +28,8 @@ std::unique_ptr<TDemoGauge> StartDemoGauge(const QStringList& arguments) {
 int main(int argc, char** argv) {
     TGuardedApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Pelmora"));
-    application.setApplicationDisplayName(QStringLiteral("Pelmora"));
+    // No display name: the window system would append it to every title
+    // ("Software License — Pelmora"); message boxes take the name instead.
     // Declared first so the gauge outlives the wizard's link.
     const std::unique_ptr<TDemoGauge> demoGauge = StartDemoGauge(application.arguments());
     TFormPelmora formPelmora;

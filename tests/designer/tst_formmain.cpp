@@ -2,11 +2,16 @@
 #include "ScreenTestKit.h"
 #include "DesignBitmap.h"
 #include "DesignerTestKit.h"
+#include "TOpenPictureDialog.h"
+#include "UnitFormAbout.h"
 #include "UnitFormScaling.h"
+#include "UnitFormText.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QStatusBar>
@@ -57,6 +62,11 @@ private slots:
     void ImportRefusedFile();
     void ImportReplacesTheDesign_data();
     void ImportReplacesTheDesign();
+    void MousePosition_data();
+    void MousePosition();
+    void PositionGivesWayToThePlacingHint();
+    void DialogsOpenOnTheirFirstControl_data();
+    void DialogsOpenOnTheirFirstControl();
 };
 
 void TestFormMain::Window() {
@@ -376,7 +386,9 @@ void TestFormMain::ImportCancelled() {
     }
     f.Form.ActionImportGraphic->trigger();
     QCOMPARE(f.Dialogs.FileDialogTitles, QStringList{"Import Graphic"});
-    QVERIFY(f.Dialogs.FileDialogFilters[0].startsWith(QStringLiteral("All Valid Graphics (*.bmp *.wmf *.emf)")));
+    // Every picture the loader takes is offered, not only the classic three.
+    QCOMPARE(f.Dialogs.FileDialogFilters[0], TOpenPictureDialog::ValidGraphicsFilter());
+    QVERIFY(f.Dialogs.FileDialogFilters[0].startsWith(QStringLiteral("All Valid Graphics (*.bmp *.wmf *.emf *.")));
     QCOMPARE(f.ModalTitles, atScaling ? QStringList{"Select Scaling Method"} : QStringList());
     QCOMPARE(f.Form.Screen().Bitmap(), before);
     QCOMPARE(f.Form.History().RedoCount(), 1);
@@ -451,6 +463,117 @@ void TestFormMain::ImportReplacesTheDesign() {
     QVERIFY(!f.Form.Screen().GetPixel(64, 32));
     // The scaling dialog keeps the last choice.
     QCOMPARE(f.Form.FormScalingMethod()->KeepAspect(), keepAspect);
+}
+
+void TestFormMain::MousePosition_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("cell"); // where the mouse goes; outside the picture for no position
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first cell") << QSize(128, 64) << QPoint(0, 0) << "Column 0, Row 0";
+    QTest::newRow("inside") << QSize(128, 64) << QPoint(10, 20) << "Column 10, Row 20";
+    QTest::newRow("last cell of a tall screen") << QSize(128, 128) << QPoint(127, 127) << "Column 127, Row 127";
+    QTest::newRow("below the picture") << QSize(128, 64) << QPoint(5, 64) << "";
+    QTest::newRow("right of the picture") << QSize(128, 128) << QPoint(128, 5) << "";
+}
+
+// The status bar tells where the mouse is, and the cursor is a cross over
+// the picture only.
+void TestFormMain::MousePosition() {
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, cell);
+    QFETCH(QString, shown);
+    TMainFixture f({QString::number(screen.width()), QString::number(screen.height())});
+    f.Form.resize(700, 600); // room below and right of the picture
+    QCoreApplication::processEvents();
+    f.Editor()->CalcDrawSize();
+    const QRect drawArea(0, 0, f.Editor()->DrawWidth(), f.Editor()->DrawHeight());
+    // Cells beyond the picture continue its grid.
+    const double cellWidth = double(drawArea.width()) / screen.width();
+    const double cellHeight = double(drawArea.height()) / screen.height();
+    const QPoint point(int((cell.x() + 0.5) * cellWidth), int((cell.y() + 0.5) * cellHeight));
+    QVERIFY(f.Editor()->rect().contains(point));
+    f.MoveTo(point);
+    QCOMPARE(f.Form.StatusPanelText(1), shown);
+    QCOMPARE(f.Editor()->cursor().shape(), shown.isEmpty() ? Qt::ArrowCursor : Qt::CrossCursor);
+    QVERIFY(!f.Form.Screen().Modified);
+    // Leaving the editor takes the position away.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.Editor(), &leave);
+    QCOMPARE(f.Form.StatusPanelText(1), QString());
+}
+
+void TestFormMain::PositionGivesWayToThePlacingHint() {
+    TMainFixture f;
+    const QString hint = QStringLiteral("Press ESCAPE to abandon, or left click to place");
+    f.MoveTo(f.Centre(3, 4));
+    QCOMPARE(f.Form.StatusPanelText(1), QStringLiteral("Column 3, Row 4"));
+    f.AnswerModal(QDialog::Accepted);
+    f.Form.ActionText->trigger();
+    QCOMPARE(f.Form.StatusPanelText(1), hint);
+    f.MoveTo(f.Centre(7, 8));
+    QCOMPARE(f.Form.StatusPanelText(1), hint);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(f.Editor(), &leave);
+    QCOMPARE(f.Form.StatusPanelText(1), hint);
+    f.Form.ActionEscape->trigger();
+    f.MoveTo(f.Centre(7, 8));
+    QCOMPARE(f.Form.StatusPanelText(1), QStringLiteral("Column 7, Row 8"));
+}
+
+void TestFormMain::DialogsOpenOnTheirFirstControl_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("enterAccepts");
+    QTest::newRow("scaling") << "scaling" << true;
+    QTest::newRow("about") << "about" << true;
+    QTest::newRow("text") << "text" << false; // Enter types a new line there
+}
+
+// Left with the focus on Cancel (or anywhere), each dialog opens again on
+// OK, so Enter at the next opening is OK; the text dialog opens on its box.
+void TestFormMain::DialogsOpenOnTheirFirstControl() {
+    QFETCH(QString, dialog);
+    QFETCH(bool, enterAccepts);
+    TMainFixture f;
+    QDialog* shown = nullptr;
+    QWidget* first = nullptr;
+    if (dialog == QLatin1String("scaling")) {
+        shown = f.Form.FormScalingMethod();
+        first = f.Form.FormScalingMethod()->ButtonOK;
+    } else if (dialog == QLatin1String("about")) {
+        shown = f.Form.FormAbout();
+        first = f.Form.FormAbout()->ButtonOK;
+    } else {
+        shown = f.Form.FormText();
+        first = f.Form.FormText()->MemoText;
+    }
+    QPushButton* cancel = nullptr;
+    for (QPushButton* button : shown->findChildren<QPushButton*>())
+        if (button->text() == QLatin1String("Cancel"))
+            cancel = button;
+    // First opening: closed from Cancel (the about box has none: OK).
+    QWidget* focused = nullptr;
+    QTimer::singleShot(0, shown, [&] {
+        focused = shown->focusWidget();
+        if (cancel) {
+            cancel->setFocus();
+            cancel->click();
+        } else {
+            shown->accept();
+        }
+    });
+    shown->exec();
+    QCOMPARE(focused, first);
+    // Second opening: Enter where the focus now is.
+    focused = nullptr;
+    QTimer::singleShot(0, shown, [&] {
+        focused = shown->focusWidget();
+        QTest::keyClick(focused, Qt::Key_Return);
+        if (shown->isVisible())
+            shown->reject();
+    });
+    const int result = shown->exec();
+    QCOMPARE(focused, first);
+    QCOMPARE(result, enterAccepts ? int(QDialog::Accepted) : int(QDialog::Rejected));
 }
 
 QTEST_MAIN(TestFormMain)

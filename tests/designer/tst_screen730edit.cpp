@@ -3,6 +3,7 @@
 #include "ScreenTestKit.h"
 
 #include <QPaintEvent>
+#include <cmath>
 
 namespace {
 
@@ -51,7 +52,9 @@ private slots:
     void CellMappingTruncatesTowardZero();
     void PressTogglesAndStrokeFollows_data();
     void PressTogglesAndStrokeFollows();
-    void MoveJumpSetsOnlyTheNewCell();
+    void FastStrokeJoinsCells_data();
+    void FastStrokeJoinsCells();
+    void JoinedCellsAreRepainted();
     void ReleaseEndsTheStroke();
     void PressOutsideThePicture();
     void DragLeftOfTheControl();
@@ -165,12 +168,69 @@ void TestScreen730Edit::PressTogglesAndStrokeFollows() {
     QCOMPARE(f.Screen.GetPixel(12, 5), startOn);
 }
 
-void TestScreen730Edit::MoveJumpSetsOnlyTheNewCell() {
+void TestScreen730Edit::FastStrokeJoinsCells_data() {
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<bool>("erase");
+    QTest::newRow("shallow, right and down") << QPoint(0, 0) << QPoint(6, 4) << false;
+    QTest::newRow("horizontal") << QPoint(10, 5) << QPoint(20, 5) << false;
+    QTest::newRow("vertical, up") << QPoint(3, 40) << QPoint(3, 28) << false;
+    QTest::newRow("steep, left and up") << QPoint(20, 30) << QPoint(15, 3) << false;
+    QTest::newRow("exact diagonal") << QPoint(40, 10) << QPoint(50, 20) << false;
+    QTest::newRow("erasing stroke") << QPoint(60, 2) << QPoint(90, 17) << true;
+}
+
+// A drag that skips cells between two reported positions still leaves an
+// unbroken line: one cell per step along the longer axis, each cell within
+// half a cell of the straight line, each next to the one before.
+void TestScreen730Edit::FastStrokeJoinsCells() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(bool, erase);
     TEditorFixture f;
-    Press(&f.Editor, f.Centre(0, 0));
-    Move(&f.Editor, f.Centre(6, 4));
-    QCOMPARE(OnCount(f.Screen), 2);
-    QVERIFY(f.Screen.GetPixel(6, 4));
+    if (erase)
+        for (int x = 0; x < 128; ++x)
+            for (int y = 0; y < 64; ++y)
+                f.Screen.SetPixel(x, y, true);
+    Press(&f.Editor, f.Centre(from.x(), from.y()));
+    Move(&f.Editor, f.Centre(to.x(), to.y()));
+    const int dx = to.x() - from.x();
+    const int dy = to.y() - from.y();
+    const int steps = qMax(qAbs(dx), qAbs(dy));
+    QCOMPARE(f.Changes.size(), steps + 1);
+    QCOMPARE(f.Changes.first(), from);
+    QCOMPARE(f.Changes.last(), to);
+    for (int i = 1; i < f.Changes.size(); ++i) {
+        const QPoint step = f.Changes[i] - f.Changes[i - 1];
+        QVERIFY(qMax(qAbs(step.x()), qAbs(step.y())) == 1);
+    }
+    for (const QPoint& cell : f.Changes) {
+        QCOMPARE(f.Screen.GetPixel(cell.x(), cell.y()), !erase);
+        // Distance from the line through the two cell centres, in cells.
+        const double off = std::abs(double(dy) * (cell.x() - from.x()) - double(dx) * (cell.y() - from.y())) /
+                           double(steps);
+        QVERIFY2(off <= 0.5 + 1e-9, qPrintable(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y())));
+    }
+    QCOMPARE(OnCount(f.Screen), erase ? 128 * 64 - (steps + 1) : steps + 1);
+}
+
+void TestScreen730Edit::JoinedCellsAreRepainted() {
+    TEditorFixture f;
+    f.Editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.Editor));
+    QCoreApplication::processEvents();
+    TPaintSpy spy;
+    f.Editor.installEventFilter(&spy);
+    Press(&f.Editor, f.Centre(10, 10));
+    Move(&f.Editor, f.Centre(18, 14));
+    QTRY_VERIFY(!spy.Regions.isEmpty());
+    QRegion painted;
+    for (const QRegion& region : spy.Regions)
+        painted += region;
+    for (const QPoint& cell : f.Changes)
+        QVERIFY(QRegion(f.Editor.Renderer().CellRect(cell.x(), cell.y())).subtracted(painted).isEmpty());
+    // Only around the stroke, never the whole picture.
+    QVERIFY(painted.boundingRect().width() < f.Editor.width() / 4);
 }
 
 void TestScreen730Edit::ReleaseEndsTheStroke() {

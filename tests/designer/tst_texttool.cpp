@@ -61,6 +61,8 @@ private slots:
     void TextDialog();
     void PreferredFont_data();
     void PreferredFont();
+    void FamilyNames_data();
+    void FamilyNames();
     void TextDialogKeys();
     void ShownLinesAreTheBoxLines_data();
     void ShownLinesAreTheBoxLines();
@@ -118,6 +120,10 @@ void TestTextTool::TextDialog() {
     for (int i = 1; i < fonts.size(); ++i)
         QVERIFY(QString::compare(fonts[i - 1], fonts[i], Qt::CaseInsensitive) <= 0);
     QVERIFY(!text->ComboBoxFont->isEditable());
+    // Each family once, by its plain name.
+    QCOMPARE(QSet<QString>(fonts.begin(), fonts.end()).size(), fonts.size());
+    for (const QString& font : fonts)
+        QVERIFY2(!font.endsWith(QLatin1Char(']')), qPrintable(font));
     // No "Arial" is installed here: nothing selected, the default font used.
     QVERIFY(!fonts.contains(QStringLiteral("Arial"), Qt::CaseInsensitive));
     QCOMPARE(text->ComboBoxFont->currentIndex(), -1);
@@ -151,6 +157,26 @@ void TestTextTool::PreferredFont() {
     QFETCH(QStringList, fonts);
     QFETCH(int, selected);
     QCOMPARE(TFormText::PreferredFontIndex(fonts), selected);
+}
+
+void TestTextTool::FamilyNames_data() {
+    QTest::addColumn<QStringList>("families");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("foundries of one family")
+        << QStringList{"C059 [UKWN]", "C059 [urw]", "Bitstream Charter"} << QStringList{"Bitstream Charter", "C059"};
+    QTest::newRow("plain names kept, case ignored in sorting")
+        << QStringList{"liberation Serif", "DejaVu Sans", "Liberation Sans"}
+        << QStringList{"DejaVu Sans", "Liberation Sans", "liberation Serif"};
+    QTest::newRow("a foundry variant beside the plain family")
+        << QStringList{"Nimbus Sans", "Nimbus Sans [urw]"} << QStringList{"Nimbus Sans"};
+    QTest::newRow("Arial by two foundries") << QStringList{"Arial [urw]", "Arial [Monotype]"} << QStringList{"Arial"};
+    QTest::newRow("brackets inside a name stay") << QStringList{"Odd [x] Name"} << QStringList{"Odd [x] Name"};
+}
+
+void TestTextTool::FamilyNames() {
+    QFETCH(QStringList, families);
+    QFETCH(QStringList, names);
+    QCOMPARE(TFormText::FamilyNames(families), names);
 }
 
 void TestTextTool::TextDialogKeys() {

@@ -29,6 +29,8 @@
 #include <QSerialPort>
 #include <QTimer>
 
+using TRoute = QList<int>;
+
 namespace {
 
 // The emulator's identification field 4 in these tests, and the first page
@@ -83,6 +85,8 @@ class TestTransfer : public QObject {
     void uploadLandsInFlash();
     void gaugeTypeIsChecked_data();
     void gaugeTypeIsChecked();
+    void changeGaugeTypeAfterMismatch_data();
+    void changeGaugeTypeAfterMismatch();
     void gaugeErrorsShowPage13_data();
     void gaugeErrorsShowPage13();
     void oversizedScreenShowsErrorBox();
@@ -236,7 +240,11 @@ void TestTransfer::uploadLandsInFlash() {
         WalkExistingSetup(setupFile);
     }
     GoToTransfer();
-    // The pages are read back before the complete page: the page says so.
+    // The status line says what happens while the page waits.
+    QCOMPARE(F->Form->LabelTransferStatus->text(),
+             QStringLiteral("Looking for the gauge on %1\u2026").arg(gauge->PortPath()));
+    QVERIFY(F->Form->LabelTransferStatus->isVisible());
+    // The pages are read back before the complete page: the status line says so.
     bool sawVerifying = false;
     QVERIFY2(RunEventsUntil(
                  [&] {
@@ -280,21 +288,26 @@ void TestTransfer::uploadLandsInFlash() {
 void TestTransfer::gaugeTypeIsChecked_data() {
     QTest::addColumn<bool>("gauge807");
     QTest::addColumn<QString>("model");
-    QTest::newRow("807 chosen, 730 connected") << true << "730";
-    QTest::newRow("128x64 chosen, 807 connected") << false << "807";
-    QTest::newRow("unknown model") << false << "999";
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("807 chosen, 730 connected")
+        << true << "730" << "The gauge is a 730; this setup is for the 807.";
+    QTest::newRow("128x64 chosen, 807 connected")
+        << false << "807" << "The gauge is a 807; this setup is for the 730 family.";
+    QTest::newRow("unknown model") << false << "999" << "The gauge is a 999; this setup is for the 730 family.";
 }
 
 void TestTransfer::gaugeTypeIsChecked() {
     QFETCH(bool, gauge807);
     QFETCH(QString, model);
+    QFETCH(QString, detail);
+    const QString message = QStringLiteral("Invalid Gauge Type\n") + detail;
     const auto gauge = StartGauge({"--model", model, "--no-wire-time"});
     const QString setupFile = F->File(QStringLiteral("setup.gsu"));
     ::SaveSetupFile(setupFile, true, gauge807 ? 1 : 0, Pattern(gauge807 ? 128 : 64));
     WalkExistingSetup(setupFile);
     GoToTransfer();
     QVERIFY(WaitForPage(13));
-    QCOMPARE(F->Form->MemoError->toPlainText(), QStringLiteral("Invalid Gauge Type"));
+    QCOMPARE(F->Form->MemoError->toPlainText(), message);
     QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
     QVERIFY(PortFree(gauge->PortPath()));
 
@@ -303,9 +316,61 @@ void TestTransfer::gaugeTypeIsChecked() {
     QCOMPARE(F->Page(), 12);
     QVERIFY(F->Form->TessolinTransfer->LinkOpen());
     QVERIFY(WaitForPage(13));
-    QCOMPARE(F->Form->MemoError->toPlainText(), QStringLiteral("Invalid Gauge Type"));
+    QCOMPARE(F->Form->MemoError->toPlainText(), message);
     F->Next();
     QCOMPARE(F->Page(), 14);
+}
+
+void TestTransfer::changeGaugeTypeAfterMismatch_data() {
+    QTest::addColumn<bool>("newSetup");
+    QTest::newRow("new setup: back to the gauge type") << true;
+    QTest::newRow("existing setup: back to the setup file") << false;
+}
+
+// The wrong gauge type is changed from the error page and the same run
+// then uploads: no restart of the wizard.
+void TestTransfer::changeGaugeTypeAfterMismatch() {
+    QFETCH(bool, newSetup);
+    const QString flash = F->File(QStringLiteral("flash.bin"));
+    const auto gauge = StartGauge({"--no-wire-time", "--flash", flash});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    if (newSetup) {
+        WalkNewSetup(true, setupFile);
+    } else {
+        ::SaveSetupFile(setupFile, true, 1, Pattern(128));
+        WalkExistingSetup(setupFile);
+    }
+    GoToTransfer();
+    QVERIFY(WaitForPage(13));
+    QVERIFY(F->Form->MemoError->toPlainText().startsWith(QStringLiteral("Invalid Gauge Type")));
+    F->Click(QStringLiteral("ButtonChangeGaugeType"));
+    if (newSetup) {
+        QCOMPARE(F->Page(), 3);
+        F->Check(QStringLiteral("RadioButton730961"));
+        const TRoute route{5, 6, 7, 8, 9, 10};
+        TRoute seen;
+        F->Dialogs.Answers = {QMessageBox::Yes}; // overwrite the setup saved on the first walk
+        while (seen.size() < route.size()) {
+            F->Next();
+            seen.append(F->Page());
+        }
+        QCOMPARE(seen, route);
+    } else {
+        QCOMPARE(F->Page(), 4);
+        ::SaveSetupFile(setupFile, true, 0, Pattern(64));
+        F->Next();
+        QCOMPARE(F->Page(), 10);
+    }
+    F->Next();
+    QCOMPARE(F->Page(), 11);
+    F->Next();
+    QVERIFY2(WaitForPage(14), qPrintable(F->Form->MemoError->toPlainText()));
+    bool savedEnabled = false;
+    int savedType = -1;
+    TScreen730 saved;
+    ::LoadSetupFile(setupFile, savedEnabled, savedType, saved);
+    QCOMPARE(savedType, 0);
+    QCOMPARE(ReadFlash(flash, FirstPage(false), 1027), ExpectedPayload(true, saved));
 }
 
 void TestTransfer::gaugeErrorsShowPage13_data() {
@@ -443,13 +508,21 @@ void TestTransfer::busyPortKeepsTheWizardUsable() {
              qPrintable(FComSelectFailures.first()));
     QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
     QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Back | TWizardButton::Cancel));
+    // One message: no bar and no "Please wait" for a search that never started.
+    auto* pleaseWait = F->Widget<QLabel>(QStringLiteral("LabelTransfering"));
     QVERIFY(F->Form->LabelTransferStatus->isVisible());
+    QVERIFY(F->Form->LabelTransferStatus->text().startsWith(QStringLiteral("No port was opened.")));
+    QVERIFY(!F->Form->ProgressBarTransfer->isVisible());
+    QVERIFY(!pleaseWait->isVisible());
 
     busy.reset();
     F->Back();
     QCOMPARE(F->Page(), 11);
     F->Next();
-    QVERIFY(!F->Form->LabelTransferStatus->isVisible());
+    QVERIFY(pleaseWait->isVisible());
+    QVERIFY(F->Form->ProgressBarTransfer->isVisible());
+    QCOMPARE(F->Form->LabelTransferStatus->text(),
+             QStringLiteral("Looking for the gauge on %1\u2026").arg(gauge->PortPath()));
     QVERIFY(WaitForPage(14));
 }
 
@@ -522,6 +595,7 @@ void TestTransfer::cancelOrCloseDuringUpload() {
     QProgressBar* bar = F->Form->ProgressBarTransfer;
     QVERIFY(RunEventsUntil([&] { return bar->maximum() == 7 && bar->value() >= 1; }, 30000));
     QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Cancel));
+    QCOMPARE(F->Form->LabelTransferStatus->text(), QStringLiteral("Found a 807 (firmware 207), uploading\u2026"));
     if (closeBox) {
         F->Form->close();
     } else {

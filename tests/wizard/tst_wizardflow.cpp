@@ -4,11 +4,14 @@
 #include "SetupFile.h"
 #include "UnitComPorts.h"
 #include "UnitFormLicense.h"
+#include "TOpenPictureDialog.h"
+#include "TPaintBox.h"
 #include "UnitScreen730.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -48,6 +51,14 @@ private slots:
     void settingsRestoredAtStart();
     void settingsStoredAfterConversion();
     void welcomeCaptionAndWindow();
+    void enterAndEscape_data();
+    void enterAndEscape();
+    void defaultButtonFollowsThePage();
+    void termsLinkByKeyboard();
+    void previewRebuiltOnSwitchAndGaugeChange();
+    void errorPageLeadsBackToTheGaugeType_data();
+    void errorPageLeadsBackToTheGaugeType();
+    void licenseOpensOnOk();
 
 private:
     void WritePicture(const QString& fileName, QColor color);
@@ -399,6 +410,10 @@ void TestWizardFlow::browseDialogsFillBoxes() {
         QCOMPARE(F->Widget<QLineEdit>(c.edit)->text(), QStringLiteral("/chosen/file"));
         QCOMPARE(F->Dialogs.FileDialogTitles.last(), QString(c.title));
     }
+    // The import lists every picture the loader takes, not only the classic three.
+    QCOMPARE(F->Dialogs.FileDialogFilters.at(3), TOpenPictureDialog::ValidGraphicsFilter());
+    for (const char* pattern : {"*.png", "*.jpg", "*.jpeg", "*.ico"})
+        QVERIFY2(F->Dialogs.FileDialogFilters.at(3).section(";;", 0, 0).contains(pattern), pattern);
 }
 
 void TestWizardFlow::hyperlinkOpensLicense() {
@@ -533,6 +548,181 @@ void TestWizardFlow::welcomeCaptionAndWindow() {
     QVERIFY(F->Widget<QPushButton>("ButtonHelp")->isVisible());
     F->Click("ButtonHelp");
     QCOMPARE(F->Page(), 3);
+}
+
+void TestWizardFlow::enterAndEscape_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("focus"); // the control that has the focus, "" for the page's own choice
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expectedPage");
+    QTest::addColumn<bool>("asked"); // "Exit Software?" asked (and answered No)
+    QTest::newRow("Enter on the welcome page") << 1 << "" << int(Qt::Key_Return) << 2 << false;
+    QTest::newRow("Enter on an option") << 2 << "RadioButtonImportWelcomeScreen" << int(Qt::Key_Return) << 3 << false;
+    QTest::newRow("keypad Enter") << 3 << "" << int(Qt::Key_Enter) << 5 << false;
+    QTest::newRow("Enter in the picture's file name box")
+        << 6 << "EditFilenameImport" << int(Qt::Key_Return) << 7 << false;
+    QTest::newRow("Enter on a focused Back presses Back") << 5 << "ButtonBack" << int(Qt::Key_Return) << 3 << false;
+    QTest::newRow("Esc asks before cancelling") << 5 << "RadioButtonWelcomeImport" << int(Qt::Key_Escape) << 5 << true;
+    QTest::newRow("Esc in a file name box") << 6 << "EditFilenameImport" << int(Qt::Key_Escape) << 6 << true;
+}
+
+void TestWizardFlow::enterAndEscape() {
+    QFETCH(int, page);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, expectedPage);
+    QFETCH(bool, asked);
+    WritePicture(F->File("picture.png"), Qt::black);
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeImport");
+    F->Widget<QLineEdit>("EditFilenameImport")->setText(F->File("picture.png"));
+    WalkTo(page);
+    if (!focus.isEmpty())
+        F->Widget<QWidget>(focus)->setFocus();
+    QWidget* target = F->Form->focusWidget();
+    QVERIFY(target);
+    F->Dialogs.Answers = {QMessageBox::No};
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(F->Page(), expectedPage);
+    QCOMPARE(F->Dialogs.Messages.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(F->Dialogs.Messages[0].Text, QStringLiteral("Exit Software?"));
+    QVERIFY(F->Form->isVisible());
+}
+
+void TestWizardFlow::defaultButtonFollowsThePage() {
+    F->Create();
+    auto* next = F->Widget<QPushButton>("ButtonNext");
+    auto* finish = F->Widget<QPushButton>("ButtonFinish");
+    QVERIFY(next->isDefault());
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeDisabled");
+    F->Check("RadioButtonNoSave");
+    F->Check("RadioButtonNoTransfer");
+    WalkTo(14);
+    QVERIFY(finish->isVisible() && finish->isDefault());
+    // Enter on the last page is Finish: the wizard closes.
+    QTest::keyClick(F->Form->focusWidget(), Qt::Key_Return);
+    QVERIFY(!F->Form->isVisible());
+}
+
+void TestWizardFlow::termsLinkByKeyboard() {
+    F->Create();
+    TFormLicense license;
+    F->Form->FormLicense = &license;
+    F->Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F->Form.get()));
+    F->Form->KWizardWelcomeScreen->SetActivePage(F->Form->PageNumber(10));
+    auto* view = F->Widget<QTextBrowser>("IpHtmlPanelMain");
+    auto* accept = F->Widget<QRadioButton>("RadioButtonYesTransfer");
+    // From the options, Shift+Tab walks back into the terms view...
+    accept->setFocus();
+    for (int guard = 0; guard < 10 && QApplication::focusWidget() != view; ++guard)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), view);
+    // ...and Tab from the start of the view reaches its link.
+    view->moveCursor(QTextCursor::Start);
+    QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view);
+    QVERIFY(view->textCursor().hasSelection());
+    QVERIFY(view->textCursor().charFormat().isAnchor());
+    bool shown = false;
+    QTimer::singleShot(0, &license, [&] {
+        shown = license.isVisible();
+        license.accept();
+    });
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(shown);
+    QCOMPARE(F->Page(), 10); // Enter on the link is not Next
+}
+
+void TestWizardFlow::previewRebuiltOnSwitchAndGaugeChange() {
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButton730961");
+    WalkTo(3);
+    // Records the LCD height of each preview the side panel paints.
+    auto* box = F->Widget<TPaintBox>("PaintBoxScreens");
+    const auto paint = box->OnPaint;
+    QList<int> painted;
+    box->OnPaint = [&](QPainter& canvas) {
+        paint(canvas);
+        const QImage shown = F->Form->ComposeScreens();
+        int height = 0;
+        while (33 + height < shown.height() && shown.pixel(29 + 64, 33 + height) != qRgb(255, 255, 255))
+            ++height;
+        painted.append(height);
+    };
+    QCoreApplication::processEvents();
+    painted.clear();
+    F->Check("RadioButton807");
+    QTRY_COMPARE(painted.value(painted.size() - 1), 128);
+    painted.clear();
+    F->Next();
+    QCOMPARE(F->Page(), 5);
+    QTRY_COMPARE(painted.value(painted.size() - 1), 128);
+    F->Back();
+    painted.clear();
+    F->Check("RadioButton730961");
+    QTRY_COMPARE(painted.value(painted.size() - 1), 64);
+}
+
+void TestWizardFlow::errorPageLeadsBackToTheGaugeType_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<TRoute>("route"); // from the error page's button up to the port page
+    QTest::newRow("new setup") << false << "Change gauge type" << TRoute{3, 5, 8, 10, 11};
+    QTest::newRow("existing setup") << true << "Choose another setup" << TRoute{4, 10, 11};
+}
+
+void TestWizardFlow::errorPageLeadsBackToTheGaugeType() {
+    QFETCH(bool, existing);
+    QFETCH(QString, caption);
+    QFETCH(TRoute, route);
+    WriteSetup(F->File("old.gsu"), true, 0);
+    F->Create();
+    F->Widget<QLineEdit>("EditFilenameOpen")->setText(F->File("old.gsu"));
+    F->Check(existing ? "RadioButtonSelectWelcomeScreen" : "RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeDisabled");
+    F->Check("RadioButtonNoSave");
+    F->Check("RadioButtonYesTransfer");
+    WalkTo(11);
+    // As a failed transfer leaves it.
+    F->Form->KWizardWelcomeScreen->SetActivePage(F->Form->PageNumber(13));
+    QCOMPARE(F->Page(), 13);
+    auto* change = F->Widget<QPushButton>("ButtonChangeGaugeType");
+    QVERIFY(change->isVisible());
+    QCOMPARE(change->text(), caption);
+    F->Click("ButtonChangeGaugeType");
+    TRoute seen{F->Page()};
+    while (seen.size() < 8 && F->Page() != 11) {
+        F->Next();
+        seen.append(F->Page());
+    }
+    QCOMPARE(seen, route);
+    QVERIFY(F->Dialogs.Messages.isEmpty());
+    // Back from where the change led walks home as usual.
+    F->Form->KWizardWelcomeScreen->SetActivePage(F->Form->PageNumber(route.first()));
+    F->Back();
+    QCOMPARE(F->Page(), 2);
+}
+
+void TestWizardFlow::licenseOpensOnOk() {
+    TFormLicense license;
+    auto* ok = license.findChild<QPushButton*>("ButtonOK");
+    auto* text = license.findChild<QPlainTextEdit*>("MemoLicense");
+    QVERIFY(ok && text);
+    for (int opening = 0; opening < 2; ++opening) {
+        QWidget* focused = nullptr;
+        QTimer::singleShot(0, &license, [&] {
+            focused = license.focusWidget();
+            text->setFocus(); // left on the text box...
+            QTest::keyClick(ok, Qt::Key_Return);
+        });
+        QCOMPARE(license.exec(), int(QDialog::Accepted));
+        QCOMPARE(focused, ok); // ...the next opening starts on OK again
+    }
 }
 
 QTEST_MAIN(TestWizardFlow)

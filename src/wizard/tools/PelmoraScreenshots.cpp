@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     license.show();
     shooter.Save(license.grab().toImage(), QStringLiteral("FormLicense.png"));
     TOpenPictureDialog browse(&form, QStringLiteral("Import Graphic"), work.path(),
-                              QStringLiteral("All Valid Graphics (*.bmp *.wmf *.emf *.png)"));
+                              TOpenPictureDialog::ValidGraphicsFilter());
     browse.show();
     browse.selectFile(picture);
     emit browse.currentChanged(picture);
