@@ -9,9 +9,9 @@ set(PELMORA_LAYER_RULES
     "link QT Core SerialPort LIBS core"
     # The setup file carries a TScreen730, hence Gui by way of screen.
     "pelmora_setup QT Core Gui LIBS core screen"
-    "uikit QT Core Gui Widgets LIBS core screen"
-    "wizard QT Core Gui Widgets SerialPort LIBS core screen link pelmora_setup uikit"
-    "designer QT Core Gui Widgets Svg LIBS core screen uikit"
+    "uikit QT Core Gui Widgets Concurrent LIBS core screen"
+    "wizard QT Core Gui Widgets Concurrent SerialPort LIBS core screen link pelmora_setup uikit"
+    "designer QT Core Gui Widgets Concurrent Svg LIBS core screen uikit"
     "pelmora-cli QT Core Gui SerialPort LIBS core screen link pelmora_setup"
     "gauge-emulator QT Core LIBS core"
 )

@@ -9,6 +9,7 @@
 #include "TDialogs.h"
 #include "TOpenPictureDialog.h"
 #include "TPicture.h"
+#include "BackgroundWork.h"
 #include "UnitDither.h"
 #include "UnitFormAbout.h"
 #include "UnitFormScaling.h"
@@ -231,14 +232,19 @@ void TFormMain::ActionImportGraphicExecute() {
                                             TOpenPictureDialog::ValidGraphicsFilter());
     if (fileName.isEmpty())
         return;
-    const TPicture picture = TPicture::LoadFromFile(fileName);
+    TPicture picture;
+    BackgroundWork::Run(this, QStringLiteral("Loading the picture..."),
+                        [&picture, &fileName] { picture = TPicture::LoadFromFile(fileName); });
     if (RunModal(*FFormScalingMethod) != QDialog::Accepted) {
         Repaint();
         return;
     }
     TScreen730 converted;
     converted.SetSize(FScreenWidth, FScreenHeight);
-    ConvertPicture(picture, FScreenWidth, FScreenHeight, FFormScalingMethod->KeepAspect(), converted);
+    const bool keepAspect = FFormScalingMethod->KeepAspect();
+    BackgroundWork::Run(this, QStringLiteral("Converting the picture..."), [&, keepAspect] {
+        ConvertPicture(picture, FScreenWidth, FScreenHeight, keepAspect, converted);
+    });
     AddUndo();
     FScreen->Bitmap() = converted.Bitmap();
     FScreen->Modified = true;

@@ -1,6 +1,7 @@
 #include "TMetafile.h"
 
 #include "TAppError.h"
+#include "TOperationCancelled.h"
 #include "metafile/TEmfPlayer.h"
 #include "metafile/TMetaDC.h"
 #include "metafile/TWmfPlayer.h"
@@ -42,11 +43,15 @@ TMetafile::~TMetafile() = default;
 TMetafile::TMetafile(TMetafile&&) noexcept = default;
 TMetafile& TMetafile::operator=(TMetafile&&) noexcept = default;
 
-TMetafile TMetafile::Load(const QByteArray& bytes) {
+TMetafile TMetafile::Load(const QByteArray& bytes, const QString& extension) {
     TMetafile metafile;
     TData& d = *metafile.FData;
     d.Bytes = bytes;
     try {
+        // A file too short or too damaged to tell is judged by its name.
+        const bool emfByName = extension.compare(QLatin1String("emf"), Qt::CaseInsensitive) == 0;
+        if (emfByName && !IsEmf(bytes) && !TWmfPlayer::IsWmf(bytes))
+            TEmfPlayer::ReadHeader(bytes);
         if (IsEmf(bytes)) {
             d.Emf = true;
             const TEmfPlayer::THeader header = TEmfPlayer::ReadHeader(bytes);
@@ -78,6 +83,8 @@ TMetafile TMetafile::Load(const QByteArray& bytes) {
                 d.Height = Pixels(d.Frame.height());
             }
         }
+    } catch (const TOperationCancelled&) {
+        throw;
     } catch (const TAppError& error) {
         throw TAppError(QStringLiteral("The file is not a valid metafile: %1").arg(error.Message()));
     }
@@ -101,6 +108,8 @@ void TMetafile::Play(QPainter& painter, const QRect& target) const {
             TMetaDC dc(&painter, FrameToTarget(device, target), d.DeviceMm);
             TWmfPlayer(d.Bytes, dc, d.Frame).Play();
         }
+    } catch (const TOperationCancelled&) {
+        throw;
     } catch (const TAppError&) {
         // Load has played every record once; nothing new can fail here.
     }

@@ -19,8 +19,10 @@ public:
     TMetafile& operator=(TMetafile&&) noexcept;
 
     // Parses and checks the whole file; throws TAppError with the reason for a
-    // damaged or unsupported file. Never reads past bytes.
-    static TMetafile Load(const QByteArray& bytes);
+    // damaged, cut-short, unsupported or too demanding file (see
+    // TMetaBudget). Never reads past bytes. extension ("wmf" or "emf") names
+    // the format expected when the contents are neither.
+    static TMetafile Load(const QByteArray& bytes, const QString& extension = QString());
 
     // Size in pixels as the picture loader reports it (96 dpi).
     int Width() const;

@@ -2,7 +2,9 @@
 
 #include "TAppError.h"
 #include "RasterCheck.h"
+#include "TDecoderMessages.h"
 #include "TMetafile.h"
+#include "TOperationCancelled.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -67,7 +69,13 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
     if (size.isValid())
         CheckPixelCount(size, extension);
     QImage image;
-    if (!reader.read(&image) || image.isNull())
+    const TDecoderMessages messages;
+    const bool read = reader.read(&image) && !image.isNull();
+    // libjpeg reports data that runs out only as a warning and fills the
+    // rest with grey.
+    if (messages.Contains(QStringLiteral("premature end")))
+        throw TAppError(QStringLiteral("Damaged %1 picture (the file is cut short)").arg(extension));
+    if (!read)
         throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, reader.errorString()));
     CheckPixelCount(image.size(), extension);
     return image;
@@ -76,21 +84,54 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
 // Reads only what the check needs, so a large file is not held in memory
 // beside the picture it decodes to; leaves the device at its start.
 void CheckIntegrity(QIODevice& device, const QString& extension) {
+    const QByteArray format = RasterFormatFor(extension);
+    QByteArray bytes;
     try {
-        if (extension == QLatin1String("bmp"))
-            RasterCheck::CheckBmpLength(device.peek(RasterCheck::BmpHeaderBytes), device.size());
-        else if (extension == QLatin1String("png"))
-            RasterCheck::CheckPngChunks(device.readAll());
+        if (format == "bmp") {
+            const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
+            RasterCheck::CheckBmpLength(header, device.size());
+            if (RasterCheck::IsBmpRle(header))
+                RasterCheck::CheckBmpRle(device.readAll());
+        } else if (format == "png") {
+            bytes = device.readAll();
+            RasterCheck::CheckPngChunks(bytes);
+        } else if (format == "jpeg") {
+            RasterCheck::CheckJpegEnd(device.readAll());
+        } else if (format == "ico") {
+            // libpng would print its complaints about an icon's PNG image.
+            for (const QByteArray& png : RasterCheck::IcoPngImages(device.readAll())) {
+                RasterCheck::CheckPngChunks(png);
+                const QSize size = RasterCheck::PngSize(png);
+                if (size.isValid())
+                    CheckPixelCount(size, extension);
+                RasterCheck::CheckPngDecodes(png);
+            }
+        }
+    } catch (const TOperationCancelled&) {
+        throw;
     } catch (const TAppError& error) {
         throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
+    }
+    if (format == "png") {
+        // Too large a picture is refused before anything is decoded.
+        const QSize size = RasterCheck::PngSize(bytes);
+        if (size.isValid())
+            CheckPixelCount(size, extension);
+        try {
+            RasterCheck::CheckPngDecodes(bytes);
+        } catch (const TOperationCancelled&) {
+            throw;
+        } catch (const TAppError& error) {
+            throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
+        }
     }
     device.seek(0);
 }
 
-TMetafile LoadMetafile(const QByteArray& bytes) {
+TMetafile LoadMetafile(const QByteArray& bytes, const QString& extension) {
     if (bytes.size() > MaxMetafileBytes)
         throw TAppError(QStringLiteral("The metafile is too large (%1 bytes)").arg(bytes.size()));
-    return TMetafile::Load(bytes);
+    return TMetafile::Load(bytes, extension);
 }
 
 // The source column (or row) whose centre is nearest to the centre of
@@ -172,7 +213,7 @@ TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extensi
     const QString format = CheckedExtension(extension);
     TPicture picture;
     if (IsMetafileExtension(format)) {
-        picture.FMetafile = std::make_unique<TMetafile>(LoadMetafile(bytes));
+        picture.FMetafile = std::make_unique<TMetafile>(LoadMetafile(bytes, format));
         return picture;
     }
     QByteArray shared(bytes);
@@ -200,6 +241,8 @@ TPicture TPicture::LoadFromFile(const QString& fileName) {
         // Decoded straight from the file: memory stays at one decoded picture.
         CheckIntegrity(file, format);
         return FromImage(DecodeRaster(file, format));
+    } catch (const TOperationCancelled&) {
+        throw;
     } catch (const TAppError& error) {
         throw TAppError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(fileName, error.Message()));
     }

@@ -1,6 +1,7 @@
 #include "UnitDither.h"
 
 #include "TAppError.h"
+#include "TCancelScope.h"
 #include "TPicture.h"
 #include "UnitScreen730.h"
 
@@ -94,6 +95,8 @@ public:
     void Run() {
         const int height = FDither.Source.height();
         for (int y = 0; y < height; ++y) {
+            // A designer screen may be large; a cancelled load stops here.
+            TCancelScope::ThrowIfCancelled();
             const bool leftToRight = y % 2 == 0;
             if (leftToRight)
                 for (int x = 0; x < FWidth; ++x)
@@ -184,6 +187,7 @@ void ConvertPicture(const TPicture& picture, int width, int height, bool keepAsp
         throw TAppError(QStringLiteral("Not enough memory for a %1x%2 screen").arg(width).arg(height));
     dither.Source.fill(Qt::white);
     picture.StretchDraw(dither.Source, target);
+    TCancelScope::ThrowIfCancelled();
     dither.Dither(1);
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)

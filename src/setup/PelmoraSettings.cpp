@@ -1,54 +1,69 @@
 #include "PelmoraSettings.h"
 
+#include "TIniGroupFile.h"
+
+#include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
 namespace {
 
+// Where QSettings("Ostrevan", "Pelmora") keeps its INI file, including a
+// folder set with QSettings::setPath. QSettings reads its files the moment
+// it is constructed (a FIFO there would hang the program), so the folder is
+// asked of a probe under a name nobody uses.
+QString SettingsFileName() {
+    static const QString probeOrganization = QStringLiteral(".pelmora-settings-probe");
+    const QSettings probe(QSettings::NativeFormat, QSettings::UserScope, probeOrganization,
+                          QStringLiteral("probe"));
+    const QString probeFile = probe.fileName();
+    const QString folder = probeFile.left(probeFile.lastIndexOf(probeOrganization));
+    return folder + QStringLiteral("Ostrevan/Pelmora.conf");
+}
+
+// Our group of the settings file, opened afresh for every operation. A file
+// we must not touch is reported once per run, in one line.
 class TSettingsGroup {
 public:
-    TSettingsGroup() : FSettings(QStringLiteral("Ostrevan"), QStringLiteral("Pelmora")) {
-        FSettings.beginGroup(QStringLiteral("Settings"));
+    TSettingsGroup() : FFile(SettingsFileName(), QStringLiteral("Settings")) {
+        static QSet<QString> reported;
+        if (!FFile.Usable() && !reported.contains(FFile.Warning())) {
+            reported.insert(FFile.Warning());
+            qWarning("Pelmora: %s", qPrintable(FFile.Warning()));
+        }
     }
-    QSettings& operator*() { return FSettings; }
-    QSettings* operator->() { return &FSettings; }
+    TIniGroupFile& operator*() { return FFile; }
+    TIniGroupFile* operator->() { return &FFile; }
 
 private:
-    QSettings FSettings;
+    TIniGroupFile FFile;
 };
 
-bool IsStringValue(const QVariant& value) { return value.typeId() == QMetaType::QString; }
-
-// Every read and write goes through one opened store, so Load and Save
-// open the file once and write it once for all nine values.
-int ReadIntegerFrom(QSettings& settings, const QString& name, int defaultValue) {
-    const QVariant value = settings.value(name);
-    if (!value.isValid())
+// In the INI file every value is text: Booleans as "1" or "0", integers in
+// decimal, so a number and a string holding it look the same.
+int ReadIntegerFrom(const TIniGroupFile& settings, const QString& name, int defaultValue) {
+    const std::optional<QString> value = settings.Value(name);
+    if (!value)
         return defaultValue;
     bool ok = false;
-    // The INI store hands every value back as text after a restart.
-    const int number = IsStringValue(value) ? value.toString().trimmed().toInt(&ok, 10)
-                                            : value.toInt(&ok);
+    const int number = value->trimmed().toInt(&ok, 10);
     return ok ? number : defaultValue;
 }
 
-bool ReadBoolFrom(QSettings& settings, const QString& name, bool defaultValue) {
+bool ReadBoolFrom(const TIniGroupFile& settings, const QString& name, bool defaultValue) {
     return ReadIntegerFrom(settings, name, defaultValue ? 1 : 0) != 0;
 }
 
-QString ReadStringFrom(QSettings& settings, const QString& name, const QString& defaultValue = QString()) {
-    const QVariant value = settings.value(name);
-    return value.isValid() ? value.toString() : defaultValue;
+QString ReadStringFrom(const TIniGroupFile& settings, const QString& name, const QString& defaultValue = QString()) {
+    return settings.Value(name).value_or(defaultValue);
 }
 
-void WriteIntegerTo(QSettings& settings, const QString& name, int value) {
-    if (IsStringValue(settings.value(name)))
-        settings.setValue(name, QString::number(value));
-    else
-        settings.setValue(name, value);
+void WriteIntegerTo(TIniGroupFile& settings, const QString& name, int value) {
+    settings.SetValue(name, QString::number(value));
 }
 
-void WriteBoolTo(QSettings& settings, const QString& name, bool value) {
-    settings.setValue(name, value ? QStringLiteral("1") : QStringLiteral("0"));
+void WriteBoolTo(TIniGroupFile& settings, const QString& name, bool value) {
+    settings.SetValue(name, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace
@@ -73,23 +88,26 @@ QString ReadString(const QString& name, const QString& defaultValue) {
 void WriteBool(const QString& name, bool value) {
     TSettingsGroup settings;
     WriteBoolTo(*settings, name, value);
+    settings->Save();
 }
 
 void WriteInteger(const QString& name, int value) {
     TSettingsGroup settings;
     WriteIntegerTo(*settings, name, value);
+    settings->Save();
 }
 
 void WriteString(const QString& name, const QString& value) {
     TSettingsGroup settings;
-    settings->setValue(name, value);
+    settings->SetValue(name, value);
+    settings->Save();
 }
 
 } // namespace PelmoraSettings
 
 TRememberedSettings TRememberedSettings::Load() {
     TSettingsGroup store;
-    QSettings& settings = *store;
+    const TIniGroupFile& settings = *store;
     TRememberedSettings s;
     s.OpenExisting = ReadBoolFrom(settings, QStringLiteral("OpenExisting"), false);
     s.FilenameOpen = ReadStringFrom(settings, QStringLiteral("FilenameOpen"));
@@ -105,14 +123,15 @@ TRememberedSettings TRememberedSettings::Load() {
 
 void TRememberedSettings::Save() const {
     TSettingsGroup store;
-    QSettings& settings = *store;
+    TIniGroupFile& settings = *store;
     WriteBoolTo(settings, QStringLiteral("OpenExisting"), OpenExisting);
-    settings.setValue(QStringLiteral("FilenameOpen"), FilenameOpen);
+    settings.SetValue(QStringLiteral("FilenameOpen"), FilenameOpen);
     WriteBoolTo(settings, QStringLiteral("ImportGraphic"), ImportGraphic);
     WriteIntegerTo(settings, QStringLiteral("GaugeType"), GaugeType);
-    settings.setValue(QStringLiteral("FilenameImport"), FilenameImport);
+    settings.SetValue(QStringLiteral("FilenameImport"), FilenameImport);
     WriteBoolTo(settings, QStringLiteral("AspectRatio"), AspectRatio);
     WriteBoolTo(settings, QStringLiteral("SaveSetup"), SaveSetup);
-    settings.setValue(QStringLiteral("FilenameSave"), FilenameSave);
+    settings.SetValue(QStringLiteral("FilenameSave"), FilenameSave);
     WriteBoolTo(settings, QStringLiteral("TransferSetup"), TransferSetup);
+    settings.Save();
 }

@@ -4,7 +4,8 @@
 #include <QVariant>
 
 // The remembered settings: organisation "Ostrevan", application "Pelmora",
-// group "Settings" (the registry on Windows, a per-user INI file elsewhere).
+// group "Settings" of the per-user INI file where QSettings keeps them; only
+// that group is read and written (see TIniGroupFile).
 // The store is opened afresh for every call, so nothing is cached.
 namespace PelmoraSettings {
 

@@ -2,6 +2,7 @@
 
 #include "TAppError.h"
 #include "TDialogs.h"
+#include "TOperationCancelled.h"
 
 #include <QWidget>
 
@@ -9,6 +10,8 @@ bool GuardedCall(QWidget* parent, const std::function<void()>& handler) {
     try {
         handler();
         return true;
+    } catch (const TOperationCancelled&) {
+        // The user asked for it: nothing to report.
     } catch (const std::exception& error) {
         ShowErrorBox(parent ? parent->window() : nullptr, ErrorMessage(error));
     }

@@ -2,9 +2,12 @@
 
 #include "GuardedCall.h"
 #include "TFileDialogSizer.h"
+#include "TCancelScope.h"
 #include "TPicture.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -85,9 +88,39 @@ QImage TOpenPictureDialog::Preview(const QString& fileName, const QSize& size, Q
     return QImage();
 }
 
+TOpenPictureDialog::~TOpenPictureDialog() {
+    if (FPreviewCancel)
+        *FPreviewCancel = true;
+}
+
+namespace {
+struct TPreview {
+    QImage Image;
+    QString Caption;
+};
+} // namespace
+
 void TOpenPictureDialog::ShowPreview(const QString& fileName) {
-    QString caption;
-    const QImage image = Preview(fileName, FPicture->contentsRect().size(), caption);
-    FPicture->setPixmap(QPixmap::fromImage(image));
-    FCaption->setText(caption);
+    if (FPreviewCancel)
+        *FPreviewCancel = true;
+    auto cancel = std::make_shared<std::atomic_bool>(false);
+    FPreviewCancel = cancel;
+    FPicture->clear();
+    FCaption->clear();
+    const QSize size = FPicture->contentsRect().size();
+    auto* watcher = new QFutureWatcher<TPreview>(this);
+    connect(watcher, &QFutureWatcher<TPreview>::finished, this, [this, watcher, cancel] {
+        watcher->deleteLater();
+        if (*cancel)
+            return;
+        const TPreview preview = watcher->result();
+        FPicture->setPixmap(QPixmap::fromImage(preview.Image));
+        FCaption->setText(preview.Caption);
+    });
+    watcher->setFuture(QtConcurrent::run([fileName, size, cancel] {
+        const TCancelScope scope(*cancel);
+        TPreview preview;
+        preview.Image = Preview(fileName, size, preview.Caption);
+        return preview;
+    }));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFileDialog>
+#include <atomic>
+#include <memory>
 
 class QLabel;
 
@@ -10,6 +12,7 @@ class TOpenPictureDialog : public QFileDialog {
     Q_OBJECT
 public:
     TOpenPictureDialog(QWidget* parent, const QString& title, const QString& fileName, const QString& filter);
+    ~TOpenPictureDialog() override;
 
     // The import filter of both programs: "All Valid Graphics" with every
     // extension the picture loader takes (bmp, wmf and emf first), then
@@ -21,7 +24,11 @@ public:
     static QImage Preview(const QString& fileName, const QSize& size, QString& caption);
 
 private:
+    // Drawn off the GUI thread, so a slow picture never holds up the list;
+    // a newer selection cancels the one still drawing.
     void ShowPreview(const QString& fileName);
+
+    std::shared_ptr<std::atomic_bool> FPreviewCancel;
 
     QLabel* FPicture = nullptr;
     QLabel* FCaption = nullptr;

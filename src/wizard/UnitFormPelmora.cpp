@@ -8,6 +8,7 @@
 #include "TOpenPictureDialog.h"
 #include "TPaintBox.h"
 #include "TPicture.h"
+#include "BackgroundWork.h"
 #include "TWizard.h"
 #include "UnitComPorts.h"
 #include "UnitDither.h"
@@ -624,16 +625,55 @@ void TFormPelmora::KWizardInteriorPageImportNextButtonClick(bool& allow) {
 
 void TFormPelmora::KWizardInteriorPageAspectEnterPage() {
     // A picture that cannot be read stops the move here, before page 7 shows.
+    // Loading and converting run as one piece of background work, so a
+    // cancel or a failure in either leaves picture and screen as they were.
     const QString fileName = EditFilenameImport->text();
-    *ImportedPicture = TPicture::LoadFromFile(fileName);
-    RadioButtonMaintainAspectRatioClick();
+    TPicture picture;
+    std::optional<TScreen730> converted;
+    const std::optional<TConversion> conversion = PendingConversion();
+    BackgroundWork::Run(this, QStringLiteral("Loading the picture..."), [&] {
+        picture = TPicture::LoadFromFile(fileName);
+        if (conversion)
+            converted = conversion->Run(picture);
+    });
+    *ImportedPicture = std::move(picture);
+    if (converted)
+        ShowConversion(*converted);
 }
 
 void TFormPelmora::RadioButtonMaintainAspectRatioClick() {
     if (Loading)
         return;
-    ConvertPicture(*ImportedPicture, ScreenWidth(), ScreenHeight(), RadioButtonMaintainAspectRatio->isChecked(),
-                   *WelcomeScreen);
+    const TConversion conversion = *PendingConversion();
+    std::optional<TScreen730> converted;
+    BackgroundWork::Run(this, QStringLiteral("Converting the picture..."),
+                        [&] { converted = conversion.Run(*ImportedPicture); });
+    ShowConversion(*converted);
+}
+
+// Taken from the controls on the GUI thread; the worker then touches no widget.
+std::optional<TFormPelmora::TConversion> TFormPelmora::PendingConversion() const {
+    if (Loading)
+        return std::nullopt;
+    TConversion conversion;
+    conversion.Screen.Assign(*WelcomeScreen);
+    conversion.Width = ScreenWidth();
+    conversion.Height = ScreenHeight();
+    conversion.KeepAspect = RadioButtonMaintainAspectRatio->isChecked();
+    return conversion;
+}
+
+TScreen730 TFormPelmora::TConversion::Run(const TPicture& picture) const {
+    TScreen730 result;
+    result.Assign(Screen);
+    ConvertPicture(picture, Width, Height, KeepAspect, result);
+    return result;
+}
+
+void TFormPelmora::ShowConversion(const TScreen730& converted) {
+    const bool modified = WelcomeScreen->Modified;
+    WelcomeScreen->Assign(converted);
+    WelcomeScreen->Modified = modified;
     PaintScreens();
     SaveSettings();
 }

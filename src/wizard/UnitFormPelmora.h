@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UnitScreen730.h"
 #include "WizardPages.h"
 
 #include <QImage>
@@ -165,6 +166,18 @@ private:
     void ShowTransferError(const QString& message);
     void CloseTransferLink();
     void PaintBoxScreensPaint(QPainter& canvas);
+
+    // One picture conversion with everything it needs copied from the
+    // window, so that it can run off the GUI thread.
+    struct TConversion {
+        TScreen730 Screen;
+        int Width = 0;
+        int Height = 0;
+        bool KeepAspect = true;
+        TScreen730 Run(const TPicture& picture) const;
+    };
+    std::optional<TConversion> PendingConversion() const;
+    void ShowConversion(const TScreen730& converted);
 
     std::array<TWizardPage*, PageCount> FPages{};
     // Link events move the wizard only while page 12 is entered and not being left.

@@ -2,13 +2,56 @@
 #include "TestSamples.h"
 #include "SetupFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/resource.h>
+#include <zlib.h>
 
 namespace {
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// The chunk at offset (its length field) gets a correct checksum again.
+void FixPngCrc(QByteArray& png, int offset) {
+    const quint32 length = qFromBigEndian<quint32>(png.constData() + offset);
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + offset + 4), length + 4));
+    qToBigEndian<quint32>(crc, png.data() + offset + 8 + length);
+}
+
+QByteArray WithGarbageIdat(QByteArray png) {
+    const int idat = png.indexOf("IDAT") - 4;
+    const quint32 length = qFromBigEndian<quint32>(png.constData() + idat);
+    for (quint32 i = 2; i < length; ++i)
+        png[int(idat + 8 + i)] = char(0xA5 ^ i);
+    FixPngCrc(png, idat);
+    return png;
+}
+
+// A one-image icon file holding image as its PNG entry.
+QByteArray IconOf(const QByteArray& image) {
+    QByteArray icon("\0\0\1\0\1\0", 6);
+    icon += QByteArray("\0\0\0\0\1\0\x20\0", 8);
+    QByteArray numbers(8, '\0');
+    qToLittleEndian<quint32>(quint32(image.size()), numbers.data());
+    qToLittleEndian<quint32>(22u, numbers.data() + 4);
+    return icon + numbers + image;
+}
+
+QByteArray WithIhdrWidth(QByteArray png, quint32 width) {
+    qToBigEndian<quint32>(width, png.data() + 16);
+    FixPngCrc(png, 8);
+    return png;
+}
 
 constexpr int HugeSide = 12000;
 constexpr qint64 HugeDecodedBytes = qint64(HugeSide) * HugeSide * 4;
@@ -94,6 +137,39 @@ private slots:
                                           Path(QStringLiteral("m.gsu")), "--quiet"});
         QCOMPARE(result.ExitCode, 0);
         QCOMPARE(result.Err, QString());
+    }
+
+    // Whatever the decoders have to say about a damaged file, the tool
+    // prints one line for it.
+    void damagedFilesPrintOneLine_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("needle");
+        QImage picture(64, 48, QImage::Format_RGB32);
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                picture.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+        const QByteArray png = Encoded(picture, "png");
+        QTest::newRow("png pixel data garbage") << "data.png" << WithGarbageIdat(png) << "Damaged png";
+        QTest::newRow("png too wide for libpng") << "wide.png" << WithIhdrWidth(png, 2000000) << "Damaged png";
+        QTest::newRow("icon with a damaged png image") << "icon.ico" << IconOf(WithGarbageIdat(png)) << "Damaged ico";
+        const QByteArray jpeg = Encoded(picture, "jpeg");
+        QTest::newRow("jpeg scan cut") << "scan.jpg" << jpeg.left(jpeg.size() / 2) + QByteArray("\xFF\xD9", 2)
+                                       << "cut short";
+        QTest::newRow("jpeg cut") << "cut.jpg" << jpeg.left(200) << "cut short";
+        QTest::newRow("emf garbage") << "garbage.emf" << QByteArray(200, 'x') << "EMF header";
+    }
+    void damagedFilesPrintOneLine() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, needle);
+        QFile file(Path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const TCliResult result = RunCli({"convert", file.fileName(), "-o", Path(QStringLiteral("e.gsu"))});
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.Err.count(QLatin1Char('\n')) == 1 && result.Err.contains(needle), qPrintable(result.Err));
     }
 
     void errors_data() {

@@ -113,7 +113,8 @@ void TestPictureDialog::selectingAFileShowsIt() {
     auto* picture = dialog.findChild<QLabel*>("LabelPreviewPicture");
     QVERIFY(caption && picture);
     emit dialog.currentChanged(fileName);
-    QCOMPARE(caption->text(), QStringLiteral("64 x 32"));
+    // Drawn off the GUI thread: it arrives through the event loop.
+    QTRY_COMPARE(caption->text(), QStringLiteral("64 x 32"));
     QVERIFY(!picture->pixmap().isNull());
 }
 

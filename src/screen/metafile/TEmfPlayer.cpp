@@ -6,6 +6,8 @@
 #include "TMetaDib.h"
 #include "TMetaReader.h"
 #include "TAppError.h"
+#include "TCancelScope.h"
+#include "TOperationCancelled.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -30,15 +32,6 @@ QTransform ReadXform(TMetaReader& in) {
     return QTransform(m11, m12, m21, m22, dx, dy);
 }
 
-// AlphaBlend's SourceConstantAlpha applied to the whole source image.
-QImage WithConstantAlpha(const QImage& image, int alpha) {
-    QImage blended = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&blended);
-    painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    painter.fillRect(blended.rect(), QColor(0, 0, 0, alpha));
-    return blended;
-}
-
 // The source rectangle, given in the source's logical units, in bitmap
 // pixels through the source's world transform (a damaged one is ignored).
 QRectF SourceInBitmap(const QTransform& xform, const QRectF& logical) {
@@ -60,10 +53,15 @@ TEmfPlayer::THeader TEmfPlayer::ReadHeader(const QByteArray& bytes) {
     h.Bounds = in.RectL();
     h.Frame = in.RectL();
     const uint32_t signature = in.U32();
-    if (type != 1 || signature != 0x464D4520 || size < 88 || size > uint32_t(bytes.size()))
+    if (type != 1 || signature != 0x464D4520 || size < 88)
         TMetaReader::Fail(QStringLiteral("the header is not an EMF header"));
-    in.Skip(8);  // version, bytes
-    in.U32();    // records
+    in.U32();  // version
+    const uint32_t fileBytes = in.U32();
+    if (size > uint32_t(bytes.size()) || fileBytes > uint32_t(bytes.size()))
+        TMetaReader::Fail(QStringLiteral("the file is cut short: its header gives %1 bytes, the file has %2")
+                              .arg(qMax(size, fileBytes))
+                              .arg(bytes.size()));
+    in.U32();  // records
     h.Handles = in.U16();
     in.Seek(72);
     const double devW = in.I32(), devH = in.I32(), mmW = in.I32(), mmH = in.I32();
@@ -91,9 +89,15 @@ TEmfPlayer::TEmfPlayer(const QByteArray& bytes, TMetaDC& dc)
 void TEmfPlayer::Play() {
     TMetaReader file(FBytes.constData(), FBytes.size());
     while (file.Left() >= 8) {
+        TCancelScope::ThrowIfCancelled();
         const qint64 start = file.Pos();
         const uint32_t type = file.U32();
         const uint32_t size = file.U32();
+        if (size > uint64_t(file.Left() + 8) && size % 4 == 0)
+            TMetaReader::Fail(QStringLiteral("the file is cut short: record %1 at byte %2 needs %3 bytes")
+                                  .arg(type)
+                                  .arg(start)
+                                  .arg(size));
         if (size < 8 || size % 4 || size > uint64_t(file.Left() + 8))
             TMetaReader::Fail(QStringLiteral("record %1 at byte %2 has a bad size").arg(type).arg(start));
         TMetaReader record = file.Sub(start, size);
@@ -103,10 +107,13 @@ void TEmfPlayer::Play() {
         record.Seek(8);
         try {
             Record(type, record);
+        } catch (const TOperationCancelled&) {
+            throw;
         } catch (const TAppError& error) {
             TMetaReader::Fail(QStringLiteral("record %1 at byte %2: %3").arg(type).arg(start).arg(error.Message()));
         }
     }
+    TMetaReader::Fail(QStringLiteral("the file is cut short: it has no end-of-file record"));
 }
 
 void TEmfPlayer::Record(uint32_t type, TMetaReader& in) {
@@ -438,7 +445,7 @@ QImage TEmfPlayer::Dib(TMetaReader& in, qint64 offBmi, qint64 cbBmi, qint64 offB
         return QImage();
     const QByteArray header = in.Sub(offBmi, cbBmi).Bytes(cbBmi);
     const QByteArray bits = in.Sub(offBits, cbBits).Bytes(cbBits);
-    return TMetaDib::Decode(header, bits);
+    return TMetaDib::Decode(header, bits, FDC.Budget(), FDC.Painting());
 }
 
 bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
@@ -466,10 +473,11 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         uint32_t effective = rop;
         if (type == EmfRecord::AlphaBlend || type == EmfRecord::TransparentBlt || type == EmfRecord::MaskBlt)
             effective = 0x00CC0020;
-        if (type == EmfRecord::AlphaBlend && !image.isNull())
-            image = WithConstantAlpha(image, int((rop >> 16) & 0xFF));
+        // AlphaBlend's SourceConstantAlpha applies to the whole source.
+        const double opacity = type == EmfRecord::AlphaBlend ? ((rop >> 16) & 0xFF) / 255.0 : 1.0;
         if (type == EmfRecord::TransparentBlt && !image.isNull()) {
-            image = image.convertToFormat(QImage::Format_ARGB32);
+            // In place: a second copy of a large bitmap would double its memory.
+            image.convertTo(QImage::Format_ARGB32);
             const QRgb key = ColorRef(rop).rgb() | 0xFF000000u;
             for (int row = 0; row < image.height(); ++row) {
                 auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
@@ -477,7 +485,7 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
                     if ((line[col] | 0xFF000000u) == key) line[col] = 0;
             }
         }
-        FDC.DrawImage(dst, image, SourceInBitmap(srcXform, QRectF(xs, ys, cxs, cys)), effective);
+        FDC.DrawImage(dst, image, SourceInBitmap(srcXform, QRectF(xs, ys, cxs, cys)), effective, opacity);
         return true;
     }
     case EmfRecord::StretchDIBits: {  // STRETCHDIBITS

@@ -1,6 +1,7 @@
 #include "TMetaDC.h"
 
 #include "MetaRecords.h"
+#include "TCancelScope.h"
 #include "TMetaReader.h"
 #include "TMetaRegion.h"
 
@@ -313,6 +314,7 @@ void TMetaDC::FillWith(const QPainterPath& targetPath, const QBrush& logicalBrus
 
 void TMetaDC::PaintRegion(const QPainterPath& targetPath, const TMetaBrush& brush, TRegionPaint paint,
                           const QSizeF& frame) {
+    FBudget.AddPoints(targetPath.elementCount());
     Extend(targetPath.boundingRect());
     if (!FPainter)
         return;
@@ -369,6 +371,7 @@ void TMetaDC::StrokeTarget(const QPainterPath& targetPath) {
 }
 
 void TMetaDC::DrawShape(const QPainterPath& logical, bool fill, bool stroke) {
+    FBudget.AddPoints(logical.elementCount());
     QPainterPath target = LogicalToTarget().map(logical);
     if (FInPath) {
         AddToPath(target);
@@ -402,6 +405,7 @@ void TMetaDC::PolyTo(const QVector<QPointF>& points, bool bezier) {
         DrawShape(path, false, true);
         return;
     }
+    FBudget.AddPoints(path.elementCount());
     const QTransform m = LogicalToTarget();
     if (FPath.elementCount() == 0 || FPath.currentPosition() != m.map(path.elementAt(0)))
         FPath.moveTo(m.map(QPointF(path.elementAt(0))));
@@ -458,10 +462,12 @@ void TMetaDC::ArcTo(const QRectF& box, const QPointF& start, const QPointF& end)
     path.lineTo(arc.elementAt(0));
     path.connectPath(arc);
     FState.CurrentPos = path.currentPosition();
-    if (FInPath)
+    if (FInPath) {
+        FBudget.AddPoints(path.elementCount());
         AddToPath(LogicalToTarget().map(path));
-    else
+    } else {
         DrawShape(path, false, true);
+    }
 }
 
 void TMetaDC::BeginPath() {
@@ -492,6 +498,7 @@ void TMetaDC::SelectClipPath(int mode) {
 }
 
 void TMetaDC::CombineClip(const QPainterPath& targetPath, int mode) {
+    FBudget.AddPoints(targetPath.elementCount());
     if (FPainter)
         CombineClip(TMetaRegion::FromPath(targetPath, FDevice), mode);
 }
@@ -531,7 +538,7 @@ void TMetaDC::OffsetClip(const QPointF& logical) {
     FState.Clip = FState.Clip->translated(shift).intersected(FDevice);
 }
 
-void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop) {
+void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop, double opacity) {
     const QTransform m = LogicalToTarget();
     const QPolygonF quad = m.map(QPolygonF(dst));
     if (!PrepareDraw(quad.boundingRect()) || image.isNull())
@@ -565,7 +572,9 @@ void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& sr
     if (!Finite(t))
         return;
     FPainter->setTransform(t * m);
+    FPainter->setOpacity(opacity);
     FPainter->drawImage(from, image, from);
+    FPainter->setOpacity(1.0);
     FPainter->resetTransform();
 }
 
@@ -590,6 +599,7 @@ void TMetaDC::PatBlt(const QRectF& dst, uint32_t rop) {
 
 void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<double>& dx, uint32_t options,
                    const QRectF* rect) {
+    FBudget.AddCharacters(given.size());
     const TMetaFont& f = FState.Font;
     const bool symbol = f.Charset == 2 || f.Face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
     QString text = given;
@@ -668,21 +678,31 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
     const QTransform glyph = QTransform::fromScale(k * xStretch, k) * base;
     const double sx = std::hypot(glyph.m11(), glyph.m12()), sy = std::hypot(glyph.m21(), glyph.m22());
     const bool outline = !(pixels * qMax(sx, sy) <= 256 && qMax(sx, sy) <= 4 * qMin(sx, sy));
+    // Each glyph is placed by its own transform (a saved and restored
+    // painter state per glyph costs more than the glyph); glyphs wholly off
+    // the device are not drawn at all. The margin of an em covers overhangs.
+    const QTransform glyphScale = QTransform::fromScale(k * xStretch, k);
+    const double em = pixels * k;
+    const QRectF device = QRectF(FDevice);
     double x = x0;
     for (int i = 0; i < text.size(); ++i) {
-        FPainter->save();
-        FPainter->translate(x, baseline);
-        FPainter->scale(k * xStretch, k);
-        if (outline) {
-            QPainterPath path;
-            path.addText(QPointF(0, 0), font, QString(text[i]));
-            FPainter->fillPath(path, FState.TextColor);
-        } else {
-            FPainter->drawText(QPointF(0, 0), QString(text[i]));
+        if (i % 1024 == 1023)
+            TCancelScope::ThrowIfCancelled();
+        const QRectF cell(qMin(x, x + advances[i]) - em, baseline - ascent - em, std::fabs(advances[i]) + 2 * em,
+                          ascent + descent + 2 * em);
+        if (device.isEmpty() || base.mapRect(cell).intersects(device)) {
+            FPainter->setTransform(glyphScale * QTransform::fromTranslate(x, baseline) * base);
+            if (outline) {
+                QPainterPath path;
+                path.addText(QPointF(0, 0), font, QString(text[i]));
+                FPainter->fillPath(path, FState.TextColor);
+            } else {
+                FPainter->drawText(QPointF(0, 0), QString(text[i]));
+            }
         }
-        FPainter->restore();
         x += advances[i];
     }
+    FPainter->setTransform(base);
     // One line under or through the whole string, not one per character; the
     // underline sits one line width below the baseline, as fonts suggest.
     const double thickness = qMax(metrics.lineWidth(), 1.0) * k;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TMetaBudget.h"
 #include "TMetaState.h"
 
 #include <QRectF>
@@ -20,6 +21,10 @@ public:
     ~TMetaDC();
 
     TMetaState& S() { return FState; }
+    // The work this play may still do; shapes, regions and text charge it here.
+    TMetaBudget& Budget() { return FBudget; }
+    // False for a dry run: records are checked and measured, nothing is drawn.
+    bool Painting() const { return FPainter != nullptr; }
     const QRectF& DrawnBounds() const { return FBounds; }
 
     void Save();
@@ -64,8 +69,9 @@ public:
     const QRect& Device() const { return FDevice; }
     void OffsetClip(const QPointF& logical);
 
-    // Bitmaps: dst in logical units, src in image pixels.
-    void DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop);
+    // Bitmaps: dst in logical units, src in image pixels; opacity is
+    // AlphaBlend's constant alpha over the whole source.
+    void DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop, double opacity = 1.0);
     void PatBlt(const QRectF& dst, uint32_t rop);
 
     // Text at a logical reference point; dx: advances in logical units.
@@ -101,4 +107,5 @@ private:
     bool FInPath = false;
     QPainterPath FPath;  // target coordinates
     QRectF FBounds;
+    TMetaBudget FBudget;
 };

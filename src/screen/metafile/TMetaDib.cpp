@@ -2,8 +2,12 @@
 
 #include "RasterCheck.h"
 #include "TAppError.h"
+#include "TOperationCancelled.h"
+#include "TMetaBudget.h"
 #include "TMetaReader.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QVector>
 #include <QtEndian>
 
@@ -33,12 +37,20 @@ struct TMask {
     }
 };
 
-void DecodeRle(TMetaReader& in, QVector<uint8_t>& indices, int width, int height, bool four) {
+// Runs straight into the image's rows (bottom-up unless topDown); pixels
+// the runs skip keep colour index 0, as Windows leaves them.
+void DecodeRle(TMetaReader& in, QImage& image, const QVector<QRgb>& table, bool topDown, bool four) {
+    const int width = image.width();
+    const int height = image.height();
+    image.fill(table.value(0));
     int x = 0;
     int y = 0;
+    QRgb* line = nullptr;
+    auto row = [&] { line = reinterpret_cast<QRgb*>(image.scanLine(topDown ? y : height - 1 - y)); };
+    row();
     auto put = [&](uint8_t value) {
-        if (x < width && y < height)
-            indices[qsizetype(y) * width + x] = value;
+        if (x < width)
+            line[x] = table.value(value);
         ++x;
     };
     while (in.Left() >= 2 && y < height) {
@@ -62,10 +74,12 @@ void DecodeRle(TMetaReader& in, QVector<uint8_t>& indices, int width, int height
             if (bytes > in.Left())
                 return;
             const auto* run = reinterpret_cast<const uint8_t*>(in.Data() + in.Pos());
-            for (int i = 0; i < value; ++i)
+            for (int i = 0; i < value && x < width; ++i)
                 put(four ? ((i & 1) ? run[i / 2] & 15 : run[i / 2] >> 4) : run[i]);
             in.Skip(qMin<qint64>(in.Left(), bytes + (bytes & 1)));
         }
+        if (y < height)
+            row();
     }
 }
 
@@ -121,12 +135,16 @@ TMetaDib::THeader TMetaDib::ReadHeader(const QByteArray& bytes) {
 }
 
 namespace {
-// libpng prints its complaints to stderr; a damaged embedded PNG is skipped
-// before it gets that far.
-bool PngIsWhole(const QByteArray& bytes) {
+// libpng prints its complaints to stderr; a damaged embedded PNG is drawn as
+// nothing before it gets that far. The chunk check is cheap; the decode
+// check runs only when the picture is about to be decoded anyway.
+template <typename Check>
+bool PngPasses(const QByteArray& bytes, Check check) {
     try {
-        RasterCheck::CheckPngChunks(bytes);
+        check(bytes);
         return true;
+    } catch (const TOperationCancelled&) {
+        throw;
     } catch (const TAppError&) {
         return false;
     }
@@ -147,15 +165,32 @@ qint64 TMetaDib::ColourTableBytes(const THeader& h) {
     return count * entry + masks;
 }
 
-QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits) {
+QImage TMetaDib::DecodeCompressed(const THeader& h, const QByteArray& bits, TMetaBudget& budget, bool pixels) {
+    const bool png = h.Compression == BI_PNG;
+    if (png && !PngPasses(bits, RasterCheck::CheckPngChunks))
+        return QImage();
+    QByteArray data(bits);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, png ? "png" : "jpeg");
+    reader.setAutoDetectImageFormat(false);
+    // The embedded picture's own header counts, not the bitmap header around it.
+    const QSize size = png ? RasterCheck::PngSize(bits) : reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return QImage();
+    budget.AddBitmapPixels(qint64(size.width()) * size.height());
+    if (!pixels || (png && !PngPasses(bits, RasterCheck::CheckPngDecodes)))
+        return QImage();
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
+QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits, TMetaBudget& budget, bool pixels) {
     const THeader h = ReadHeader(header);
-    if (h.Compression == BI_JPEG || h.Compression == BI_PNG) {
-        if (h.Compression == BI_PNG && !PngIsWhole(bits))
-            return QImage(); // drawn as nothing, like any bitmap that fails to decode
-        QImage image;
-        image.loadFromData(bits);
-        return image;
-    }
+    if (h.Compression == BI_JPEG || h.Compression == BI_PNG)
+        return DecodeCompressed(h, bits, budget, pixels);
     // Colour table (DIB_RGB_COLORS); a table of palette indices shows grey.
     QVector<QRgb> table;
     if (h.BitCount <= 8) {
@@ -191,19 +226,16 @@ QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits) {
         TMetaReader::Fail(QStringLiteral("a bitmap has fewer pixels than its size"));
     if (rle && qint64(width) * height > qMax<qint64>(bits.size(), 64) * 1024)
         TMetaReader::Fail(QStringLiteral("a compressed bitmap is too small for its size"));
+    budget.AddBitmapPixels(qint64(width) * height);
+    if (!pixels)
+        return QImage();
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
         TMetaReader::Fail(QStringLiteral("a bitmap is too large"));
 
     if (rle) {
-        QVector<uint8_t> indices(qsizetype(width) * height, 0);
         TMetaReader in(bits.constData(), bits.size());
-        DecodeRle(in, indices, width, height, h.Compression == BI_RLE4);
-        for (int y = 0; y < height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(h.TopDown ? y : height - 1 - y));
-            for (int x = 0; x < width; ++x)
-                line[x] = table.value(indices[qsizetype(y) * width + x]);
-        }
+        DecodeRle(in, image, table, h.TopDown, h.Compression == BI_RLE4);
         return image;
     }
     TMask masks[3];
@@ -236,7 +268,7 @@ QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits) {
     return image;
 }
 
-QImage TMetaDib::DecodePacked(const QByteArray& packed) {
+QImage TMetaDib::DecodePacked(const QByteArray& packed, TMetaBudget& budget, bool pixels) {
     const THeader h = ReadHeader(packed);
     qint64 headerBytes = h.Size + ColourTableBytes(h);
     const qint64 imageBytes = ((h.Width * h.BitCount + 31) / 32) * 4 * h.Height;
@@ -246,10 +278,10 @@ QImage TMetaDib::DecodePacked(const QByteArray& packed) {
         headerBytes = packed.size() - imageBytes;
     if (headerBytes > packed.size())
         TMetaReader::Fail(QStringLiteral("a bitmap's colour table is cut short"));
-    return Decode(packed.left(headerBytes), packed.mid(headerBytes));
+    return Decode(packed.left(headerBytes), packed.mid(headerBytes), budget, pixels);
 }
 
-QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, int gap) {
+QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, TMetaBudget& budget, bool pixels, int gap) {
     TMetaReader in(bytes.constData(), bytes.size());
     in.I16();
     const int width = in.I16();
@@ -267,6 +299,9 @@ QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, int gap) {
     if (rowBytes * 8 < qint64(width) * bitsPixel)
         TMetaReader::Fail(QStringLiteral("a bitmap has fewer pixels than its size"));
     if (bitsPixel != 1 && bitsPixel != 24 && bitsPixel != 32)
+        return QImage();
+    budget.AddBitmapPixels(qint64(width) * height);
+    if (!pixels)
         return QImage();
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())

@@ -6,6 +6,8 @@
 #include "TMetaDib.h"
 #include "TMetaReader.h"
 #include "TAppError.h"
+#include "TCancelScope.h"
+#include "TOperationCancelled.h"
 
 #include <QPainterPath>
 #include <cmath>
@@ -38,6 +40,18 @@ QString Latin1(TMetaReader& in, int count) {
 
 }  // namespace
 
+bool TWmfPlayer::IsWmf(const QByteArray& bytes) {
+    if (bytes.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)))
+        return true;
+    TMetaReader in(bytes.constData(), bytes.size());
+    if (in.Left() < 6)
+        return false;
+    const uint16_t type = in.U16();
+    const uint16_t headerWords = in.U16();
+    const uint16_t version = in.U16();
+    return (type == 1 || type == 2) && headerWords == 9 && (version == 0x300 || version == 0x100);
+}
+
 TWmfPlayer::THeader TWmfPlayer::ReadHeader(const QByteArray& bytes) {
     TMetaReader in(bytes.constData(), bytes.size());
     THeader h;
@@ -57,16 +71,24 @@ TWmfPlayer::THeader TWmfPlayer::ReadHeader(const QByteArray& bytes) {
     const uint16_t version = in.U16();
     if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x300 && version != 0x100))
         TMetaReader::Fail(QStringLiteral("the header is not a WMF header"));
-    in.Skip(4);  // file size
+    // In 16-bit words; writers differ on whether the placeable header counts,
+    // so the smaller reading is taken (a file cut within those 22 bytes
+    // still lacks its end record).
+    h.FileBytes = qint64(in.U32()) * 2;
     h.Objects = in.U16();
     h.RecordsAt += 18;
+    if (h.FileBytes > bytes.size())
+        TMetaReader::Fail(QStringLiteral("the file is cut short: its header gives %1 bytes, the file has %2")
+                              .arg(h.FileBytes)
+                              .arg(bytes.size()));
     if (h.Placeable && (h.Box.isEmpty() || h.UnitsPerInch == 0))
         TMetaReader::Fail(QStringLiteral("the placeable header has an empty box"));
     return h;
 }
 
 TWmfPlayer::TWmfPlayer(const QByteArray& bytes, TMetaDC& dc, const QRectF& frame)
-    : FBytes(bytes), FDC(dc), FHeader(ReadHeader(bytes)), FObjects(size_t(FHeader.Objects)) {
+    : FBytes(bytes), FDC(dc), FHeader(ReadHeader(bytes)), FObjects(size_t(FHeader.Objects)),
+      FFreeSlots(FHeader.Objects) {
     TMetaState& s = FDC.S();
     FDC.SetMapMode(MapMode::Anisotropic);
     if (frame.width() != 0 && frame.height() != 0) {
@@ -80,9 +102,15 @@ void TWmfPlayer::Play() {
     TMetaReader file(FBytes.constData(), FBytes.size());
     file.Seek(FHeader.RecordsAt);
     while (file.Left() >= 6) {
+        TCancelScope::ThrowIfCancelled();
         const qint64 start = file.Pos();
         const uint32_t words = file.U32();
         const uint16_t function = file.U16();
+        if (words >= 3 && uint64_t(words) * 2 > uint64_t(file.Left() + 6) && uint64_t(words) < (uint64_t(1) << 28))
+            TMetaReader::Fail(QStringLiteral("the file is cut short: record %1 at byte %2 needs %3 bytes")
+                                  .arg(function, 0, 16)
+                                  .arg(start)
+                                  .arg(qint64(words) * 2));
         if (words < 3 || uint64_t(words) * 2 > uint64_t(file.Left() + 6))
             TMetaReader::Fail(QStringLiteral("record %1 at byte %2 has a bad size").arg(function, 0, 16).arg(start));
         TMetaReader record = file.Sub(start, qint64(words) * 2);
@@ -92,10 +120,13 @@ void TWmfPlayer::Play() {
         record.Seek(6);
         try {
             Record(function, record, words);
+        } catch (const TOperationCancelled&) {
+            throw;
         } catch (const TAppError& error) {
             TMetaReader::Fail(QStringLiteral("record %1 at byte %2: %3").arg(function, 0, 16).arg(start).arg(error.Message()));
         }
     }
+    TMetaReader::Fail(QStringLiteral("the file is cut short: it has no end-of-file record"));
 }
 
 void TWmfPlayer::Record(uint16_t function, TMetaReader& in, qint64 words) {
@@ -206,12 +237,17 @@ bool TWmfPlayer::StateRecord(uint16_t function, TMetaReader& in) {
 }
 
 void TWmfPlayer::Add(const TMetaObject& object) {
-    // A new object takes the lowest free slot.
-    for (TMetaObject& slot : FObjects)
-        if (slot.Type == TMetaObject::None) {
-            slot = object;
-            return;
-        }
+    // A new object takes the lowest free slot; with none free it is dropped.
+    const int slot = FFreeSlots.Take();
+    if (slot >= 0)
+        FObjects[size_t(slot)] = object;
+}
+
+void TWmfPlayer::Delete(uint16_t index) {
+    if (index < FObjects.size()) {
+        FObjects[index] = TMetaObject();
+        FFreeSlots.Release(index);
+    }
 }
 
 const TMetaObject* TWmfPlayer::Object(uint16_t index) const {
@@ -234,11 +270,7 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
         }
         return true;
     }
-    case WmfRecord::DeleteObject: {
-        const uint16_t index = in.U16();
-        if (index < FObjects.size()) FObjects[index] = TMetaObject();
-        return true;
-    }
+    case WmfRecord::DeleteObject: Delete(in.U16()); return true;
     case WmfRecord::CreatePenIndirect: {  // CREATEPENINDIRECT
         o.Type = TMetaObject::Pen;
         const uint16_t style = in.U16();
@@ -277,9 +309,10 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
             // Writers put a DIB here even for BS_PATTERN; its header size tells.
             const bool dib = rest.size() >= 4 && (rest.startsWith(QByteArray("\x28\0\0\0", 4)) ||
                                                   rest.startsWith(QByteArray("\x0c\0\0\0", 4)));
-            o.BrushValue.Pattern = style == 3 && !dib ? TMetaDib::DecodeBitmap16(rest) : TMetaDib::DecodePacked(rest);
+            o.BrushValue.Pattern = style == 3 && !dib ? TMetaDib::DecodeBitmap16(rest, FDC.Budget(), FDC.Painting())
+                                                          : TMetaDib::DecodePacked(rest, FDC.Budget(), FDC.Painting());
         } else {
-            o.BrushValue.Pattern = TMetaDib::DecodeBitmap16(in.Bytes(in.Left()), 22);
+            o.BrushValue.Pattern = TMetaDib::DecodeBitmap16(in.Bytes(in.Left()), FDC.Budget(), FDC.Painting(), 22);
         }
         if (o.BrushValue.Pattern.isNull()) { o.BrushValue.Style = 0; o.BrushValue.Color = Qt::gray; }
         Add(o);
@@ -343,7 +376,8 @@ bool TWmfPlayer::Bitmaps(uint16_t function, TMetaReader& in, qint64 words) {
             return true;
         }
         const QByteArray rest = in.Bytes(in.Left());
-        const QImage image = function & 0x40 ? TMetaDib::DecodePacked(rest) : TMetaDib::DecodeBitmap16(rest);
+        const QImage image = function & 0x40 ? TMetaDib::DecodePacked(rest, FDC.Budget(), FDC.Painting())
+                                            : TMetaDib::DecodeBitmap16(rest, FDC.Budget(), FDC.Painting());
         FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, QRectF(src.x(), src.y(), sw, sh), rop);
         return true;
     }
@@ -354,7 +388,7 @@ bool TWmfPlayer::Bitmaps(uint16_t function, TMetaReader& in, qint64 words) {
         const QPointF src = YX(in);
         const double h = in.I16(), w = in.I16();
         const QPointF dst = YX(in);
-        const QImage image = TMetaDib::DecodePacked(in.Bytes(in.Left()));
+        const QImage image = TMetaDib::DecodePacked(in.Bytes(in.Left()), FDC.Budget(), FDC.Painting());
         FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, MetaFields::DibSource(image, src.x(), src.y(), sw, sh),
                       rop);
         return true;
@@ -366,7 +400,7 @@ bool TWmfPlayer::Bitmaps(uint16_t function, TMetaReader& in, qint64 words) {
         const QPointF src = YX(in);
         const double h = in.I16(), w = in.I16();
         const QPointF dst = YX(in);
-        const QImage image = TMetaDib::DecodePacked(in.Bytes(in.Left()));
+        const QImage image = TMetaDib::DecodePacked(in.Bytes(in.Left()), FDC.Budget(), FDC.Painting());
         FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, MetaFields::DibSource(image, src.x(), src.y(), w, h),
                       0x00CC0020);
         return true;

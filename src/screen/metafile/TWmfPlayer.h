@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TMetaState.h"
+#include "TObjectSlots.h"
 
 #include <QByteArray>
 #include <QRectF>
@@ -19,8 +20,11 @@ public:
         int UnitsPerInch = 0;
         qint64 RecordsAt = 0;
         int Objects = 0;
+        qint64 FileBytes = 0;  // the size the header gives
     };
     static THeader ReadHeader(const QByteArray& bytes);
+    // Whether bytes start like a WMF (placeable or not), whatever follows.
+    static bool IsWmf(const QByteArray& bytes);
 
     // frame: the logical rectangle that maps onto the viewport (0,0,w,h).
     TWmfPlayer(const QByteArray& bytes, TMetaDC& dc, const QRectF& frame);
@@ -37,12 +41,14 @@ private:
     bool TextRecord(uint16_t function, TMetaReader& in);
     bool Regions(uint16_t function, TMetaReader& in);
     void Add(const TMetaObject& object);
+    void Delete(uint16_t index);
     const TMetaObject* Object(uint16_t index) const;
 
     const QByteArray& FBytes;
     TMetaDC& FDC;
     THeader FHeader;
     std::vector<TMetaObject> FObjects;
+    TObjectSlots FFreeSlots;
     QRectF FFileWindow;
     bool FWindowOrgSeen = false;
     bool FWindowExtSeen = false;

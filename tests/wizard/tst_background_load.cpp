@@ -1,0 +1,101 @@
+#include "BackgroundWork.h"
+#include "HostileMetafiles.h"
+#include "TPicture.h"
+#include "UnitScreen730.h"
+#include "WizardFixture.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProgressDialog>
+
+namespace {
+
+// A metafile under every limit that still takes seconds to draw: 125,000
+// characters of text, all on the screen.
+QByteArray SlowMetafile() { return HostileMetafiles::Text(125, 1000, true); }
+
+// Clicks Cancel on the progress dialog as soon as it shows; counts how
+// often the event loop ran before that.
+struct TCanceller {
+    QTimer Poll;
+    int Ticks = 0;
+    bool Shown = false;
+    qint64 ShownAfterMs = -1;
+    QElapsedTimer Clock;
+
+    TCanceller() {
+        Clock.start();
+        Poll.setInterval(20);
+        QObject::connect(&Poll, &QTimer::timeout, [this] {
+            ++Ticks;
+            auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || Shown)
+                return;
+            Shown = true;
+            ShownAfterMs = Clock.elapsed();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        });
+        Poll.start();
+    }
+};
+
+} // namespace
+
+class TestBackgroundLoad : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { F = std::make_unique<TWizardFixture>(); }
+    void cleanup() { F.reset(); }
+    void cancelLeavesTheWizardAsAFailedLoad();
+    void picturesStillLoadAndConvert();
+
+private:
+    void WalkToImport(const QString& picture) {
+        F->Create();
+        F->Widget<QLineEdit>("EditFilenameImport")->setText(picture);
+        F->Check("RadioButtonImportWelcomeScreen");
+        F->Check("RadioButtonWelcomeImport");
+        for (int page = F->Page(); page < 6; page = F->Page())
+            F->Next();
+        QCOMPARE(F->Page(), 6);
+    }
+    std::unique_ptr<TWizardFixture> F;
+};
+
+void TestBackgroundLoad::cancelLeavesTheWizardAsAFailedLoad() {
+    QFile file(F->File("slow.emf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(SlowMetafile());
+    file.close();
+    WalkToImport(file.fileName());
+    F->Form->WelcomeScreen->SetPixel(3, 3, true);
+    const QByteArray before = F->Form->WelcomeScreen->Packed();
+
+    TCanceller canceller;
+    F->Next();
+    // The window kept its event loop running: the poll ran while the
+    // picture loaded, and the dialog came only after the delay.
+    QVERIFY(canceller.Shown);
+    QVERIFY(canceller.Ticks > 5);
+    QVERIFY(canceller.ShownAfterMs >= BackgroundWork::DialogDelayMs);
+    QCOMPARE(F->Page(), 6);
+    QCOMPARE(F->Form->WelcomeScreen->Packed(), before);
+    QCOMPARE(F->Form->ImportedPicture->Width(), 0);
+    QVERIFY(F->Dialogs.Messages.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestBackgroundLoad::picturesStillLoadAndConvert() {
+    QImage black(64, 32, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QVERIFY(black.save(F->File("black.png")));
+    WalkToImport(F->File("black.png"));
+    F->Check("RadioButtonStretchGraphic");
+    F->Next();
+    QCOMPARE(F->Page(), 7);
+    QCOMPARE(F->Form->WelcomeScreen->Packed(), QByteArray(1024, char(0xFF)));
+    QCOMPARE(F->Form->ImportedPicture->Width(), 64);
+}
+
+QTEST_MAIN(TestBackgroundLoad)
+#include "tst_background_load.moc"
