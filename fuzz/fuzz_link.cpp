@@ -1,8 +1,10 @@
 // Random byte streams from a "gauge" to the link, in every receive state,
 // with virtual time between the chunks: nothing may crash, throw or grow
 // beyond what the input could have carried.
+#include "FlashReadBack.h"
 #include "TFakeLinkEnvironment.h"
 #include "UnitScreenTransfer730.h"
+#include "WelcomeUpload.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +28,7 @@ struct TInput {
 };
 
 void StartOperation(TTessolinTransfer& link, uint8_t selector) {
-    switch (selector % 20) {
+    switch (selector % 22) {
     case 0: link.ReadBatchList("B"); break;
     case 1: link.ReadBatchDetails(1, "D"); break;
     case 2: link.ReadReadings(2, 10); break;
@@ -45,6 +47,16 @@ void StartOperation(TTessolinTransfer& link, uint8_t selector) {
         link.UploadData = QByteArray(600, 'u');
         link.StartPageUpload(10);
         break;
+    case 15: // the hosts' upload, with whatever field 4 the gauge sent
+        StartWelcomeUpload(link, true, true, 128, 64, QByteArray(1024, 'p'));
+        break;
+    case 16: { // a read-back of pages an upload wrote
+        TWelcomeUpload upload;
+        upload.FirstPage = 5;
+        upload.Payload = QByteArray(1027, 'p');
+        FlashReadBack::Start(link, upload);
+        break;
+    }
     default: link.SetReceiveState(TReceiveStates(selector % 12)); break;
     }
 }
@@ -65,10 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         link->CurrentDateTime = [] { return QDateTime(QDate(2026, 1, 1), QTime(0, 0)); };
         if (flags & 1) // a host that closes the link from inside an event
             link->OnCommandComplete = [&link] { link->CloseLink(); };
+        if (flags & 8) // and one that closes it when the link gives up
+            link->OnGaveUp = [&link](const QString&) { link->CloseLink(); };
         link->OnInstrumentConnect = [] {};
         if (!link->OpenLink(QStringLiteral("/dev/fuzz"), 19200))
             return 0;
-        Receive(wire, SOH + QByteArray("X730") + firmwares[firmware % 5] + FS + "400" + ETB);
+        static const char* const fields4[] = {"3F8", "", "5", "80000000", "FFFFFFFF", "7FFFFFFF", "8", "10"};
+        Receive(wire, SOH + QByteArray("X730") + firmwares[firmware % 5] + FS + "400" + FS + "0" + FS +
+                          fields4[(flags >> 4) % 8] + ETB);
         link->Batches.Add(1, "one", 3);
         link->Batches.Add(2, "two", 5);
         link->CurrentBatch = (flags >> 1) % 4 - 1;
@@ -81,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 Receive(wire, input.Take((control & 0x3F) + 1));
         }
         time.Advance(12000); // every wait with a window must end
-        const qsizetype limit = qsizetype(size) + 1024;
+        // Beyond what the host handed over (up to a whole welcome screen).
+        const qsizetype limit = qsizetype(size) + 2048;
         if (link->UploadData.size() > limit || link->EEPROMImage.size() > limit ||
             link->InstrumentEEPROM.size() > limit || link->Readings.Count() > limit || link->Batches.Count() > limit)
             __builtin_trap();

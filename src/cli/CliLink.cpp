@@ -4,11 +4,34 @@
 #include "TAppError.h"
 #include "TQtLinkEnvironment.h"
 #include "ComPortList.h"
+#include "RunEventsUntil.h"
+#include "WelcomePayload.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t ReceivedSignal = 0;
+
+void NoteSignal(int signalNumber) {
+    ReceivedSignal = signalNumber;
+}
+
+// The waits notice the signal within a few milliseconds and close the link
+// before the program ends, so that the gauge hears the end of communications.
+void InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = NoteSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
 
 namespace CliLink {
 
@@ -37,9 +60,37 @@ std::unique_ptr<TTessolinTransfer> NewLink() {
 }
 
 void Open(TTessolinTransfer& link, const QString& port) {
+    InstallSignalHandlers();
     // No port-selection dialog here: a port that cannot be opened is an error.
     if (!link.OpenLink(port, 19200))
         throw TAppError(link.LastError());
+}
+
+int PendingSignal() {
+    return ReceivedSignal;
+}
+
+QString NoAnswer(const TTessolinTransfer& link) {
+    const QString wait = link.LastWait();
+    return WelcomePayload::GaugeFailedToRespond +
+           (wait.isEmpty() ? QString() : QStringLiteral(" It was waiting for %1.").arg(wait));
+}
+
+void Wait(TTessolinTransfer& link, const std::function<bool()>& ended, QString& failure) {
+    while (!ended()) {
+        if (const int signalNumber = ReceivedSignal) {
+            link.CloseLink();
+            throw TInterrupted(signalNumber);
+        }
+        if (link.MsSinceLastByte() > IdleLimitMs) {
+            failure = QStringLiteral("No byte from the gauge for %1 seconds while waiting for %2; make sure the "
+                                     "gauge is connected and switched on")
+                          .arg(IdleLimitMs / 1000)
+                          .arg(link.WaitDescription());
+            return;
+        }
+        RunEventsUntil([] { return false; }, 5);
+    }
 }
 
 QByteArray CommandText(const QString& text) {

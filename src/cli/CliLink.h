@@ -1,20 +1,43 @@
 #pragma once
 
+#include "TAppError.h"
 #include "UnitScreenTransfer730.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <functional>
 #include <memory>
+
+// SIGINT or SIGTERM arrived while a link command ran; the link is closed.
+class TInterrupted : public TAppError {
+public:
+    explicit TInterrupted(int signalNumber)
+        : TAppError(QStringLiteral("interrupted")), Signal(signalNumber) {}
+    int Signal;
+};
 
 // What the link commands share: the real link, the --port option and the
 // command texts given on the command line.
 namespace CliLink {
 
+// With no byte from the gauge for this long, a command gives up.
+constexpr int IdleLimitMs = 10000;
+
 QCommandLineOption PortOption();
 QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption& option);
 std::unique_ptr<TTessolinTransfer> NewLink();
 // Opens at 19200 as the wizard does; throws TAppError when no port opens.
+// From here on SIGINT and SIGTERM end the command through Wait.
 void Open(TTessolinTransfer& link, const QString& port);
+// Runs the event loop until ended() holds. With no byte from the gauge for
+// IdleLimitMs it sets failure, naming what the link was waiting for. On
+// SIGINT or SIGTERM it closes the link (end-of-communications byte, port and
+// its lock released) and throws TInterrupted.
+void Wait(TTessolinTransfer& link, const std::function<bool()>& ended, QString& failure);
+// The signal that arrived, or 0.
+int PendingSignal();
+// The no-answer message, naming the wait that ran out.
+QString NoAnswer(const TTessolinTransfer& link);
 // A gauge command text given on the command line: '|' separates its fields.
 QByteArray CommandText(const QString& text);
 } // namespace CliLink

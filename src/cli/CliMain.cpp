@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 
+#include "CliLink.h"
 #include "LinkLogging.h"
 #include "TAppError.h"
 
@@ -96,7 +97,14 @@ int main(int argc, char* argv[]) {
     arguments.removeAt(1);
     arguments[0] = QStringLiteral("pelmora-cli ") + name;
     try {
-        return command->Run(arguments);
+        const int code = command->Run(arguments);
+        if (const int signalNumber = CliLink::PendingSignal())
+            return 128 + signalNumber; // it came while the link was closing
+        return code;
+    } catch (const TInterrupted& interrupted) {
+        Cli::Out().flush();
+        Cli::Err() << "pelmora-cli: interrupted; the port is closed\n";
+        return 128 + interrupted.Signal;
     } catch (const TAppError& error) {
         Cli::Out().flush();
         Cli::Err() << "pelmora-cli: " << error.Message() << "\n";

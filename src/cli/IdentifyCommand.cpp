@@ -1,7 +1,6 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
-#include "RunEventsUntil.h"
 #include "WelcomePayload.h"
 #include "TAppError.h"
 
@@ -26,12 +25,11 @@ int RunIdentify(const QStringList& arguments) {
         connected = true;
         rate = link->CurrentBaudRate();
     };
-    link->OnTimeout = [&] { failure = WelcomePayload::GaugeFailedToRespond; };
+    link->OnTimeout = [&] { failure = CliLink::NoAnswer(*link); };
     link->OnLinkLost = [&](const QString& message) { failure = message; };
     CliLink::Open(*link, portName);
-    // Polling ends by itself after about 5.25 s; the cap only guards against a stuck loop.
-    if (!RunEventsUntil([&] { return connected || !failure.isEmpty(); }, 15000))
-        failure = WelcomePayload::GaugeFailedToRespond;
+    // Polling ends by itself after about 5.25 s.
+    CliLink::Wait(*link, [&] { return connected || !failure.isEmpty(); }, failure);
     link->CloseLink();
     if (!connected)
         throw TAppError(failure);

@@ -1,7 +1,6 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
-#include "RunEventsUntil.h"
 #include "WelcomePayload.h"
 #include "TAppError.h"
 
@@ -101,12 +100,12 @@ int RunReadBatches(const QStringList& arguments) {
             read.Start(*link);
     };
     link->OnCommandComplete = [&] { read.Completed(*link); };
-    link->OnTimeout = [&] { read.Failure = WelcomePayload::GaugeFailedToRespond; };
+    link->OnTimeout = [&] { read.Failure = CliLink::NoAnswer(*link); };
+    link->OnGaveUp = [&](const QString& message) { read.Failure = message; };
     link->OnCommandNotAvailable = [&] { read.Failure = QStringLiteral("The gauge refused the command"); };
     link->OnLinkLost = [&](const QString& message) { read.Failure = message; };
     CliLink::Open(*link, portName);
-    if (!RunEventsUntil([&] { return read.Ended(); }, 600000))
-        read.Failure = QStringLiteral("Reading the batches did not finish within 600 seconds");
+    CliLink::Wait(*link, [&] { return read.Ended(); }, read.Failure);
     link->CloseLink();
     if (!read.Done)
         throw TAppError(read.Failure);

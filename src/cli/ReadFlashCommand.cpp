@@ -2,10 +2,11 @@
 
 #include "AtomicFile.h"
 #include "CliLink.h"
-#include "RunEventsUntil.h"
 #include "WelcomePayload.h"
 #include "FlashReadBack.h"
 #include "TAppError.h"
+
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,22 @@ struct TPageDownload {
     QString Failure;
 
     bool Ended() const { return Done || !Failure.isEmpty(); }
+    // The gauge tells its number of flash pages in field 2 of its
+    // identification; a range past them is refused before anything is read.
+    void Start(TTessolinTransfer& link) {
+        const qint64 pages = link.InfoValue2();
+        const qint64 last = qint64(FirstPage) + PageCount - 1;
+        if (last >= pages) {
+            Failure = QStringLiteral("The gauge has %1 flash pages (0 to %2): pages %3 to %4 are not all there")
+                          .arg(pages)
+                          .arg(pages - 1)
+                          .arg(FirstPage)
+                          .arg(last);
+            return;
+        }
+        if (!link.StartPageDownload(FirstPage, PageCount, CommandText))
+            Failure = QStringLiteral("Pages %1 to %2 cannot be asked for").arg(FirstPage).arg(last);
+    }
 };
 
 } // namespace
@@ -52,6 +69,12 @@ int RunReadFlash(const QStringList& arguments) {
     TPageDownload download;
     download.FirstPage = WholeNumberOption(parser, first, 0);
     download.PageCount = WholeNumberOption(parser, count, 1);
+    // The protocol numbers pages with 32-bit signed numbers.
+    if (qint64(download.FirstPage) + download.PageCount - 1 > std::numeric_limits<qint32>::max())
+        throw TAppError(QStringLiteral("--first %1 with --count %2 runs past the largest page number %3")
+                            .arg(download.FirstPage)
+                            .arg(download.PageCount)
+                            .arg(std::numeric_limits<qint32>::max()));
     download.CommandText = CliLink::CommandText(parser.value(command));
 
     std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
@@ -59,21 +82,20 @@ int RunReadFlash(const QStringList& arguments) {
     // one keeps the pages it read.
     link->OnInstrumentConnect = [&] {
         if (!download.Ended())
-            link->StartPageDownload(download.FirstPage, download.PageCount, download.CommandText);
+            download.Start(*link);
     };
     link->OnPageDownloadComplete = [&] { download.Done = true; };
-    link->OnTimeout = [&] { download.Failure = WelcomePayload::GaugeFailedToRespond; };
+    link->OnTimeout = [&] { download.Failure = CliLink::NoAnswer(*link); };
+    link->OnGaveUp = [&](const QString& message) { download.Failure = message; };
     link->OnCommandNotAvailable = [&] { download.Failure = FlashReadBack::CannotReadBack; };
     link->OnLinkLost = [&](const QString& message) { download.Failure = message; };
     CliLink::Open(*link, portName);
-    // About 0.3 s a page at 19200 baud; the cap only guards against a stuck loop.
-    if (!RunEventsUntil([&] { return download.Ended(); }, 60000 + download.PageCount * 2000))
-        download.Failure = QStringLiteral("The download did not finish in time");
+    CliLink::Wait(*link, [&] { return download.Ended(); }, download.Failure);
     link->CloseLink();
     if (!download.Done)
         throw TAppError(download.Failure);
 
-    const int size = download.PageCount * TTessolinTransfer::PageSize;
+    const qint64 size = qint64(download.PageCount) * TTessolinTransfer::PageSize;
     if (link->UploadData.size() < size)
         throw TAppError(QStringLiteral("The gauge sent %1 of %2 pages")
                             .arg(link->UploadData.size() / TTessolinTransfer::PageSize)

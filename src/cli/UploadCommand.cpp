@@ -1,17 +1,16 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
-#include "RunEventsUntil.h"
 #include "FlashReadBack.h"
 #include "MultiUpload.h"
 #include "SetupFile.h"
 #include "TAppError.h"
+#include "UploadCommand.h"
 #include "WelcomePayload.h"
 
 #include <unistd.h>
 
 namespace {
-
 
 void ShowProgress(int pos, int max) {
     if (max <= 0 || !::isatty(STDERR_FILENO))
@@ -24,75 +23,89 @@ void ShowProgress(int pos, int max) {
     Cli::Err().flush();
 }
 
-// One upload as the wizard runs it, driven by the link's events.
-struct TUpload {
-    bool WelcomeEnabled = true;
-    int GaugeType = 0;
-    TScreen730 Screen;
-    bool Verify = false;
-    bool Verifying = false;
-    QByteArray Payload;
-    int FirstPage = 0;
-    int EndPage = 0; // one past the last page written
-    bool Done = false;
-    QString Failure;
-    QString Warning;
-
-    void Start(TTessolinTransfer& link) {
-        Verifying = false;
-        if (!WelcomePayload::GaugeMatches(GaugeType == 0, link.InstrumentType)) {
-            Failure = QStringLiteral("Invalid Gauge Type");
-            return;
-        }
-        const int pageCount = WelcomePayload::PageCount(Screen.Height());
-        QByteArray payload;
-        try {
-            payload = WelcomePayload::Build(WelcomeEnabled, Screen.Width(), Screen.Height(), Screen.Packed());
-            WelcomePayload::CheckFits(payload, pageCount);
-        } catch (const TAppError& error) {
-            Failure = error.Message(); // no exception may leave the link's handler
-            return;
-        }
-        Payload = payload;
-        link.UploadData = payload;
-        link.StartPageUpload(WelcomePayload::FirstPage(link.InfoValue4(), pageCount));
-    }
-    void Uploaded(TTessolinTransfer& link) {
-        FirstPage = link.FirstPage();
-        EndPage = link.CurrentPage();
-        if (!Verify) {
-            Done = true;
-            return;
-        }
-        Verifying = true;
-        link.StartPageDownload(FirstPage, FlashReadBack::PagesFor(int(Payload.size())));
-    }
-    void ReadBack(const TTessolinTransfer& link) {
-        if (const std::optional<QString> difference = FlashReadBack::FirstDifference(Payload, link.UploadData, FirstPage))
-            Failure = QStringLiteral("The welcome screen read back differs from what was written at ") + *difference;
-        else
-            Done = true;
-    }
-    void Refused() {
-        if (!Verifying) {
-            Failure = WelcomePayload::CommandNotAvailable;
-            return;
-        }
-        Warning = FlashReadBack::CannotReadBack + QStringLiteral(": the welcome screen was uploaded but not verified");
-        Done = true;
-    }
-    bool Ended() const { return Done || !Failure.isEmpty(); }
-};
-
 } // namespace
+
+void TCliUpload::Start(TTessolinTransfer& link) {
+    Verifying = false;
+    try {
+        Started = StartWelcomeUpload(link, GaugeType == 0, WelcomeEnabled, Screen.Width(), Screen.Height(),
+                                     Screen.Packed());
+    } catch (const TAppError& error) {
+        Failure = error.Message(); // no exception may leave the link's handler
+        return;
+    }
+    if (Started.Outcome != TWelcomeUpload::Started)
+        Failure = Started.Message;
+}
+
+void TCliUpload::Uploaded(TTessolinTransfer& link) {
+    if (Verify == TVerify::No) {
+        Done = true;
+        return;
+    }
+    Verifying = true;
+    if (!FlashReadBack::Start(link, Started))
+        Failure = QStringLiteral("The pages just written cannot be read back");
+}
+
+void TCliUpload::ReadBack(const TTessolinTransfer& link) {
+    if (const std::optional<QString> difference = FlashReadBack::Check(link, Started))
+        Failure = *difference;
+    else
+        Done = Verified = true;
+}
+
+void TCliUpload::Refused(const TTessolinTransfer& link) {
+    if (!Verifying) {
+        Failure = WelcomePayload::CommandNotAvailable;
+        return;
+    }
+    if (!FlashReadBack::RefusedAtFirstPage(link)) {
+        Failure = FlashReadBack::RefusedMidway(link);
+        return;
+    }
+    const QString unverified = FlashReadBack::CannotReadBack + QStringLiteral(": the welcome screen was uploaded "
+                                                                              "but could not be verified");
+    // Asked for by name, a check that cannot be made is a failure.
+    if (Verify == TVerify::Asked) {
+        Failure = unverified;
+        return;
+    }
+    Warning = unverified;
+    Done = true;
+}
+
+void TCliUpload::Connect(TTessolinTransfer& link) {
+    // Again after a gauge reset, but not once the outcome is known.
+    link.OnInstrumentConnect = [this, &link] {
+        if (!Ended())
+            Start(link);
+    };
+    link.OnPageUploadComplete = [this, &link] { Uploaded(link); };
+    link.OnPageDownloadComplete = [this, &link] { ReadBack(link); };
+    link.OnTimeout = [this, &link] { Failure = CliLink::NoAnswer(link); };
+    link.OnCommandNotAvailable = [this, &link] { Refused(link); };
+    link.OnLinkLost = [this](const QString& message) { Failure = message; };
+    link.OnGaveUp = [this](const QString& message) { Failure = message; };
+}
+
+void TCliUpload::Run(TTessolinTransfer& link, const QString& portName) {
+    Connect(link);
+    CliLink::Open(link, portName);
+    CliLink::Wait(link, [this] { return Ended(); }, Failure);
+    link.CloseLink();
+}
 
 int RunUpload(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption port = CliLink::PortOption();
     parser.addOption(port);
-    const QCommandLineOption verify(QStringLiteral("verify"),
-                                    QStringLiteral("Read the pages back afterwards and compare them byte for byte."));
-    parser.addOption(verify);
+    const QCommandLineOption verify(
+        QStringLiteral("verify"),
+        QStringLiteral("Fail when the pages cannot be read back (they are read back and compared by default)."));
+    const QCommandLineOption noVerify(QStringLiteral("no-verify"),
+                                      QStringLiteral("Do not read the pages back afterwards."));
+    parser.addOptions({verify, noVerify});
     const TMultiUploadOptions multi(parser);
     parser.addPositionalArgument(QStringLiteral("SETUP.gsu"), QStringLiteral("The setup to put into the gauge."));
     Cli::Parse(parser, arguments, QStringLiteral("Uploads a setup's welcome screen to the gauge."));
@@ -100,35 +113,27 @@ int RunUpload(const QStringList& arguments) {
     if (multi.Wanted(parser, port)) // every gauge there is verified by read-back
         return RunMultiUpload(parser, multi, port, fileName);
     const QString portName = CliLink::RequiredPort(parser, port);
+    if (parser.isSet(verify) && parser.isSet(noVerify))
+        throw TAppError(QStringLiteral("--verify and --no-verify exclude each other"));
 
-    TUpload upload;
-    upload.Verify = parser.isSet(verify);
+    TCliUpload upload;
+    upload.Verify = parser.isSet(noVerify) ? TCliUpload::TVerify::No
+                    : parser.isSet(verify) ? TCliUpload::TVerify::Asked
+                                           : TCliUpload::TVerify::ByDefault;
     LoadSetupFile(fileName, upload.WelcomeEnabled, upload.GaugeType, upload.Screen);
 
     std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
-    // Again after a gauge reset, but not once the outcome is known.
-    link->OnInstrumentConnect = [&] {
-        if (!upload.Ended())
-            upload.Start(*link);
-    };
     link->OnProgress = ShowProgress;
-    link->OnPageUploadComplete = [&] { upload.Uploaded(*link); };
-    link->OnPageDownloadComplete = [&] { upload.ReadBack(*link); };
-    link->OnTimeout = [&] { upload.Failure = WelcomePayload::GaugeFailedToRespond; };
-    link->OnCommandNotAvailable = [&] { upload.Refused(); };
-    link->OnLinkLost = [&](const QString& message) { upload.Failure = message; };
-    CliLink::Open(*link, portName);
-    if (!RunEventsUntil([&] { return upload.Ended(); }, 300000))
-        upload.Failure = QStringLiteral("The upload did not finish within 300 seconds");
-    link->CloseLink();
+    upload.Run(*link, portName);
     if (::isatty(STDERR_FILENO))
         Cli::Err() << "\n";
     if (!upload.Done)
         throw TAppError(upload.Failure);
-    Cli::Out() << "Welcome screen uploaded to pages " << upload.FirstPage << " to " << upload.EndPage - 1 << "\n";
+    Cli::Out() << "Welcome screen uploaded to pages " << upload.Started.FirstPage << " to "
+               << upload.Started.LastPage << "\n";
     if (!upload.Warning.isEmpty())
         Cli::Err() << "pelmora-cli: warning: " << upload.Warning << "\n";
-    else if (upload.Verify)
+    else if (upload.Verified)
         Cli::Out() << "Verified: the pages read back hold the welcome screen byte for byte\n";
     Cli::Out().flush();
     Cli::Err().flush();

@@ -4,6 +4,7 @@
 #include "TAppError.h"
 #include "TQtLinkEnvironment.h"
 #include "WelcomePayload.h"
+#include "WelcomeUpload.h"
 
 #include <QTimer>
 
@@ -33,6 +34,7 @@ void TUploadJob::Start() {
     FLink->OnTimeout = [this] { Finish(TResult::Failed, WelcomePayload::GaugeFailedToRespond); };
     FLink->OnCommandNotAvailable = [this] { Refused(); };
     FLink->OnLinkLost = [this](const QString& message) { Finish(TResult::Failed, message); };
+    FLink->OnGaveUp = [this](const QString& message) { Finish(TResult::Failed, message); };
     QTimer::singleShot(DeadlineMs, FContext.get(), [this] {
         Finish(TResult::Failed, QStringLiteral("The upload did not finish within %1 seconds").arg(DeadlineMs / 1000));
     });
@@ -68,43 +70,36 @@ void TUploadJob::Connected() {
         Finish(TResult::Succeeded, QString());
         return;
     }
-    if (!WelcomePayload::GaugeMatches(FSetup.GaugeType == 0, FLink->InstrumentType)) {
-        Finish(TResult::Failed, QStringLiteral("Invalid Gauge Type: the gauge is a %1, the setup is for the %2")
-                                    .arg(Model, FSetup.GaugeType == 0 ? QStringLiteral("730, 582 and 961")
-                                                                      : QStringLiteral("807")));
-        return;
-    }
-    const int pageCount = WelcomePayload::PageCount(FSetup.Screen.Height());
     try {
-        FPayload = WelcomePayload::Build(FSetup.WelcomeEnabled, FSetup.Screen.Width(), FSetup.Screen.Height(),
-                                         FSetup.Screen.Packed());
-        WelcomePayload::CheckFits(FPayload, pageCount);
+        FStarted = StartWelcomeUpload(*FLink, FSetup.GaugeType == 0, FSetup.WelcomeEnabled, FSetup.Screen.Width(),
+                                      FSetup.Screen.Height(), FSetup.Screen.Packed());
     } catch (const TAppError& error) {
         Finish(TResult::Failed, error.Message()); // no exception may leave the link's handler
         return;
     }
+    if (FStarted.Outcome != TWelcomeUpload::Started) {
+        Finish(TResult::Failed, FStarted.Message);
+        return;
+    }
     SetPhase(QStringLiteral("uploading"));
-    FLink->UploadData = FPayload;
-    FLink->StartPageUpload(WelcomePayload::FirstPage(FLink->InfoValue4(), pageCount));
 }
 
 void TUploadJob::Uploaded() {
     if (Result != TResult::Running)
         return;
-    FirstPage = FLink->FirstPage();
-    LastPage = FLink->CurrentPage() - 1;
+    FirstPage = FStarted.FirstPage;
+    LastPage = FStarted.LastPage;
     FVerifying = true;
     SetPhase(QStringLiteral("verifying"));
-    FLink->StartPageDownload(FirstPage, FlashReadBack::PagesFor(int(FPayload.size())));
+    if (!FlashReadBack::Start(*FLink, FStarted))
+        Finish(TResult::Failed, QStringLiteral("The pages just written cannot be read back"));
 }
 
 void TUploadJob::ReadBack() {
     if (Result != TResult::Running)
         return;
-    if (const std::optional<QString> difference =
-            FlashReadBack::FirstDifference(FPayload, FLink->UploadData, FirstPage)) {
-        Finish(TResult::Failed, QStringLiteral("The welcome screen read back differs from what was written at ") +
-                                    *difference);
+    if (const std::optional<QString> difference = FlashReadBack::Check(*FLink, FStarted)) {
+        Finish(TResult::Failed, *difference);
         return;
     }
     Verified = true;
@@ -114,6 +109,10 @@ void TUploadJob::ReadBack() {
 void TUploadJob::Refused() {
     if (!FVerifying) {
         Finish(TResult::Failed, WelcomePayload::CommandNotAvailable);
+        return;
+    }
+    if (!FlashReadBack::RefusedAtFirstPage(*FLink)) {
+        Finish(TResult::Failed, FlashReadBack::RefusedMidway(*FLink));
         return;
     }
     Finish(TResult::Succeeded,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WelcomeUpload.h"
+
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
 
@@ -77,6 +79,6 @@ private:
     const TUploadSetup& FSetup;
     std::unique_ptr<TTessolinTransfer> FLink;
     std::unique_ptr<QObject> FContext; // owns queued calls and the deadline
-    QByteArray FPayload;
+    TWelcomeUpload FStarted; // what the upload writes, for the read-back
     bool FVerifying = false;
 };

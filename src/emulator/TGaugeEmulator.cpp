@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 #include <unistd.h>
 
@@ -171,6 +172,8 @@ void TGaugeEmulator::HandleByte(unsigned char c) {
         FUploading = false;
         FService->Reset();
         if (Rate() == FOptions.Baud) {
+            if (FOptions.ControlNoise) // bytes that mean something, arriving while the PC polls
+                Send(QByteArray("\x06#\x15~\x14\x10", 6));
             SendNoise();
             Send(QByteArray(1, char(SOH)) + FOptions.Letter + FOptions.Model + FOptions.Firmware + char(FS) +
                  FOptions.Info2 + char(FS) + FOptions.Info3 + char(FS) + FOptions.Info4 + char(FS) +
@@ -185,6 +188,9 @@ void TGaugeEmulator::HandleByte(unsigned char c) {
         break;
     case EOT:
         FUploading = false;
+        if (FOptions.NoEotAnswer)
+            break;
+        AnswerDelay();
         Send(QByteArray(1, char(ACK)));
         break;
     case EndOfComms:
@@ -203,8 +209,14 @@ void TGaugeEmulator::HandleByte(unsigned char c) {
     }
 }
 
+void TGaugeEmulator::AnswerDelay() {
+    if (FOptions.AnswerDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(FOptions.AnswerDelayMs));
+}
+
 void TGaugeEmulator::HandleFrame(const QByteArray& text) {
     ++FFramesSeen;
+    AnswerDelay();
     SendNoise();
     if (FOptions.NakEvery > 0 && FFramesSeen % FOptions.NakEvery == 0) {
         Send(QByteArray(1, char(NAK)));
@@ -226,9 +238,17 @@ void TGaugeEmulator::HandleFrame(const QByteArray& text) {
 void TGaugeEmulator::HandleUploadCommand(const QByteArray& text) {
     const QList<QByteArray> fields = text.split(char(FS));
     int first = 0, last = 0;
+    // A range that makes no sense is the PC's fault, not a refusal of the
+    // command: say so, loudly, and do not take it.
+    if (!ReadDecimal(fields.at(1), first) || !ReadDecimal(fields.at(2), last) || first < 0 || last < first - 1) {
+        std::fprintf(stderr, "gauge-emulator: protocol error: upload command for pages \"%s\" to \"%s\"\n",
+                     fields.at(1).constData(), fields.at(2).constData());
+        Log("-", "protocol error");
+        Send(QByteArray(1, char(NAK)));
+        return;
+    }
     // The PC sends one page more than it announces: that page must fit too.
-    if (FOptions.BelUpload || !ReadDecimal(fields.at(1), first) || !ReadDecimal(fields.at(2), last) || first < 0 ||
-        last + 1 >= FOptions.FlashPages) {
+    if (FOptions.BelUpload || qint64(last) + 1 >= FOptions.FlashPages) {
         Send(QByteArray(1, char(BEL)));
         return;
     }
@@ -242,13 +262,20 @@ void TGaugeEmulator::HandlePageFrame(const QByteArray& text) {
     for (char c : text)
         valid = valid && IsUpperHex(c);
     const QByteArray bytes = QByteArray::fromHex(text);
-    if (!valid || PageCrc(bytes) != 0 || FNextPage >= FOptions.FlashPages) {
+    if (!valid || PageCrc(bytes) != 0 || FNextPage >= FOptions.FlashPages || FNakNextPage) {
+        FNakNextPage = false;
         Send(QByteArray(1, char(NAK)));
         return;
     }
     WritePage(FNextPage++, bytes.chopped(1));
     ++FPagesTaken;
-    Send(QByteArray(1, char(ACK)));
+    if (FPagesTaken == FOptions.DuplicateAck) {
+        // The second ACK runs ahead of the next page, whose NAK then shifts the frames.
+        Send(QByteArray(2, char(ACK)));
+        FNakNextPage = true;
+    } else {
+        Send(QByteArray(1, char(ACK)));
+    }
     AfterPage();
 }
 

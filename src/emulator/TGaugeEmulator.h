@@ -33,6 +33,14 @@ struct TGaugeOptions {
     QByteArray BatchDetailsCommand; // followed by FS and the batch number: its details
     int BadDateBatch = -1;          // this batch's details carry day 00
     int ResetAfterBatch = -1;       // send EOS once after this batch's readings
+    // Faults of a misbehaving gauge, cable or adapter.
+    bool ControlNoise = false;      // the noise before the identification holds ACK, NAK, EOT and EOS
+    int DuplicateAck = -1;          // page K's ACK goes out twice, the next page frame gets NAK
+    int AnswerDelayMs = 0;          // wait this long before answering a frame or EOT
+    int EotForDetails = -1;         // batch N's details are an EOT
+    int LongPage = -1;              // every read of page N carries one byte too many
+    int AlwaysBadCrcPage = -1;      // every read of page N carries a wrong CRC
+    bool NoEotAnswer = false;       // EOT is never answered
     QString LogFile;
 };
 
@@ -53,6 +61,7 @@ private:
     void HandleUploadCommand(const QByteArray& text);
     void HandlePageFrame(const QByteArray& text);
     void AfterPage();
+    void AnswerDelay();
     void Send(const QByteArray& bytes);
     bool WriteAll(const QByteArray& bytes);
     void SendNoise();
@@ -71,6 +80,7 @@ private:
     bool FSilent = false;
     bool FResetDone = false;
     bool FHungUp = false;
+    bool FNakNextPage = false;
     int FFramesSeen = 0;
     int FPagesTaken = 0;
     int FNextPage = 0;

@@ -164,10 +164,12 @@ void TGaugeService::ReadFlash(const QList<QByteArray>& fields) {
 
 void TGaugeService::SendPage(int page) {
     QByteArray bytes = FReadPage(page);
+    if (page == FOptions.LongPage)
+        bytes.append(char(0xA5)); // its CRC still fits: only the length tells
     if (Checksummed()) {
         char crc = char(PageCrc(bytes));
-        if (page == FOptions.BadCrcPage && !FCorruptionDone) {
-            FCorruptionDone = true;
+        if ((page == FOptions.BadCrcPage && !FCorruptionDone) || page == FOptions.AlwaysBadCrcPage) {
+            FCorruptionDone = page == FOptions.BadCrcPage;
             crc = char(crc ^ 0x5A);
         }
         bytes.append(crc);
@@ -285,6 +287,10 @@ void TGaugeService::SendBatchDetails(const QByteArray& numberText) {
     int batch = 0;
     if (!ReadNumber(numberText, batch) || !BatchNumbers().contains(batch)) {
         FSend(Byte(BEL));
+        return;
+    }
+    if (batch == FOptions.EotForDetails) {
+        FSend(Byte(ACK) + Byte(EOT)); // no details, and no readings either
         return;
     }
     const QList<QByteArray> fields{"Batch " + QByteArray::number(batch),

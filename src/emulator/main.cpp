@@ -51,7 +51,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("letter", "First letter of the identification (X).", "A-Z");
     value("model", "Model string (730).", "MODEL");
     value("firmware", "Firmware version (207).", "VERSION");
-    value("info2", "Identification field 2, hexadecimal (400).", "HEX");
+    value("info2", "Identification field 2, hexadecimal: the number of flash pages (as --flash-pages).", "HEX");
     value("info3", "Identification field 3, hexadecimal (0).", "HEX");
     value("info4", "Identification field 4, hexadecimal (3F8).", "HEX");
     value("info5", "Identification field 5, decimal (1).", "N");
@@ -72,6 +72,14 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("stream-pages", "Pages a streamed read (firmware above 207) sends; 0: to the end of flash.", "N");
     value("readings", "Batch readings for \"C\": lines of BATCH FLAGS(hex) VALUE.", "FILE");
     value("live-readings", "\"J\" messages sent after a readings-mode command (3).", "N");
+    value("duplicate-ack", "Send page K's ACK twice and refuse the next page frame with NAK.", "K");
+    value("answer-delay", "Wait MS milliseconds before answering each frame or EOT.", "MS");
+    value("eot-for-details", "Answer batch N's details with EOT in place of the details.", "N");
+    value("long-page", "Every read of page N carries one byte too many.", "N");
+    value("always-bad-crc-page", "Every read of page N carries a wrong CRC.", "N");
+    parser.addOption({QStringLiteral("control-noise"),
+                      QStringLiteral("Line noise with ACK, NAK, EOT and EOS before the identification.")});
+    parser.addOption({QStringLiteral("no-eot-answer"), QStringLiteral("Never answer EOT.")});
     // Taken by the rack of several gauges before these options are read.
     value("count", "Run N gauges, each on its own port; one port path a line.", "N");
     value("gauge", "Options of gauge I only, with --count (for example \"3=--bel-upload\").", "I=OPTIONS");
@@ -100,6 +108,9 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     text("info5", options.Info5);
     options.FlashFile = parser.value(QStringLiteral("flash"));
     options.FlashPages = IntOption(parser, QStringLiteral("flash-pages"), 1024);
+    // Field 2 of the identification tells the number of flash pages.
+    if (!parser.isSet(QStringLiteral("info2")))
+        options.Info2 = QByteArray::number(options.FlashPages, 16).toUpper();
     options.NakEvery = IntOption(parser, QStringLiteral("nak-every"), 0);
     options.ResetAfter = IntOption(parser, QStringLiteral("reset-after"), -1);
     options.SilentAfter = IntOption(parser, QStringLiteral("silent-after"), -1);
@@ -118,6 +129,13 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     options.StreamPages = IntOption(parser, QStringLiteral("stream-pages"), 0);
     options.ReadingsFile = parser.value(QStringLiteral("readings"));
     options.LiveReadings = IntOption(parser, QStringLiteral("live-readings"), 3);
+    options.DuplicateAck = IntOption(parser, QStringLiteral("duplicate-ack"), -1);
+    options.AnswerDelayMs = IntOption(parser, QStringLiteral("answer-delay"), 0);
+    options.EotForDetails = IntOption(parser, QStringLiteral("eot-for-details"), -1);
+    options.LongPage = IntOption(parser, QStringLiteral("long-page"), -1);
+    options.AlwaysBadCrcPage = IntOption(parser, QStringLiteral("always-bad-crc-page"), -1);
+    options.ControlNoise = parser.isSet(QStringLiteral("control-noise"));
+    options.NoEotAnswer = parser.isSet(QStringLiteral("no-eot-answer"));
     LinkPath = parser.value(QStringLiteral("link"));
     ShowScreen = parser.isSet(QStringLiteral("show-screen"));
     return options;

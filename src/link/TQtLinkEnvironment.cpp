@@ -4,6 +4,7 @@
 #include "TQtSerialPort.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QTimer>
 
@@ -18,7 +19,8 @@ std::unique_ptr<TSerialPort> TQtLinkEnvironment::CreatePort() {
 bool TQtLinkEnvironment::IsPortFree(const QString& systemName) {
     // Opening through QSerialPort also honours its lock files, so a port held
     // by another program using them reads as busy.
-    QSerialPort probe(systemName);
+    const QFileInfo info(systemName);
+    QSerialPort probe(info.exists() ? info.canonicalFilePath() : systemName);
     if (!probe.open(QIODevice::ReadWrite))
         return false;
     probe.close();

@@ -2,7 +2,11 @@
 
 #include "LinkLogging.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSerialPort>
+#include <cerrno>
+#include <unistd.h>
 
 struct TQtSerialPort::TSignalState {
     TQtSerialPort* Owner = nullptr; // null once the adapter is gone
@@ -20,6 +24,38 @@ bool MeansDeviceGone(QSerialPort::SerialPortError error) {
 bool MeansCannotOpen(QSerialPort::SerialPortError error) {
     return error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError ||
            error == QSerialPort::OpenError;
+}
+
+const QString DialoutHint = QStringLiteral(
+    "the user has no access to it; on Debian and Ubuntu add the user to the \"dialout\" group "
+    "(sudo adduser $USER dialout) and log in again");
+
+bool AccessDenied(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0 && errno == EACCES;
+}
+
+// Why a port did not open, in words the user can act on; the system's own
+// text only where nothing better is known.
+QString OpenFailureReason(const QSerialPort& port, const QString& path) {
+    switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("there is no such device");
+    case QSerialPort::PermissionError:
+        // Both a lock held by another program and a device the user may not
+        // open come as a permission error; the device's access bits tell them apart.
+        if (AccessDenied(path))
+            return DialoutHint;
+        return QStringLiteral("it is in use by another program; close that program or choose another port");
+    default:
+        return port.errorString();
+    }
+}
+
+// The path the device is known by: every link to a port takes the same lock.
+QString DevicePath(const QString& systemName) {
+    const QFileInfo info(systemName);
+    const QString canonical = info.exists() ? info.canonicalFilePath() : QString();
+    return canonical.isEmpty() ? systemName : canonical;
 }
 
 } // namespace
@@ -55,8 +91,10 @@ void TQtSerialPort::Connect() {
         state->Vanished = true;
         ++state->Depth;
         TQtSerialPort* owner = state->Owner;
-        const QString reason = owner->FPort->errorString();
-        qCDebug(lcLink).noquote() << "port" << owner->FPort->portName() << "gone:" << reason;
+        const QString systemReason = owner->FPort->errorString();
+        qCDebug(lcLink).noquote() << "port" << owner->FPort->portName() << "gone:" << systemReason;
+        // "Inappropriate ioctl for device" and the like tell the user nothing.
+        const QString reason = systemReason.contains(QStringLiteral("ermission")) ? DialoutHint : QString();
         owner->FPort->close();
         const std::function<void(const QString&)> handler = owner->OnVanished;
         if (handler)
@@ -68,7 +106,8 @@ void TQtSerialPort::Connect() {
 void TQtSerialPort::Open(const QString& systemName) {
     FSignals->Vanished = false;
     FSystemName = systemName;
-    FPort->setPortName(systemName);
+    const QString path = DevicePath(systemName);
+    FPort->setPortName(path);
     FPort->setBaudRate(FBaudRate);
     FPort->setDataBits(QSerialPort::Data8);
     FPort->setParity(QSerialPort::NoParity);
@@ -79,7 +118,7 @@ void TQtSerialPort::Open(const QString& systemName) {
         return;
     }
     const QString message =
-        QStringLiteral("Cannot open the port \"%1\": %2").arg(systemName, FPort->errorString());
+        QStringLiteral("Cannot open the port \"%1\": %2").arg(systemName, OpenFailureReason(*FPort, path));
     if (MeansCannotOpen(FPort->error()))
         throw TPortOpenFailure(message);
     throw TAppError(message);

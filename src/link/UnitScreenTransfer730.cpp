@@ -183,6 +183,10 @@ bool TTessolinTransfer::OpenLink(const QString& portName, qint32 baud) {
     ConnectPolls = std::numeric_limits<qint32>::max();
     if (!OpenPort(portName, baud))
         return false;
+    FNaksReceived = 0;
+    FFramesRejected = 0;
+    FLastWait.clear();
+    FLastRxMs = FEnvironment->NowMs();
     Readings.Clear();
     Details.Clear();
     ResetLink();
@@ -292,8 +296,12 @@ void TTessolinTransfer::HandlePortVanished(const QString& reason) {
         return;
     }
     const QString portName = FPort->SystemName();
+    FLastWait = WaitDescription();
     DropPortAndTimers();
-    FLastError = QStringLiteral("The connection to the gauge was lost (port \"%1\": %2)").arg(portName, reason);
+    // The port passes on the system's reason only where it tells the user what to do.
+    FLastError = QStringLiteral("The connection to the gauge was lost (port \"%1\"%2); check the cable and "
+                                "that the gauge is switched on")
+                     .arg(portName, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
     if (OnLinkLost)
         Fire(OnLinkLost, FLastError);
     else
@@ -308,8 +316,12 @@ void TTessolinTransfer::SendCommand(TSendStates state, const QByteArray& text) {
     SetSendState(state);
     SetReceiveState(WaitingForAck);
     LastCommandText = text;
-    if (FResponseTimer)
-        FResponseTimer->SetEnabled(true);
+    if (!FResending) {
+        FNaksReceived = 0;
+        FFramesRejected = 0;
+    }
+    // Each frame gets its own window: at a slow rate one frame alone can take seconds.
+    RestartResponseTimer();
     Write(SOH + text + ETB);
 }
 
@@ -317,6 +329,7 @@ void TTessolinTransfer::SendAck() {
     if (!PortOpen())
         return;
     SetSendState(SendingAck);
+    FFramesRejected = 0;
     Write(QByteArray(1, ACK));
 }
 
@@ -331,6 +344,7 @@ void TTessolinTransfer::SendEOT() {
     if (!PortOpen())
         return;
     SetReceiveState(WaitingForAck);
+    RestartResponseTimer(); // a gauge that never acknowledges the end must not hold the link
     Write(QByteArray(1, EOT));
     Fire(OnCommandComplete);
 }
@@ -349,6 +363,7 @@ void TTessolinTransfer::SendESC() {
         return;
     SetSendState(SendingESC);
     SetReceiveState(WaitingForAck);
+    RestartResponseTimer();
     Write(QByteArray(1, ESC));
 }
 
@@ -364,6 +379,7 @@ void TTessolinTransfer::SendESCPoll() {
 void TTessolinTransfer::StartESCPolling() {
     if (!PortOpen())
         return;
+    FESCPolls = 0;
     SendESCPoll();
     if (FESCPollTimer)
         FESCPollTimer->SetEnabled(true);
@@ -402,6 +418,8 @@ void TTessolinTransfer::StartPolling() {
         return;
     BaudIndex = ConnectPolls > 5 ? 0 : 1;
     PollCount = 0;
+    FNaksReceived = 0;
+    FFramesRejected = 0;
     SendPoll();
     if (FPollTimer)
         FPollTimer->SetEnabled(true);
@@ -421,6 +439,7 @@ void TTessolinTransfer::ResetLink() {
 void TTessolinTransfer::PollTimerTick() {
     if (PollCount == 20) {
         FPollTimer->SetEnabled(false);
+        FLastWait = WaitDescription();
         Fire(OnTimeout);
         return;
     }
@@ -433,12 +452,22 @@ void TTessolinTransfer::PollTimerTick() {
 
 void TTessolinTransfer::ESCPollTimerTick() {
     FESCPollTimer->SetEnabled(false);
+    if (++FESCPolls >= ESCPollLimit) {
+        // A gauge that never answers at the new rate must not be polled for ever.
+        FLastWait = WaitDescription();
+        SetReceiveState(WaitingForCommand);
+        SetSendState(SendingNothing);
+        Fire(OnTimeout);
+        return;
+    }
     SendESCPoll();
     if (FESCPollTimer)
         FESCPollTimer->SetEnabled(true);
 }
 
 void TTessolinTransfer::ResponseTimerTick() {
+    FLastWait = WaitDescription();
+    qCDebug(lcLink).noquote() << "no answer while waiting for" << FLastWait;
     SetReceiveState(WaitingForCommand);
     SetSendState(SendingNothing);
     Fire(OnTimeout);
@@ -451,6 +480,8 @@ void TTessolinTransfer::HandleRxData() {
         return;
     const quint64 generation = FLinkGeneration;
     const QByteArray bytes = FPort->ReadAll();
+    if (!bytes.isEmpty())
+        FLastRxMs = FEnvironment->NowMs();
     for (char c : bytes) {
         // A handler may have closed the link: the rest belongs to no link.
         if (generation != FLinkGeneration)
@@ -478,7 +509,10 @@ void TTessolinTransfer::HandleRxByte(char c) {
         return;
     }
     if (c == EOT) {
-        HandleEndOfTransfer();
+        // Only a transfer that is running can end: before a command is out,
+        // an EOT (line noise, a stray byte while polling) completes nothing.
+        if (FReceiveState != WaitingForHello && FReceiveState != WaitingForCommand)
+            HandleEndOfTransfer();
         return;
     }
     if (c == SOH)
@@ -496,6 +530,7 @@ void TTessolinTransfer::HandleRxByte(char c) {
 void TTessolinTransfer::HandleAckByte(char c) {
     switch (c) {
     case ACK:
+        FNaksReceived = 0;
         HandleAck();
         break;
     case BEL:
@@ -503,8 +538,13 @@ void TTessolinTransfer::HandleAckByte(char c) {
         SetReceiveState(WaitingForCommand);
         Fire(OnCommandNotAvailable);
         break;
-    case NAK:
+    case NAK: {
         FResponseTimer->SetEnabled(false);
+        if (++FNaksReceived >= NakLimit) {
+            GiveUp(RefusedMessage());
+            break;
+        }
+        FResending = true;
         if (FSendState == SendingEOTForEEPROM || FSendState == SendingEOTForFlash)
             SendEOT();
         else if (FSendState == SendingEOS)
@@ -513,7 +553,9 @@ void TTessolinTransfer::HandleAckByte(char c) {
             SendESC();
         else
             SendCommand(FSendState, LastCommandText);
+        FResending = false;
         break;
+    }
     default:
         break;
     }
@@ -521,9 +563,112 @@ void TTessolinTransfer::HandleAckByte(char c) {
 
 void TTessolinTransfer::HandleAck() {
     const auto row = FAckRows.find(FSendState);
-    if (row != FAckRows.end()) {
-        const TAckRow action = row->second;
-        action();
+    if (row == FAckRows.end()) {
+        // Nothing follows this acknowledgement: the wait is over.
+        if (FResponseTimer)
+            FResponseTimer->SetEnabled(false);
+        return;
+    }
+    // The gauge has answered: whatever it sends next gets a fresh window.
+    if (FResponseTimer && FResponseTimer->Enabled())
+        RestartResponseTimer();
+    const TAckRow action = row->second;
+    action();
+}
+
+QString TTessolinTransfer::RefusedMessage() const {
+    switch (FSendState) {
+    case SendingWriteFlashPageData:
+        return QStringLiteral("The gauge refused page %1 ten times").arg(FCurrentPage);
+    case SendingWriteFlashPageCommand:
+        return QStringLiteral("The gauge refused the upload command for pages %1 to %2 ten times")
+            .arg(FFirstPage)
+            .arg(FEndPage - 1);
+    case SendingEOTForFlash:
+    case SendingEOTForEEPROM:
+        return QStringLiteral("The gauge refused the end of the transfer ten times");
+    default:
+        return QStringLiteral("The gauge refused the same frame ten times (while waiting for %1)")
+            .arg(WaitDescription());
+    }
+}
+
+// A frame from the gauge that cannot be taken: NAK, so that the gauge sends
+// it again, but not for ever.
+void TTessolinTransfer::RejectFrame(const QString& what) {
+    if (++FFramesRejected >= NakLimit) {
+        GiveUp(QStringLiteral("The gauge sent %1 damaged ten times").arg(what));
+        return;
+    }
+    SendNak();
+}
+
+void TTessolinTransfer::GiveUp(const QString& message) {
+    static_assert(NakLimit == 10, "the messages say ten times");
+    FLastWait = WaitDescription();
+    qCDebug(lcLink).noquote() << "gave up:" << message;
+    FNaksReceived = 0;
+    FFramesRejected = 0;
+    FLastError = message;
+    if (FResponseTimer)
+        FResponseTimer->SetEnabled(false);
+    SetReceiveState(WaitingForCommand);
+    SetSendState(SendingNothing);
+    if (OnGaveUp)
+        Fire(OnGaveUp, message);
+    else
+        Fire(OnTimeout); // a host that knows only the time-out must still hear of it
+}
+
+qint64 TTessolinTransfer::MsSinceLastByte() const {
+    return FEnvironment->NowMs() - FLastRxMs;
+}
+
+QString TTessolinTransfer::WaitDescription() const {
+    switch (FReceiveState) {
+    case WaitingForHello:
+        return QStringLiteral("the gauge's identification");
+    case WaitingForCommand:
+        return QStringLiteral("nothing");
+    case WaitingForEEPROMData:
+        return QStringLiteral("the EEPROM data");
+    case WaitingForBatchList:
+        return QStringLiteral("the batch list");
+    case WaitingForReadings:
+        return QStringLiteral("the readings");
+    case WaitingForBatchDetails:
+        return QStringLiteral("the batch details");
+    case WaitingForCalibrationComplete:
+        return QStringLiteral("the end of the calibration");
+    case WaitingForFlashPage:
+        return QStringLiteral("flash page %1").arg(FCurrentPage);
+    case WaitingForSerial:
+        return QStringLiteral("the serial number");
+    case WaitingForInstrumentEEPROM:
+        return QStringLiteral("the instrument EEPROM byte at %1").arg(InstrumentEEPROMAddress);
+    case WaitingForFlashPageWriteAck:
+    case WaitingForAck:
+        break;
+    }
+    switch (FSendState) {
+    case SendingWriteFlashPageCommand:
+        return QStringLiteral("the answer to the upload command");
+    case SendingWriteFlashPageData:
+        return QStringLiteral("the answer to page %1").arg(FCurrentPage);
+    case SendingEOTForFlash:
+    case SendingEOTForEEPROM:
+        return QStringLiteral("the answer to the end of the transfer (EOT)");
+    case SendingEOS:
+        return QStringLiteral("the answer to the end of the session (EOS)");
+    case SendingESC:
+    case SendingESCPoll:
+        return QStringLiteral("the answer to the escape (ESC)");
+    case SendingReadFlashPageCommand:
+        return QStringLiteral("the answer to the read of page %1").arg(FCurrentPage);
+    case SendingEEPROMData:
+        return QStringLiteral("the answer to the EEPROM data at %1").arg(EEPROMOffset);
+    default:
+        return QStringLiteral("the answer to the command");
     }
 }
 
@@ -611,12 +756,17 @@ void TTessolinTransfer::SetReadingsMode(int type, int number) {
 
 // ---------------------------------------------------------------- welcome screen upload
 
-void TTessolinTransfer::StartPageUpload(int firstPage) {
+bool TTessolinTransfer::StartPageUpload(int firstPage) {
+    // The last data frame writes page firstPage + size div 264.
+    const qint64 endPage = qint64(firstPage) + UploadData.size() / PageSize;
+    if (firstPage < 0 || endPage > std::numeric_limits<qint32>::max())
+        return false;
     FCurrentPage = firstPage;
     FFirstPage = firstPage;
-    FEndPage = firstPage + int(UploadData.size() / PageSize);
+    FEndPage = int(endPage);
     SendCommand(SendingWriteFlashPageCommand,
                 QByteArray("X") + FS + QByteArray::number(firstPage) + FS + QByteArray::number(FEndPage - 1));
+    return true;
 }
 
 void TTessolinTransfer::SendFlashPageData() {

@@ -71,6 +71,10 @@ public:
     // 4096-byte EEPROM image in one frame fits); past it the collected bytes
     // cannot be a frame and are dropped.
     static constexpr int RxBufferCap = 16384;
+    // NAKs in a row for the same frame, either way, before the link gives up.
+    static constexpr int NakLimit = 10;
+    // ESC polls at a new baud rate before the link gives up (about 5 s).
+    static constexpr int ESCPollLimit = 20;
     static const qint32 BaudRates[7];
 
     explicit TTessolinTransfer(std::unique_ptr<TLinkEnvironment> environment);
@@ -92,7 +96,9 @@ public:
     bool LinkOpen() const;
     QString LastError() const { return FLastError; }
 
-    void StartPageUpload(int firstPage);
+    // False, with nothing sent, when the pages would be negative or past the
+    // largest page number.
+    bool StartPageUpload(int firstPage);
     QByteArray UploadData;
 
     // Readings mode, also sent at identification in SetupMode without a host.
@@ -119,7 +125,7 @@ public:
     void WriteInstrumentEEPROM(qint32 address, const QByteArray& bytes);
     // Reads pageCount flash pages into UploadData; the first request is "R"
     // for firstPage unless the host supplies its own text. False when the
-    // range is empty or negative.
+    // range is empty, negative or past the largest page number.
     bool StartPageDownload(int firstPage, int pageCount, const QByteArray& commandText = QByteArray());
     // One page into FlashPage(), ending with OnCommandComplete.
     void ReadSingleFlashPage(int page);
@@ -159,6 +165,12 @@ public:
     int EndPage() const { return FEndPage; }
     QString PortName() const;
     qint32 CurrentBaudRate() const;
+    // What the link is waiting for now, for messages ("the answer to page 1009").
+    QString WaitDescription() const;
+    // What it was waiting for when it last timed out or gave up.
+    QString LastWait() const { return FLastWait; }
+    // Milliseconds since the gauge last sent a byte (or since the link opened).
+    qint64 MsSinceLastByte() const;
 
     // Events (no sender).
     std::function<void()> OnResetState;
@@ -184,6 +196,10 @@ public:
     // The port went away while open (cable pulled); the link is closed.
     // Without a handler the host gets OnTimeout instead.
     std::function<void(const QString& message)> OnLinkLost;
+    // The same frame was refused NakLimit times in a row (by the gauge or by
+    // the link); the exchange is over and the link waits for a command.
+    // Without a handler the host gets OnTimeout instead.
+    std::function<void(const QString& message)> OnGaveUp;
 
     // The port-selection dialog: the free ports to choose from, the chosen
     // one, or nothing when the user cancels. Without it a port that cannot be
@@ -261,6 +277,9 @@ private:
     void HandleEndOfTransfer();
     void HandleFrame(const QByteArray& text);
     void HandlePortVanished(const QString& reason);
+    void RejectFrame(const QString& what);
+    void GiveUp(const QString& message);
+    QString RefusedMessage() const;
 
     void PollTimerTick();
     void ESCPollTimerTick();
@@ -284,7 +303,7 @@ private:
     void HandleBatchListFrame(const QByteArray& text);
     void HandleReadingsFrame(const QByteArray& text);
     void HandleBatchDetails(const QByteArray& text);
-    void HandleFlashPage();
+    void HandleFlashPage(const QByteArray& text);
     void HandleSerial(const QByteArray& text);
     void HandleInstrumentEEPROM(const QByteArray& text);
 
@@ -307,6 +326,12 @@ private:
     int FCurrentPage = 0;
     int FEndPage = 0;
     QString FLastError;
+    QString FLastWait;
+    int FNaksReceived = 0;  // NAKs in a row from the gauge for the frame in flight
+    int FFramesRejected = 0; // frames in a row the link answered with NAK
+    bool FResending = false;
+    int FESCPolls = 0;
+    qint64 FLastRxMs = 0;
     quint64 FLinkGeneration = 0; // changes whenever the port is dropped
     bool FClosing = false;
     struct TLaterClose {

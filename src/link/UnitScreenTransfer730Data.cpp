@@ -5,6 +5,8 @@
 #include "UnitScreenTransfer730.h"
 
 #include <QLocale>
+#include <cctype>
+#include <limits>
 
 using namespace LinkByte;
 
@@ -33,6 +35,13 @@ bool HexAdcFirmware(const QString& version) {
     return false;
 }
 
+bool IsHexText(const QByteArray& text) {
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
 QByteArray Field(int n) {
     return QByteArray::number(n);
 }
@@ -43,6 +52,9 @@ QByteArray Field(int n) {
 
 void TTessolinTransfer::ReadReadings(qint32 batch, qint32 count) {
     ExpectedReadings = count;
+    // Cleared now, not on the ACK: a gauge that ends the command at once must
+    // not leave the last batch's readings behind as this one's.
+    Readings.Clear();
     SendCommand(SendingReadReadingsCommand, QByteArray("C") + FS + Field(batch));
 }
 
@@ -73,6 +85,7 @@ void TTessolinTransfer::ReadBatchList(const QByteArray& commandText) {
 void TTessolinTransfer::ReadBatchDetails(int batchIndex, const QByteArray& commandText) {
     CurrentBatch = batchIndex;
     Details.Clear();
+    Readings.Clear(); // the readings that follow are this batch's
     SendCommand(SendingReadBatchDetailsCommand, commandText);
 }
 
@@ -144,11 +157,12 @@ void TTessolinTransfer::WriteInstrumentEEPROM(qint32 address, const QByteArray& 
 }
 
 bool TTessolinTransfer::StartPageDownload(int firstPage, int pageCount, const QByteArray& commandText) {
-    if (firstPage < 0 || pageCount < 1)
+    const qint64 endPage = qint64(firstPage) + pageCount - 1;
+    if (firstPage < 0 || pageCount < 1 || endPage > std::numeric_limits<qint32>::max())
         return false;
     FFirstPage = firstPage;
     FCurrentPage = firstPage;
-    FEndPage = firstPage + pageCount - 1;
+    FEndPage = int(endPage);
     UploadData.clear();
     if (commandText.isEmpty())
         ReadFlashPage(firstPage);
@@ -255,7 +269,7 @@ void TTessolinTransfer::RegisterServiceFrameRows() {
     AddFrameRow(WaitingForBatchDetails, [this](const QByteArray& text) { HandleBatchDetails(text); });
     AddFrameRow(WaitingForFlashPage, [this](const QByteArray& text) {
         PageData = HexDecode(text);
-        HandleFlashPage();
+        HandleFlashPage(text);
     });
     AddFrameRow(WaitingForSerial, [this](const QByteArray& text) { HandleSerial(text); });
     AddFrameRow(WaitingForInstrumentEEPROM, [this](const QByteArray& text) { HandleInstrumentEEPROM(text); });
@@ -305,7 +319,7 @@ void TTessolinTransfer::HandleEEPROMData(const QByteArray& text) {
 
 void TTessolinTransfer::HandleBatchListFrame(const QByteArray& text) {
     if (FieldCount(text) != 3) {
-        SendNak();
+        RejectFrame(QStringLiteral("an entry of the batch list"));
         return;
     }
     const std::optional<qint32> readingCount = StrictHex32(GetField(3, text));
@@ -334,7 +348,7 @@ void TTessolinTransfer::HandleReadingsFrame(const QByteArray& text) {
 
 void TTessolinTransfer::HandleBatchDetails(const QByteArray& text) {
     if (FieldCount(text) != 16) {
-        SendNak();
+        RejectFrame(QStringLiteral("the details of batch %1").arg(CurrentBatch));
         return;
     }
     if (!Batches.IsIndex(CurrentBatch)) {
@@ -345,7 +359,8 @@ void TTessolinTransfer::HandleBatchDetails(const QByteArray& text) {
     bool dateInvalid = false;
     const QDateTime now = CurrentDateTime ? CurrentDateTime() : QDateTime::currentDateTime();
     if (!DecodeBatchDetails(text, batch, now, dateInvalid)) {
-        SendNak(); // a damaged digit: the gauge sends the message again
+        // a damaged digit: the gauge sends the message again
+        RejectFrame(QStringLiteral("the details of batch %1").arg(CurrentBatch));
         return;
     }
     const qint32 number = batch.Number;
@@ -356,16 +371,18 @@ void TTessolinTransfer::HandleBatchDetails(const QByteArray& text) {
     ReadReadings(number, readingCount);
 }
 
-void TTessolinTransfer::HandleFlashPage() {
+void TTessolinTransfer::HandleFlashPage(const QByteArray& text) {
     RestartResponseTimer();
-    if (!(FFirmwareVersion < ChecksummedFirmware)) {
-        // A page without even its CRC byte cannot pass the check.
-        if (PageData.isEmpty() || Crc8(PageData) != 0) {
-            SendNak();
-            return;
-        }
-        PageData.chop(1);
+    const bool checksummed = !(FFirmwareVersion < ChecksummedFirmware);
+    // Exactly one page (and its CRC): a page of another length would shift
+    // everything after it in what the host gets.
+    const int digits = 2 * (PageSize + (checksummed ? 1 : 0));
+    if (text.size() != digits || !IsHexText(text) || (checksummed && Crc8(PageData) != 0)) {
+        RejectFrame(QStringLiteral("page %1").arg(FCurrentPage));
+        return;
     }
+    if (checksummed)
+        PageData.chop(1);
     if (FEndPage == -1) {
         // Nothing is sent back, but the wait is over: no time-out may follow.
         SetReceiveState(WaitingForCommand);
@@ -400,7 +417,7 @@ void TTessolinTransfer::HandleSerial(const QByteArray& text) {
 void TTessolinTransfer::HandleInstrumentEEPROM(const QByteArray& text) {
     const std::optional<qint32> value = StrictHex32(GetField(1, text));
     if (!value) {
-        SendNak(); // the response window still runs: a gauge that never repairs it times out
+        RejectFrame(QStringLiteral("the instrument EEPROM byte at %1").arg(InstrumentEEPROMAddress));
         return;
     }
     SetReceiveState(WaitingForCommand);

@@ -24,8 +24,8 @@ int PageCount(int height) {
     return height > 64 ? 8 : 4;
 }
 
-int FirstPage(int infoValue4, int pageCount) {
-    return infoValue4 - 2 * pageCount;
+qint64 FirstPage(qint32 infoValue4, int pageCount) {
+    return qint64(infoValue4) - 2 * qint64(pageCount);
 }
 
 void CheckFits(const QByteArray& payload, int pageCount) {

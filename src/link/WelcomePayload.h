@@ -14,8 +14,9 @@ constexpr char DisabledFlag = char(0xFF);
 QByteArray Build(bool enabled, int width, int height, const QByteArray& packed);
 // Flash pages the gauge reserves for a screen of this height: 4 or 8.
 int PageCount(int height);
-// The first page of the screen below the gauge's InfoValue4.
-int FirstPage(int infoValue4, int pageCount);
+// The first page of the screen below the gauge's InfoValue4; negative when
+// there is no room. 64 bits: field 4 may be anything the gauge sent.
+qint64 FirstPage(qint32 infoValue4, int pageCount);
 // Throws TAppError("Invalid number of pages for welcome screen") when it does not fit.
 void CheckFits(const QByteArray& payload, int pageCount);
 // Whether the connected model takes a screen of the chosen family: the

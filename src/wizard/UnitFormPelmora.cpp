@@ -21,6 +21,7 @@
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
 #include "WelcomePayload.h"
+#include "WelcomeUpload.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -29,6 +29,7 @@ class TScreen730;
 class TTessolinTransfer;
 class TWizard;
 class TWizardPage;
+struct TWelcomeUpload;
 
 // The Pelmora wizard window: the pages from the welcome page to the
 // complete page, the setup file, the remembered settings and the preview.
@@ -162,6 +163,8 @@ private:
     void TessolinTransferCommandNotAvailable();
     void TessolinTransferLinkLost(const QString& message);
     void HandleUploadComplete();
+    void TessolinTransferPageDownloadComplete();
+    void TessolinTransferGaveUp(const QString& message);
     void ShowTransferError(const QString& message);
     void CloseTransferLink();
     void PaintBoxScreensPaint(QPainter& canvas);
@@ -181,6 +184,9 @@ private:
     std::array<TWizardPage*, PageCount> FPages{};
     // Link events move the wizard only while page 12 is entered and not being left.
     bool FTransferPageActive = false;
+    // The upload under way and whether its pages are being read back.
+    std::unique_ptr<TWelcomeUpload> FWelcomeUpload;
+    bool FVerifying = false;
     QImage FLcdTexture;
     QPixmap FHeaderPicture;
 

@@ -8,7 +8,9 @@
 #include "UnitComSelect.h"
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
+#include "FlashReadBack.h"
 #include "WelcomePayload.h"
+#include "WelcomeUpload.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -51,6 +53,8 @@ void TFormPelmora::ConnectTransferHandlers() {
     link.OnCommandNotAvailable = [this] { TessolinTransferCommandNotAvailable(); };
     link.OnPageUploadComplete = [this] { HandleUploadComplete(); };
     link.OnLinkLost = [this](const QString& message) { TessolinTransferLinkLost(message); };
+    link.OnPageDownloadComplete = [this] { TessolinTransferPageDownloadComplete(); };
+    link.OnGaveUp = [this](const QString& message) { TessolinTransferGaveUp(message); };
 
     PageNumber(ComPortPage)->OnPage = [this] { KWizardInteriorPageComPortPage(); };
     PageNumber(TransferingPage)->OnEnterPage = [this] {
@@ -76,6 +80,7 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
     ProgressBarTransfer->show();
     LabelTransferStatus->move(LabelTransferStatus->x(), ProgressBarTransfer->geometry().bottom() + 15);
     SetTransferStatus(QString());
+    FVerifying = false;
     const QString entry = ComboBoxComPort->currentText();
     // A port given up on leaves the page as it is, with Back and Cancel.
     const bool opened = NativePortNaming() == TPortNaming::ComNumber
@@ -116,26 +121,28 @@ void TFormPelmora::TessolinTransferInstrumentConnect() {
         return;
     // Runs inside the link's receive handler: nothing may escape into it.
     GuardedCall(this, [this] {
-        if (!WelcomePayload::GaugeMatches(RadioButton730961->isChecked(), TessolinTransfer->InstrumentType)) {
+        FVerifying = false;
+        TessolinTransfer->OnPageUploadComplete = [this] { HandleUploadComplete(); };
+        const TWelcomeUpload upload =
+            StartWelcomeUpload(*TessolinTransfer, RadioButton730961->isChecked(), WelcomeEnabled,
+                               WelcomeScreen->Width(), WelcomeScreen->Height(), WelcomeScreen->Packed());
+        if (upload.Outcome == TWelcomeUpload::WrongGauge) {
             KWizardWelcomeScreen->SetActivePage(PageNumber(ErrorPage));
             MemoError->setPlainText(
                 GaugeMismatch(RadioButton730961->isChecked(), TessolinTransfer->InstrumentTypeString));
             return;
         }
-        const QByteArray payload =
-            WelcomePayload::Build(WelcomeEnabled, WelcomeScreen->Width(), WelcomeScreen->Height(),
-                                  WelcomeScreen->Packed());
-        WelcomePayload::CheckFits(payload, ScreenPageCount());
+        if (upload.Outcome == TWelcomeUpload::NoRoom) {
+            ShowTransferError(upload.Message);
+            return;
+        }
+        FWelcomeUpload = std::make_unique<TWelcomeUpload>(upload);
         const QString firmware = TessolinTransfer->FirmwareVersion().trimmed();
         SetTransferStatus(QStringLiteral("Found a %1%2, uploading\u2026")
                               .arg(TessolinTransfer->InstrumentTypeString.trimmed(),
                                    firmware.isEmpty() ? QString()
                                                       : QStringLiteral(" (firmware %1)").arg(firmware)));
         PageNumber(TransferingPage)->SetEnabledButtons(TWizardButton::Cancel);
-        TessolinTransfer->OnPageUploadComplete = [this] { HandleUploadComplete(); };
-        TessolinTransfer->UploadData = payload;
-        TessolinTransfer->StartPageUpload(
-            WelcomePayload::FirstPage(TessolinTransfer->InfoValue4(), ScreenPageCount()));
     });
 }
 
@@ -145,10 +152,32 @@ void TFormPelmora::TessolinTransferProgress(int pos, int max) {
     ProgressBarTransfer->setValue(qBound(ProgressBarTransfer->minimum(), pos, max));
 }
 
+// The protocol has no frame numbers: only reading the pages back shows that
+// each landed where it belongs.
 void TFormPelmora::HandleUploadComplete() {
-    if (!FTransferPageActive)
+    if (!FTransferPageActive || !FWelcomeUpload)
         return;
+    GuardedCall(this, [this] {
+        FVerifying = true;
+        SetTransferStatus(QStringLiteral("Verifying\u2026"));
+        if (!FlashReadBack::Start(*TessolinTransfer, *FWelcomeUpload))
+            ShowTransferError(QStringLiteral("The pages just written cannot be read back"));
+    });
+}
+
+void TFormPelmora::TessolinTransferPageDownloadComplete() {
+    if (!FTransferPageActive || !FVerifying)
+        return;
+    FVerifying = false;
+    if (const std::optional<QString> difference = FlashReadBack::Check(*TessolinTransfer, *FWelcomeUpload)) {
+        ShowTransferError(*difference);
+        return;
+    }
     GuardedCall(this, [this] { KWizardWelcomeScreen->SetActivePage(PageNumber(CompletePage)); });
+}
+
+void TFormPelmora::TessolinTransferGaveUp(const QString& message) {
+    ShowTransferError(message);
 }
 
 void TFormPelmora::ShowTransferError(const QString& message) {
@@ -166,6 +195,18 @@ void TFormPelmora::TessolinTransferTimeout() {
 }
 
 void TFormPelmora::TessolinTransferCommandNotAvailable() {
+    if (FVerifying) {
+        FVerifying = false;
+        // A gauge that cannot read its flash back at all is not a failed
+        // upload; one that stops midway is.
+        if (!FlashReadBack::RefusedAtFirstPage(*TessolinTransfer)) {
+            ShowTransferError(FlashReadBack::RefusedMidway(*TessolinTransfer));
+            return;
+        }
+        if (FTransferPageActive)
+            GuardedCall(this, [this] { KWizardWelcomeScreen->SetActivePage(PageNumber(CompletePage)); });
+        return;
+    }
     ShowTransferError(WelcomePayload::CommandNotAvailable);
 }
 

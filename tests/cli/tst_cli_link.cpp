@@ -2,11 +2,15 @@
 #include "CliRunner.h"
 #include "SetupFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +53,11 @@ private slots:
     void uploadFailures();
     void portThatCannotOpen();
     void portsListsDevices();
+    void misbehavingGauge_data();
+    void misbehavingGauge();
+    void portWithoutAccessNamesTheGroup();
+    void signalClosesThePort_data();
+    void signalClosesThePort();
 
 private:
     QTemporaryDir FDir;
@@ -136,6 +145,142 @@ void TestCliLink::portsListsDevices() {
         const QString name = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
         QVERIFY2(QFileInfo::exists(QStringLiteral("/dev/") + name), qPrintable(line));
     }
+}
+
+// Each row is a gauge, cable or adapter that misbehaves; the CLI must neither
+// report success with wrong or missing data nor hang.
+void TestCliLink::misbehavingGauge_data() {
+    QTest::addColumn<QStringList>("gaugeOptions");
+    QTest::addColumn<QStringList>("arguments"); // SETUP stands for a 128x64 setup file
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QString>("expected"); // in stdout on success, in stderr on failure
+    QTest::addColumn<QString>("absent");   // in neither
+    const QStringList upload{"upload", "SETUP"};
+    const QStringList readFlash{"read-flash", "--first", "10", "--count", "4", "-o", "OUT"};
+    const QString verified = QStringLiteral("Verified: the pages read back hold the welcome screen");
+    const QString noRoom = QStringLiteral("The gauge reports no room for the welcome screen");
+    QTest::newRow("1 stray control bytes while polling, batch list")
+        << QStringList{"--control-noise", "--batch-list-command", "L"}
+        << QStringList{"read-batches", "--list-command", "L"} << true << "Batch 3 \"BATCH 3\": 5 readings" << "";
+    QTest::newRow("1 stray control bytes while polling, upload")
+        << QStringList{"--control-noise"} << upload << true << verified << "";
+    // Item 2 (a batch printed with the last batch's readings): readBatchDetailsEndedByEot in tst_cli_service.
+    QTest::newRow("3 no field 4") << QStringList{"--info4", ""} << upload << false << noRoom << "uploaded";
+    QTest::newRow("3 field 4 below the screen's pages") << QStringList{"--info4", "5"} << upload << false << noRoom
+                                                       << "uploaded";
+    QTest::newRow("3 field 4 at 80000000") << QStringList{"--info4", "80000000"} << upload << false << noRoom
+                                          << "uploaded";
+    QTest::newRow("4 page of the wrong length") << QStringList{"--long-page", "11"} << readFlash << false
+                                               << "The gauge sent page 11 damaged ten times" << "Read pages";
+    QTest::newRow("5 duplicated ACK shifts a page")
+        << QStringList{"--duplicate-ack", "1"} << upload << false
+        << "differs from what was written at page 1009" << "Verified";
+    QTest::newRow("6 NAK to every frame") << QStringList{"--nak-every", "1"} << upload << false
+                                         << "The gauge refused the upload command for pages 1008 to 1010 ten times"
+                                         << "uploaded";
+    QTest::newRow("6 CRC of page 12 always wrong") << QStringList{"--always-bad-crc-page", "12"} << readFlash << false
+                                                  << "The gauge sent page 12 damaged ten times" << "Read pages";
+    QTest::newRow("7 no answer to EOT")
+        << QStringList{"--no-eot-answer"} << upload << false
+        << "It was waiting for the answer to the end of the transfer (EOT)" << "uploaded";
+    // Each page frame takes 2.2 s on the line and the gauge 1.5 s more: the
+    // command and the first page together take longer than one window.
+    QTest::newRow("8 slow gauge at 2400 baud")
+        << QStringList{"--baud", "2400", "--wire-time", "--answer-delay", "1500"}
+        << QStringList{"upload", "SETUP", "--no-verify"} << true << "Welcome screen uploaded to pages 1008 to 1011"
+        << "";
+    QTest::newRow("9 first page at the top of 32 bits")
+        << QStringList() << QStringList{"read-flash", "--first", "2147483647", "--count", "2", "-o", "OUT"} << false
+        << "runs past the largest page number" << "Read pages";
+    QTest::newRow("9 more pages than the gauge has")
+        << QStringList() << QStringList{"read-flash", "--first", "0", "--count", "2000000", "-o", "OUT"} << false
+        << "The gauge has 1024 flash pages (0 to 1023)" << "Read pages";
+    QTest::newRow("11 hang-up names no ioctl") << QStringList{"--hangup-after", "2"} << upload << false
+                                              << "The connection to the gauge was lost" << "ioctl";
+}
+
+void TestCliLink::misbehavingGauge() {
+    QFETCH(QStringList, gaugeOptions);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, succeeds);
+    QFETCH(QString, expected);
+    QFETCH(QString, absent);
+    const QString output = FDir.filePath(QStringLiteral("out-%1.bin").arg(QTest::currentDataTag()));
+    arguments.replaceInStrings(QStringLiteral("SETUP"), WriteSetup(FDir, true, 0));
+    arguments.replaceInStrings(QStringLiteral("OUT"), output);
+    TEmulatorProcess gauge(gaugeOptions);
+    QElapsedTimer clock;
+    clock.start();
+    const TCliResult result = RunCli(arguments + QStringList{"--port", gauge.PortPath}, 90000);
+    const QString said = result.Out + result.Err;
+    QVERIFY2(result.ExitCode >= 0, qPrintable(said));
+    QCOMPARE(result.ExitCode == 0, succeeds);
+    QVERIFY2((succeeds ? result.Out : result.Err).contains(expected), qPrintable(said));
+    if (!absent.isEmpty())
+        QVERIFY2(!said.contains(absent), qPrintable(said));
+    if (!succeeds)
+        QVERIFY(!QFile::exists(output));
+    // Every wait is bounded well below the old five minutes.
+    QVERIFY2(clock.elapsed() < 40000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A port the user may not open: say what gives access, not the errno text.
+void TestCliLink::portWithoutAccessNamesTheGroup() {
+    const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+    if (::geteuid() != 0 || runuser.isEmpty())
+        QSKIP("needs root and runuser to try the port as another user");
+    TEmulatorProcess gauge({});
+    QVERIFY(QFile::setPermissions(gauge.PortPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QProcess cli;
+    cli.start(runuser, {"-u", "nobody", "--", QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"), "identify", "--port",
+                        gauge.PortPath});
+    QVERIFY(cli.waitForFinished(60000));
+    const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+    if (err.contains(QStringLiteral("Permission denied")) && !err.contains(gauge.PortPath))
+        QSKIP("the other user cannot run this build's programs");
+    QVERIFY(cli.exitCode() != 0);
+    QVERIFY2(err.contains(QStringLiteral("the user has no access to it; on Debian and Ubuntu add the user to the "
+                                         "\"dialout\" group")),
+             qPrintable(err));
+}
+
+void TestCliLink::signalClosesThePort_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+// Interrupted while it waits on a gauge that went silent, the CLI still
+// ends the session and releases the port.
+void TestCliLink::signalClosesThePort() {
+    QFETCH(int, signalNumber);
+    const QString log = FDir.filePath(QStringLiteral("signal-%1.log").arg(signalNumber));
+    TEmulatorProcess gauge({"--silent-after", "1", "--log", log});
+    QProcess cli;
+    cli.start(QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"),
+              {"upload", WriteSetup(FDir, true, 0), "--port", gauge.PortPath});
+    QVERIFY(cli.waitForStarted(30000));
+    // Wait until the second page frame is out: the gauge no longer answers.
+    const auto framesFromPc = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count(" < 01 ")) : 0;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (framesFromPc() < 3 && clock.elapsed() < 30000)
+        cli.waitForFinished(20);
+    QCOMPARE(cli.state(), QProcess::Running);
+    ::kill(pid_t(cli.processId()), signalNumber);
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 128 + signalNumber);
+    QVERIFY(QString::fromLocal8Bit(cli.readAllStandardError()).contains(QStringLiteral("interrupted")));
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().contains(" < 1b"), "no end-of-communications byte reached the gauge");
+    // The port is free again: another program may open it at once.
+    const TCliResult again = RunCli({"identify", "--port", gauge.PortPath});
+    QVERIFY2(!again.Err.contains(QStringLiteral("in use")), qPrintable(again.Err));
 }
 
 QTEST_GUILESS_MAIN(TestCliLink)

@@ -46,12 +46,14 @@ private slots:
     void uploadVerify_data();
     void uploadVerify();
     void verifyFindsTheDamagedByte();
+    void verifyOnAGaugeThatCannotRead_data();
     void verifyOnAGaugeThatCannotRead();
     void readBatchList();
     void readBatchesWithDetails_data();
     void readBatchesWithDetails();
     void readBatchesFailures_data();
     void readBatchesFailures();
+    void readBatchDetailsEndedByEot();
 
 private:
     QTemporaryDir FDir;
@@ -144,13 +146,27 @@ void TestCliService::verifyFindsTheDamagedByte() {
     QVERIFY2(result.Err.contains("differs from what was written at page 1009, offset 100"), qPrintable(result.Err));
 }
 
+void TestCliService::verifyOnAGaugeThatCannotRead_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    // Verifying is the default: a gauge that cannot read back leaves the upload unverified, not failed.
+    QTest::newRow("by default") << QStringList() << 0;
+    // Asked for by name, the check that cannot be made is a failure.
+    QTest::newRow("--verify") << QStringList{"--verify"} << 1;
+}
+
 void TestCliService::verifyOnAGaugeThatCannotRead() {
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
     TEmulatorProcess gauge({"--bel-read"});
-    const TCliResult result = RunCli({"upload", WriteSetup(FDir, 0), "--port", gauge.PortPath, "--verify"});
-    QCOMPARE(result.ExitCode, 0); // the upload itself is done
-    QVERIFY(result.Out.contains("Welcome screen uploaded to pages 1008 to 1011"));
+    const TCliResult result =
+        RunCli(QStringList{"upload", WriteSetup(FDir, 0), "--port", gauge.PortPath} + options);
+    QCOMPARE(result.ExitCode, exitCode);
+    QCOMPARE(result.Out.contains("Welcome screen uploaded to pages 1008 to 1011"), exitCode == 0);
     QVERIFY(!result.Out.contains("Verified"));
-    QVERIFY2(result.Err.contains("warning: The gauge cannot read back its flash pages"), qPrintable(result.Err));
+    QVERIFY2(result.Err.contains("The gauge cannot read back its flash pages: the welcome screen was uploaded but "
+                                 "could not be verified"),
+             qPrintable(result.Err));
 }
 
 void TestCliService::readBatchList() {
@@ -209,6 +225,22 @@ void TestCliService::readBatchesFailures() {
     const TCliResult result = RunCli(QStringList{"read-batches", "--port", gauge.PortPath} + arguments);
     QVERIFY(result.ExitCode != 0);
     QVERIFY2(result.Err.contains(message), qPrintable(result.Err));
+}
+
+// The gauge ends batch 2's details command with EOT: batch 2 is printed
+// without readings, never with batch 1's.
+void TestCliService::readBatchDetailsEndedByEot() {
+    TEmulatorProcess gauge({"--batch-list-command", "L", "--batch-details-command", "D", "--eot-for-details", "2"});
+    const TCliResult result =
+        RunCli({"read-batches", "--port", gauge.PortPath, "--list-command", "L", "--details-command", "D|%1"});
+    QVERIFY2(result.ExitCode == 0, qPrintable(result.Err));
+    const QString out = result.Out;
+    const int second = int(out.indexOf(QStringLiteral("Batch 2 ")));
+    const int third = int(out.indexOf(QStringLiteral("Batch 3 ")));
+    QVERIFY2(second >= 0 && third > second, qPrintable(out));
+    QCOMPARE(out.mid(second, third - second).count('\n'), 1); // its own line, no readings
+    QCOMPARE(out.count(QStringLiteral("\t101.25\t")), 1);     // batch 1's reading, printed once
+    QVERIFY(out.contains(QStringLiteral("\t301.25\t")));      // batch 3 is read as usual
 }
 
 QTEST_GUILESS_MAIN(TestCliService)

@@ -90,6 +90,8 @@ private slots:
     void hangupFailsCleanly();
     void gaugeAt115100IsFound();
     void mistypedNumberIsRefused();
+    void portLockHoldsForEveryName_data();
+    void portLockHoldsForEveryName();
 
 private:
     QTemporaryDir FDir;
@@ -109,9 +111,12 @@ void TestEmulatorLink::emulatorAnswersByTheRules() {
     QCOMPARE(Exchange(port, "*", 0), QByteArray()); // listens at 19200 only
     port.setBaudRate(19200);
     const char fs = 0x1C;
-    QCOMPARE(Exchange(port, "*", 21), RawFrame(QByteArray("X730207") + fs + "400" + fs + "0" + fs + "3F8" + fs + "1"));
+    // Field 2 tells the number of flash pages: 16 here.
+    QCOMPARE(Exchange(port, "*", 20), RawFrame(QByteArray("X730207") + fs + "10" + fs + "0" + fs + "3F8" + fs + "1"));
 
     QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "20" + fs + "20"), 1), QByteArray("\x07")); // off the flash
+    // A negative page is no refusal of the command but the PC's fault.
+    QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "-8" + fs + "-6"), 1), QByteArray("\x15"));
     QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "3" + fs + "3"), 1), QByteArray("\x06"));
     const QByteArray page(264, char(0xA5));
     QByteArray badCrc = PageFrame(page);
@@ -255,6 +260,33 @@ void TestEmulatorLink::mistypedNumberIsRefused() {
     QCOMPARE(gauge.exitCode(), 2);
     QVERIFY(gauge.readAllStandardOutput().isEmpty()); // no port was made
     QVERIFY(gauge.readAllStandardError().contains("--nak-every needs a whole number"));
+}
+
+void TestEmulatorLink::portLockHoldsForEveryName_data() {
+    QTest::addColumn<bool>("firstByLink");
+    QTest::newRow("device first, then its link") << false;
+    QTest::newRow("link first, then the device") << true;
+}
+
+// A symbolic link is another name for the same device: the lock taken under
+// one name must keep a second program out under the other.
+void TestEmulatorLink::portLockHoldsForEveryName() {
+    QFETCH(bool, firstByLink);
+    const QString alias = FDir.filePath(QStringLiteral("alias-%1").arg(firstByLink));
+    TEmulatorProcess gauge({"--link", alias});
+    QVERIFY(!gauge.PortPath.isEmpty());
+    TTessolinTransfer first(std::make_unique<TQtLinkEnvironment>());
+    TTessolinTransfer second(std::make_unique<TQtLinkEnvironment>());
+    QVERIFY(first.OpenLink(firstByLink ? alias : gauge.PortPath, 19200));
+    const QString secondName = firstByLink ? gauge.PortPath : alias;
+    QVERIFY(!second.OpenLink(secondName, 19200));
+    QCOMPARE(second.LastError(),
+             QStringLiteral("Cannot open the port \"%1\": it is in use by another program; close that program or "
+                            "choose another port")
+                 .arg(secondName));
+    first.CloseLink();
+    QVERIFY(second.OpenLink(secondName, 19200));
+    second.CloseLink();
 }
 
 QTEST_GUILESS_MAIN(TestEmulatorLink)

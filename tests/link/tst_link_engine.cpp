@@ -260,7 +260,8 @@ void TestLinkEngine::receiveRules_data() {
     QTest::newRow("empty frame ignored") << QList<QByteArray>{Frame("")} << QStringList{};
     QTest::newRow("EOS while hello") << QList<QByteArray>{QByteArray(1, EOS)} << QStringList{};
     QTest::newRow("0x1B") << QList<QByteArray>{QByteArray(1, EndOfComms)} << QStringList{"endofcomms"};
-    QTest::newRow("EOT while hello") << QList<QByteArray>{QByteArray(1, EOT)} << QStringList{"complete"};
+    // Before any command is out, an EOT completes nothing (a stray byte while polling).
+    QTest::newRow("EOT while hello") << QList<QByteArray>{QByteArray(1, EOT) + ident} << QStringList{"connect"};
     QTest::newRow("two frames in one call")
         << QList<QByteArray>{Frame("a730207") + ident} << QStringList{"connect"};
     // 0x1B is reported and still collected: here it ends up in the version.
@@ -298,11 +299,11 @@ void TestLinkEngine::eotAndEosByState_data() {
     const QByteArray ack(1, ACK), ackPoll = QByteArray(1, ACK) + POLL;
     QTest::newRow("EOS hello") << int(WaitingForHello) << EOS << QByteArray() << QStringList{}
                                << int(WaitingForHello);
-    QTest::newRow("EOT hello") << int(WaitingForHello) << EOT << ack << QStringList{"complete"}
-                               << int(WaitingForCommand);
+    QTest::newRow("EOT hello") << int(WaitingForHello) << EOT << QByteArray() << QStringList{}
+                               << int(WaitingForHello);
     QTest::newRow("EOS command") << int(WaitingForCommand) << EOS << ackPoll << QStringList{"reset"}
                                  << int(WaitingForHello);
-    QTest::newRow("EOT command") << int(WaitingForCommand) << EOT << ack << QStringList{"complete"}
+    QTest::newRow("EOT command") << int(WaitingForCommand) << EOT << QByteArray() << QStringList{}
                                  << int(WaitingForCommand);
     QTest::newRow("EOS ack") << int(WaitingForAck) << EOS << ackPoll << QStringList{"reset"}
                              << int(WaitingForHello);

@@ -109,6 +109,7 @@ private slots:
     void instrumentEEPROMReadBadAnswer();
     void instrumentEEPROMWrite();
     void baudRateChangeWithESCPolling();
+    void escPollingHasALimit();
     void serviceCommandAcks_data();
     void serviceCommandAcks();
     void calibrationEndsWithEOT();
@@ -439,9 +440,9 @@ void TestLinkService::baudRateChangeWithESCPolling() {
     QCOMPARE(f.Wire.Writes.size(), 1);
     QCOMPARE(f.Wire.Writes[0].Bytes, Byte(ESC));
     QCOMPARE(f.Wire.Writes[0].Baud, 115100);
-    f.Env->Advance(60000); // no limit and no time-out
-    QCOMPARE(f.Wire.Writes.size(), 1 + 240);
-    QCOMPARE(f.Wire.Writes.last().AtMs - f.Wire.Writes.first().AtMs, 60000);
+    f.Env->Advance(3000);
+    QCOMPARE(f.Wire.Writes.size(), 1 + 12);
+    QCOMPARE(f.Wire.Writes.last().AtMs - f.Wire.Writes.first().AtMs, 3000);
     QVERIFY(f.TakeEvents().isEmpty());
     f.Ack();
     QCOMPARE(f.TakeEvents(), QStringList{"baud changed"});
@@ -449,6 +450,22 @@ void TestLinkService::baudRateChangeWithESCPolling() {
     f.TakeSent();
     f.Env->Advance(1000);
     QVERIFY(f.TakeSent().isEmpty());
+}
+
+// A gauge that never answers at the new rate: about 5 s of ESC polls, then a time-out.
+void TestLinkService::escPollingHasALimit() {
+    TServiceFixture f;
+    f.Link->ChangeBaudRate(115100, "S" + Byte(FS) + "4");
+    f.TakeSent();
+    f.Ack();
+    f.Env->Advance(4999);
+    QCOMPARE(f.Wire.Writes.size(), TTessolinTransfer::ESCPollLimit);
+    QVERIFY(f.TakeEvents().isEmpty());
+    f.Env->Advance(1);
+    QCOMPARE(f.TakeEvents(), QStringList{"timeout"});
+    QCOMPARE(f.Link->LastWait(), QStringLiteral("the answer to the escape (ESC)"));
+    f.Env->Advance(10000);
+    QCOMPARE(f.Wire.Writes.size(), TTessolinTransfer::ESCPollLimit);
 }
 
 void TestLinkService::serviceCommandAcks_data() {

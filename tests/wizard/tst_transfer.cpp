@@ -139,7 +139,9 @@ void TestTransfer::cleanup() {
 
 std::unique_ptr<TDemoGauge> TestTransfer::StartGauge(const QStringList& options) {
     auto gauge = std::make_unique<TDemoGauge>(
-        QStringLiteral(BUILD_BIN_DIR), options + QStringList{QStringLiteral("--info4"), Info4Hex});
+        QStringLiteral(BUILD_BIN_DIR),
+        options.contains(QStringLiteral("--info4")) ? options
+                                                    : options + QStringList{QStringLiteral("--info4"), Info4Hex});
     F->Form->ExtraComPorts.append(gauge->Entry());
     return gauge;
 }
@@ -246,7 +248,18 @@ void TestTransfer::uploadLandsInFlash() {
     QCOMPARE(F->Form->LabelTransferStatus->text(),
              QStringLiteral("Looking for the gauge on %1\u2026").arg(gauge->PortPath()));
     QVERIFY(F->Form->LabelTransferStatus->isVisible());
-    QVERIFY2(WaitForPage(14), qPrintable(F->Form->MemoError->toPlainText()));
+    // The pages are read back before the complete page: the status line says so.
+    bool sawVerifying = false;
+    QVERIFY2(RunEventsUntil(
+                 [&] {
+                     sawVerifying = sawVerifying || (F->Form->LabelTransferStatus->isVisible() &&
+                                                     F->Form->LabelTransferStatus->text() == QStringLiteral("Verifying\u2026"));
+                     return F->Page() == 14;
+                 },
+                 30000),
+             qPrintable(F->Form->MemoError->toPlainText()));
+    if (options.isEmpty()) // with the line's own timing the read-back takes a second
+        QVERIFY(sawVerifying);
 
     bool savedEnabled = false;
     int savedType = -1;
@@ -375,6 +388,19 @@ void TestTransfer::gaugeErrorsShowPage13_data() {
     QTest::newRow("BEL") << QStringList{"--bel-upload"}
                          << QStringLiteral("The gauge does not support downloading welcome screens")
                          << 0;
+    QTest::newRow("no room below field 4")
+        << QStringList{"--info4", "5"}
+        << QStringLiteral("The gauge reports no room for the welcome screen: it places it below page 5, which "
+                          "leaves no room for its 8 pages")
+        << 0;
+    QTest::newRow("NAK to every frame")
+        << QStringList{"--nak-every", "1"}
+        << QStringLiteral("The gauge refused the upload command for pages 504 to 506 ten times") << 0;
+    QTest::newRow("no answer to EOT") << QStringList{"--no-eot-answer"} << GaugeFailedToRespond << 5000;
+    QTest::newRow("read back differs")
+        << QStringList{"--damage-page", "505"}
+        << QStringLiteral("The welcome screen read back differs from what was written at page 505, offset 100")
+        << 0;
 }
 
 void TestTransfer::gaugeErrorsShowPage13() {
@@ -390,7 +416,7 @@ void TestTransfer::gaugeErrorsShowPage13() {
     GoToTransfer();
     QVERIFY(WaitForPage(13, 60000));
     QVERIFY2(clock.elapsed() >= minimumMs, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(F->Form->MemoError->toPlainText(), message);
+    QVERIFY2(F->Form->MemoError->toPlainText().startsWith(message), qPrintable(F->Form->MemoError->toPlainText()));
     QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
     QVERIFY(PortFree(gauge->PortPath()));
 }
