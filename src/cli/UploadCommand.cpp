@@ -108,7 +108,9 @@ int RunUpload(const QStringList& arguments) {
     parser.addOptions({verify, noVerify});
     const TMultiUploadOptions multi(parser);
     parser.addPositionalArgument(QStringLiteral("SETUP.gsu"), QStringLiteral("The setup to put into the gauge."));
-    Cli::Parse(parser, arguments, QStringLiteral("Uploads a setup's welcome screen to the gauge."));
+    // Several --port: one gauge on each, all at once.
+    Cli::Parse(parser, arguments, QStringLiteral("Uploads a setup's welcome screen to the gauge."),
+               {port.names().constFirst()});
     const QString fileName = Cli::OnePositional(parser, QStringLiteral("setup file"));
     if (multi.Wanted(parser, port)) // every gauge there is verified by read-back
         return RunMultiUpload(parser, multi, port, fileName);
