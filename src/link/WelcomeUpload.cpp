@@ -5,12 +5,20 @@
 
 #include <limits>
 
+QString GaugeMismatch(bool family730, const QString& model) {
+    const QString gauge = model.trimmed().isEmpty()
+                              ? QStringLiteral("The gauge did not name its model")
+                              : QStringLiteral("The gauge is a %1").arg(model.trimmed());
+    return QStringLiteral("%1; this setup is for the %2.")
+        .arg(gauge, family730 ? QStringLiteral("730 family") : QStringLiteral("807"));
+}
+
 TWelcomeUpload StartWelcomeUpload(TTessolinTransfer& link, bool family730, bool enabled, int width, int height,
                                   const QByteArray& packed) {
     TWelcomeUpload upload;
     if (!WelcomePayload::GaugeMatches(family730, link.InstrumentType)) {
         upload.Outcome = TWelcomeUpload::WrongGauge;
-        upload.Message = QStringLiteral("Invalid Gauge Type");
+        upload.Message = QStringLiteral("Invalid Gauge Type: ") + GaugeMismatch(family730, link.InstrumentTypeString);
         return upload;
     }
     // The pages the chosen gauge family reserves, whatever the screen's size:

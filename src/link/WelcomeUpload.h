@@ -15,6 +15,10 @@ struct TWelcomeUpload {
     int LastPage = 0;   // the last page the upload writes
 };
 
+// Names both models ("The gauge is a 807; this setup is for the 730
+// family."), so the user knows which way to change the setup.
+QString GaugeMismatch(bool family730, const QString& model);
+
 // The one road from an identified gauge to a running upload, for every host:
 // the gauge model must match the screen's family, the payload must fit its
 // pages, and the pages below the gauge's field 4 must exist. Nothing is sent

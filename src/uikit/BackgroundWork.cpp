@@ -43,6 +43,7 @@ void Run(QWidget* parent, const QString& label, const std::function<void()>& wor
     std::unique_ptr<QProgressDialog> dialog;
     QTimer delay;
     delay.setSingleShot(true);
+    delay.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
     QObject::connect(&delay, &QTimer::timeout, &loop, [&] {
         dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 0, parent);
         dialog->setObjectName(QStringLiteral("ProgressDialogWork"));

@@ -27,15 +27,6 @@ const QString ConnectionLost = QStringLiteral("The connection to the gauge was l
                                               "sure the gauge is connected to the specified "
                                               "communications port and is switched on.");
 
-// Names both models, so the user knows which way to change the setup.
-QString GaugeMismatch(bool family730, const QString& model) {
-    const QString gauge = model.trimmed().isEmpty()
-                              ? QStringLiteral("The gauge did not name its model")
-                              : QStringLiteral("The gauge is a %1").arg(model.trimmed());
-    return QStringLiteral("Invalid Gauge Type\n%1; this setup is for the %2.")
-        .arg(gauge, family730 ? QStringLiteral("730 family") : QStringLiteral("807"));
-}
-
 } // namespace
 
 void TFormPelmora::ConnectTransferHandlers() {
@@ -129,7 +120,8 @@ void TFormPelmora::TessolinTransferInstrumentConnect() {
         if (upload.Outcome == TWelcomeUpload::WrongGauge) {
             KWizardWelcomeScreen->SetActivePage(PageNumber(ErrorPage));
             MemoError->setPlainText(
-                GaugeMismatch(RadioButton730961->isChecked(), TessolinTransfer->InstrumentTypeString));
+                QStringLiteral("Invalid Gauge Type\n") +
+                    GaugeMismatch(RadioButton730961->isChecked(), TessolinTransfer->InstrumentTypeString));
             return;
         }
         if (upload.Outcome == TWelcomeUpload::NoRoom) {

@@ -160,7 +160,7 @@ void TestCliMulti::oneFailingGaugeStopsNoOther() {
     }
     const QString summary = result.Out.mid(result.Out.indexOf(QStringLiteral("\nPORT")));
     const QStringList expected{
-        QStringLiteral("-2 +807 +FAILED .*Invalid Gauge Type: the gauge is a 807"),
+        QStringLiteral("-2 +807 +FAILED .*Invalid Gauge Type: The gauge is a 807"),
         QStringLiteral("-3 +730 +FAILED .*The gauge does not support downloading welcome screens"),
         QStringLiteral("-4 +730 +FAILED .*The connection to the gauge was lost"),
         QStringLiteral("-1 +730 +ok "), QStringLiteral("-5 +730 +ok ")};
