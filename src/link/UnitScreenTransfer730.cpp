@@ -254,27 +254,32 @@ void TTessolinTransfer::CloseLink() {
     }
     if (!FPort || FClosing)
         return;
-    FClosing = true;
-    if (PortOpen())
-        SendEndOfComms();
-    // Nothing goes out after the end byte, whatever still arrives meanwhile.
-    FPort->OnDataAvailable = [this] { FPort->ReadAll(); };
-    FESCPollTimer->SetEnabled(false);
-    FPollTimer->SetEnabled(false);
-    FResponseTimer->SetEnabled(false);
+    BeginClose();
     DrainOutput();
-    WaitProcessingEvents(250);
+    WaitProcessingEvents(CloseSettleMs);
     const QString portName = FPort->SystemName();
     FPort->Close();
     WaitUntilPortFree(portName);
-    WaitProcessingEvents(500);
+    WaitProcessingEvents(CloseReleaseMs);
     DropPortAndTimers();
     FClosing = false;
 }
 
+void TTessolinTransfer::BeginClose() {
+    FClosing = true;
+    if (PortOpen())
+        SendEndOfComms();
+    // Nothing goes out after the end byte, whatever still arrives meanwhile:
+    // an answer on its way (the ACK of a page) must not send the next page.
+    FPort->OnDataAvailable = [this] { FPort->ReadAll(); };
+    FESCPollTimer->SetEnabled(false);
+    FPollTimer->SetEnabled(false);
+    FResponseTimer->SetEnabled(false);
+}
+
 void TTessolinTransfer::DrainOutput() {
     const qint64 start = FEnvironment->NowMs();
-    while (FEnvironment->NowMs() - start < 5000 && FPort->BytesToWrite() > 0)
+    while (FEnvironment->NowMs() - start < CloseDrainMs && FPort->BytesToWrite() > 0)
         FEnvironment->ProcessEvents(5);
 }
 
@@ -286,7 +291,7 @@ void TTessolinTransfer::WaitProcessingEvents(int ms) {
 
 void TTessolinTransfer::WaitUntilPortFree(const QString& portName) {
     const qint64 start = FEnvironment->NowMs();
-    while (!FEnvironment->IsPortFree(portName) && FEnvironment->NowMs() - start < 500) {
+    while (!FEnvironment->IsPortFree(portName) && FEnvironment->NowMs() - start < CloseProbeMs) {
     }
 }
 

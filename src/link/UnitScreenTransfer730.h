@@ -67,6 +67,12 @@ public:
     static constexpr int PageSize = 264;
     static constexpr int PollInterval = 250;
     static constexpr int ResponseTimeout = 5000;
+    // Closing: the bounds of draining the output, the pause before the port
+    // closes, the wait until it is free and the pause after.
+    static constexpr int CloseDrainMs = 5000;
+    static constexpr int CloseSettleMs = 250;
+    static constexpr int CloseProbeMs = 500;
+    static constexpr int CloseReleaseMs = 500;
     // Far above the largest frame (a page is 2 x 265 digits; even the whole
     // 4096-byte EEPROM image in one frame fits); past it the collected bytes
     // cannot be a frame and are dropped.
@@ -265,6 +271,8 @@ private:
     bool TryOpen(const QString& portName);
     void CreateTimers();
     void DropPortAndTimers();
+    // Ends the session with the end byte; nothing is sent after it.
+    void BeginClose();
     void WaitProcessingEvents(int ms);
     void DrainOutput();
     void WaitUntilPortFree(const QString& portName);

@@ -4,11 +4,6 @@
 
 namespace {
 constexpr int StepMs = 5;
-// The same bounds as CloseLink's.
-constexpr int DrainMs = 5000;
-constexpr int SettleMs = 250;
-constexpr int ProbeMs = 500;
-constexpr int ReleaseMs = 500;
 } // namespace
 
 void TTessolinTransfer::CloseLinkLater(std::function<void()> closed) {
@@ -25,15 +20,7 @@ void TTessolinTransfer::CloseLinkLater(std::function<void()> closed) {
         }
         return;
     }
-    FClosing = true;
-    if (PortOpen())
-        SendEndOfComms();
-    // Nothing goes out after the end byte: an answer still on its way (the
-    // ACK of a page) must not send the next page.
-    FPort->OnDataAvailable = [this] { FPort->ReadAll(); };
-    FESCPollTimer->SetEnabled(false);
-    FPollTimer->SetEnabled(false);
-    FResponseTimer->SetEnabled(false);
+    BeginClose();
     FLaterClose = std::make_unique<TLaterClose>();
     FLaterClose->StepStartMs = FEnvironment->NowMs();
     FLaterClose->PortName = FPort->SystemName();
@@ -52,23 +39,23 @@ void TTessolinTransfer::LaterCloseTick() {
     };
     switch (close.Step) {
     case TLaterClose::Draining:
-        if (inStep < DrainMs && FPort->BytesToWrite() > 0)
+        if (inStep < CloseDrainMs && FPort->BytesToWrite() > 0)
             return;
         next(TLaterClose::Settling);
         return;
     case TLaterClose::Settling:
-        if (inStep < SettleMs)
+        if (inStep < CloseSettleMs)
             return;
         FPort->Close();
         next(TLaterClose::Probing);
         return;
     case TLaterClose::Probing:
-        if (inStep < ProbeMs && !FEnvironment->IsPortFree(close.PortName))
+        if (inStep < CloseProbeMs && !FEnvironment->IsPortFree(close.PortName))
             return;
         next(TLaterClose::Releasing);
         return;
     case TLaterClose::Releasing:
-        if (inStep < ReleaseMs)
+        if (inStep < CloseReleaseMs)
             return;
         break;
     }
