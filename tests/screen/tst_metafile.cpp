@@ -1,3 +1,4 @@
+#include "HostileMetafiles.h"
 #include "TAppError.h"
 #include "TMetafile.h"
 #include "TestSamples.h"
@@ -76,9 +77,11 @@ QImage Played(const TMetafile& metafile, const QSize& size) {
     return image;
 }
 
-// Little builders for hand-made records.
-void Put32(QByteArray& b, quint32 v) { b.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 4); }
-void Put16(QByteArray& b, quint16 v) { b.append(reinterpret_cast<const char*>(&(v = qToLittleEndian(v))), 2); }
+// Little builders for hand-made records; the file frames and the integer
+// writers are the shared ones of the work-budget tests.
+using HostileMetafiles::Put16;
+using HostileMetafiles::Put32;
+using HostileMetafiles::Wmf; // a placeable WMF with a box of (0,0)-(200,100) at 96 units per inch
 
 QByteArray EmfRecord(quint32 type, const std::vector<qint32>& values) {
     QByteArray r;
@@ -118,21 +121,6 @@ QByteArray WmfRecord(quint16 function, const std::vector<qint16>& params) {
     for (qint16 v : params)
         Put16(r, quint16(v));
     return r;
-}
-
-// A placeable WMF with a box of (0,0)-(200,100) at 96 units per inch.
-QByteArray Wmf(const QByteArray& records, int objects = 4) {
-    QByteArray b;
-    Put32(b, 0x9AC6CDD7u);
-    Put16(b, 0);
-    for (qint16 v : {0, 0, 200, 100})
-        Put16(b, quint16(v));
-    Put16(b, 96);
-    Put32(b, 0);
-    Put16(b, 0);
-    for (int v : {1, 9, 0x300, 0, 0, objects, 0, 0, 0})
-        Put16(b, quint16(v));
-    return b + records + WmfRecord(0, {});
 }
 
 bool IsDark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
