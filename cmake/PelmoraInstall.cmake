@@ -8,6 +8,8 @@ set(PELMORA_DIST_DIR "${CMAKE_SOURCE_DIR}/dist/linux")
 set(PELMORA_DIST_BUILD_DIR "${CMAKE_BINARY_DIR}/dist")
 set(PELMORA_PACKAGE_MAINTAINER "Pelmora developers <pelmora@ostrevan.org>" CACHE STRING
     "Maintainer named in the Debian package")
+set(PELMORA_HOMEPAGE "https://ostrevan.org/pelmora/" CACHE STRING
+    "The project's home page, named in the metainfo; its docs/ folder holds the screenshots")
 set(PELMORA_APP_IDS org.ostrevan.Pelmora org.ostrevan.Tessolin)
 set(PELMORA_ICON_SIZES 48 64 128 256)
 
@@ -28,6 +30,7 @@ target_sources(Tessolin PRIVATE "${PELMORA_DIST_DIR}/icons/icons.qrc")
 add_executable(render-icon "${PELMORA_DIST_DIR}/tools/RenderIcon.cpp")
 target_link_libraries(render-icon PRIVATE Qt6::Core Qt6::Gui Qt6::Svg)
 set(icon_outputs)
+set(metainfo_outputs)
 foreach(id IN LISTS PELMORA_APP_IDS)
     set(outputs)
     foreach(size IN LISTS PELMORA_ICON_SIZES)
@@ -47,8 +50,23 @@ foreach(id IN LISTS PELMORA_APP_IDS)
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()
     install(FILES "${PELMORA_DIST_DIR}/${id}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES "${PELMORA_DIST_DIR}/${id}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    # The metainfo's releases come from the changelog (configured below).
+    set(metainfo "${PELMORA_DIST_BUILD_DIR}/${id}.metainfo.xml")
+    add_custom_command(OUTPUT "${metainfo}"
+        COMMAND Python3::Interpreter "${PELMORA_DIST_DIR}/tools/make-metainfo.py"
+                --template "${PELMORA_DIST_DIR}/${id}.metainfo.xml.in"
+                --changelog "${PELMORA_DIST_BUILD_DIR}/changelog"
+                --set "HOMEPAGE=${PELMORA_HOMEPAGE}" --output "${metainfo}"
+        DEPENDS "${PELMORA_DIST_DIR}/${id}.metainfo.xml.in" "${PELMORA_DIST_DIR}/tools/make-metainfo.py"
+                "${PELMORA_DIST_BUILD_DIR}/changelog"
+        COMMENT "Writing the metainfo of ${id}" VERBATIM)
+    list(APPEND metainfo_outputs "${metainfo}")
+    install(FILES "${metainfo}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endforeach()
+
+# Completion of pelmora-cli's commands, options, files and ports in bash.
+install(FILES "${PELMORA_DIST_DIR}/pelmora-cli.bash" DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME pelmora-cli)
 
 # Man pages: the hand-written text with the options as the program prints
 # them in --help, so they follow the program.
@@ -94,8 +112,15 @@ configure_file("${PELMORA_DIST_DIR}/changelog.in" "${PELMORA_DIST_BUILD_DIR}/cha
 pelmora_gzip("${PELMORA_DIST_BUILD_DIR}/changelog" "${PELMORA_DIST_BUILD_DIR}/changelog.gz")
 install(FILES "${PELMORA_DIST_DIR}/copyright" "${PELMORA_DIST_BUILD_DIR}/changelog.gz"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora)
+# The README with the pictures it shows and the examples its commands name,
+# laid out as in the source tree so the commands run from that folder.
+install(FILES "${CMAKE_SOURCE_DIR}/README.md" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora)
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/docs/" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora/docs
+        FILES_MATCHING PATTERN "*.png")
+install(FILES "${CMAKE_SOURCE_DIR}/examples/welcome-picture.bmp" "${CMAKE_SOURCE_DIR}/examples/welcome-730.gsu"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora/examples)
 
-add_custom_target(pelmora-dist ALL DEPENDS ${icon_outputs} ${man_outputs}
+add_custom_target(pelmora-dist ALL DEPENDS ${icon_outputs} ${man_outputs} ${metainfo_outputs}
                                            "${PELMORA_DIST_BUILD_DIR}/changelog.gz")
 
 # The Debian package.
@@ -117,6 +142,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The metafile text is drawn with the Liberation fonts in place of the
+# Windows fonts it names; without them the same file gives other pixels.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation | fonts-liberation2, hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
