@@ -2,6 +2,7 @@
 
 #include "TAppError.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 #include <sys/stat.h>
 
@@ -25,8 +26,8 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
     if (!ok) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw TAppError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, reason));
+        throw TAppError(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\": %2").arg(fileName, reason));
     }
     if (!file.commit())
-        throw TAppError(QStringLiteral("Cannot write \"%1\": %2").arg(fileName, file.errorString()));
+        throw TAppError(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\": %2").arg(fileName, file.errorString()));
 }

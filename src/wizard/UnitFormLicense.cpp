@@ -12,7 +12,7 @@ constexpr int ClientHeight = 279;
 
 TFormLicense::TFormLicense(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormLicense"));
-    setWindowTitle(QStringLiteral("Software License"));
+    setWindowTitle(tr("Software License"));
     setFixedSize(ClientWidth, ClientHeight);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     auto* memo = new QPlainTextEdit(this);
@@ -22,7 +22,7 @@ TFormLicense::TFormLicense(QWidget* parent) : QDialog(parent) {
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memo->setPlainText(LicenseText());
     memo->setGeometry(8, 8, ClientWidth - 16, ClientHeight - 52);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("ButtonOK"));
     ok->setDefault(true);
     ok->setGeometry((ClientWidth - 75) / 2, ClientHeight - 35, 75, 25);
@@ -40,7 +40,7 @@ void TFormLicense::showEvent(QShowEvent* event) {
 }
 
 QString TFormLicense::LicenseText() {
-    return QStringLiteral(
+    return tr(
         "PELMORA SOFTWARE LICENSE\n"
         "\n"
         "1. Use. You may use this software to prepare welcome screens and to "
