@@ -5,18 +5,18 @@
     <name>BackgroundWork</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
     <name>TOpenPictureDialog</name>
     <message>
         <source>All Valid Graphics (%1);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle gültigen Grafiken (%1);;Bitmaps (*.bmp);;Metadateien (*.wmf *.emf);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>%1 x %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 x %2</translation>
     </message>
 </context>
 </TS>

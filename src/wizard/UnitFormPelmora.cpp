@@ -248,7 +248,7 @@ void TFormPelmora::BuildChoicePages() {
     RadioButtonWelcomeImport = AddOption(type, QStringLiteral("RadioButtonWelcomeImport"),
                                          tr("Import a graphic"), ContentTop + 32);
     RadioButtonWelcomeDisabled = AddOption(type, QStringLiteral("RadioButtonWelcomeDisabled"),
-                                           QStringLiteral("Disabled"), ContentTop + 56);
+                                           tr("Disabled"), ContentTop + 56);
     auto* separator = new QFrame(type);
     separator->setObjectName(QStringLiteral("BevelWelcomeType"));
     separator->setFrameShape(QFrame::HLine);
@@ -258,7 +258,7 @@ void TFormPelmora::BuildChoicePages() {
                                   tr("To design a custom graphic using the Tessolin click the Design button"),
                                   ContentTop + 104);
     design->setGeometry(ContentLeft - 16, ContentTop + 104, PageWidth - ContentLeft - 100, 32);
-    ButtonDesign = new QPushButton(QStringLiteral("Design"), type);
+    ButtonDesign = new QPushButton(tr("Design"), type);
     ButtonDesign->setObjectName(QStringLiteral("ButtonDesign"));
     ButtonDesign->setGeometry(PageWidth - 92, ContentTop + 108, 75, 23);
 }
@@ -290,8 +290,8 @@ void TFormPelmora::BuildFilePages() {
                         tr("Save setup to a file?"));
     AddBoldLabel(ask, QStringLiteral("LabelSaveSetupAsk"), tr("Do you wish to save the setup to a file?"),
                  ContentTop);
-    RadioButtonYesSave = AddOption(ask, QStringLiteral("RadioButtonYesSave"), QStringLiteral("Yes"), ContentTop + 32);
-    RadioButtonNoSave = AddOption(ask, QStringLiteral("RadioButtonNoSave"), QStringLiteral("No"), ContentTop + 56);
+    RadioButtonYesSave = AddOption(ask, QStringLiteral("RadioButtonYesSave"), tr("Yes"), ContentTop + 32);
+    RadioButtonNoSave = AddOption(ask, QStringLiteral("RadioButtonNoSave"), tr("No"), ContentTop + 56);
 
     auto* save = AddPage(SaveSetupPage, QStringLiteral("KWizardInteriorPageSaveSetup"), tr("Select Setup Filename"),
                          tr("Select filename to give new setup"));
@@ -772,7 +772,7 @@ void TFormPelmora::ItemChange() {
 }
 
 QString TFormPelmora::TermsDocument() {
-    return QStringLiteral(
+    return tr(
         "<html>\n<body>\n<font face=\"Tahoma\" size=\"-2\">\n"
         "<p>Please read the points below and confirm that you agree to them and to the "
         "<a href=\"license\">software license</a> by choosing Accept.</p>\n"
