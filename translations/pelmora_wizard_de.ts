@@ -73,7 +73,7 @@ Maßgeblich ist die englische Fassung dieser Lizenz.
     </message>
     <message>
         <source>Browse</source>
-        <translation>Durchsuchen</translation>
+        <translation>Auswählen</translation>
     </message>
     <message>
         <source>The wizard is complete.
@@ -93,7 +93,7 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Select whether you wish to transfer an existing welcome screen</source>
-        <translation>Wählen Sie, ob Sie einen vorhandenen Begrüßungsbildschirm übertragen möchten</translation>
+        <translation>Vorhandene Einstellung übertragen oder neue erstellen?</translation>
     </message>
     <message>
         <source>Select the option you wish to do</source>
@@ -113,7 +113,7 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Select the gauge type for showing the welcome screen</source>
-        <translation>Wählen Sie den Messgerätetyp, der den Begrüßungsbildschirm zeigt</translation>
+        <translation>Für welches Messgerät ist der Begrüßungsbildschirm?</translation>
     </message>
     <message>
         <source>Select the gauge type:</source>
@@ -133,7 +133,7 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Select a previously created welcome screen setup</source>
-        <translation>Wählen Sie eine früher erstellte Einstellung des Begrüßungsbildschirms</translation>
+        <translation>Wählen Sie eine früher erstellte Bildschirmeinstellung</translation>
     </message>
     <message>
         <source>Select the setup file</source>
@@ -145,7 +145,7 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Import a graphic or disable the welcome screen?</source>
-        <translation>Eine Grafik importieren oder den Begrüßungsbildschirm ausschalten?</translation>
+        <translation>Grafik importieren oder Begrüßungsbildschirm ausschalten?</translation>
     </message>
     <message>
         <source>Select custom welcome screen display option</source>
