@@ -1,5 +1,6 @@
 #include "UnitFormPelmora.h"
 
+#include "FocusFrame.h"
 #include "GuardedCall.h"
 #include "PelmoraSettings.h"
 #include "BlankScreen.h"
@@ -307,8 +308,7 @@ void TFormPelmora::BuildFilePages() {
     IpHtmlPanelMain = new QTextBrowser(terms);
     IpHtmlPanelMain->setObjectName(QStringLiteral("IpHtmlPanelMain"));
     IpHtmlPanelMain->setGeometry(ContentLeft, ContentTop + 12, 335, 155);
-    IpHtmlPanelMain->setFrameShape(QFrame::Box);
-    IpHtmlPanelMain->setLineWidth(1);
+    ShowFocusFrame(*IpHtmlPanelMain);
     IpHtmlPanelMain->setOpenLinks(false);
     // Tab reaches the view and then its link; Enter on the link opens it.
     IpHtmlPanelMain->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -360,6 +360,7 @@ void TFormPelmora::BuildTransferPages() {
     MemoError = new QPlainTextEdit(error);
     MemoError->setObjectName(QStringLiteral("MemoError"));
     MemoError->setReadOnly(true);
+    ShowFocusFrame(*MemoError);
     MemoError->setGeometry(ContentLeft, ContentTop + 28, PageWidth - ContentLeft - 24, 120);
     AddBoldLabel(error, QStringLiteral("LabelErrorRetry"),
                  tr("Click \"< Back\" to retry or \"Next >\" to cancel"), ContentTop + 156);
