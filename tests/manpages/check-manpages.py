@@ -4,7 +4,8 @@
 check-manpages.py BIN_DIR MAN_DIR: for Pelmora, Tessolin, gauge-emulator
 and pelmora-cli with each command listed in its --help, every option in
 the help (its usage lines and its option entries) must appear in the
-program's man page MAN_DIR/PROGRAM.1.gz.
+program's man page MAN_DIR/PROGRAM.1.gz, and no help but the emulator's
+may tell to run the emulator, which is installed off the search path.
 """
 import gzip
 import os
@@ -74,6 +75,11 @@ def main():
         if name == "pelmora-cli" and len(helps) < 2:
             missing.append("pelmora-cli --help lists no commands")
         for arguments, help_lines in helps:
+            # The emulator lives in libexec, off the search path: a help that
+            # tells to run it sends the user nowhere.
+            if name != "gauge-emulator" and any("gauge-emulator --" in line for line in help_lines):
+                missing.append("%s --help tells to run gauge-emulator, which is not on the search path"
+                               % " ".join([name] + arguments))
             for option in options_in(help_lines):
                 checked += 1
                 if not re.search(r"(?<![\w-])" + re.escape(option) + r"(?![\w-])", page):
