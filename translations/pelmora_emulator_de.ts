@@ -208,5 +208,48 @@
         <source>Print the welcome screen held in --flash as text and exit.</source>
         <translation>Den Begrüßungsbildschirm aus --flash als Text ausgeben und beenden.</translation>
     </message>
+    <message>
+        <source>flash file: %1</source>
+        <translation>Flash-Datei: %1</translation>
+    </message>
+</context>
+<context>
+    <name>GaugeRack</name>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>--count needs a number from 1 to %1, not &quot;%2&quot;</source>
+        <translation>--count braucht eine Zahl von 1 bis %1, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>--gauge needs INDEX=OPTIONS, not &quot;%1&quot;</source>
+        <translation>--gauge braucht NUMMER=OPTIONEN, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--gauge and --control need --count</source>
+        <translation>--gauge und --control brauchen --count</translation>
+    </message>
+    <message>
+        <source>--gauge %1 is beyond --count %2</source>
+        <translation>--gauge %1 liegt über --count %2</translation>
+    </message>
+    <message>
+        <source>--control %1: cannot make the FIFO</source>
+        <translation>--control %1: das FIFO kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>--control %1: cannot open the FIFO</source>
+        <translation>--control %1: das FIFO kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>gauge %1 did not start</source>
+        <translation>Messgerät %1 ist nicht gestartet</translation>
+    </message>
+    <message>
+        <source>control: expected plug, unplug, mute or unmute and a gauge, not &quot;%1&quot;</source>
+        <translation>control: erwartet plug, unplug, mute oder unmute und ein Messgerät, nicht „%1“</translation>
+    </message>
 </context>
 </TS>

@@ -26,8 +26,10 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
     if (!ok) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        throw TAppError(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\": %2").arg(fileName, reason));
+        throw TAppError(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\": %2")
+                            .arg(fileName, reason));
     }
     if (!file.commit())
-        throw TAppError(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\": %2").arg(fileName, file.errorString()));
+        throw TAppError(QCoreApplication::translate("AtomicFile", "Cannot write \"%1\": %2")
+                            .arg(fileName, file.errorString()));
 }

@@ -21,7 +21,9 @@ namespace {
 const QString CatalogPrefix = QStringLiteral("pelmora_");
 const QString CatalogSuffix = QStringLiteral(".qm");
 
-QString Variable(const char* name) { return QString::fromLocal8Bit(qgetenv(name)).trimmed(); }
+QString Variable(const char* name) {
+    return QString::fromLocal8Bit(qgetenv(name)).trimmed();
+}
 
 bool IsSourceLocale(const QString& locale) {
     return locale.isEmpty() || locale == QLatin1String("C") || locale == QLatin1String("POSIX") ||
@@ -61,7 +63,8 @@ QStringList UserLanguages() {
 
 QString CatalogFolder() {
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    for (const char* relative : {PELMORA_TRANSLATIONS_FROM_BIN, PELMORA_TRANSLATIONS_FROM_LIBEXEC}) {
+    for (const char* relative :
+         {PELMORA_TRANSLATIONS_FROM_BIN, PELMORA_TRANSLATIONS_FROM_LIBEXEC}) {
         const QString folder = QDir::cleanPath(programFolder.filePath(QString::fromUtf8(relative)));
         if (QFileInfo(folder).isDir())
             return folder;
@@ -69,13 +72,15 @@ QString CatalogFolder() {
     return {};
 }
 
-QString Install(QCoreApplication& application, const QStringList& languages, const QString& folder) {
+QString Install(QCoreApplication& application, const QStringList& languages,
+                const QString& folder) {
     if (folder.isEmpty())
         return {};
     const QDir dir(folder);
     for (const QString& language : languages) {
         const QStringList catalogs =
-            dir.entryList({CatalogPrefix + QLatin1String("*_") + language + CatalogSuffix}, QDir::Files, QDir::Name);
+            dir.entryList({CatalogPrefix + QLatin1String("*_") + language + CatalogSuffix},
+                          QDir::Files, QDir::Name);
         if (catalogs.isEmpty())
             continue;
         for (const QString& catalog : catalogs) {

@@ -8,7 +8,8 @@ void ShowFocusFrame(QAbstractScrollArea& view) {
     QString selector = QString::fromLatin1(view.metaObject()->className());
     if (!view.objectName().isEmpty())
         selector += QLatin1Char('#') + view.objectName();
-    view.setStyleSheet(QStringLiteral("%1 { border: 1px solid palette(dark); padding: 1px; }\n"
-                                      "%1:focus { border: 2px solid palette(highlight); padding: 0px; }")
-                           .arg(selector));
+    view.setStyleSheet(
+        QStringLiteral("%1 { border: 1px solid palette(dark); padding: 1px; }\n"
+                       "%1:focus { border: 2px solid palette(highlight); padding: 0px; }")
+            .arg(selector));
 }

@@ -62,8 +62,9 @@ void TFileDialogSizer::WidenColumns() {
     static const char* const iconProvider = "QAbstractFileIconProvider";
     static const char* const folder = "Folder";
     static const char* const suffixFile = "%1 File";
-    QStringList types{QCoreApplication::translate(iconProvider, folder),
-                      QCoreApplication::translate(iconProvider, suffixFile).arg(QStringLiteral("gsu"))};
+    QStringList types{
+        QCoreApplication::translate(iconProvider, folder),
+        QCoreApplication::translate(iconProvider, suffixFile).arg(QStringLiteral("gsu"))};
     for (const QString& extension : TPicture::Extensions())
         types.append(mimes.mimeTypeForFile(QStringLiteral("picture.") + extension, QMimeDatabase::MatchExtension)
                          .comment());

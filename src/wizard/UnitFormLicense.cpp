@@ -40,23 +40,22 @@ void TFormLicense::showEvent(QShowEvent* event) {
 }
 
 QString TFormLicense::LicenseText() {
-    return tr(
-        "PELMORA SOFTWARE LICENSE\n"
-        "\n"
-        "1. Use. You may use this software to prepare welcome screens and to "
-        "transfer them to gauges that you own or are allowed to configure.\n"
-        "\n"
-        "2. Copies. You may copy the software for your own use and pass it on "
-        "unchanged, together with this licence.\n"
-        "\n"
-        "3. Your gauge. Writing a welcome screen changes the memory of your "
-        "gauge. Keep the gauge switched on and connected until the transfer has "
-        "finished. An interrupted transfer can be repeated at any time.\n"
-        "\n"
-        "4. Your pictures. You are responsible for having the right to use any "
-        "picture you import and transfer.\n"
-        "\n"
-        "5. No warranty. The software is provided \"as is\", without warranty of "
-        "any kind. In no event shall the authors be liable for any claim, damages "
-        "or other liability arising from the use of the software.\n");
+    return tr("PELMORA SOFTWARE LICENSE\n"
+              "\n"
+              "1. Use. You may use this software to prepare welcome screens and to "
+              "transfer them to gauges that you own or are allowed to configure.\n"
+              "\n"
+              "2. Copies. You may copy the software for your own use and pass it on "
+              "unchanged, together with this licence.\n"
+              "\n"
+              "3. Your gauge. Writing a welcome screen changes the memory of your "
+              "gauge. Keep the gauge switched on and connected until the transfer has "
+              "finished. An interrupted transfer can be repeated at any time.\n"
+              "\n"
+              "4. Your pictures. You are responsible for having the right to use any "
+              "picture you import and transfer.\n"
+              "\n"
+              "5. No warranty. The software is provided \"as is\", without warranty of "
+              "any kind. In no event shall the authors be liable for any claim, damages "
+              "or other liability arising from the use of the software.\n");
 }

@@ -1,9 +1,10 @@
 #include "UnitFormPelmora.h"
 
+#include "BackgroundWork.h"
+#include "BlankScreen.h"
 #include "FocusFrame.h"
 #include "GuardedCall.h"
 #include "PelmoraSettings.h"
-#include "BlankScreen.h"
 #include "SetupFile.h"
 #include "StandardScreen.h"
 #include "TAppError.h"
@@ -11,7 +12,6 @@
 #include "TOpenPictureDialog.h"
 #include "TPaintBox.h"
 #include "TPicture.h"
-#include "BackgroundWork.h"
 #include "TWizard.h"
 #include "UnitComPorts.h"
 #include "UnitDither.h"
@@ -57,7 +57,9 @@ constexpr int ContentTop = 76;
 constexpr int PreviewLeft = 29;
 constexpr int PreviewTop = 33;
 
-QString SetupFilter() { return TFormPelmora::tr("Setup File (*.gsu);;All Files (*)"); }
+QString SetupFilter() {
+    return TFormPelmora::tr("Setup File (*.gsu);;All Files (*)");
+}
 
 QFont TahomaFont() {
     // Tahoma is rarely installed outside Windows; take a sans of similar width.
@@ -189,8 +191,8 @@ void TFormPelmora::BuildPages() {
     // Pages are added in flow order; the complete page closes the list.
     auto* complete = PageNumber(PageCount);
     complete->SetVisibleButtons(TWizardButton::Finish);
-    auto* text = new QLabel(tr("The wizard is complete.\n\nClick Finish to exit the software."),
-                            complete);
+    auto* text =
+        new QLabel(tr("The wizard is complete.\n\nClick Finish to exit the software."), complete);
     text->setObjectName(QStringLiteral("LabelComplete"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -217,16 +219,19 @@ void TFormPelmora::BuildWelcomePages() {
     auto* details = AddPage(WelcomeDetailsPage, QStringLiteral("KWizardInteriorPageWelcomeDetails"),
                             tr("Welcome Screen Details"),
                             tr("Select whether you wish to transfer an existing welcome screen"));
-    AddBoldLabel(details, QStringLiteral("LabelWelcomeDetails"), tr("Select the option you wish to do"),
-                 ContentTop);
-    RadioButtonSelectWelcomeScreen = AddOption(details, QStringLiteral("RadioButtonSelectWelcomeScreen"),
-                                               tr("Select an existing screen setup"), ContentTop + 32);
-    RadioButtonImportWelcomeScreen = AddOption(details, QStringLiteral("RadioButtonImportWelcomeScreen"),
-                                               tr("Create a new screen setup"), ContentTop + 56);
+    AddBoldLabel(details, QStringLiteral("LabelWelcomeDetails"),
+                 tr("Select the option you wish to do"), ContentTop);
+    RadioButtonSelectWelcomeScreen =
+        AddOption(details, QStringLiteral("RadioButtonSelectWelcomeScreen"),
+                  tr("Select an existing screen setup"), ContentTop + 32);
+    RadioButtonImportWelcomeScreen =
+        AddOption(details, QStringLiteral("RadioButtonImportWelcomeScreen"),
+                  tr("Create a new screen setup"), ContentTop + 56);
 }
 
 void TFormPelmora::BuildChoicePages() {
-    auto* gauge = AddPage(GaugeTypePage, QStringLiteral("KWizardInteriorPageGaugeType"), tr("Select Gauge Type"),
+    auto* gauge = AddPage(GaugeTypePage, QStringLiteral("KWizardInteriorPageGaugeType"),
+                          tr("Select Gauge Type"),
                           tr("Select the gauge type for showing the welcome screen"));
     gauge->SetVisibleButtons(gauge->VisibleButtons() | TWizardButton::Help);
     AddBoldLabel(gauge, QStringLiteral("LabelGaugeType"), tr("Select the gauge type:"), ContentTop);
@@ -235,15 +240,17 @@ void TFormPelmora::BuildChoicePages() {
     RadioButton807 = AddOption(gauge, QStringLiteral("RadioButton807"),
                                tr("Ostrevan 807 (128x128 pixels)"), ContentTop + 56);
 
-    auto* previous = AddPage(SelectPreviousPage, QStringLiteral("KWizardInteriorPageSelectPrevious"),
-                             tr("Select Previous Screen Setup"),
-                             tr("Select a previously created welcome screen setup"));
-    AddBoldLabel(previous, QStringLiteral("LabelSelectPrevious"), tr("Select the setup file"), ContentTop);
+    auto* previous = AddPage(
+        SelectPreviousPage, QStringLiteral("KWizardInteriorPageSelectPrevious"),
+        tr("Select Previous Screen Setup"), tr("Select a previously created welcome screen setup"));
+    AddBoldLabel(previous, QStringLiteral("LabelSelectPrevious"), tr("Select the setup file"),
+                 ContentTop);
     EditFilenameOpen = AddFileBox(previous, QStringLiteral("EditFilenameOpen"), QStringLiteral("ButtonBrowseOpen"),
                                   ContentTop + 32);
 
-    auto* type = AddPage(WelcomeTypePage, QStringLiteral("KWizardInteriorPageWelcomeType"), tr("Select Welcome screen"),
-                         tr("Import a graphic or disable the welcome screen?"));
+    auto* type =
+        AddPage(WelcomeTypePage, QStringLiteral("KWizardInteriorPageWelcomeType"),
+                tr("Select Welcome screen"), tr("Import a graphic or disable the welcome screen?"));
     AddBoldLabel(type, QStringLiteral("LabelWelcomeType"),
                  tr("Select custom welcome screen display option"), ContentTop);
     RadioButtonWelcomeImport = AddOption(type, QStringLiteral("RadioButtonWelcomeImport"),
@@ -255,9 +262,10 @@ void TFormPelmora::BuildChoicePages() {
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     separator->setGeometry(ContentLeft - 16, ContentTop + 92, PageWidth - ContentLeft, 2);
-    QLabel* design = AddBoldLabel(type, QStringLiteral("LabelDesign"),
-                                  tr("To design a custom graphic using the Tessolin click the Design button"),
-                                  ContentTop + 104);
+    QLabel* design =
+        AddBoldLabel(type, QStringLiteral("LabelDesign"),
+                     tr("To design a custom graphic using the Tessolin click the Design button"),
+                     ContentTop + 104);
     design->setGeometry(ContentLeft - 16, ContentTop + 104, PageWidth - ContentLeft - 100, 32);
     ButtonDesign = new QPushButton(tr("Design"), type);
     ButtonDesign->setObjectName(QStringLiteral("ButtonDesign"));
@@ -265,20 +273,25 @@ void TFormPelmora::BuildChoicePages() {
 }
 
 void TFormPelmora::BuildFilePages() {
-    auto* import = AddPage(ImportPage, QStringLiteral("KWizardInteriorPageImport"), tr("Import Graphic"),
-                           tr("Select the filename of the graphic file to import"));
-    AddBoldLabel(import, QStringLiteral("LabelImport"), tr("Select the graphic to import"), ContentTop);
+    auto* import =
+        AddPage(ImportPage, QStringLiteral("KWizardInteriorPageImport"), tr("Import Graphic"),
+                tr("Select the filename of the graphic file to import"));
+    AddBoldLabel(import, QStringLiteral("LabelImport"), tr("Select the graphic to import"),
+                 ContentTop);
     EditFilenameImport = AddFileBox(import, QStringLiteral("EditFilenameImport"),
                                     QStringLiteral("ButtonBrowseImport"), ContentTop + 32);
 
-    auto* aspect = AddPage(AspectPage, QStringLiteral("KWizardInteriorPageAspect"), tr("Scaling Method"),
-                           tr("Select the method in which to scale the imported graphic"));
-    AddBoldLabel(aspect, QStringLiteral("LabelAspect"), tr("Select Image Scaling Method"), ContentTop);
-    RadioButtonMaintainAspectRatio = AddOption(aspect, QStringLiteral("RadioButtonMaintainAspectRatio"),
-                                               tr("Maintain aspect ratio of original graphic"),
-                                               ContentTop + 32);
-    RadioButtonStretchGraphic = AddOption(aspect, QStringLiteral("RadioButtonStretchGraphic"),
-                                          tr("Stretch graphic to fit screen size"), ContentTop + 56);
+    auto* aspect =
+        AddPage(AspectPage, QStringLiteral("KWizardInteriorPageAspect"), tr("Scaling Method"),
+                tr("Select the method in which to scale the imported graphic"));
+    AddBoldLabel(aspect, QStringLiteral("LabelAspect"), tr("Select Image Scaling Method"),
+                 ContentTop);
+    RadioButtonMaintainAspectRatio =
+        AddOption(aspect, QStringLiteral("RadioButtonMaintainAspectRatio"),
+                  tr("Maintain aspect ratio of original graphic"), ContentTop + 32);
+    RadioButtonStretchGraphic =
+        AddOption(aspect, QStringLiteral("RadioButtonStretchGraphic"),
+                  tr("Stretch graphic to fit screen size"), ContentTop + 56);
     QString blank = BlankScreenWarning();
     blank[0] = blank[0].toUpper();
     LabelBlankScreen = new QLabel(blank, aspect);
@@ -287,22 +300,24 @@ void TFormPelmora::BuildFilePages() {
     LabelBlankScreen->setGeometry(ContentLeft, ContentTop + 88, PageWidth - ContentLeft - 8, 32);
     LabelBlankScreen->hide();
 
-    auto* ask = AddPage(SaveSetupAskPage, QStringLiteral("KWizardInteriorPageSaveSetupAsk"), tr("Save Setup"),
-                        tr("Save setup to a file?"));
-    AddBoldLabel(ask, QStringLiteral("LabelSaveSetupAsk"), tr("Do you wish to save the setup to a file?"),
-                 ContentTop);
-    RadioButtonYesSave = AddOption(ask, QStringLiteral("RadioButtonYesSave"), tr("Yes"), ContentTop + 32);
-    RadioButtonNoSave = AddOption(ask, QStringLiteral("RadioButtonNoSave"), tr("No"), ContentTop + 56);
+    auto* ask = AddPage(SaveSetupAskPage, QStringLiteral("KWizardInteriorPageSaveSetupAsk"),
+                        tr("Save Setup"), tr("Save setup to a file?"));
+    AddBoldLabel(ask, QStringLiteral("LabelSaveSetupAsk"),
+                 tr("Do you wish to save the setup to a file?"), ContentTop);
+    RadioButtonYesSave =
+        AddOption(ask, QStringLiteral("RadioButtonYesSave"), tr("Yes"), ContentTop + 32);
+    RadioButtonNoSave =
+        AddOption(ask, QStringLiteral("RadioButtonNoSave"), tr("No"), ContentTop + 56);
 
-    auto* save = AddPage(SaveSetupPage, QStringLiteral("KWizardInteriorPageSaveSetup"), tr("Select Setup Filename"),
-                         tr("Select filename to give new setup"));
+    auto* save = AddPage(SaveSetupPage, QStringLiteral("KWizardInteriorPageSaveSetup"),
+                         tr("Select Setup Filename"), tr("Select filename to give new setup"));
     AddBoldLabel(save, QStringLiteral("LabelSaveSetup"), tr("Select the filename to save setup to"),
                  ContentTop);
     EditFilenameSave = AddFileBox(save, QStringLiteral("EditFilenameSave"), QStringLiteral("ButtonBrowseSave"),
                                   ContentTop + 32);
 
-    auto* terms = AddPage(TransferAskPage, QStringLiteral("KWizardInteriorPageTransferAsk"), tr("Transfer Setup"),
-                          tr("Do you wish to transfer?"));
+    auto* terms = AddPage(TransferAskPage, QStringLiteral("KWizardInteriorPageTransferAsk"),
+                          tr("Transfer Setup"), tr("Do you wish to transfer?"));
     AddBoldLabel(terms, QStringLiteral("LabelTransferAsk"),
                  tr("Please read the following before transfering to your gauge"), ContentTop - 10);
     IpHtmlPanelMain = new QTextBrowser(terms);
@@ -323,25 +338,26 @@ void TFormPelmora::BuildFilePages() {
     MemoHTML->hide();
     RadioButtonYesTransfer = AddOption(terms, QStringLiteral("RadioButtonYesTransfer"),
                                        tr("Accept (Transfer to the gauge)"), ContentTop + 172);
-    RadioButtonNoTransfer = AddOption(terms, QStringLiteral("RadioButtonNoTransfer"),
-                                      tr("Not Accept (Do not transfer to the gauge)"), ContentTop + 194);
+    RadioButtonNoTransfer =
+        AddOption(terms, QStringLiteral("RadioButtonNoTransfer"),
+                  tr("Not Accept (Do not transfer to the gauge)"), ContentTop + 194);
 }
 
 void TFormPelmora::BuildTransferPages() {
-    auto* port = AddPage(ComPortPage, QStringLiteral("KWizardInteriorPageComPort"), tr("Setup Transfer"),
-                         tr("Select COM port"));
-    AddBoldLabel(port, QStringLiteral("LabelComPort"), tr("Select the COM port the gauge is connected to"),
-                 ContentTop);
+    auto* port = AddPage(ComPortPage, QStringLiteral("KWizardInteriorPageComPort"),
+                         tr("Setup Transfer"), tr("Select COM port"));
+    AddBoldLabel(port, QStringLiteral("LabelComPort"),
+                 tr("Select the COM port the gauge is connected to"), ContentTop);
     ComboBoxComPort = new QComboBox(port);
     ComboBoxComPort->setObjectName(QStringLiteral("ComboBoxComPort"));
     ComboBoxComPort->setEditable(false);
     ComboBoxComPort->setGeometry(ContentLeft, ContentTop + 32, 260, 23);
 
-    auto* transfering = AddPage(TransferingPage, QStringLiteral("KWizardInteriorPageTransfering"), tr("Please Wait"),
-                                tr("Transfering Data to instrument"));
+    auto* transfering = AddPage(TransferingPage, QStringLiteral("KWizardInteriorPageTransfering"),
+                                tr("Please Wait"), tr("Transfering Data to instrument"));
     transfering->SetEnabledButtons(AllWizardButtons & ~TWizardButtons(TWizardButton::Next));
-    LabelTransfering =
-        AddBoldLabel(transfering, QStringLiteral("LabelTransfering"), tr("Please wait...."), ContentTop);
+    LabelTransfering = AddBoldLabel(transfering, QStringLiteral("LabelTransfering"),
+                                    tr("Please wait...."), ContentTop);
     ProgressBarTransfer = new QProgressBar(transfering);
     ProgressBarTransfer->setObjectName(QStringLiteral("ProgressBarTransfer"));
     ProgressBarTransfer->setTextVisible(false);
@@ -356,7 +372,8 @@ void TFormPelmora::BuildTransferPages() {
 
     auto* error = AddPage(ErrorPage, QStringLiteral("KWizardInteriorPageError"), tr("Error"),
                           tr("An error occured"));
-    AddBoldLabel(error, QStringLiteral("LabelError"), tr("The following error occured"), ContentTop);
+    AddBoldLabel(error, QStringLiteral("LabelError"), tr("The following error occured"),
+                 ContentTop);
     MemoError = new QPlainTextEdit(error);
     MemoError->setObjectName(QStringLiteral("MemoError"));
     MemoError->setReadOnly(true);
@@ -435,7 +452,8 @@ void TFormPelmora::ConnectOptionHandlers() {
 }
 
 void TFormPelmora::FormCreate() {
-    LabelWelcomeTitle->setText(tr("Welcome to the Pelmora %1").arg(QStringLiteral(PELMORA_VERSION)));
+    LabelWelcomeTitle->setText(
+        tr("Welcome to the Pelmora %1").arg(QStringLiteral(PELMORA_VERSION)));
     ImportedPicture = std::make_unique<TPicture>();
     WelcomeScreen = std::make_unique<TScreen730>();
     AppFolder = QCoreApplication::applicationDirPath();
@@ -568,7 +586,8 @@ void TFormPelmora::SaveSetupFile(bool& allow) {
     const QString fileName = EditFilenameSave->text();
     if (QFileInfo::exists(fileName) &&
         TDialogs::Current().Message(this, TDialogs::Kind::Warning, tr("Overwrite existing file?"),
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+                                    QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) != QMessageBox::Yes) {
         allow = false;
         return;
     }
@@ -725,21 +744,21 @@ void TFormPelmora::KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick() { c
 
 void TFormPelmora::KWizardWelcomeScreenCancelButtonClick() {
     if (TDialogs::Current().Message(this, TDialogs::Kind::Confirmation, tr("Exit Software?"),
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
+                                    QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) == QMessageBox::Yes)
         close();
 }
 
 void TFormPelmora::ButtonBrowseOpenClick() {
-    const QString fileName =
-        TDialogs::Current().OpenFileName(this, tr("Select setup filename"), QString(), SetupFilter());
+    const QString fileName = TDialogs::Current().OpenFileName(this, tr("Select setup filename"),
+                                                              QString(), SetupFilter());
     if (!fileName.isEmpty())
         EditFilenameOpen->setText(fileName);
 }
 
 void TFormPelmora::ButtonBrowseImportClick() {
-    const QString fileName =
-        TDialogs::Current().OpenPictureName(this, tr("Import Graphic"), QString(),
-                                            TOpenPictureDialog::ValidGraphicsFilter());
+    const QString fileName = TDialogs::Current().OpenPictureName(
+        this, tr("Import Graphic"), QString(), TOpenPictureDialog::ValidGraphicsFilter());
     if (!fileName.isEmpty())
         EditFilenameImport->setText(fileName);
 }

@@ -15,12 +15,12 @@
 
 class TestGermanLayout : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void noTextCutOff_data();
     void noTextCutOff();
 
-private:
+  private:
     QTemporaryDir FSettingsDir;
 };
 
@@ -47,7 +47,8 @@ QString Describe(const QWidget* widget, const QString& text, const QSize& needed
 QStringList CutTexts(QWidget& window) {
     QStringList cut;
     const auto check = [&](QWidget* widget, const QString& text, bool fits, const QSize& needed) {
-        const QRect inParent = widget->parentWidget() ? widget->parentWidget()->rect() : widget->rect();
+        const QRect inParent =
+            widget->parentWidget() ? widget->parentWidget()->rect() : widget->rect();
         if (!fits || !inParent.contains(widget->geometry()))
             cut.append(Describe(widget, text, needed));
     };
@@ -61,8 +62,9 @@ QStringList CutTexts(QWidget& window) {
                               : label->sizeHint().width() <= label->width() &&
                                     label->fontMetrics().height() <= label->height();
         check(label, label->text(), fits,
-              label->wordWrap() ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
-                                : label->sizeHint());
+              label->wordWrap()
+                  ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+                  : label->sizeHint());
     }
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (button->text().isEmpty() || !button->isVisibleTo(&window))
@@ -72,12 +74,15 @@ QStringList CutTexts(QWidget& window) {
         // height, more than the window's fixed rows in any language; what a
         // longer language changes is the room its text takes.
         if (button->inherits("QPushButton")) {
-            const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-            const int textWidth = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
+            const int margin =
+                button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+            const int textWidth = button->fontMetrics().horizontalAdvance(
+                QString(button->text()).remove(QLatin1Char('&')));
             const QSize needed(textWidth + 2 * margin, button->fontMetrics().height());
             check(button, button->text(), needed.width() <= button->width(), needed);
         } else {
-            check(button, button->text(), button->sizeHint().width() <= button->width(), button->sizeHint());
+            check(button, button->text(), button->sizeHint().width() <= button->width(),
+                  button->sizeHint());
         }
     }
     return cut;
@@ -95,7 +100,8 @@ void ShowAllPages(QWidget& window) {
 void TestGermanLayout::initTestCase() {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, FSettingsDir.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, FSettingsDir.path());
-    QCOMPARE(Translations::Install(*QCoreApplication::instance(), {QStringLiteral("de_DE"), QStringLiteral("de")},
+    QCOMPARE(Translations::Install(*QCoreApplication::instance(),
+                                   {QStringLiteral("de_DE"), QStringLiteral("de")},
                                    QStringLiteral(TRANSLATIONS_BUILD_DIR)),
              QStringLiteral("de"));
     // The catalogs are really in use, not only found.
@@ -117,7 +123,8 @@ void TestGermanLayout::noTextCutOff() {
     else if (window == QLatin1String("licence"))
         widget = std::make_unique<TFormLicense>();
     else
-        widget = std::make_unique<TOpenPictureDialog>(nullptr, QStringLiteral("Import Graphic"), QString(),
+        widget = std::make_unique<TOpenPictureDialog>(nullptr, QStringLiteral("Import Graphic"),
+                                                      QString(),
                                                       TOpenPictureDialog::ValidGraphicsFilter());
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
@@ -125,7 +132,8 @@ void TestGermanLayout::noTextCutOff() {
     const QStringList cut = CutTexts(*widget);
     for (const QString& text : cut)
         qWarning("cut off: %s", qPrintable(text));
-    QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("%1 texts cut off (listed above)").arg(cut.size())));
+    QVERIFY2(cut.isEmpty(),
+             qPrintable(QStringLiteral("%1 texts cut off (listed above)").arg(cut.size())));
 }
 
 QTEST_MAIN(TestGermanLayout)

@@ -5,7 +5,7 @@
 
 class TestProgramLanguage : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void speaksTheAskedLanguage_data();
     void speaksTheAskedLanguage();
 };
@@ -23,7 +23,8 @@ TRun Run(const QString& program, const QStringList& arguments, const QStringList
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
         environment.remove(QString::fromLatin1(name));
     for (const QString& assignment : locale)
-        environment.insert(assignment.section(QLatin1Char('='), 0, 0), assignment.section(QLatin1Char('='), 1));
+        environment.insert(assignment.section(QLatin1Char('='), 0, 0),
+                           assignment.section(QLatin1Char('='), 1));
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(BUILD_BIN_DIR "/") + program, arguments);
@@ -35,7 +36,8 @@ TRun Run(const QString& program, const QStringList& arguments, const QStringList
         return run;
     }
     run.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.Output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    run.Output =
+        QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     return run;
 }
 
@@ -53,15 +55,18 @@ void TestProgramLanguage::speaksTheAskedLanguage_data() {
     const QStringList convertHelp{QStringLiteral("convert"), QStringLiteral("--help")};
     const QStringList showMissing{QStringLiteral("show"), MissingSetup};
     const QStringList german{QStringLiteral("LANG=de_DE.UTF-8")};
-    QTest::newRow("cli help, LANG") << "pelmora-cli" << convertHelp << german << 0
-                                    << "-o, --output <SETUP.gsu>  Die zu schreibende Einstellungsdatei.";
-    QTest::newRow("cli error, LANG") << "pelmora-cli" << showMissing << german << 1
-                                     << QStringLiteral("„%1“ kann nicht geöffnet werden").arg(MissingSetup);
-    QTest::newRow("cli error, LC_ALL over LANG")
-        << "pelmora-cli" << showMissing << QStringList{"LC_ALL=de_DE.UTF-8", "LANG=en_US.UTF-8"} << 1
+    QTest::newRow("cli help, LANG")
+        << "pelmora-cli" << convertHelp << german << 0
+        << "-o, --output <SETUP.gsu>  Die zu schreibende Einstellungsdatei.";
+    QTest::newRow("cli error, LANG")
+        << "pelmora-cli" << showMissing << german << 1
         << QStringLiteral("„%1“ kann nicht geöffnet werden").arg(MissingSetup);
+    QTest::newRow("cli error, LC_ALL over LANG")
+        << "pelmora-cli" << showMissing << QStringList{"LC_ALL=de_DE.UTF-8", "LANG=en_US.UTF-8"}
+        << 1 << QStringLiteral("„%1“ kann nicht geöffnet werden").arg(MissingSetup);
     QTest::newRow("cli error, LC_MESSAGES over LANG")
-        << "pelmora-cli" << showMissing << QStringList{"LC_MESSAGES=de_AT.UTF-8", "LANG=en_GB.UTF-8"} << 1
+        << "pelmora-cli" << showMissing
+        << QStringList{"LC_MESSAGES=de_AT.UTF-8", "LANG=en_GB.UTF-8"} << 1
         << QStringLiteral("„%1“ kann nicht geöffnet werden").arg(MissingSetup);
     QTest::newRow("cli help, LANGUAGE list past a language we lack")
         << "pelmora-cli" << convertHelp << QStringList{"LANGUAGE=fr:de", "LANG=fr_FR.UTF-8"} << 0
@@ -73,8 +78,8 @@ void TestProgramLanguage::speaksTheAskedLanguage_data() {
                                           << QStringLiteral("Cannot open \"%1\"").arg(MissingSetup);
     QTest::newRow("wizard help") << "Pelmora" << QStringList{"--help"} << german << 0
                                  << "-h, --help  Diese Hilfe zeigen und beenden.";
-    QTest::newRow("emulator help") << "gauge-emulator" << QStringList{"--help"} << german << 0
-                                   << "Modellbezeichnung (730).";
+    QTest::newRow("emulator help")
+        << "gauge-emulator" << QStringList{"--help"} << german << 0 << "Modellbezeichnung (730).";
 }
 
 void TestProgramLanguage::speaksTheAskedLanguage() {

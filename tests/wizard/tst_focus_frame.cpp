@@ -7,7 +7,7 @@
 
 class TestFocusFrame : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void focusIsVisible_data();
     void focusIsVisible();
 };
@@ -15,8 +15,10 @@ private slots:
 void TestFocusFrame::focusIsVisible_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("view");
-    QTest::newRow("terms") << "KWizardInteriorPageTransferAsk" << "IpHtmlPanelMain";
-    QTest::newRow("error text") << "KWizardInteriorPageError" << "MemoError";
+    QTest::newRow("terms") << "KWizardInteriorPageTransferAsk"
+                           << "IpHtmlPanelMain";
+    QTest::newRow("error text") << "KWizardInteriorPageError"
+                                << "MemoError";
 }
 
 void TestFocusFrame::focusIsVisible() {
@@ -46,8 +48,8 @@ void TestFocusFrame::focusIsVisible() {
     // The frame, on every side, is in the highlight colour only with the focus.
     const QColor highlight = scrollArea->palette().color(QPalette::Highlight);
     const int w = focused.width(), h = focused.height();
-    for (const QPoint& edge : {QPoint(0, h / 2), QPoint(1, h / 2), QPoint(w - 1, h / 2), QPoint(w / 2, 0),
-                               QPoint(w / 2, h - 1)}) {
+    for (const QPoint& edge : {QPoint(0, h / 2), QPoint(1, h / 2), QPoint(w - 1, h / 2),
+                               QPoint(w / 2, 0), QPoint(w / 2, h - 1)}) {
         QCOMPARE(focused.pixelColor(edge), highlight);
         QVERIFY(unfocused.pixelColor(edge) != highlight);
     }
