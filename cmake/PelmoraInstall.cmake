@@ -89,6 +89,17 @@ foreach(program pelmora-cli gauge-emulator)
     install(FILES "${page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
+# The emulator's page names its folder. `cmake --install --prefix DIR` puts
+# it elsewhere than configured, so the installed page is rewritten for the
+# prefix the install really uses.
+install(CODE "execute_process(COMMAND \"${Python3_EXECUTABLE}\"
+        \"${PELMORA_DIST_DIR}/tools/relocate-manpage.py\"
+        \"${PELMORA_DIST_BUILD_DIR}/man/gauge-emulator.1.gz\"
+        \"${CMAKE_INSTALL_FULL_LIBEXECDIR}/pelmora\"
+        \"\${CMAKE_INSTALL_PREFIX}/${PELMORA_LIBEXEC_SUBDIR}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1/gauge-emulator.1.gz\"
+        COMMAND_ERROR_IS_FATAL ANY)")
+
 # Files installed gzipped, as Debian wants man pages and changelogs: no
 # name and no time in the header, so the same file gives the same bytes.
 function(pelmora_gzip input output)

@@ -4,6 +4,7 @@
 #include "PageCrc.h"
 #include "TGaugeService.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <algorithm>
@@ -47,7 +48,9 @@ void TGaugeEmulator::LoadFlash() {
         return;
     FFlashFile.setFileName(FOptions.FlashFile);
     if (!FFlashFile.open(QIODevice::ReadWrite)) {
-        std::fprintf(stderr, "gauge-emulator: flash file: %s\n", qPrintable(FFlashFile.errorString()));
+        std::fprintf(stderr, "gauge-emulator: %s\n",
+                     qPrintable(QCoreApplication::translate("GaugeEmulator", "flash file: %1")
+                                    .arg(FFlashFile.errorString())));
         return;
     }
     const QByteArray stored = FFlashFile.read(FFlash.size());
@@ -55,7 +58,9 @@ void TGaugeEmulator::LoadFlash() {
     // Unwritten flash reads as erased: the file grows to the whole flash.
     if (stored.size() < FFlash.size() &&
         (!FFlashFile.seek(stored.size()) || FFlashFile.write(FFlash.mid(stored.size())) < 0 || !FFlashFile.flush()))
-        std::fprintf(stderr, "gauge-emulator: flash file: %s\n", qPrintable(FFlashFile.errorString()));
+        std::fprintf(stderr, "gauge-emulator: %s\n",
+                     qPrintable(QCoreApplication::translate("GaugeEmulator", "flash file: %1")
+                                    .arg(FFlashFile.errorString())));
 }
 
 TGaugeEmulator::~TGaugeEmulator() {
@@ -303,7 +308,9 @@ void TGaugeEmulator::WritePage(int page, const QByteArray& written) {
     FFlash.replace(offset, PageBytes, bytes);
     if (FFlashFile.isOpen() &&
         (!FFlashFile.seek(offset) || FFlashFile.write(bytes) != PageBytes || !FFlashFile.flush()))
-        std::fprintf(stderr, "gauge-emulator: flash file: %s\n", qPrintable(FFlashFile.errorString()));
+        std::fprintf(stderr, "gauge-emulator: %s\n",
+                     qPrintable(QCoreApplication::translate("GaugeEmulator", "flash file: %1")
+                                    .arg(FFlashFile.errorString())));
 }
 
 QByteArray TGaugeEmulator::ReadPage(int page) const {

@@ -5,12 +5,13 @@
 #include "TCancelScope.h"
 #include "TPicture.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
@@ -36,7 +37,9 @@ QString TOpenPictureDialog::ValidGraphicsFilter() {
     QStringList patterns;
     for (const QString& extension : extensions)
         patterns.append(QStringLiteral("*.") + extension);
-    return QStringLiteral("All Valid Graphics (%1);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)")
+    return QCoreApplication::translate(
+               "TOpenPictureDialog",
+               "All Valid Graphics (%1);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)")
         .arg(patterns.join(QLatin1Char(' ')));
 }
 
@@ -76,7 +79,9 @@ QImage TOpenPictureDialog::Preview(const QString& fileName, const QSize& size, Q
         return QImage();
     try {
         const TPicture picture = TPicture::LoadFromFile(fileName);
-        caption = QStringLiteral("%1 x %2").arg(picture.Width()).arg(picture.Height());
+        caption = QCoreApplication::translate("TOpenPictureDialog", "%1 x %2")
+                      .arg(picture.Width())
+                      .arg(picture.Height());
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::white);
         if (picture.Width() > 0 && picture.Height() > 0)

@@ -27,16 +27,16 @@ std::unique_ptr<TDemoGauge> StartDemoGauge(const QStringList& arguments) {
 
 } // namespace
 
-const char* const Help =
-    "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n"
-    "\n"
-    "The wizard that puts a welcome screen into the gauge.\n"
-    "\n"
-    "  --demo      Start a gauge emulator on a pseudo-terminal and list it first\n"
-    "              among the ports; the options after it go to the emulator\n"
-    "              (see gauge-emulator --help).\n"
-    "  -h, --help  Show this help and exit.\n"
-    "  --version   Show the version and exit.\n";
+const char* const Help = QT_TRANSLATE_NOOP(
+    "Pelmora", "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n"
+               "\n"
+               "The wizard that puts a welcome screen into the gauge.\n"
+               "\n"
+               "  --demo      Start a gauge emulator on a pseudo-terminal and list it first\n"
+               "              among the ports; the options after it go to the emulator\n"
+               "              (see the manual page gauge-emulator(1)).\n"
+               "  -h, --help  Show this help and exit.\n"
+               "  --version   Show the version and exit.\n");
 
 int main(int argc, char** argv) {
     if (AnswerInfoOption(argc, argv, "Pelmora", PELMORA_VERSION, Help))

@@ -107,6 +107,12 @@ started "$libexec/gauge-emulator"
 (cd "$doc" && "$bin/pelmora-cli" show examples/welcome-730.gsu >/dev/null) ||
     fail "the packaged pelmora-cli cannot show the packaged examples/welcome-730.gsu"
 
+# The catalogs come along, and the unpacked programs find them beside themselves.
+[ -f "$share/pelmora/translations/pelmora_cli_de.qm" ] || fail "the German catalogs are missing"
+out="$(LANGUAGE='' LC_ALL='' LC_MESSAGES='' LANG=de_DE.UTF-8 "$bin/pelmora-cli" show "$work/missing.gsu" 2>&1)" || true
+grep -q 'kann nicht geöffnet werden' <<<"$out" || fail "the packaged pelmora-cli does not speak German: $out"
+echo "pelmora-cli in German: $out"
+
 # The packaged tools do a whole upload between themselves.
 "$bin/pelmora-cli" convert "$doc/examples/welcome-picture.bmp" -o "$work/welcome.gsu" --quiet ||
     fail "the packaged pelmora-cli cannot convert the packaged example picture"
