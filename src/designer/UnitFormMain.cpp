@@ -632,6 +632,8 @@ void TFormMain::ZoomAbout(int cellSize, QPoint editorPoint) {
     FZoom = cellSize;
     ScrollBoxMain->setWidgetResizable(false);
     Screen730EditMain->resize(FScreen->Width() * cellSize, FScreen->Height() * cellSize);
+    // Mouse positions map to cells of the new size from now on.
+    Screen730EditMain->CalcDrawSize();
     const QPointF newPoint = screenPoint * cellSize;
     ScrollBoxMain->horizontalScrollBar()->setValue(int(std::lround(newPoint.x() - viewportPoint.x())));
     ScrollBoxMain->verticalScrollBar()->setValue(int(std::lround(newPoint.y() - viewportPoint.y())));
