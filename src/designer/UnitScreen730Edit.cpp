@@ -138,12 +138,6 @@ void TScreen730Edit::BeforeChange() {
         OnBeforeChange();
 }
 
-void TScreen730Edit::ApplyCellsAndPaint(const DesignGeometry::TCells& cells, bool value) {
-    const DesignGeometry::TCells changed = DesignGeometry::Apply(*FScreen, cells, value);
-    for (const QPoint cell : changed)
-        PaintPixel(cell.x(), cell.y());
-}
-
 DesignGeometry::TCells TScreen730Edit::ShapeCells(QPoint end, bool filled) const {
     const QRect screenRect(0, 0, FScreen->Width(), FScreen->Height());
     switch (FTool) {

@@ -15,6 +15,8 @@ enum class TDrawTool { Pencil, Line, Rectangle, Ellipse, Fill };
 // The control in which the user draws the design pixel by pixel. It shows a
 // TScreen730 it does not own, enlarged with its aspect kept and anchored at
 // the top-left corner, with a grey grid when the cells are large enough.
+// Its tool draws pixels, lines, shapes (previewed while dragged) or fills;
+// the keyboard moves a cell cursor and applies the tool there.
 class TScreen730Edit : public QWidget {
     Q_OBJECT
 public:
@@ -91,7 +93,6 @@ private:
     // A cross over the picture, the ordinary arrow elsewhere.
     void UpdateCursor(const QPoint& point);
     void BeforeChange();
-    void ApplyCellsAndPaint(const DesignGeometry::TCells& cells, bool value);
     DesignGeometry::TCells ShapeCells(QPoint end, bool filled) const;
     void StartShape(QPoint cell, bool value);
     // Redraws the preview for a new end cell, repainting only cells that change.

@@ -1,6 +1,5 @@
 #include "TEnterKey.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -9,8 +8,9 @@ bool PressFocusedButton(QWidget* window, const QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (!plain || (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter))
         return false;
-    QWidget* focused = QApplication::focusWidget();
-    if (!focused || !window || !window->isAncestorOf(focused))
+    // The window's own focus child: it is known also while the window is not active.
+    QWidget* focused = window ? window->focusWidget() : nullptr;
+    if (!focused || !window->isAncestorOf(focused))
         return false;
     // Options (radio buttons, check boxes) keep Enter for the window's default.
     if (!qobject_cast<QPushButton*>(focused) && !qobject_cast<QToolButton*>(focused))

@@ -96,6 +96,8 @@ private slots:
     void OpenDesign();
     void ToolBarByKeyboard();
     void MinimumSizeKeepsADrawArea();
+    void EnterOnAFocusedDialogButton_data();
+    void EnterOnAFocusedDialogButton();
     void ScalingDialogOpensOnTheChosenOption_data();
     void ScalingDialogOpensOnTheChosenOption();
 };
@@ -590,6 +592,36 @@ void TestDesignerTools::MinimumSizeKeepsADrawArea() {
     f.Editor()->CalcDrawSize();
     QVERIFY2(f.Editor()->DrawWidth() >= 256 && f.Editor()->DrawHeight() >= 128,
              qPrintable(QStringLiteral("%1 x %2").arg(f.Editor()->DrawWidth()).arg(f.Editor()->DrawHeight())));
+}
+
+void TestDesignerTools::EnterOnAFocusedDialogButton_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    QTest::newRow("text, OK") << "text" << "OK" << int(QDialog::Accepted);
+    QTest::newRow("text, Cancel") << "text" << "Cancel" << int(QDialog::Rejected);
+    QTest::newRow("scaling, Cancel") << "scaling" << "Cancel" << int(QDialog::Rejected);
+}
+
+void TestDesignerTools::EnterOnAFocusedDialogButton() {
+    QFETCH(QString, dialog);
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    TMainFixture f;
+    QDialog* shown = dialog == QLatin1String("text") ? static_cast<QDialog*>(f.Form.FormText())
+                                                     : static_cast<QDialog*>(f.Form.FormScalingMethod());
+    QPushButton* target = nullptr;
+    for (QPushButton* candidate : shown->findChildren<QPushButton*>())
+        if (candidate->text() == button)
+            target = candidate;
+    QVERIFY(target);
+    QTimer::singleShot(0, shown, [&] {
+        target->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(target, Qt::Key_Return);
+        if (shown->isVisible())
+            shown->done(-1);
+    });
+    QCOMPARE(shown->exec(), result);
 }
 
 void TestDesignerTools::ScalingDialogOpensOnTheChosenOption_data() {
