@@ -1,6 +1,7 @@
 #include "TWizard.h"
 
 #include "GuardedCall.h"
+#include "TEnterKey.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -121,6 +122,9 @@ bool TWizard::Usable(TWizardButton button) const {
 void TWizard::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        // A page's own button (Design, Browse) under the focus is pressed, not Next.
+        if (PressFocusedButton(this, event))
+            return;
         if (Usable(TWizardButton::Next))
             Button(TWizardButton::Next)->click();
         else if (Usable(TWizardButton::Finish))
