@@ -22,8 +22,12 @@ target_compile_definitions(core PRIVATE
     PELMORA_TRANSLATIONS_FROM_BIN="${translationsFromBin}"
     PELMORA_TRANSLATIONS_FROM_LIBEXEC="${translationsFromLibexec}")
 
+# The picture worker speaks too: its refusals reach the user word for word.
+set(PELMORA_SPEAKING_PROGRAMS Pelmora Tessolin pelmora-cli gauge-emulator picture-worker
+    pelmora-screenshots pelmora-demo-screenshots tessolin-screenshots)
+
 # Each program installs its user's catalogs when its application starts.
-foreach(program Pelmora Tessolin pelmora-cli gauge-emulator pelmora-screenshots pelmora-demo-screenshots tessolin-screenshots)
+foreach(program IN LISTS PELMORA_SPEAKING_PROGRAMS)
     if(TARGET ${program})
         target_sources(${program} PRIVATE "${CMAKE_SOURCE_DIR}/src/core/TranslationsAutoload.cpp")
         target_link_libraries(${program} PRIVATE core)
@@ -43,7 +47,7 @@ foreach(ts IN LISTS PELMORA_TS_FILES)
     list(APPEND PELMORA_QM_FILES "${qm}")
 endforeach()
 add_custom_target(pelmora-translations ALL DEPENDS ${PELMORA_QM_FILES})
-foreach(program Pelmora Tessolin pelmora-cli gauge-emulator pelmora-screenshots pelmora-demo-screenshots tessolin-screenshots)
+foreach(program IN LISTS PELMORA_SPEAKING_PROGRAMS)
     if(TARGET ${program})
         add_dependencies(${program} pelmora-translations)
     endif()
