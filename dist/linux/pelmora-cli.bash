@@ -77,14 +77,14 @@ _pelmora_cli() {
                 COMPREPLY=($(compgen -f -- "$cur"))
             fi
             return 0 ;;
-        --first | --count | --interval | --command | --list-command | --details-command)
+        --first | --count | --interval | --command | --list-command | --details-command | --decode-time-limit | --decode-memory-limit)
             return 0 ;;
     esac
 
     local options=""
     case "$command" in
         show) options="--png" ;;
-        convert) options="-o --output --gauge --stretch --disabled -q --quiet" ;;
+        convert) options="-o --output --gauge --stretch --disabled -q --quiet --decode-time-limit --decode-memory-limit" ;;
         ports) options="" ;;
         identify) options="--port" ;;
         upload) options="--port --verify --no-verify --all --watch --json --interval" ;;

@@ -57,7 +57,7 @@ void TestProgramLanguage::speaksTheAskedLanguage_data() {
     const QStringList german{QStringLiteral("LANG=de_DE.UTF-8")};
     QTest::newRow("cli help, LANG")
         << "pelmora-cli" << convertHelp << german << 0
-        << "-o, --output <SETUP.gsu>  Die zu schreibende Einstellungsdatei.";
+        << "Die zu schreibende Einstellungsdatei.";
     QTest::newRow("cli error, LANG")
         << "pelmora-cli" << showMissing << german << 1
         << QStringLiteral("„%1“ kann nicht geöffnet werden").arg(MissingSetup);
