@@ -5,14 +5,15 @@
 # Each rule: <target> QT <modules...> LIBS <project libraries...>
 set(PELMORA_LAYER_RULES
     "core QT Core LIBS"
-    # Qt SVG (a Gui module, no widgets) draws the .svg pictures.
-    "screen QT Core Gui Svg LIBS core"
+    # librsvg, not Qt SVG, draws the .svg pictures.
+    "screen QT Core Gui LIBS core"
     "link QT Core SerialPort LIBS core"
     # The setup file carries a TScreen730, hence Gui by way of screen.
-    "pelmora_setup QT Core Gui Svg LIBS core screen"
-    "uikit QT Core Gui Svg Widgets Concurrent LIBS core screen"
-    "wizard QT Core Gui Svg Widgets Concurrent SerialPort LIBS core screen link pelmora_setup uikit"
+    "pelmora_setup QT Core Gui LIBS core screen"
+    "uikit QT Core Gui Widgets Concurrent LIBS core screen"
+    "wizard QT Core Gui Widgets Concurrent SerialPort LIBS core screen link pelmora_setup uikit"
+    # The designer draws its own SVG icons with Qt SVG.
     "designer QT Core Gui Widgets Concurrent Svg LIBS core screen uikit"
-    "pelmora-cli QT Core Gui Svg SerialPort LIBS core screen link pelmora_setup"
+    "pelmora-cli QT Core Gui SerialPort LIBS core screen link pelmora_setup"
     "gauge-emulator QT Core LIBS core"
 )

@@ -96,9 +96,15 @@ private slots:
         QTest::newRow("square document, stretched")
             << Svg("width=\"64\" height=\"64\"", "<rect width=\"64\" height=\"64\"/>") << false << QSize(64, 64)
             << QRect(0, 0, 128, 64);
+        // The square viewBox is fitted into the 256x128 document, centred
+        // (preserveAspectRatio's default), before the document is stretched.
         QTest::newRow("width and height beat viewBox")
             << Svg("width=\"256\" height=\"128\" viewBox=\"0 0 16 16\"", "<rect width=\"8\" height=\"16\"/>") << false
-            << QSize(256, 128) << QRect(0, 0, 64, 64);
+            << QSize(256, 128) << QRect(32, 0, 32, 64);
+        QTest::newRow("viewBox stretched when aspect ratio is none")
+            << Svg("width=\"256\" height=\"128\" viewBox=\"0 0 16 16\" preserveAspectRatio=\"none\"",
+                   "<rect width=\"8\" height=\"16\"/>")
+            << false << QSize(256, 128) << QRect(0, 0, 64, 64);
     }
     void blackSquareAtExactPixels() {
         QFETCH(QByteArray, document);
