@@ -1,9 +1,14 @@
 #include "TSvgPicture.h"
 
+#include "RasterCheck.h"
 #include "SvgCheck.h"
 #include "TAppError.h"
+#include "TDecoderMessages.h"
+#include "TPicture.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QtMath>
 #include <cairo.h>
@@ -74,6 +79,46 @@ QSizeF NaturalSize(RsvgHandle* handle) {
     return QSizeF(ink.x + ink.width, ink.y + ink.height);
 }
 
+// A JPEG's size from its header; a damaged header is left to the decode.
+QSize JpegSize(const QByteArray& bytes) {
+    // Whatever the decoder says about a damaged header stays off stderr.
+    const TDecoderMessages quiet;
+    QByteArray shared(bytes);
+    QBuffer buffer(&shared);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, "jpeg").size();
+}
+
+// The embedded pictures are decoded by our own checked loader first: a
+// damaged one is refused here instead of being drawn grey or left out, and
+// libpng never writes to stderr. Their sizes together are bounded before any
+// is decoded, as librsvg keeps each decoded while it draws.
+void CheckEmbedded(const QList<SvgCheck::TEmbedded>& pictures) {
+    qint64 pixels = 0;
+    for (const SvgCheck::TEmbedded& picture : pictures) {
+        const QSize size = picture.Format == SvgCheck::TEmbedded::TFormat::Png ? RasterCheck::PngSize(picture.Bytes)
+                                                                              : JpegSize(picture.Bytes);
+        if (size.isValid())
+            pixels += qint64(size.width()) * size.height();
+        if (pixels > SvgCheck::MaxEmbeddedPixels)
+            throw TAppError(QCoreApplication::translate("TSvgPicture",
+                                                        "The svg picture embeds pictures of more than %1 pixels "
+                                                        "together")
+                                .arg(SvgCheck::MaxEmbeddedPixels));
+    }
+    for (const SvgCheck::TEmbedded& picture : pictures) {
+        const bool png = picture.Format == SvgCheck::TEmbedded::TFormat::Png;
+        try {
+            TPicture::LoadFromBytes(picture.Bytes, png ? QStringLiteral("png") : QStringLiteral("jpg"));
+        } catch (const TAppError& error) {
+            throw TAppError(
+                (png ? QCoreApplication::translate("TSvgPicture", "The svg picture embeds a damaged PNG picture (%1)")
+                     : QCoreApplication::translate("TSvgPicture", "The svg picture embeds a damaged JPEG picture (%1)"))
+                    .arg(error.Message()));
+        }
+    }
+}
+
 } // namespace
 
 struct TSvgPicture::TDocument {
@@ -89,7 +134,7 @@ TSvgPicture& TSvgPicture::operator=(TSvgPicture&&) noexcept = default;
 
 TSvgPicture TSvgPicture::Load(const QByteArray& bytes, bool compressed, qint64 pixelLimit) {
     const QByteArray document = compressed ? SvgCheck::Inflate(bytes) : bytes;
-    SvgCheck::CheckDocument(document);
+    CheckEmbedded(SvgCheck::CheckDocument(document));
     GError* rawError = nullptr;
     // No base address: librsvg then loads nothing from outside the document.
     THandle handle(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.constData()),

@@ -205,12 +205,13 @@ private slots:
                                       << Svg(size, "<image width=\"16\" height=\"16\" xlink:href=\"data:image/png;base64," +
                                                        Svg(size, "").toBase64() + "\"/>")
                                       << "not PNG or JPEG";
+        // Read as one base64 payload the address is no picture at all.
         QByteArray png("\x89PNG\r\n\x1a\n");
         QTest::newRow("embedded svg behind a PNG start")
             << "disguised.svg"
             << Svg(size, "<image width=\"16\" height=\"16\" xlink:href=\"data:image/png;base64," + png.toBase64() +
                              "base64," + Svg(size, "").toBase64() + "\"/>")
-            << "not PNG or JPEG";
+            << "embeds a damaged picture";
         QTest::newRow("style sheet") << "style.svg"
                                      << "<?xml-stylesheet type=\"text/css\" href=\"style.css\"?>" + Svg(size, "")
                                      << "style sheet";
