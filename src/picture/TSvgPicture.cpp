@@ -50,14 +50,14 @@ QString Reason(const TError& error) {
 // leave the size to the viewBox.
 bool IsRelative(const RsvgLength& length) { return length.unit == RSVG_UNIT_PERCENT; }
 
-// The document's size in pixels at 96 dots per inch, the way rsvg-convert
+// The document's area in pixels at 96 dots per inch, the way rsvg-convert
 // sizes its output: width and height, else the viewBox scaled by their
 // percentages, else the extent of what the document draws.
-QSizeF NaturalSize(RsvgHandle* handle) {
+QRectF NaturalArea(RsvgHandle* handle) {
     gdouble width = 0;
     gdouble height = 0;
     if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height))
-        return QSizeF(width, height);
+        return QRectF(0, 0, width, height);
     gboolean hasWidth = FALSE;
     gboolean hasHeight = FALSE;
     gboolean hasViewBox = FALSE;
@@ -69,14 +69,14 @@ QSizeF NaturalSize(RsvgHandle* handle) {
     if (hasViewBox) {
         const double xScale = IsRelative(lengthWidth) ? lengthWidth.length : 1.0;
         const double yScale = IsRelative(lengthHeight) ? lengthHeight.length : 1.0;
-        return QSizeF(viewBox.width * xScale, viewBox.height * yScale);
+        return QRectF(0, 0, viewBox.width * xScale, viewBox.height * yScale);
     }
     RsvgRectangle viewport{0, 0, 1, 1};
     RsvgRectangle ink{};
     RsvgRectangle logical{};
     if (!rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, nullptr))
-        return QSizeF();
-    return QSizeF(ink.x + ink.width, ink.y + ink.height);
+        return QRectF();
+    return QRectF(ink.x, ink.y, ink.width, ink.height);
 }
 
 // A JPEG's size from its header; a damaged header is left to the decode.
@@ -123,7 +123,8 @@ void CheckEmbedded(const QList<SvgCheck::TEmbedded>& pictures) {
 
 struct TSvgPicture::TDocument {
     THandle Handle;
-    QSizeF Size;   // in pixels, fractional as the document gives it
+    QPointF Origin; // where the drawing starts: not 0 only for a document sized by what it draws
+    QSizeF Size;    // in pixels, fractional as the document gives it
     QSize Pixels;  // whole pixels, as rsvg-convert rounds up
 };
 
@@ -143,7 +144,8 @@ TSvgPicture TSvgPicture::Load(const QByteArray& bytes, bool compressed, qint64 p
     if (!handle)
         throw TAppError(QCoreApplication::translate("TSvgPicture", "Damaged svg picture (%1)").arg(Reason(error)));
     rsvg_handle_set_dpi(handle.get(), DotsPerInch);
-    const QSizeF size = NaturalSize(handle.get());
+    const QRectF area = NaturalArea(handle.get());
+    const QSizeF size = area.size();
     const QSize pixels(qCeil(size.width()), qCeil(size.height()));
     if (!(size.width() > 0) || !(size.height() > 0) || pixels.width() <= 0 || pixels.height() <= 0)
         throw TAppError(QCoreApplication::translate("TSvgPicture", "The svg picture has no size (%1x%2 pixels)")
@@ -156,7 +158,7 @@ TSvgPicture TSvgPicture::Load(const QByteArray& bytes, bool compressed, qint64 p
                             .arg(qint64(qCeil(size.height())))
                             .arg(pixelLimit));
     TSvgPicture picture;
-    picture.FDocument = std::make_unique<TDocument>(TDocument{std::move(handle), size, pixels});
+    picture.FDocument = std::make_unique<TDocument>(TDocument{std::move(handle), area.topLeft(), size, pixels});
     return picture;
 }
 
@@ -176,7 +178,9 @@ void TSvgPicture::Draw(QImage& canvas, const QRect& target, const QRect& visible
     // picture whether the aspect ratio is kept or not.
     cairo_translate(cairo.get(), target.x() - visible.x(), target.y() - visible.y());
     cairo_scale(cairo.get(), target.width() / FDocument->Size.width(), target.height() / FDocument->Size.height());
-    const RsvgRectangle viewport{0, 0, FDocument->Size.width(), FDocument->Size.height()};
+    cairo_translate(cairo.get(), -FDocument->Origin.x(), -FDocument->Origin.y());
+    const RsvgRectangle viewport{0, 0, FDocument->Origin.x() + FDocument->Size.width(),
+                                 FDocument->Origin.y() + FDocument->Size.height()};
     GError* rawError = nullptr;
     const bool drawn = rsvg_handle_render_document(FDocument->Handle.get(), cairo.get(), &viewport, &rawError);
     const TError error(rawError);
