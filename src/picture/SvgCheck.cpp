@@ -61,6 +61,8 @@ struct TElement {
     QString UseTarget; // the id a <use> repeats
     qint64 PathWork = 0;
     qint64 TextWork = 0;
+    qint64 LayerWork = 0;
+    bool HasClass = false;
 };
 
 // What drawing an element costs, itself and all it draws, each figure
@@ -69,11 +71,13 @@ struct TWeight {
     qint64 Elements = 1;
     qint64 PathWork = 0;
     qint64 TextWork = 0;
+    qint64 LayerWork = 0;
 
     void Add(const TWeight& other) {
         Elements = qMin(MaxDrawnElements + 1, Elements + other.Elements);
         PathWork = qMin(MaxPathWork + 1, PathWork + other.PathWork);
         TextWork = qMin(MaxTextWork + 1, TextWork + other.TextWork);
+        LayerWork = qMin(MaxLayerWork + 1, LayerWork + other.LayerWork);
     }
 };
 
@@ -123,6 +127,46 @@ TEmbedded EmbeddedPicture(const QString& uri) {
     if (!(png || jpeg) || !typeFits)
         throw TAppError(TSvgCheckText::tr("The svg picture embeds a picture that is not PNG or JPEG"));
     return {png ? TEmbedded::TFormat::Png : TEmbedded::TFormat::Jpeg, bytes};
+}
+
+// The layer an element's own property asks for; 0 for none.
+qint64 LayerCharge(QStringView property, QStringView value) {
+    if (property == QLatin1String("filter"))
+        return value.trimmed() == QLatin1String("none") ? 0 : FilterLayerWork;
+    if (property == QLatin1String("mask"))
+        return value.trimmed() == QLatin1String("none") ? 0 : MaskLayerWork;
+    if (property == QLatin1String("clip-path"))
+        return value.trimmed() == QLatin1String("none") ? 0 : LayerWork;
+    if (property == QLatin1String("opacity")) {
+        bool number = false;
+        const double opacity = value.trimmed().toDouble(&number);
+        return number && opacity >= 1 ? 0 : LayerWork;
+    }
+    return 0;
+}
+
+// The layers that declarations (a style attribute or a style sheet's rules)
+// ask for, the heaviest one.
+qint64 DeclaredLayerCharge(QStringView declarations) {
+    qint64 charge = 0;
+    for (const char* property : {"filter", "mask", "clip-path", "opacity"}) {
+        const QString name = QString::fromLatin1(property);
+        for (qsizetype at = declarations.indexOf(name); at >= 0; at = declarations.indexOf(name, at + 1)) {
+            // A whole property name followed by its colon.
+            const qsizetype end = at + name.size();
+            const bool starts = at == 0 || !(declarations[at - 1].isLetterOrNumber() || declarations[at - 1] == QLatin1Char('-'));
+            qsizetype colon = end;
+            while (colon < declarations.size() && declarations[colon].isSpace())
+                ++colon;
+            if (!starts || colon >= declarations.size() || declarations[colon] != QLatin1Char(':'))
+                continue;
+            qsizetype stop = colon + 1;
+            while (stop < declarations.size() && declarations[stop] != QLatin1Char(';') && declarations[stop] != QLatin1Char('}'))
+                ++stop;
+            charge = qMax(charge, LayerCharge(name, declarations.mid(colon + 1, stop - colon - 1)));
+        }
+    }
+    return charge;
 }
 
 [[noreturn]] void ThrowOtherFile(const QString& reference) {
@@ -178,6 +222,7 @@ TWeight Drawn(const std::vector<TElement>& elements, const QHash<QString, int>& 
     for (size_t i = 0; i < elements.size(); ++i) {
         weights[i].PathWork = qMin(MaxPathWork + 1, elements[i].PathWork);
         weights[i].TextWork = qMin(MaxTextWork + 1, elements[i].TextWork);
+        weights[i].LayerWork = qMin(MaxLayerWork + 1, elements[i].LayerWork);
     }
     struct TFrame {
         int Element;
@@ -277,6 +322,8 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
     // How many text elements are open around the characters being read.
     int textDepth = 0;
     bool inStyle = false;
+    // The heaviest layer a style sheet rule asks for.
+    qint64 sheetLayerCharge = 0;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
@@ -309,6 +356,12 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
                     elements.back().PathWork += Charge(PathPoints(attribute.value()), PathPointsSquared);
                 else
                     CheckUrls(attribute.value());
+                if (attributeName == QLatin1String("style"))
+                    elements.back().LayerWork += DeclaredLayerCharge(attribute.value());
+                else if (attributeName == QLatin1String("class"))
+                    elements.back().HasClass = true;
+                else
+                    elements.back().LayerWork += LayerCharge(attributeName, attribute.value());
             }
             if (IsTextElement(name))
                 ++textDepth;
@@ -320,6 +373,7 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
                 if (reader.text().contains(QLatin1String("@import"), Qt::CaseInsensitive))
                     throw TAppError(TSvgCheckText::tr("The svg picture refers to a style sheet file, which is not read"));
                 CheckUrls(reader.text());
+                sheetLayerCharge = qMax(sheetLayerCharge, DeclaredLayerCharge(reader.text()));
             } else if (textDepth > 0 && !reader.isWhitespace()) {
                 elements[size_t(open.back())].TextWork +=
                     Charge(reader.text().trimmed().size(), TextCharactersSquared);
@@ -339,6 +393,10 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
         throw TAppError(TSvgCheckText::tr("Damaged svg picture (line %1: %2)").arg(reader.lineNumber()).arg(reader.errorString()));
     if (elements.empty())
         throw TAppError(TSvgCheckText::tr("Damaged svg picture (no elements)"));
+    if (sheetLayerCharge > 0)
+        for (TElement& element : elements)
+            if (element.HasClass)
+                element.LayerWork += sheetLayerCharge;
     const TWeight drawn = Drawn(elements, ids);
     if (drawn.Elements > MaxDrawnElements)
         throw TAppError(TSvgCheckText::tr("The svg picture draws more than %1 elements (counting what each <use> repeats)")
@@ -351,6 +409,11 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
         throw TAppError(TSvgCheckText::tr("The svg picture's text is too long to draw in time (more than %1 characters, "
                              "counting what each <use> repeats and long lines more)")
                             .arg(MaxTextWork));
+    if (drawn.LayerWork > MaxLayerWork)
+        throw TAppError(TSvgCheckText::tr("The svg picture draws too many filters, masks, clip paths or "
+                                          "see-through groups to draw in time (more than %1, counting what each "
+                                          "<use> repeats and filters more)")
+                            .arg(MaxLayerWork));
     return pictures;
 }
 

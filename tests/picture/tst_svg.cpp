@@ -315,7 +315,7 @@ private slots:
                 fanOut += "<use xlink:href=\"#l" + QByteArray::number(level - 1) + "\"/>";
             fanOut += "</g>";
         }
-        QTest::newRow("use fan-out") << "fan.svg" << Svg(size, fanOut) << "draws more than 500000 elements";
+        QTest::newRow("use fan-out") << "fan.svg" << Svg(size, fanOut) << "draws more than 100000 elements";
         QTest::newRow("use cycle") << "cycle.svg"
                                    << Svg(size, "<g id=\"a\"><use xlink:href=\"#b\"/></g><g id=\"b\"><use xlink:href=\"#a\"/></g>")
                                    << "repeats itself";
@@ -375,6 +375,20 @@ private slots:
             << Svg(size, "<defs><text id=\"t\"><tspan>" + QByteArray(500, 'W') + "</tspan></text></defs>" +
                              QByteArray("<use href=\"#t\"/>").repeated(100))
             << "text is too long";
+        const QByteArray blur = "<filter id=\"b\"><feGaussianBlur stdDeviation=\"5\"/></filter>";
+        QTest::newRow("filters repeated by use")
+            << "filters.svg"
+            << Svg(size, blur + "<circle id=\"c\" r=\"4\" filter=\"url(#b)\"/>" + QByteArray("<use href=\"#c\"/>").repeated(1000))
+            << "too many filters, masks, clip paths or see-through groups";
+        QTest::newRow("filter set by a class")
+            << "filter-class.svg"
+            << Svg(size, "<style>.f { filter : url(#b) }</style>" + blur +
+                             QByteArray("<rect class=\"f\" width=\"4\" height=\"4\"/>").repeated(1001))
+            << "more than 10000";
+        QTest::newRow("see-through groups in style attributes")
+            << "opacity.svg"
+            << Svg(size, QByteArray("<g style=\"opacity:0.5\"><rect width=\"4\" height=\"4\"/></g>").repeated(10001))
+            << "more than 10000";
         QTest::newRow("svgz bomb") << "bomb.svgz" << Gzip(QByteArray(SvgCheck::MaxDocumentBytes + 1024, ' '))
                                    << "unpacks to more than";
     }
