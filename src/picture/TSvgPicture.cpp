@@ -112,8 +112,8 @@ void CheckEmbedded(const QList<SvgCheck::TEmbedded>& pictures) {
             TPicture::LoadFromBytes(picture.Bytes, png ? QStringLiteral("png") : QStringLiteral("jpg"));
         } catch (const TAppError& error) {
             throw TAppError(
-                (png ? QCoreApplication::translate("TSvgPicture", "The svg picture embeds a damaged PNG picture (%1)")
-                     : QCoreApplication::translate("TSvgPicture", "The svg picture embeds a damaged JPEG picture (%1)"))
+                (png ? QCoreApplication::translate("TSvgPicture", "The svg picture embeds a PNG picture that cannot be used: %1")
+                     : QCoreApplication::translate("TSvgPicture", "The svg picture embeds a JPEG picture that cannot be used: %1"))
                     .arg(error.Message()));
         }
     }

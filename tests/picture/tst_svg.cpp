@@ -332,18 +332,18 @@ private slots:
         flipped[flipped.indexOf("IDAT") + 20] = char(flipped[flipped.indexOf("IDAT") + 20] ^ 0x55);
         QTest::newRow("embedded PNG cut short")
             << "png-short.svg" << Svg(size, ImageElement(grey.left(grey.size() / 2), "image/png"))
-            << "embeds a damaged PNG picture";
+            << "embeds a PNG picture that cannot be used";
         QTest::newRow("embedded PNG with a flipped byte")
-            << "png-flipped.svg" << Svg(size, ImageElement(flipped, "image/png")) << "embeds a damaged PNG picture";
+            << "png-flipped.svg" << Svg(size, ImageElement(flipped, "image/png")) << "embeds a PNG picture that cannot be used";
         QTest::newRow("embedded PNG without its end")
             << "png-no-end.svg" << Svg(size, ImageElement(grey.left(grey.size() - 12), "image/png"))
-            << "embeds a damaged PNG picture";
+            << "embeds a PNG picture that cannot be used";
         QTest::newRow("embedded JPEG cut short")
             << "jpeg-short.svg" << Svg(size, ImageElement(greyJpeg.left(greyJpeg.size() / 2), "image/jpeg"))
-            << "embeds a damaged JPEG picture";
+            << "embeds a JPEG picture that cannot be used";
         QTest::newRow("embedded JPEG of no type")
             << "jpeg-untyped.svg" << Svg(size, ImageElement(greyJpeg.left(greyJpeg.size() / 2), ""))
-            << "embeds a damaged JPEG picture";
+            << "embeds a JPEG picture that cannot be used";
         QTest::newRow("embedded PNG said to be a GIF")
             << "gif.svg" << Svg(size, ImageElement(grey, "image/gif")) << "not PNG or JPEG";
         QTest::newRow("embedded pictures too large together")
