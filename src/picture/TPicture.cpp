@@ -364,9 +364,7 @@ void TPicture::StretchDraw(QImage& canvas, const QRect& target) const {
         return;
     }
     if (FSvg) {
-        QPainter painter(&canvas);
-        painter.setClipRect(visible);
-        FSvg->Play(painter, target);
+        FSvg->Draw(canvas, target, visible);
         return;
     }
     if (FImage.isNull())

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QRect>
+#include <QSizeF>
 #include <memory>
 
-class QPainter;
-class QSvgRenderer;
-
-// An SVG document played into a target rectangle like a metafile: its
-// viewBox is stretched over the rectangle. Its size in pixels is the
-// document's own (width and height, else the viewBox).
+// An SVG document drawn by librsvg into a target rectangle like a metafile:
+// the document at its own size is stretched over the rectangle. Its size in
+// pixels is the document's own (width and height, else the viewBox, else
+// the extent of what it draws), as rsvg-convert sizes it.
 class TSvgPicture {
 public:
     TSvgPicture();
@@ -24,8 +24,11 @@ public:
 
     int Width() const;
     int Height() const;
-    void Play(QPainter& painter, const QRect& target) const;
+    // Draws the document stretched over target onto canvas, only inside
+    // visible (a part of target). Throws TAppError when librsvg fails.
+    void Draw(QImage& canvas, const QRect& target, const QRect& visible) const;
 
 private:
-    std::unique_ptr<QSvgRenderer> FRenderer;
+    struct TDocument;
+    std::unique_ptr<TDocument> FDocument;
 };
