@@ -21,7 +21,7 @@
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
 #include "WelcomePayload.h"
-#include "WelcomeUpload.h"
+#include "TUploadSession.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -700,6 +700,8 @@ void TFormPelmora::KWizardInteriorPageTransferAskNextButtonClick(bool&) {
 }
 
 void TFormPelmora::KWizardInteriorPageErrorEnterPage() {
+    // Only a wrong model is cured by another gauge type; a retry is Back.
+    ButtonChangeGaugeType->setVisible(FWrongGauge);
     // An existing setup brings its gauge type with it: another setup is the change.
     ButtonChangeGaugeType->setText(RadioButtonSelectWelcomeScreen->isChecked()
                                        ? QStringLiteral("Choose another setup")
