@@ -28,6 +28,26 @@ bool NoGaugeYet(const TUploadJob& job) {
     const TUploadSession::TFailure failure = job.Session().Failure();
     return failure == TUploadSession::TFailure::NoAnswer || failure == TUploadSession::TFailure::LinkLost;
 }
+// A look at a programmed gauge that ended, before anything was written,
+// because the gauge or its port went away.
+bool LookLostTheGauge(const TUploadJob& job) {
+    if (job.OpenFailed())
+        return true;
+    const TUploadSession& session = job.Session();
+    const TUploadSession::TFailure failure = session.Failure();
+    return !session.WriteStarted() &&
+           (failure == TUploadSession::TFailure::NoAnswer || failure == TUploadSession::TFailure::LinkLost ||
+            failure == TUploadSession::TFailure::GaveUp);
+}
+
+// Watching and stopped by a signal while it only looked (at a programmed
+// gauge, or for one that never answered): nothing to report.
+bool StoppedUnseen(const TUploadJob& job, bool relook) {
+    if (job.OpenFailed() || job.Session().Failure() != TUploadSession::TFailure::Interrupted ||
+        job.Session().PagesWritten() > 0)
+        return false;
+    return relook || !job.Session().Identified();
+}
 } // namespace
 
 TMultiUploadOptions::TMultiUploadOptions(QCommandLineParser& parser)
@@ -100,6 +120,15 @@ void TMultiUpload::JobFinished(const QString& port) {
         state.WaitingShown = true;
     } else if (state.Relook && unchanged) {
         state.LastLookMs = FClock.elapsed(); // the same screen still there
+    } else if (state.Relook && LookLostTheGauge(job)) {
+        // Nothing written: the gauge went away while it was looked at. The
+        // next one to answer is a new plug-in (an unplug is said by the scan).
+        state.Programmed = false;
+        state.WaitingShown = true;
+        if (!job.OpenFailed() && job.Session().Failure() == TUploadSession::TFailure::NoAnswer)
+            FReport.Note(port, Text::tr("the gauge stopped answering; waiting for the next"));
+    } else if (FWatching && FStopSignal && StoppedUnseen(job, state.Relook)) {
+        // Ended while only looking: no gauge's result.
     } else {
         FReport.Finished(job);
         state.Programmed = true;

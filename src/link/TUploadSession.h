@@ -92,6 +92,8 @@ public:
     // Pages of the new screen the gauge has acknowledged: FirstPage() up to
     // WrittenLast() hold new data (-1: none).
     int PagesWritten() const { return FPagesWritten; }
+    // Whether any upload command went out (the gauge's pages may have changed).
+    bool WriteStarted() const { return FWroteOnce; }
     int WrittenLast() const { return FPagesWritten > 0 ? FFirstPage + FPagesWritten - 1 : -1; }
     THeld Held() const;
     // After a failure: what the gauge holds when that is in doubt (part of

@@ -21,14 +21,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSerialPort>
 #include <QTimer>
+#include <csignal>
 
 using TRoute = QList<int>;
 
@@ -107,6 +111,8 @@ class TestTransfer : public QObject {
     void demoGaugeLookup_data();
     void demoGaugeLookup();
     void demoGaugeFromMovedInstall();
+    void sameOutcomeInEveryHost_data();
+    void sameOutcomeInEveryHost();
 
   private:
     std::unique_ptr<TDemoGauge> StartGauge(const QStringList& options);
@@ -451,10 +457,12 @@ void TestTransfer::hangUpThenRetryOnAnotherPort() {
     WalkExistingSetup(setupFile);
     GoToTransfer();
     QVERIFY(WaitForPage(13));
+    // What the gauge holds now is said too: one page was written before the hang-up.
     QCOMPARE(F->Form->MemoError->toPlainText(),
              QStringLiteral(
                  "The connection to the gauge was lost, please make sure the gauge is connected to "
-                 "the specified communications port and is switched on."));
+                 "the specified communications port and is switched on.\n"
+                 "The screen is partly written (pages 504 to 504 hold new data): upload again."));
     QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
 
     // The old port is gone; the port-selection dialog offers the next gauge.
@@ -726,6 +734,128 @@ void TestTransfer::demoGaugeFromMovedInstall() {
     const TDemoGauge gauge(root.filePath(QStringLiteral("bin")), {QStringLiteral("--no-wire-time")});
     QVERIFY(gauge.Running());
     QVERIFY(gauge.PortPath().startsWith(QStringLiteral("/dev/")));
+}
+
+// One fault, four hosts: the wizard, one port, several ports and watch mode
+// tell the same outcome, because one upload session decides it for all.
+void TestTransfer::sameOutcomeInEveryHost_data() {
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QString>("failure"); // the kind in JSON; empty: the upload succeeds
+    QTest::addColumn<QString>("phrase");  // in every host's words
+    QTest::newRow("none") << QStringList{} << QString() << QString();
+    QTest::newRow("cannot read back: not verified")
+        << QStringList{"--bel-read"} << QString() << QStringLiteral("could not be verified");
+    QTest::newRow("wrong gauge") << QStringList{"--model", "807"} << QStringLiteral("wrongGauge")
+                                 << QStringLiteral("The gauge is an 807");
+    QTest::newRow("no room") << QStringList{"--info4", "5"} << QStringLiteral("noRoom")
+                             << QStringLiteral("no room for the welcome screen");
+    QTest::newRow("refused") << QStringList{"--bel-upload"} << QStringLiteral("refused")
+                             << QStringLiteral("does not support downloading welcome screens");
+    QTest::newRow("gave up") << QStringList{"--nak-every", "1"} << QStringLiteral("gaveUp")
+                             << QStringLiteral("ten times");
+    QTest::newRow("no answer midway") << QStringList{"--silent-after", "2"} << QStringLiteral("noAnswer")
+                                      << QStringLiteral("partly written (pages 504 to 505 hold new data)");
+    QTest::newRow("link lost midway") << QStringList{"--hangup-after", "2"} << QStringLiteral("linkLost")
+                                      << QStringLiteral("partly written (pages 504 to 505 hold new data)");
+    QTest::newRow("read-back differs") << QStringList{"--damage-page", "505"} << QStringLiteral("readBackDiffers")
+                                       << QStringLiteral("page 505, offset 100");
+    QTest::newRow("restarts in every upload") << QStringList{"--reset-every-upload", "2"}
+                                              << QStringLiteral("restartedTooOften")
+                                              << QStringLiteral("restarted 4 times");
+}
+
+namespace {
+
+// The JSON result of port among pelmora-cli's output lines.
+QJsonObject JsonResult(const QString& out, const QString& port) {
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
+        if (object.value(QStringLiteral("port")).toString() == port)
+            return object;
+    }
+    return QJsonObject();
+}
+
+QString CheckJson(const QJsonObject& result, const QString& failure, const QString& phrase) {
+    const QString text = QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact));
+    if (result.isEmpty())
+        return QStringLiteral("no result");
+    if (result.value(QStringLiteral("result")).toString() != (failure.isEmpty() ? "ok" : "failed") ||
+        result.value(QStringLiteral("failure")).toString() != failure ||
+        !result.value(QStringLiteral("message")).toString().contains(phrase))
+        return text;
+    return QString();
+}
+
+} // namespace
+
+void TestTransfer::sameOutcomeInEveryHost() {
+    QFETCH(QStringList, fault);
+    QFETCH(QString, failure);
+    QFETCH(QString, phrase);
+    const QStringList options = fault + QStringList{"--no-wire-time"} +
+                                (fault.contains(QStringLiteral("--info4")) ? QStringList{}
+                                                                           : QStringList{"--info4", Info4Hex});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 0, Pattern(64));
+    const QString cli = QStringLiteral(BUILD_BIN_DIR "/pelmora-cli");
+
+    // The wizard.
+    {
+        const auto gauge = StartGauge(options);
+        WalkExistingSetup(setupFile);
+        GoToTransfer();
+        QVERIFY(RunEventsUntil([&] { return F->Page() == 13 || F->Page() == 14; }, 60000));
+        QCOMPARE(F->Page(), failure.isEmpty() ? 14 : 13);
+        const QString shown = failure.isEmpty()
+                                  ? F->Form->findChild<QLabel*>(QStringLiteral("LabelComplete"))->text()
+                                  : F->Form->MemoError->toPlainText();
+        QVERIFY2(shown.contains(phrase), qPrintable(shown));
+        // Another gauge type cures only a wrong model.
+        if (!failure.isEmpty())
+            QCOMPARE(!F->Widget<QPushButton>(QStringLiteral("ButtonChangeGaugeType"))->isHidden(),
+                     failure == QLatin1String("wrongGauge"));
+    }
+    // One port.
+    {
+        TEmulatorProcess gauge(options);
+        QProcess run;
+        run.start(cli, {"upload", setupFile, "--port", gauge.PortPath});
+        QVERIFY(run.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
+        QCOMPARE(run.exitCode(), failure.isEmpty() ? 0 : 1);
+        QVERIFY2(said.contains(phrase), qPrintable(said));
+    }
+    // Several ports: the faulty gauge beside a good one.
+    {
+        TEmulatorProcess gauge(options);
+        TEmulatorProcess good({"--no-wire-time", "--info4", Info4Hex});
+        QProcess run;
+        run.start(cli, {"upload", setupFile, "--json", "--port", gauge.PortPath, "--port", good.PortPath});
+        QVERIFY(run.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+        QCOMPARE(run.exitCode(), failure.isEmpty() ? 0 : 1);
+        QCOMPARE(CheckJson(JsonResult(out, gauge.PortPath), failure, phrase), QString());
+        QCOMPARE(CheckJson(JsonResult(out, good.PortPath), QString(), QString()), QString());
+    }
+    // Watch mode, until the gauge's first result.
+    {
+        const QString link = F->File(QStringLiteral("watched-gauge"));
+        TEmulatorProcess gauge(options + QStringList{"--link", link});
+        QProcess run;
+        run.start(cli, {"upload", setupFile, "--watch", "--json", "--interval", "100", "--port",
+                        F->File(QStringLiteral("watched-*"))});
+        QString out;
+        QVERIFY(RunEventsUntil(
+            [&] {
+                out += QString::fromLocal8Bit(run.readAllStandardOutput());
+                return !JsonResult(out, link).isEmpty() || run.state() == QProcess::NotRunning;
+            },
+            60000));
+        ::kill(pid_t(run.processId()), SIGINT);
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(CheckJson(JsonResult(out, link), failure, phrase), QString());
+    }
 }
 
 QTEST_MAIN(TestTransfer)
