@@ -281,14 +281,17 @@ void TUploadSession::End(TFailure failure, const QString& message) {
     Finish(TResult::Failed, failure, text);
 }
 
+// What a failure left in the gauge: the pages it acknowledged hold new
+// data; the page sent after them may or may not have been written.
 QString TUploadSession::HeldNote() const {
     switch (Held()) {
     case THeld::Nothing:
-        return FWroteOnce ? tr("Nothing of the screen was written.") : QString();
+        return FWroteOnce ? tr("Page %1 may hold part of the new screen: upload again.").arg(FFirstPage) : QString();
     case THeld::Part:
-        return tr("The screen is partly written (pages %1 to %2 hold new data): upload again.")
+        return tr("The screen is partly written (pages %1 to %2 hold new data, page %3 perhaps too): upload again.")
             .arg(FFirstPage)
-            .arg(WrittenLast());
+            .arg(WrittenLast())
+            .arg(WrittenLast() + 1);
     case THeld::All:
         return tr("The screen was written (pages %1 to %2) but not verified: upload again to check it.")
             .arg(FFirstPage)
@@ -310,7 +313,7 @@ void TUploadSession::Finish(TResult result, TFailure failure, const QString& mes
         if (!note.isEmpty())
             FMessage += (FMessage.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) + note;
     }
-    if (failure == TFailure::Interrupted && Held() == THeld::Nothing)
+    if (failure == TFailure::Interrupted && Held() == THeld::Nothing && !FWroteOnce)
         FMessage = tr("Interrupted before the gauge was programmed");
     qCDebug(lcLink).noquote() << "upload session: ended," << FailureName(failure) << FMessage;
     SetState(TState::Done);

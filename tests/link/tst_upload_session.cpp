@@ -195,9 +195,9 @@ void TestUploadSession::outcomes_data() {
     row("read-back refused midway", "bel-read-after-2", TVerify::Try, TResult::Failed, TFailure::RefusedMidway,
         THeld::All, "refused to read back page 1010");
     row("silent after two pages", "silent", TVerify::Try, TResult::Failed, TFailure::NoAnswer, THeld::Part,
-        "The screen is partly written (pages 1008 to 1009 hold new data): upload again.");
+        "The screen is partly written (pages 1008 to 1009 hold new data, page 1010 perhaps too): upload again.");
     row("hang-up after two pages", "hangup", TVerify::Try, TResult::Failed, TFailure::LinkLost, THeld::Part,
-        "The screen is partly written (pages 1008 to 1009 hold new data): upload again.");
+        "The screen is partly written (pages 1008 to 1009 hold new data, page 1010 perhaps too): upload again.");
     row("every frame refused", "nak", TVerify::Try, TResult::Failed, TFailure::GaveUp, THeld::Nothing,
         "ten times");
     row("too big for the family's pages", "too-big", TVerify::Try, TResult::Failed, TFailure::TooBig, THeld::Nothing,
@@ -338,20 +338,28 @@ void TestUploadSession::checkFirstWritesOnlyWhatDiffers() {
 void TestUploadSession::interruptedMidwaySaysWhatIsWritten_data() {
     QTest::addColumn<int>("pages");
     QTest::addColumn<QString>("message");
-    QTest::newRow("before any page") << 0 << "Interrupted before the gauge was programmed";
+    QTest::newRow("before the upload") << -1 << "Interrupted before the gauge was programmed";
+    QTest::newRow("upload started, no page acknowledged")
+        << 0 << "Interrupted. Page 1008 may hold part of the new screen: upload again.";
     QTest::newRow("after three of four pages")
-        << 3 << "Interrupted. The screen is partly written (pages 1008 to 1010 hold new data): upload again.";
+        << 3
+        << "Interrupted. The screen is partly written (pages 1008 to 1010 hold new data, page 1011 perhaps too): "
+           "upload again.";
 }
 
 void TestUploadSession::interruptedMidwaySaysWhatIsWritten() {
     QFETCH(int, pages);
     QFETCH(QString, message);
     TSessionFixture f;
-    f.Run(pages);
+    if (pages < 0) {
+        QVERIFY(f.Open()); // still looking for the gauge
+    } else {
+        f.Run(pages);
+    }
     QVERIFY(!f.Session->Finished());
     f.Session->End(TFailure::Interrupted);
     QCOMPARE(f.Session->Failure(), TFailure::Interrupted);
-    QCOMPARE(f.Session->PagesWritten(), pages);
+    QCOMPARE(f.Session->PagesWritten(), qMax(0, pages));
     QCOMPARE(f.Session->Message(), message);
     QCOMPARE(f.Finished, 1);
     f.Session->End(TFailure::NoAnswer); // the first end counts

@@ -457,12 +457,18 @@ void TestTransfer::hangUpThenRetryOnAnotherPort() {
     WalkExistingSetup(setupFile);
     GoToTransfer();
     QVERIFY(WaitForPage(13));
-    // What the gauge holds now is said too: one page was written before the hang-up.
-    QCOMPARE(F->Form->MemoError->toPlainText(),
-             QStringLiteral(
+    // What the gauge holds now is said too: the page before the hang-up was
+    // written, the one on its way may be.
+    const QString error = F->Form->MemoError->toPlainText();
+    QVERIFY2(error.startsWith(QStringLiteral(
                  "The connection to the gauge was lost, please make sure the gauge is connected to "
                  "the specified communications port and is switched on.\n"
-                 "The screen is partly written (pages 504 to 504 hold new data): upload again."));
+                 "Page 504 may hold part of the new screen: upload again.")) ||
+                 error.startsWith(QStringLiteral(
+                     "The connection to the gauge was lost, please make sure the gauge is connected to "
+                     "the specified communications port and is switched on.\n"
+                     "The screen is partly written (pages 504 to 504 hold new data, page 505 perhaps too)")),
+             qPrintable(error));
     QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
 
     // The old port is gone; the port-selection dialog offers the next gauge.
@@ -754,9 +760,11 @@ void TestTransfer::sameOutcomeInEveryHost_data() {
     QTest::newRow("gave up") << QStringList{"--nak-every", "1"} << QStringLiteral("gaveUp")
                              << QStringLiteral("ten times");
     QTest::newRow("no answer midway") << QStringList{"--silent-after", "2"} << QStringLiteral("noAnswer")
-                                      << QStringLiteral("partly written (pages 504 to 505 hold new data)");
+                                      << QStringLiteral("partly written (pages 504 to 505 hold new data, page 506 "
+                                                        "perhaps too)");
+    // The ACK of page 2 and the hang-up come together: page 2 is acknowledged or "perhaps" written.
     QTest::newRow("link lost midway") << QStringList{"--hangup-after", "2"} << QStringLiteral("linkLost")
-                                      << QStringLiteral("partly written (pages 504 to 505 hold new data)");
+                                      << QStringLiteral("partly written (pages 504 to 50");
     QTest::newRow("read-back differs") << QStringList{"--damage-page", "505"} << QStringLiteral("readBackDiffers")
                                        << QStringLiteral("page 505, offset 100");
     QTest::newRow("restarts in every upload") << QStringList{"--reset-every-upload", "2"}
@@ -793,16 +801,16 @@ void TestTransfer::sameOutcomeInEveryHost() {
     QFETCH(QStringList, fault);
     QFETCH(QString, failure);
     QFETCH(QString, phrase);
-    const QStringList options = fault + QStringList{"--no-wire-time"} +
-                                (fault.contains(QStringLiteral("--info4")) ? QStringList{}
-                                                                           : QStringList{"--info4", Info4Hex});
+    // The demo gauge takes --no-wire-time; gauge-emulator has no wire time by default.
+    const QStringList options =
+        fault + (fault.contains(QStringLiteral("--info4")) ? QStringList{} : QStringList{"--info4", Info4Hex});
     const QString setupFile = F->File(QStringLiteral("setup.gsu"));
     ::SaveSetupFile(setupFile, true, 0, Pattern(64));
     const QString cli = QStringLiteral(BUILD_BIN_DIR "/pelmora-cli");
 
     // The wizard.
     {
-        const auto gauge = StartGauge(options);
+        const auto gauge = StartGauge(options + QStringList{"--no-wire-time"});
         WalkExistingSetup(setupFile);
         GoToTransfer();
         QVERIFY(RunEventsUntil([&] { return F->Page() == 13 || F->Page() == 14; }, 60000));
@@ -829,7 +837,7 @@ void TestTransfer::sameOutcomeInEveryHost() {
     // Several ports: the faulty gauge beside a good one.
     {
         TEmulatorProcess gauge(options);
-        TEmulatorProcess good({"--no-wire-time", "--info4", Info4Hex});
+        TEmulatorProcess good({"--info4", Info4Hex});
         QProcess run;
         run.start(cli, {"upload", setupFile, "--json", "--port", gauge.PortPath, "--port", good.PortPath});
         QVERIFY(run.waitForFinished(60000));
