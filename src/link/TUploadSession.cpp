@@ -7,10 +7,8 @@
 
 #include <limits>
 
-namespace {
-
 // "an 807", "an 11", "a 730": the article goes by how the number is spoken.
-bool SpokenWithVowel(const QString& model) {
+bool TUploadSession::TakesAn(const QString& model) {
     if (model.isEmpty() || !model.at(0).isDigit())
         return false;
     if (model.startsWith(QLatin1Char('8')))
@@ -19,18 +17,16 @@ bool SpokenWithVowel(const QString& model) {
     return model.size() % 3 == 2 && (model.startsWith(QLatin1String("11")) || model.startsWith(QLatin1String("18")));
 }
 
-} // namespace
-
 TUploadSession::TUploadSession(TTessolinTransfer& link, const TUploadScreen& screen) : FLink(link), FScreen(screen) {
     FLink.OnInstrumentConnect = [this] { Connected(); };
-    FLink.OnProgress = [this](int pos, int) {
+    FLink.OnProgress = [this](int pos, int max) {
         if (FState != TState::Uploading || Finished())
             return;
-        // The link counts acknowledged pages; its last frame is one past what it announced.
-        const int written = qBound(0, pos, PageCount());
-        FPagesWritten = qMax(FPagesWritten, written);
+        // pos counts the acknowledged pages; the link announces one page
+        // fewer than it sends, so its last frame is one past max.
+        FPagesWritten = qMax(FPagesWritten, qBound(0, pos, PageCount()));
         if (OnProgress)
-            OnProgress(written, PageCount());
+            OnProgress(qBound(0, pos, max), max);
         Changed();
     };
     FLink.OnPageUploadComplete = [this] { Uploaded(); };
@@ -93,7 +89,7 @@ const char* TUploadSession::FailureName(TFailure failure) {
 QString TUploadSession::GaugeMismatch(bool family730, const QString& model) {
     const QString name = model.trimmed();
     const QString gauge = name.isEmpty()      ? tr("The gauge did not name its model")
-                          : SpokenWithVowel(name) ? tr("The gauge is an %1").arg(name)
+                          : TakesAn(name) ? tr("The gauge is an %1").arg(name)
                                                   : tr("The gauge is a %1").arg(name);
     return family730 ? tr("%1; this setup is for the 730 family.").arg(gauge)
                      : tr("%1; this setup is for the 807.").arg(gauge);
@@ -167,8 +163,6 @@ void TUploadSession::StartWriting() {
     FLink.UploadData = FPayload;
     FWroteOnce = true;
     SetState(TState::Uploading);
-    if (OnProgress)
-        OnProgress(0, PageCount());
     if (!FLink.StartPageUpload(FFirstPage)) // not reached after the room check
         Finish(TResult::Failed, TFailure::NoRoom, tr("The gauge reports no room for the welcome screen"));
 }

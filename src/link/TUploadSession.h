@@ -103,13 +103,16 @@ public:
     // Names for traces and JSON (English, stable).
     static const char* StateName(TState state);
     static const char* FailureName(TFailure failure);
+    // Whether English says "an" before the model's name ("an 807", "a 730").
+    static bool TakesAn(const QString& model);
     // "The gauge is an 807; this setup is for the 730 family."
     static QString GaugeMismatch(bool family730, const QString& model);
 
     // State, identification or progress moved on.
     std::function<void()> OnChanged;
-    // Written pages so far and all of them, clamped: never past the end.
-    std::function<void(int written, int total)> OnProgress;
+    // The upload's progress as the link counts it, clamped once here: the
+    // link's last frame is one past its announced maximum.
+    std::function<void(int pos, int max)> OnProgress;
     // Once, when the result is known.
     std::function<void()> OnFinished;
 

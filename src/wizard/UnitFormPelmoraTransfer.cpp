@@ -118,9 +118,14 @@ void TFormPelmora::TransferChanged() {
     case TUploadSession::TState::Checking:
         return;
     case TUploadSession::TState::Uploading:
-        SetTransferStatus(session.Firmware().isEmpty()
-                              ? tr("Found a %1, uploading\u2026").arg(session.Model())
-                              : tr("Found a %1 (firmware %2), uploading\u2026").arg(session.Model(), session.Firmware()));
+        if (session.Firmware().isEmpty())
+            SetTransferStatus(TUploadSession::TakesAn(session.Model())
+                                  ? tr("Found an %1, uploading\u2026").arg(session.Model())
+                                  : tr("Found a %1, uploading\u2026").arg(session.Model()));
+        else
+            SetTransferStatus(TUploadSession::TakesAn(session.Model())
+                                  ? tr("Found an %1 (firmware %2), uploading\u2026").arg(session.Model(), session.Firmware())
+                                  : tr("Found a %1 (firmware %2), uploading\u2026").arg(session.Model(), session.Firmware()));
         // From here on only Cancel: Back would leave the gauge half written.
         PageNumber(TransferingPage)->SetEnabledButtons(TWizardButton::Cancel);
         return;

@@ -375,13 +375,14 @@ void TestUploadSession::progressIsClampedAndReachesTheEnd() {
             f.Gauge.Identification = Ident("3F8", "807");
         f.Run();
         QCOMPARE(f.Session->Result(), TResult::Verified);
-        const int total = height == 64 ? 4 : 8;
+        const int max = height == 64 ? 3 : 7; // one page fewer than written
         QVERIFY(!f.Progress.isEmpty());
-        for (const auto& [written, all] : f.Progress) {
-            QCOMPARE(all, total);
-            QVERIFY(written >= 0 && written <= total);
+        for (const auto& [pos, all] : f.Progress) {
+            QCOMPARE(all, max);
+            QVERIFY(pos >= 0 && pos <= max);
         }
-        QCOMPARE(f.Progress.last(), qMakePair(total, total));
+        QCOMPARE(f.Progress.last(), qMakePair(max, max));
+        QCOMPARE(f.Session->PagesWritten(), max + 1);
     }
 }
 

@@ -302,7 +302,7 @@ void TestTransfer::gaugeTypeIsChecked_data() {
     QTest::newRow("807 chosen, 730 connected")
         << true << "730" << "The gauge is a 730; this setup is for the 807.";
     QTest::newRow("128x64 chosen, 807 connected")
-        << false << "807" << "The gauge is a 807; this setup is for the 730 family.";
+        << false << "807" << "The gauge is an 807; this setup is for the 730 family.";
     QTest::newRow("unknown model") << false << "999" << "The gauge is a 999; this setup is for the 730 family.";
 }
 
@@ -575,25 +575,30 @@ void TestTransfer::rememberedPortIsPreselected() {
 }
 
 void TestTransfer::progressBar_data() {
-    QTest::addColumn<int>("pos");
+    QTest::addColumn<bool>("gauge807");
     QTest::addColumn<int>("max");
-    QTest::addColumn<int>("shown");
-    QTest::newRow("link opened") << 0 << 100 << 0;
-    QTest::newRow("first page") << 1 << 3 << 1;
-    QTest::newRow("4 of 3") << 4 << 3 << 3;
-    QTest::newRow("8 of 7") << 8 << 7 << 7;
+    QTest::newRow("128x64: 4 of 3 shows full") << false << 3;
+    QTest::newRow("807: 8 of 7 shows full") << true << 7;
 }
 
+// The bar starts empty on every visit whose port opened, and the last frame,
+// one past the announced pages, shows it full.
 void TestTransfer::progressBar() {
-    QFETCH(int, pos);
+    QFETCH(bool, gauge807);
     QFETCH(int, max);
-    QFETCH(int, shown);
+    const auto gauge = StartGauge(gauge807 ? QStringList{"--model", "807", "--no-wire-time"}
+                                           : QStringList{"--no-wire-time"});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, gauge807 ? 1 : 0, Pattern(gauge807 ? 128 : 64));
+    WalkExistingSetup(setupFile);
     QProgressBar* bar = F->Form->ProgressBarTransfer;
     bar->setRange(0, 50);
     bar->setValue(20);
-    F->Form->TessolinTransfer->OnProgress(pos, max);
+    GoToTransfer();
+    QCOMPARE(bar->value(), 0);
+    QVERIFY2(WaitForPage(14), qPrintable(F->Form->MemoError->toPlainText()));
     QCOMPARE(bar->maximum(), max);
-    QCOMPARE(bar->value(), shown);
+    QCOMPARE(bar->value(), max);
 }
 
 void TestTransfer::cancelOrCloseDuringUpload_data() {
@@ -613,7 +618,7 @@ void TestTransfer::cancelOrCloseDuringUpload() {
     QProgressBar* bar = F->Form->ProgressBarTransfer;
     QVERIFY(RunEventsUntil([&] { return bar->maximum() == 7 && bar->value() >= 1; }, 30000));
     QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Cancel));
-    QCOMPARE(F->Form->LabelTransferStatus->text(), QStringLiteral("Found a 807 (firmware 207), uploading\u2026"));
+    QCOMPARE(F->Form->LabelTransferStatus->text(), QStringLiteral("Found an 807 (firmware 207), uploading\u2026"));
     if (closeBox) {
         F->Form->close();
     } else {
