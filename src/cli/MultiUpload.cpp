@@ -51,15 +51,15 @@ bool StoppedUnseen(const TUploadJob& job, bool relook) {
 } // namespace
 
 TMultiUploadOptions::TMultiUploadOptions(QCommandLineParser& parser)
-    : All(QStringLiteral("all"), QStringLiteral("Every serial port that is free now (with --port PATTERN: the ports "
-                                                "matching it); ports held by another program are skipped.")),
-      Watch(QStringLiteral("watch"), QStringLiteral("Keep running and program every gauge once per plug-in, on the "
-                                                    "system's ports or those matching --port PATTERN; Ctrl+C ends.")),
-      Json(QStringLiteral("json"), QStringLiteral("One JSON object per result on stdout (the summary goes to stderr).")),
-      Interval(QStringLiteral("interval"), QStringLiteral("How often --watch looks at the ports (1000)."),
+    : All(QStringLiteral("all"), Text::tr("Every serial port that is free now (with --port PATTERN: the ports "
+                                          "matching it); ports held by another program are skipped.")),
+      Watch(QStringLiteral("watch"), Text::tr("Keep running and program every gauge once per plug-in, on the "
+                                              "system's ports or those matching --port PATTERN; Ctrl+C ends.")),
+      Json(QStringLiteral("json"), Text::tr("One JSON object per result on stdout (the summary goes to stderr).")),
+      Interval(QStringLiteral("interval"), Text::tr("How often --watch looks at the ports (1000)."),
                QStringLiteral("MS")),
-      Force(QStringLiteral("force"), QStringLiteral("With --watch: write every gauge at its plug-in, also one that "
-                                                    "already holds the screen.")) {
+      Force(QStringLiteral("force"), Text::tr("With --watch: write every gauge at its plug-in, also one that "
+                                              "already holds the screen.")) {
     parser.addOption(All);
     parser.addOption(Watch);
     parser.addOption(Json);
@@ -293,15 +293,18 @@ int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& 
         bool ok = false;
         intervalMs = parser.value(options.Interval).toInt(&ok);
         if (!ok || intervalMs < 10) {
-            Cli::Err() << "pelmora-cli: --interval needs a number of milliseconds of at least 10, not \""
-                       << parser.value(options.Interval) << "\"\n";
+            Cli::Err() << "pelmora-cli: "
+                       << Text::tr("--interval needs a number of milliseconds of at least 10, not \"%1\"")
+                              .arg(parser.value(options.Interval))
+                       << "\n";
             return UsageError;
         }
     }
     const QStringList given = parser.values(port);
     const bool watch = parser.isSet(options.Watch);
     if (given.isEmpty() && !watch && !parser.isSet(options.All)) {
-        Cli::Err() << "pelmora-cli: --port is required, or --all or --watch (see 'pelmora-cli ports')\n";
+        Cli::Err() << "pelmora-cli: " << Text::tr("--port is required, or --all or --watch (see 'pelmora-cli ports')")
+                   << "\n";
         return UsageError;
     }
     TUploadSetup setup;

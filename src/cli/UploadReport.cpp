@@ -230,8 +230,8 @@ void TUploadReport::Summary(bool byPort) {
     qsizetype width = 4;
     for (const TRecord& record : FRecords)
         width = qMax(width, record.Port.size());
-    out << "\n" << QStringLiteral("PORT").leftJustified(width) << "  " << QStringLiteral("MODEL").leftJustified(5) << "  "
-        << QStringLiteral("RESULT").leftJustified(7) << "  " << QStringLiteral("TIME").rightJustified(7) << "\n";
+    out << "\n" << Text::tr("PORT").leftJustified(width) << "  " << Text::tr("MODEL").leftJustified(5) << "  "
+        << Text::tr("RESULT").leftJustified(7) << "  " << Text::tr("TIME").rightJustified(7) << "\n";
     for (const TRecord& record : FRecords) {
         out << record.Port.leftJustified(width) << "  "
             << (record.Model.isEmpty() ? QStringLiteral("-") : record.Model).leftJustified(5) << "  "

@@ -130,6 +130,7 @@ private slots:
     void verifyPolicyHoldsForSeveralPorts();
     void watchServesTwoNamesOfADeviceOnce();
     void patternMatchingNothingIsNamed();
+    void watchAdapterGoneBeforeAnyGaugeIsNoFailure();
 
 private:
     QTemporaryDir FDir;
@@ -350,6 +351,25 @@ void TestCliMulti::patternMatchingNothingIsNamed() {
     const TCliResult run = RunCli({"upload", FSetup, "--port", pattern});
     QCOMPARE(run.ExitCode, 1);
     QVERIFY2(run.Err.contains(QStringLiteral("no port matches ") + pattern), qPrintable(run.Err));
+}
+
+// An adapter whose gauge never answered, unplugged while the watch polls it:
+// it was waiting for a gauge, nothing failed.
+void TestCliMulti::watchAdapterGoneBeforeAnyGaugeIsNoFailure() {
+    const QString base = FDir.filePath(QStringLiteral("vanish"));
+    const QString fifo = FDir.filePath(QStringLiteral("vanish-control"));
+    TGaugeRackProcess rack(1, {"--link", base}, fifo);
+    QCOMPARE(rack.Ports.size(), 1);
+    QVERIFY(rack.Control(QStringLiteral("mute 1")));
+    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    const QString gauge = base + QStringLiteral("-1: ");
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("plugged in"), 1), qPrintable(cli.Out + cli.Err));
+    QVERIFY(rack.Control(QStringLiteral("unplug 1")));
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("unplugged"), 1), qPrintable(cli.Out));
+    QVERIFY(cli.Interrupt());
+    QCOMPARE(cli.ExitCode(), 0);
+    QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("FAILED")), 0);
+    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 0, failed: 0, skipped: 0")), qPrintable(cli.Out));
 }
 
 QTEST_GUILESS_MAIN(TestCliMulti)
