@@ -7,6 +7,7 @@
 #include "ComPortList.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -23,7 +24,9 @@ struct Text {
 // Watching, a port where no gauge answered, or whose adapter vanished before
 // one did, is waiting for its gauge: no failure.
 bool NoGaugeYet(const TUploadJob& job) {
-    if (job.OpenFailed() || job.Session().Identified())
+    if (job.OpenFailed()) // gone between the look and the open: unplugged
+        return !QFileInfo::exists(job.SystemName);
+    if (job.Session().Identified())
         return false;
     const TUploadSession::TFailure failure = job.Session().Failure();
     return failure == TUploadSession::TFailure::NoAnswer || failure == TUploadSession::TFailure::LinkLost;

@@ -700,8 +700,6 @@ void TFormPelmora::KWizardInteriorPageTransferAskNextButtonClick(bool&) {
 }
 
 void TFormPelmora::KWizardInteriorPageErrorEnterPage() {
-    // Only a wrong model is cured by another gauge type; a retry is Back.
-    ButtonChangeGaugeType->setVisible(FWrongGauge);
     // An existing setup brings its gauge type with it: another setup is the change.
     ButtonChangeGaugeType->setText(RadioButtonSelectWelcomeScreen->isChecked()
                                        ? QStringLiteral("Choose another setup")

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 
@@ -190,6 +191,8 @@ void TFormPelmora::TransferFinished() {
 void TFormPelmora::ShowTransferError(const QString& message) {
     if (!FTransferPageActive)
         return;
+    // Only a wrong model is cured by another gauge type; a retry is Back.
+    ButtonChangeGaugeType->setVisible(FWrongGauge);
     GuardedCall(this, [this, message] {
         MemoError->clear();
         MemoError->appendPlainText(message);

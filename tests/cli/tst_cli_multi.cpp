@@ -367,8 +367,8 @@ void TestCliMulti::watchAdapterGoneBeforeAnyGaugeIsNoFailure() {
     QVERIFY(rack.Control(QStringLiteral("unplug 1")));
     QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("unplugged"), 1), qPrintable(cli.Out));
     QVERIFY(cli.Interrupt());
+    QVERIFY2(CountLines(cli.Out, gauge + QStringLiteral("FAILED")) == 0, qPrintable(cli.Out));
     QCOMPARE(cli.ExitCode(), 0);
-    QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("FAILED")), 0);
     QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 0, failed: 0, skipped: 0")), qPrintable(cli.Out));
 }
 
