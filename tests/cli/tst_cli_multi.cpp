@@ -131,6 +131,8 @@ private slots:
     void watchServesTwoNamesOfADeviceOnce();
     void patternMatchingNothingIsNamed();
     void watchAdapterGoneBeforeAnyGaugeIsNoFailure();
+    void watchWritesOnlyWhatDiffers_data();
+    void watchWritesOnlyWhatDiffers();
 
 private:
     QTemporaryDir FDir;
@@ -370,6 +372,40 @@ void TestCliMulti::watchAdapterGoneBeforeAnyGaugeIsNoFailure() {
     QVERIFY2(CountLines(cli.Out, gauge + QStringLiteral("FAILED")) == 0, qPrintable(cli.Out));
     QCOMPARE(cli.ExitCode(), 0);
     QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 0, failed: 0, skipped: 0")), qPrintable(cli.Out));
+}
+
+void TestCliMulti::watchWritesOnlyWhatDiffers_data() {
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("holds the screen: unchanged") << false << "unchanged";
+    QTest::newRow("--force: written anyway") << true << "ok";
+}
+
+// A gauge that already holds the screen is left alone unless --force.
+void TestCliMulti::watchWritesOnlyWhatDiffers() {
+    QFETCH(bool, force);
+    QFETCH(QString, result);
+    const QString base = FDir.filePath(QStringLiteral("differs-%1").arg(force));
+    TGaugeRackProcess rack(1, {"--link", base, "--flash", base + "-flash"});
+    QCOMPARE(rack.Ports.size(), 1);
+    QCOMPARE(RunCli({"upload", FSetup, "--port", base + "-1"}).ExitCode, 0);
+    QStringList arguments{"upload", FSetup, "--watch", "--json", "--port", base + QStringLiteral("-*"), "--interval",
+                          "100"};
+    if (force)
+        arguments << "--force";
+    TRunningCli cli(arguments);
+    QVERIFY2(cli.WaitForLines(QStringLiteral("{"), 1), qPrintable(cli.Out + cli.Err));
+    QVERIFY(cli.Interrupt());
+    const QJsonObject line = QJsonDocument::fromJson(cli.Out.section(QLatin1Char('\n'), 0, 0).toUtf8()).object();
+    QCOMPARE(line.value("result").toString(), result);
+    QCOMPARE(line.value("verified").toBool(false), true);
+    if (!force)
+        QCOMPARE(line.value("message").toString(), QStringLiteral("already holds this screen"));
+    QCOMPARE(cli.ExitCode(), 0);
+    QCOMPARE(FlashAt(base + QStringLiteral("-flash-1"), FirstPage, 1027), ExpectedPayload(FSetup));
+    // Without --watch there is nothing to force.
+    if (force)
+        QCOMPARE(RunCli({"upload", FSetup, "--port", base + "-1", "--force"}).ExitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCliMulti)
