@@ -109,7 +109,7 @@ int RunReadFlash(const QStringList& arguments) {
     link->OnPageDownloadComplete = [&] { download.Done = true; };
     link->OnTimeout = [&] { download.Failure = CliLink::NoAnswer(*link); };
     link->OnGaveUp = [&](const QString& message) { download.Failure = message; };
-    link->OnCommandNotAvailable = [&] { download.Failure = FlashReadBack::CannotReadBack; };
+    link->OnCommandNotAvailable = [&] { download.Failure = QCoreApplication::translate("ReadFlash", "The gauge cannot read back its flash pages"); };
     link->OnLinkLost = [&](const QString& message) { download.Failure = message; };
     CliLink::Open(*link, portName);
     CliLink::Wait(*link, [&] { return download.Ended(); }, download.Failure);

@@ -59,7 +59,7 @@ int TGaugeRack::RunIfWanted(const QStringList& arguments) {
     QString control;
     QMap<int, QStringList> own;
     QStringList common;
-    QMap<QString, QString> perGauge; // --link, --flash, --log: suffixed by the index
+    QMap<QString, QString> perGauge; // --link, --alias, --flash, --log: suffixed by the index
     for (int i = 1; i < arguments.size(); ++i) {
         QString value;
         if (TakeOption(arguments, i, QStringLiteral("count"), value)) {
@@ -83,6 +83,8 @@ int TGaugeRack::RunIfWanted(const QStringList& arguments) {
             own[index] << QProcess::splitCommand(value.mid(equals + 1));
         } else if (TakeOption(arguments, i, QStringLiteral("link"), value)) {
             perGauge[QStringLiteral("--link")] = value;
+        } else if (TakeOption(arguments, i, QStringLiteral("alias"), value)) {
+            perGauge[QStringLiteral("--alias")] = value;
         } else if (TakeOption(arguments, i, QStringLiteral("flash"), value)) {
             perGauge[QStringLiteral("--flash")] = value;
         } else if (TakeOption(arguments, i, QStringLiteral("log"), value)) {
@@ -190,12 +192,12 @@ void TGaugeRack::HandleCommand(const QByteArray& line) {
     const int index = words.size() == 2 ? words.at(1).toInt(&ok) : 0;
     const QByteArray verb = words.at(0);
     if (!ok || index < 1 || index > int(FGauges.size()) ||
-        (verb != "plug" && verb != "unplug" && verb != "mute" && verb != "unmute")) {
+        (verb != "plug" && verb != "unplug" && verb != "mute" && verb != "unmute" && verb != "swap")) {
         std::fprintf(
             stderr, "gauge-emulator: %s\n",
             qPrintable(QCoreApplication::translate(
                            "GaugeRack",
-                           "control: expected plug, unplug, mute or unmute and a gauge, not \"%1\"")
+                           "control: expected plug, unplug, mute, unmute or swap and a gauge, not \"%1\"")
                            .arg(QString::fromLocal8Bit(line))));
         return;
     }
@@ -205,6 +207,12 @@ void TGaugeRack::HandleCommand(const QByteArray& line) {
         if (pid > 0)
             ::kill(pid, verb == "mute" ? SIGSTOP : SIGCONT);
         std::printf("%sd %d\n", verb.constData(), index);
+    } else if (verb == "swap") {
+        // Another gauge, its flash erased, on the adapter that stays plugged in.
+        const pid_t pid = ChildPids[index - 1];
+        if (pid > 0)
+            ::kill(pid, SIGUSR1);
+        std::printf("swapped %d\n", index);
     } else if (verb == "unplug") {
         Unplug(index);
         std::printf("unplugged %d\n", index);

@@ -14,15 +14,32 @@
 namespace {
 
 QString LinkPath;
+QString AliasPath;
 bool ShowScreen = false;
 // The link's path encoded before the handler is installed: a signal handler
 // may not allocate.
 QByteArray LinkPathBytes;
+QByteArray AliasPathBytes;
 
 void RemoveLink(int) {
     if (!LinkPathBytes.isEmpty())
         ::unlink(LinkPathBytes.constData());
+    if (!AliasPathBytes.isEmpty())
+        ::unlink(AliasPathBytes.constData());
     std::_Exit(0);
+}
+
+void NoteSwap(int) {
+    TGaugeEmulator::RequestSwap();
+}
+
+void MakeLink(const char* target, const QString& path, QByteArray& bytes, const char* option) {
+    if (path.isEmpty())
+        return;
+    bytes = path.toLocal8Bit();
+    ::unlink(bytes.constData());
+    if (::symlink(target, bytes.constData()) != 0)
+        std::perror(option);
 }
 
 // A mistyped number must not silently become 0 (no fault, port 0, no pages).
@@ -74,6 +91,14 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("flash-pages", QT_TRANSLATE_NOOP("GaugeEmulator", "Number of flash pages (1024)."), "N");
     value("nak-every", QT_TRANSLATE_NOOP("GaugeEmulator", "Answer every Nth frame with NAK."), "N");
     value("reset-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Send EOS once after page K."), "K");
+    value("reset-every-upload",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "Send EOS after page K of every upload (a gauge that restarts each time)."),
+          "K");
+    value("alias",
+          QT_TRANSLATE_NOOP("GaugeEmulator", "A second symbolic link to the port, as by-id and "
+                                             "by-path links name one adapter twice."),
+          "PATH");
     value("silent-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Answer nothing after page K."), "K");
     value("hangup-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Close the line after page K."), "K");
     value("link", QT_TRANSLATE_NOOP("GaugeEmulator", "Also make a symbolic link to the port."),
@@ -145,7 +170,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("control",
           QT_TRANSLATE_NOOP(
               "GaugeEmulator",
-              "With --count: a FIFO taking \"plug I\", \"unplug I\", \"mute I\", \"unmute I\"."),
+              "With --count: a FIFO taking \"plug I\", \"unplug I\", \"mute I\", \"unmute I\", \"swap I\"."),
           "FIFO");
     parser.addOption(
         {QStringLiteral("bel-read"),
@@ -185,6 +210,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
         options.Info2 = QByteArray::number(options.FlashPages, 16).toUpper();
     options.NakEvery = IntOption(parser, QStringLiteral("nak-every"), 0);
     options.ResetAfter = IntOption(parser, QStringLiteral("reset-after"), -1);
+    options.ResetEvery = IntOption(parser, QStringLiteral("reset-every-upload"), -1);
     options.SilentAfter = IntOption(parser, QStringLiteral("silent-after"), -1);
     options.HangupAfter = IntOption(parser, QStringLiteral("hangup-after"), -1);
     options.BelUpload = parser.isSet(QStringLiteral("bel-upload"));
@@ -209,6 +235,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     options.ControlNoise = parser.isSet(QStringLiteral("control-noise"));
     options.NoEotAnswer = parser.isSet(QStringLiteral("no-eot-answer"));
     LinkPath = parser.value(QStringLiteral("link"));
+    AliasPath = parser.value(QStringLiteral("alias"));
     ShowScreen = parser.isSet(QStringLiteral("show-screen"));
     return options;
 }
@@ -244,14 +271,16 @@ int main(int argc, char* argv[]) {
         ::cfmakeraw(&raw);
         ::tcsetattr(slave, TCSANOW, &raw);
     }
-    if (!LinkPath.isEmpty()) {
-        LinkPathBytes = LinkPath.toLocal8Bit();
-        ::unlink(LinkPathBytes.constData());
-        if (::symlink(slaveName, LinkPathBytes.constData()) != 0)
-            std::perror("gauge-emulator: --link");
-    }
+    MakeLink(slaveName, LinkPath, LinkPathBytes, "gauge-emulator: --link");
+    MakeLink(slaveName, AliasPath, AliasPathBytes, "gauge-emulator: --alias");
     std::signal(SIGTERM, RemoveLink);
     std::signal(SIGINT, RemoveLink);
+    // SIGUSR1: another gauge on the same port. No SA_RESTART: the read that
+    // waits for the PC ends, so the swap is taken at once.
+    struct sigaction swap {};
+    swap.sa_handler = NoteSwap;
+    sigemptyset(&swap.sa_mask);
+    sigaction(SIGUSR1, &swap, nullptr);
     std::printf("%s\n", slaveName);
     std::fflush(stdout);
 
@@ -260,5 +289,7 @@ int main(int argc, char* argv[]) {
     ::close(slave);
     if (!LinkPathBytes.isEmpty())
         ::unlink(LinkPathBytes.constData());
+    if (!AliasPathBytes.isEmpty())
+        ::unlink(AliasPathBytes.constData());
     return 0;
 }

@@ -22,7 +22,7 @@
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
 #include "WelcomePayload.h"
-#include "WelcomeUpload.h"
+#include "TUploadSession.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -31,7 +31,7 @@ class TScreen730;
 class TTessolinTransfer;
 class TWizard;
 class TWizardPage;
-struct TWelcomeUpload;
+class TUploadSession;
 
 // The Pelmora wizard window: the pages from the welcome page to the
 // complete page, the setup file, the remembered settings and the preview.
@@ -160,14 +160,9 @@ private:
     void KWizardInteriorPageComPortPage();
     void KWizardInteriorPageTransferingEnterPage();
     void KWizardInteriorPageTransferingExitPage();
-    void TessolinTransferInstrumentConnect();
-    void TessolinTransferProgress(int pos, int max);
-    void TessolinTransferTimeout();
-    void TessolinTransferCommandNotAvailable();
-    void TessolinTransferLinkLost(const QString& message);
-    void HandleUploadComplete();
-    void TessolinTransferPageDownloadComplete();
-    void TessolinTransferGaveUp(const QString& message);
+    void TransferChanged();
+    void TransferProgress(int written, int total);
+    void TransferFinished();
     void ShowTransferError(const QString& message);
     void CloseTransferLink();
     void PaintBoxScreensPaint(QPainter& canvas);
@@ -187,9 +182,10 @@ private:
     std::array<TWizardPage*, PageCount> FPages{};
     // Link events move the wizard only while page 12 is entered and not being left.
     bool FTransferPageActive = false;
-    // The upload under way and whether its pages are being read back.
-    std::unique_ptr<TWelcomeUpload> FWelcomeUpload;
-    bool FVerifying = false;
+    // The upload of this visit of page 12; it alone decides how it ended.
+    std::unique_ptr<TUploadSession> FUploadSession;
+    // The last failure was the gauge's model: the error page offers to change the type.
+    bool FWrongGauge = false;
     QImage FLcdTexture;
     QPixmap FHeaderPicture;
 
