@@ -87,7 +87,7 @@ _pelmora_cli() {
         convert) options="-o --output --gauge --stretch --disabled -q --quiet --decode-time-limit --decode-memory-limit" ;;
         ports) options="" ;;
         identify) options="--port" ;;
-        upload) options="--port --verify --no-verify --all --watch --json --interval" ;;
+        upload) options="--port --verify --no-verify --all --watch --json --interval --force" ;;
         read-flash) options="--port --first --count -o --output --command" ;;
         read-batches) options="--port --list-command --details-command" ;;
         *) return 0 ;;
