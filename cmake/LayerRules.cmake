@@ -1,18 +1,21 @@
 # Which Qt modules and project libraries each target may reach, directly or
 # through the libraries it links. A lower floor never reaches a higher one:
-#   core < screen, link, pelmora_setup < uikit < wizard, designer
+#   core < screen < picture, pelmora_setup; core < link;
+#   picture < uikit < wizard, designer
 # and the command-line tool and the emulator stay free of widgets.
 # Each rule: <target> QT <modules...> LIBS <project libraries...>
 set(PELMORA_LAYER_RULES
     "core QT Core LIBS"
+    # The screen bitmap alone: a QImage-backed 1-bit picture, no decoders.
+    "screen QT Core Gui LIBS core"
     # Qt SVG (a Gui module, no widgets) draws the .svg pictures.
-    "screen QT Core Gui Svg LIBS core"
+    "picture QT Core Gui Svg LIBS core screen"
     "link QT Core SerialPort LIBS core"
     # The setup file carries a TScreen730, hence Gui by way of screen.
-    "pelmora_setup QT Core Gui Svg LIBS core screen"
-    "uikit QT Core Gui Svg Widgets Concurrent LIBS core screen"
-    "wizard QT Core Gui Svg Widgets Concurrent SerialPort LIBS core screen link pelmora_setup uikit"
-    "designer QT Core Gui Widgets Concurrent Svg LIBS core screen uikit"
-    "pelmora-cli QT Core Gui Svg SerialPort LIBS core screen link pelmora_setup"
+    "pelmora_setup QT Core Gui LIBS core screen"
+    "uikit QT Core Gui Svg Widgets Concurrent LIBS core screen picture"
+    "wizard QT Core Gui Svg Widgets Concurrent SerialPort LIBS core screen picture link pelmora_setup uikit"
+    "designer QT Core Gui Widgets Concurrent Svg LIBS core screen picture uikit"
+    "pelmora-cli QT Core Gui Svg SerialPort LIBS core screen picture link pelmora_setup"
     "gauge-emulator QT Core LIBS core"
 )
