@@ -57,7 +57,9 @@ int RunConvert(const QStringList& arguments) {
         // As the wizard's disabled route: the setup holds the standard picture.
         SetStandardScreen(screen, screen.Width(), screen.Height());
     } else {
-        const TPicture picture = TPicture::LoadFromFile(pictures.first());
+        // Loaded and converted in one go: a JPEG or PNG is read once, its
+        // damage reported by the conversion.
+        const TPicture picture = TPicture::LoadFromFile(pictures.first(), TPicture::TDataCheck::OnDraw);
         ConvertPicture(picture, screen.Width(), screen.Height(), !parser.isSet(stretch), screen);
         if (ScreenIsBlank(screen)) {
             Cli::Err() << "pelmora-cli: warning: " << BlankScreenWarning() << " (\"" << pictures.first()
