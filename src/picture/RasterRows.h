@@ -43,3 +43,26 @@ std::vector<QRgb> PngRows(const QByteArray& bytes, const std::vector<int>& rows)
 QImage PngOneBit(const QByteArray& bytes);
 
 } // namespace RasterRows
+
+class QIODevice;
+
+namespace RasterRows {
+
+// The layout of an uncompressed 24- or 32-bit BMP with the common
+// 40-byte header and its pixels right after it: read a row at a time.
+// Other BMPs go to Qt's decoder whole.
+struct TBmpLayout {
+    QSize Size;
+    int BitsPerPixel = 0;
+    bool TopDown = false;
+    qint64 DataOffset = 0;
+    qint64 RowBytes = 0;
+};
+// The bytes PlainBmp needs from the start of a file.
+constexpr int BmpHeadBytes = 54;
+// Whether head (the start of a file) is such a BMP; layout filled when so.
+bool PlainBmp(const QByteArray& head, TBmpLayout& layout);
+// The stored rows listed, read from device, as JpegRows gives them.
+std::vector<QRgb> BmpRows(QIODevice& device, const TBmpLayout& layout, const std::vector<int>& rows);
+
+} // namespace RasterRows

@@ -113,14 +113,12 @@ QImage OpaqueWhenAlphaAllZero(const QImage& image) {
     return opaque;
 }
 
-// Decodes in the format the extension names, never guessing from the
-// contents; the size is checked from the header before any pixel is decoded.
+// Decodes BMPs and icons in the format the extension names, never guessing
+// from the contents; the size is checked from the header before any pixel
+// is decoded. JPEGs and PNGs have decoders of their own (RasterRows).
 QImage DecodeRaster(QIODevice& device, const QString& extension) {
     QImageReader reader(&device, RasterFormatFor(extension));
     reader.setAutoDetectImageFormat(false);
-    // A phone photo is stored as the sensor saw it; its EXIF orientation
-    // says how it is meant to be seen.
-    reader.setAutoTransform(RasterFormatFor(extension) == "jpeg");
     const qint64 limitMegabytes = TPicture::PixelLimit() * 4 / (1024 * 1024) + 1;
     QImageReader::setAllocationLimit(int(qMin<qint64>(limitMegabytes, 2047)));
     if (!reader.canRead())
@@ -131,12 +129,10 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
     if (size.isValid())
         CheckPixelCount(size, extension);
     QImage image;
+    // Qt's decoders warn about damage they pass over; the checks before
+    // have refused what matters.
     const TDecoderMessages messages;
     const bool read = reader.read(&image) && !image.isNull();
-    // libjpeg reports data that runs out only as a warning and fills the
-    // rest with grey.
-    if (messages.Contains(QStringLiteral("premature end")))
-        throw TAppError(QStringLiteral("Damaged %1 picture (the file is cut short)").arg(extension));
     if (!read)
         throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, reader.errorString()));
     CheckPixelCount(image.size(), extension);
@@ -149,18 +145,12 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
 // beside the picture it decodes to; leaves the device at its start.
 void CheckIntegrity(QIODevice& device, const QString& extension) {
     const QByteArray format = RasterFormatFor(extension);
-    QByteArray bytes;
     try {
         if (format == "bmp") {
             const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
             RasterCheck::CheckBmpLength(header, device.size());
             if (RasterCheck::IsBmpRle(header))
                 RasterCheck::CheckBmpRle(device.readAll());
-        } else if (format == "png") {
-            bytes = device.readAll();
-            RasterCheck::CheckPngChunks(bytes);
-        } else if (format == "jpeg") {
-            RasterCheck::CheckJpegEnd(device.readAll());
         } else if (format == "ico") {
             // libpng would print its complaints about an icon's PNG image.
             for (const QByteArray& png : RasterCheck::IcoPngImages(device.readAll())) {
@@ -175,19 +165,6 @@ void CheckIntegrity(QIODevice& device, const QString& extension) {
         throw;
     } catch (const TAppError& error) {
         throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
-    }
-    if (format == "png") {
-        // Too large a picture is refused before anything is decoded.
-        const QSize size = RasterCheck::PngSize(bytes);
-        if (size.isValid())
-            CheckPixelCount(size, extension);
-        try {
-            RasterCheck::CheckPngDecodes(bytes);
-        } catch (const TOperationCancelled&) {
-            throw;
-        } catch (const TAppError& error) {
-            throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
-        }
     }
     device.seek(0);
 }
@@ -296,6 +273,34 @@ void TPicture::SetPixelLimit(qint64 pixels) { GPixelLimit = pixels; }
 qint64 TPicture::DecodeMemoryLimit() { return GDecodeMemoryLimit; }
 void TPicture::SetDecodeMemoryLimit(qint64 bytes) { GDecodeMemoryLimit = bytes; }
 
+bool TPicture::PlainBmp(QIODevice& device, TPicture& picture) {
+    RasterRows::TBmpLayout layout;
+    if (!RasterRows::PlainBmp(device.peek(RasterRows::BmpHeadBytes), layout))
+        return false;
+    const QString extension = QStringLiteral("bmp");
+    CheckIntegrity(device, extension);
+    CheckPixelCount(layout.Size, extension);
+    picture.FCodec = TCodec::Bmp;
+    picture.FBmp = layout;
+    picture.FHeader.Stored = layout.Size;
+    picture.FExtension = extension;
+    return true;
+}
+
+std::vector<QRgb> TPicture::DecodeRows(const std::vector<int>& rows) const {
+    if (FCodec == TCodec::Jpeg)
+        return RasterRows::JpegRows(FEncoded, rows);
+    if (FCodec == TCodec::Png)
+        return RasterRows::PngRows(FEncoded, rows);
+    QFile file(FFileName);
+    QByteArray shared(FEncoded);
+    QBuffer buffer(&shared);
+    QIODevice& device = FFileName.isEmpty() ? static_cast<QIODevice&>(buffer) : file;
+    if (!device.open(QIODevice::ReadOnly))
+        throw TAppError(device.errorString());
+    return RasterRows::BmpRows(device, FBmp, rows);
+}
+
 TPicture TPicture::LoadRows(const QByteArray& bytes, const QString& extension, TDataCheck check) {
     const bool jpeg = RasterFormatFor(extension) == "jpeg";
     TPicture picture;
@@ -353,6 +358,10 @@ TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extensi
     QByteArray shared(bytes);
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
+    if (format == QLatin1String("bmp") && PlainBmp(buffer, picture)) {
+        picture.FEncoded = bytes;
+        return picture;
+    }
     CheckIntegrity(buffer, format);
     return FromImage(DecodeRaster(buffer, format));
 }
@@ -377,6 +386,11 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
             return LoadFromBytes(file.readAll(), format);
         if (IsRowExtension(format)) {
             TPicture picture = LoadRows(file.readAll(), format, check);
+            picture.FFileName = fileName;
+            return picture;
+        }
+        TPicture picture;
+        if (format == QLatin1String("bmp") && PlainBmp(file, picture)) {
             picture.FFileName = fileName;
             return picture;
         }
@@ -457,7 +471,7 @@ void TPicture::DrawRows(QImage& canvas, const QRect& target, const QRect& visibl
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     std::vector<QRgb> pixels;
     try {
-        pixels = FCodec == TCodec::Jpeg ? RasterRows::JpegRows(FEncoded, wanted) : RasterRows::PngRows(FEncoded, wanted);
+        pixels = DecodeRows(wanted);
     } catch (const TAppError& error) {
         const TAppError damaged = Damaged(FExtension, error);
         if (FFileName.isEmpty())

@@ -58,9 +58,13 @@ public:
     void StretchDraw(QImage& canvas, const QRect& target) const;
 
 private:
-    enum class TCodec { None, Jpeg, Png };
+    enum class TCodec { None, Jpeg, Png, Bmp };
 
     static TPicture LoadRows(const QByteArray& bytes, const QString& extension, TDataCheck check);
+    // An uncompressed BMP read row by row from the file (or bytes) when drawn;
+    // false for any other.
+    static bool PlainBmp(QIODevice& device, TPicture& picture);
+    std::vector<QRgb> DecodeRows(const std::vector<int>& rows) const;
     void DrawRows(QImage& canvas, const QRect& target, const QRect& visible) const;
 
     // The colour drawn at cell (column, row) of a picture drawn at size drawn,
@@ -69,10 +73,12 @@ private:
 
     QImage FImage;
     bool FOneBit = false;
-    // A JPEG or PNG kept as stored, decoded row by row when drawn.
+    // A JPEG, PNG or plain BMP kept as stored (a BMP file by its name),
+    // decoded row by row when drawn.
     TCodec FCodec = TCodec::None;
     QByteArray FEncoded;
     RasterRows::THeader FHeader;
+    RasterRows::TBmpLayout FBmp;
     QString FExtension;
     QString FFileName;
     std::unique_ptr<TMetafile> FMetafile;

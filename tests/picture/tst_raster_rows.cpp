@@ -176,6 +176,35 @@ QByteArray WithBadHuffmanCode(QByteArray jpeg) {
     return jpeg;
 }
 
+// An uncompressed BMP with the 40-byte header, bottom-up unless topDown.
+QByteArray Bmp(int width, int height, int bits, bool topDown) {
+    const int stride = (width * bits + 31) / 32 * 4;
+    QByteArray pixels;
+    for (int y = 0; y < height; ++y) {
+        QByteArray row;
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < bits / 8; ++c)
+                row.append(char(Sample(x, y, c, 8)));
+        row.append(QByteArray(stride - row.size(), '\0'));
+        pixels += row;
+    }
+    QByteArray bytes("BM");
+    auto append32 = [&bytes](quint32 value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.append(char((value >> shift) & 0xFF));
+    };
+    append32(quint32(54 + pixels.size()));
+    append32(0);
+    append32(54);
+    append32(40);
+    append32(quint32(width));
+    append32(quint32(topDown ? -height : height));
+    bytes.append(QByteArray("\x01\0", 2)).append(char(bits)).append('\0');
+    for (int field = 0; field < 6; ++field)
+        append32(field == 1 ? quint32(pixels.size()) : 0);
+    return bytes + pixels;
+}
+
 QImage Canvas(int width, int height) {
     QImage canvas(width, height, QImage::Format_RGB32);
     canvas.fill(Qt::white);
@@ -240,6 +269,8 @@ private slots:
         QTest::newRow("png interlaced rgb 8") << "a.png" << png(8, 2, QByteArray(), true);
         QTest::newRow("png interlaced palette 2") << "a.png" << png(2, 3, Palette(4), true);
         QTest::newRow("png interlaced rgba 16") << "a.png" << png(16, 6, QByteArray(), true);
+        QTest::newRow("bmp 24 bottom-up") << "a.bmp" << Bmp(37, 23, 24, false);
+        QTest::newRow("bmp 32 top-down") << "a.bmp" << Bmp(37, 23, 32, true);
         const QImage colour = Pattern(61, 45, QImage::Format_RGB32);
         QTest::newRow("jpeg baseline") << "a.jpg" << Jpeg(colour, false);
         QTest::newRow("jpeg progressive") << "a.jpg" << Jpeg(colour, true);
