@@ -24,17 +24,64 @@ constexpr int ExifMarker = JPEG_APP0 + 1;
 constexpr unsigned MaxMarkerBytes = 0xFFFF;
 constexpr quint16 OrientationTag = 0x0112;
 
+// libjpeg-turbo's fast Huffman path, taken while a whole MCU's worth of
+// data is in the buffer, turns a bad code into a zero without a warning;
+// handing the data over in smaller pieces keeps every code checked.
+constexpr size_t SourceChunkBytes = 256;
+constexpr JOCTET EndOfImage[] = {0xFF, JPEG_EOI};
+
+struct TChunkSource {
+    jpeg_source_mgr Public {};
+    const JOCTET* Data = nullptr;
+    size_t Size = 0;
+    size_t Pos = 0;
+};
+
+void OnInitSource(j_decompress_ptr) {}
+void OnTermSource(j_decompress_ptr) {}
+
+boolean OnFillInput(j_decompress_ptr info) {
+    auto* source = reinterpret_cast<TChunkSource*>(info->src);
+    if (source->Pos >= source->Size) {
+        // As libjpeg's own sources do: warn and end the image.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->Public.next_input_byte = EndOfImage;
+        source->Public.bytes_in_buffer = sizeof(EndOfImage);
+        return TRUE;
+    }
+    const size_t count = std::min(SourceChunkBytes, source->Size - source->Pos);
+    source->Public.next_input_byte = source->Data + source->Pos;
+    source->Public.bytes_in_buffer = count;
+    source->Pos += count;
+    return TRUE;
+}
+
+void OnSkipInput(j_decompress_ptr info, long count) {
+    auto* source = reinterpret_cast<TChunkSource*>(info->src);
+    if (count <= 0)
+        return;
+    size_t left = size_t(count);
+    while (left > source->Public.bytes_in_buffer) {
+        left -= source->Public.bytes_in_buffer;
+        OnFillInput(info);
+    }
+    source->Public.next_input_byte += left;
+    source->Public.bytes_in_buffer -= left;
+}
+
 // Why a pass stopped before its end.
 enum class TStop { None, Error, DataLost, Cancelled };
 
 // Lives on the heap: it changes between setjmp and longjmp.
 struct TJpegRun {
     jpeg_decompress_struct Info {};
+    TChunkSource Source;
     jpeg_error_mgr Errors {};
     std::jmp_buf Jump {};
     TStop Stop = TStop::None;
     int Code = 0;
     char Message[JMSG_LENGTH_MAX] = {};
+    bool InScans = false; // past the headers, in the image data
     bool Created = false;
 };
 
@@ -70,10 +117,18 @@ bool LosesData(int code) {
     }
 }
 
+// Bytes a scan leaves unread before the next marker: a valid encoder leaves
+// none, some cameras pad a little; more means the decoder lost its way in
+// damaged data and filled the image with what it made up.
+constexpr int MaxScanPaddingBytes = 4;
+
 void OnMessage(j_common_ptr info, int level) {
     if (level >= 0)
         return; // trace output
     if (LosesData(info->err->msg_code))
+        StopWith(info, TStop::DataLost);
+    if (info->err->msg_code == JWRN_EXTRANEOUS_DATA && RunOf(info)->InScans &&
+        info->err->msg_parm.i[0] > MaxScanPaddingBytes)
         StopWith(info, TStop::DataLost);
     char text[JMSG_LENGTH_MAX] = {};
     (*info->err->format_message)(info, text);
@@ -185,8 +240,14 @@ bool ReadHeader(TJpegRun& run, const QByteArray& bytes) {
         return false;
     jpeg_create_decompress(&run.Info);
     run.Created = true;
-    jpeg_mem_src(&run.Info, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
+    run.Source.Data = reinterpret_cast<const JOCTET*>(bytes.constData());
+    run.Source.Size = size_t(bytes.size());
+    run.Source.Public.init_source = OnInitSource;
+    run.Source.Public.fill_input_buffer = OnFillInput;
+    run.Source.Public.skip_input_data = OnSkipInput;
+    run.Source.Public.resync_to_restart = jpeg_resync_to_restart;
+    run.Source.Public.term_source = OnTermSource;
+    run.Info.src = &run.Source.Public;
     jpeg_save_markers(&run.Info, ExifMarker, MaxMarkerBytes);
     jpeg_read_header(&run.Info, TRUE);
     return true;
@@ -197,6 +258,7 @@ bool ReadHeader(TJpegRun& run, const QByteArray& bytes) {
 bool ReadRows(TJpegRun& run, TRowsPass& pass) {
     if (setjmp(run.Jump))
         return false;
+    run.InScans = true;
     ChooseOutput(run.Info);
     jpeg_start_decompress(&run.Info);
     const JDIMENSION width = run.Info.output_width;

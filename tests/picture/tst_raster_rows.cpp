@@ -334,7 +334,13 @@ private slots:
             << "big.jpg" << WithSize(Jpeg(colour, false), 0xC0, 16384, 16384) << "cut short";
         QTest::newRow("progressive jpeg claiming 16384x16384")
             << "big.jpg" << WithSize(Jpeg(colour, true), 0xC2, 16384, 16384) << "more than the limit of 256 MB";
-        QTest::newRow("jpeg bad huffman code") << "bad.jpg" << WithBadHuffmanCode(Jpeg(colour, false)) << "Huffman";
+        // Large enough that libjpeg-turbo would take its fast path, which
+        // turns bad codes into zeros silently.
+        const QByteArray large = Jpeg(Pattern(400, 300, QImage::Format_RGB32), false);
+        QTest::newRow("jpeg bad huffman code") << "bad.jpg" << WithBadHuffmanCode(large) << "Huffman";
+        QTest::newRow("jpeg scan leaves data unread")
+            << "bad.jpg" << large.left(large.size() - 2) + QByteArray(16, '\x55') + QByteArray("\xFF\xD9", 2)
+            << "extraneous bytes";
         QByteArray cut = Jpeg(colour, false);
         cut = cut.left(cut.size() * 2 / 3) + QByteArray("\xFF\xD9", 2);
         QTest::newRow("jpeg scan ends early") << "cut.jpg" << cut << "cut short";
@@ -359,8 +365,8 @@ private slots:
         QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
     }
 
-    // Warnings that lose nothing, common in camera files, leave the picture
-    // as it is.
+    // Warnings that lose nothing, common in camera files (bytes between
+    // header segments), leave the picture as it is.
     void extraneousBytesAccepted() {
         const QByteArray clean = Jpeg(Pattern(40, 30, QImage::Format_RGB32), false);
         const int table = MarkerAt(clean, 0xDB);
