@@ -10,6 +10,8 @@ set(PELMORA_LAYER_RULES
     "screen QT Core Gui LIBS core"
     # Qt SVG (a Gui module, no widgets) draws the .svg pictures.
     "picture QT Core Gui Svg LIBS core screen"
+    # Decodes one picture under the limits its parent sets.
+    "picture-worker QT Core Gui Svg LIBS core screen picture"
     "link QT Core SerialPort LIBS core"
     # The setup file carries a TScreen730, hence Gui by way of screen.
     "pelmora_setup QT Core Gui LIBS core screen"

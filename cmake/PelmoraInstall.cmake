@@ -11,14 +11,15 @@ set(PELMORA_PACKAGE_MAINTAINER "Pelmora developers <pelmora@ostrevan.org>" CACHE
 set(PELMORA_APP_IDS org.ostrevan.Pelmora org.ostrevan.Tessolin)
 set(PELMORA_ICON_SIZES 48 64 128 256)
 
-# The emulator is a helper, not a command: it goes to libexec, and demo mode
-# finds it there relative to the wizard's own folder.
+# The emulator and the picture worker are helpers, not commands: they go to
+# libexec, and the programs find them there relative to their own folder.
 set(PELMORA_LIBEXEC_SUBDIR "${CMAKE_INSTALL_LIBEXECDIR}/pelmora")
 file(RELATIVE_PATH PELMORA_LIBEXEC_FROM_BIN "/${CMAKE_INSTALL_BINDIR}" "/${PELMORA_LIBEXEC_SUBDIR}")
 target_compile_definitions(wizard PRIVATE PELMORA_LIBEXEC_FROM_BIN="${PELMORA_LIBEXEC_FROM_BIN}")
+target_compile_definitions(picture PRIVATE PELMORA_LIBEXEC_FROM_BIN="${PELMORA_LIBEXEC_FROM_BIN}")
 
 install(TARGETS Pelmora Tessolin pelmora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS gauge-emulator RUNTIME DESTINATION ${PELMORA_LIBEXEC_SUBDIR})
+install(TARGETS gauge-emulator picture-worker RUNTIME DESTINATION ${PELMORA_LIBEXEC_SUBDIR})
 
 # Window icons from the same pictures as the installed ones.
 target_sources(Pelmora PRIVATE "${PELMORA_DIST_DIR}/icons/icons.qrc")

@@ -5,10 +5,12 @@
 
 #include "SetupFile.h"
 #include "SetupPrint.h"
+#include "PictureWorker.h"
 #include "TAppError.h"
-#include "TPicture.h"
 #include "UnitDither.h"
 #include "UnitScreen730.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -19,6 +21,20 @@ int GaugeTypeOf(const QString& model) {
     if (model == QLatin1String("807"))
         return 1;
     throw TAppError(QStringLiteral("unknown gauge \"%1\" (expected 730, 582, 961 or 807)").arg(model));
+}
+
+// A whole number of option within low..high; a usage error otherwise.
+int LimitValue(const QCommandLineParser& parser, const QCommandLineOption& option, int low, int high) {
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < low || value > high)
+        throw TAppError(QCoreApplication::translate("ConvertCommand", "--%1 takes a whole number from %2 to %3, "
+                                                                        "not \"%4\"")
+                              .arg(option.names().constFirst())
+                              .arg(low)
+                              .arg(high)
+                              .arg(parser.value(option)));
+    return value;
 }
 
 } // namespace
@@ -36,7 +52,21 @@ int RunConvert(const QStringList& arguments) {
                                       QStringLiteral("Write the welcome screen as disabled."));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
                                    QStringLiteral("Print nothing on success."));
-    parser.addOptions({output, gauge, stretch, disabled, quiet});
+    const QCommandLineOption timeLimit(
+        QStringLiteral("decode-time-limit"),
+        QCoreApplication::translate("ConvertCommand",
+                                    "CPU seconds the picture's decoding may take (default %1, or "
+                                    "PELMORA_DECODE_TIME_LIMIT).")
+            .arg(PictureWorker::DefaultTimeLimitSeconds),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption memoryLimit(
+        QStringLiteral("decode-memory-limit"),
+        QCoreApplication::translate("ConvertCommand",
+                                    "Megabytes of memory the picture's decoding may use (default %1, or "
+                                    "PELMORA_DECODE_MEMORY_LIMIT).")
+            .arg(PictureWorker::DefaultMemoryLimitMegabytes),
+        QStringLiteral("MEGABYTES"));
+    parser.addOptions({output, gauge, stretch, disabled, quiet, timeLimit, memoryLimit});
     parser.addPositionalArgument(QStringLiteral("PICTURE"),
                                  QStringLiteral("A bmp, wmf, emf, ico, png, jpg, jpeg, svg or svgz picture; "
                                                 "with --disabled it may be left out."),
@@ -50,6 +80,15 @@ int RunConvert(const QStringList& arguments) {
     if (!parser.isSet(output))
         throw TAppError(QStringLiteral("no setup file given (-o SETUP.gsu)"));
     const int gaugeType = GaugeTypeOf(parser.value(gauge));
+    PictureWorker::TLimits limits = PictureWorker::DefaultLimits();
+    limits.Hint = PictureWorker::THint::CliOptions;
+    if (parser.isSet(timeLimit))
+        limits.TimeSeconds = LimitValue(parser, timeLimit, PictureWorker::MinTimeLimitSeconds,
+                                        PictureWorker::MaxTimeLimitSeconds);
+    if (parser.isSet(memoryLimit))
+        limits.MemoryMegabytes = LimitValue(parser, memoryLimit, PictureWorker::MinMemoryLimitMegabytes,
+                                            PictureWorker::MaxMemoryLimitMegabytes);
+    PictureWorker::SetLimits(limits);
 
     TScreen730 screen;
     screen.SetSize(SetupFile::ScreenWidth, SetupFile::ScreenHeight(gaugeType));
@@ -57,10 +96,11 @@ int RunConvert(const QStringList& arguments) {
         // As the wizard's disabled route: the setup holds the standard picture.
         SetStandardScreen(screen, screen.Width(), screen.Height());
     } else {
-        // Loaded and converted in one go: a JPEG or PNG is read once, its
-        // damage reported by the conversion.
-        const TPicture picture = TPicture::LoadFromFile(pictures.first(), TPicture::TDataCheck::OnDraw);
-        ConvertPicture(picture, screen.Width(), screen.Height(), !parser.isSet(stretch), screen);
+        const PictureWorker::TFit fit =
+            parser.isSet(stretch) ? PictureWorker::TFit::Stretch : PictureWorker::TFit::KeepAspect;
+        const PictureWorker::TDrawnPicture drawn =
+            PictureWorker::Draw(pictures.first(), {{QSize(screen.Width(), screen.Height()), fit}});
+        PictureWorker::ConvertDrawnPicture(drawn, 0, fit == PictureWorker::TFit::KeepAspect, screen);
         if (ScreenIsBlank(screen)) {
             Cli::Err() << "pelmora-cli: warning: " << BlankScreenWarning() << " (\"" << pictures.first()
                        << "\"); the setup is written all the same\n";

@@ -8,6 +8,7 @@
 #include "ScreenSizeArguments.h"
 #include "TDialogs.h"
 #include "TOpenPictureDialog.h"
+#include "PictureWorker.h"
 #include "TPicture.h"
 #include "BackgroundWork.h"
 #include "UnitDither.h"
@@ -232,9 +233,11 @@ void TFormMain::ActionImportGraphicExecute() {
                                             TOpenPictureDialog::ValidGraphicsFilter());
     if (fileName.isEmpty())
         return;
-    TPicture picture;
-    BackgroundWork::Run(this, QStringLiteral("Loading the picture..."),
-                        [&picture, &fileName] { picture = TPicture::LoadFromFile(fileName); });
+    PictureWorker::TDrawnPicture picture;
+    const QSize screen(FScreenWidth, FScreenHeight);
+    BackgroundWork::Run(this, QStringLiteral("Loading the picture..."), [&picture, &fileName, screen] {
+        picture = PictureWorker::Draw(fileName, PictureWorker::ConversionRequests(screen));
+    });
     if (RunModal(*FFormScalingMethod) != QDialog::Accepted) {
         Repaint();
         return;
@@ -243,7 +246,7 @@ void TFormMain::ActionImportGraphicExecute() {
     converted.SetSize(FScreenWidth, FScreenHeight);
     const bool keepAspect = FFormScalingMethod->KeepAspect();
     BackgroundWork::Run(this, QStringLiteral("Converting the picture..."), [&, keepAspect] {
-        ConvertPicture(picture, FScreenWidth, FScreenHeight, keepAspect, converted);
+        PictureWorker::ConvertDrawnPicture(picture, keepAspect ? 0 : 1, keepAspect, converted);
     });
     AddUndo();
     FScreen->Bitmap() = converted.Bitmap();

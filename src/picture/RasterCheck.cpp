@@ -2,6 +2,7 @@
 
 #include "TAppError.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 #include <array>
 #include <climits>
@@ -30,23 +31,45 @@ uint32_t Crc32(const char* data, qint64 length) {
 
 [[noreturn]] void Damaged(const QString& reason) { throw TAppError(reason); }
 
+// A BMP whose header asks for more bytes than the file holds: cut short when
+// the file is also shorter than the length its header records, else the
+// header's own numbers disagree.
+[[noreturn]] void MissingBytes(const QByteArray& header, qint64 fileSize, qint64 needed) {
+    const qint64 recorded = header.size() >= 6 ? qint64(LittleEndian32(header, 2)) : 0;
+    if (recorded == 0 || fileSize < recorded)
+        Damaged(QStringLiteral("the file is cut short: %1 of %2 bytes").arg(fileSize).arg(needed));
+    Damaged(QCoreApplication::translate("RasterCheck",
+                                        "the header is damaged: its pixels need %1 bytes, the file has %2 "
+                                        "as its header says")
+                .arg(needed)
+                .arg(fileSize));
+}
+
 } // namespace
 
 namespace RasterCheck {
 
 void CheckBmpLength(const QByteArray& bytes, qint64 fileSize) {
-    constexpr int FileHeader = 14;
-    constexpr int InfoHeader = 40;
-    static_assert(FileHeader + InfoHeader == BmpHeaderBytes);
-    // Older core headers and compressed pictures are left to the decoder.
-    if (bytes.size() < FileHeader + InfoHeader || LittleEndian32(bytes, FileHeader) < InfoHeader)
-        return;
-    const uint32_t compression = LittleEndian32(bytes, FileHeader + 16);
-    if (compression != 0 && compression != 3)
-        return;
-    const qint64 width = qint32(LittleEndian32(bytes, FileHeader + 4));
-    const qint64 height = qint32(LittleEndian32(bytes, FileHeader + 8));
-    const qint64 bitsPerPixel = LittleEndian16(bytes, FileHeader + 14);
+    qint64 width = 0;
+    qint64 height = 0;
+    qint64 bitsPerPixel = 0;
+    if (bytes.size() >= BmpFileHeaderBytes + BmpCoreHeaderBytes &&
+        LittleEndian32(bytes, BmpFileHeaderBytes) == BmpCoreHeaderBytes) {
+        // OS/2 core header: 16-bit sizes, never compressed.
+        width = LittleEndian16(bytes, BmpFileHeaderBytes + 4);
+        height = LittleEndian16(bytes, BmpFileHeaderBytes + 6);
+        bitsPerPixel = LittleEndian16(bytes, BmpFileHeaderBytes + 10);
+    } else {
+        // Compressed pictures are checked by CheckBmpRle or left to the decoder.
+        if (bytes.size() < BmpHeaderBytes || LittleEndian32(bytes, BmpFileHeaderBytes) < BmpInfoHeaderBytes)
+            return;
+        const uint32_t compression = LittleEndian32(bytes, BmpFileHeaderBytes + 16);
+        if (compression != 0 && compression != 3)
+            return;
+        width = qint32(LittleEndian32(bytes, BmpFileHeaderBytes + 4));
+        height = qint32(LittleEndian32(bytes, BmpFileHeaderBytes + 8));
+        bitsPerPixel = LittleEndian16(bytes, BmpFileHeaderBytes + 14);
+    }
     if (width <= 0 || height == 0 || bitsPerPixel == 0 || bitsPerPixel > 32)
         return;
     const qint64 rowBytes = ((width * bitsPerPixel + 31) / 32) * 4;
@@ -54,7 +77,23 @@ void CheckBmpLength(const QByteArray& bytes, qint64 fileSize) {
     const qint64 rows = height < 0 ? -height : height;
     const qint64 needed = qint64(LittleEndian32(bytes, 10)) + (rowBytes > fileSize ? rowBytes : rowBytes * rows);
     if (fileSize < needed)
-        Damaged(QStringLiteral("the file is cut short: %1 of %2 bytes").arg(fileSize).arg(needed));
+        MissingBytes(bytes, fileSize, needed);
+}
+
+QSize BmpSize(const QByteArray& bytes) {
+    if (bytes.size() < BmpFileHeaderBytes + BmpCoreHeaderBytes)
+        return QSize();
+    const uint32_t headerSize = LittleEndian32(bytes, BmpFileHeaderBytes);
+    if (headerSize == BmpCoreHeaderBytes)
+        return QSize(LittleEndian16(bytes, BmpFileHeaderBytes + 4), LittleEndian16(bytes, BmpFileHeaderBytes + 6));
+    if (headerSize < BmpInfoHeaderBytes || bytes.size() < BmpHeaderBytes)
+        return QSize();
+    const qint64 width = qint32(LittleEndian32(bytes, BmpFileHeaderBytes + 4));
+    const qint64 height = qint32(LittleEndian32(bytes, BmpFileHeaderBytes + 8));
+    // INT_MIN has no positive counterpart; the decoder refuses it.
+    if (width <= 0 || height == 0 || height == INT_MIN)
+        return QSize();
+    return QSize(int(width), int(height < 0 ? -height : height));
 }
 
 bool IsBmpRle(const QByteArray& bytes) {
@@ -73,7 +112,7 @@ void CheckBmpRle(const QByteArray& bytes) {
     const qint64 offset = LittleEndian32(bytes, 10);
     const qint64 imageBytes = LittleEndian32(bytes, 34);
     if (offset + imageBytes > size)
-        Damaged(QStringLiteral("the file is cut short: %1 of %2 bytes").arg(size).arg(offset + imageBytes));
+        MissingBytes(bytes, size, offset + imageBytes);
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
     qint64 at = offset;
     while (at + 2 <= size) {

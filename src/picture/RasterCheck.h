@@ -12,7 +12,13 @@ namespace RasterCheck {
 // fileSize the length of the whole file.
 void CheckBmpLength(const QByteArray& header, qint64 fileSize);
 // The bytes CheckBmpLength needs from the start of a file.
-constexpr int BmpHeaderBytes = 54;
+constexpr int BmpFileHeaderBytes = 14;
+constexpr int BmpCoreHeaderBytes = 12; // OS/2
+constexpr int BmpInfoHeaderBytes = 40;
+constexpr int BmpHeaderBytes = BmpFileHeaderBytes + BmpInfoHeaderBytes;
+// A BMP's picture size from its header (core or info header); an invalid
+// size when there is none.
+QSize BmpSize(const QByteArray& header);
 // Every chunk of a PNG must be whole with a correct CRC, up to IEND.
 void CheckPngChunks(const QByteArray& bytes);
 // A run-length BMP (RLE8 or RLE4) must hold the pixel bytes its header

@@ -5,6 +5,9 @@
 #include "metafile/TEmfPlayer.h"
 #include "metafile/TMetaDC.h"
 #include "metafile/TWmfPlayer.h"
+#include "metafile/TMetaReader.h"
+
+#include <QCoreApplication>
 
 #include <QPainter>
 #include <cmath>
@@ -48,6 +51,8 @@ TMetafile TMetafile::Load(const QByteArray& bytes, const QString& extension) {
     TData& d = *metafile.FData;
     d.Bytes = bytes;
     try {
+        if (bytes.isEmpty())
+            TMetaReader::Fail(QCoreApplication::translate("TMetafile", "the file is empty"));
         // A file too short or too damaged to tell is judged by its name.
         const bool emfByName = extension.compare(QLatin1String("emf"), Qt::CaseInsensitive) == 0;
         if (emfByName && !IsEmf(bytes) && !TWmfPlayer::IsWmf(bytes))

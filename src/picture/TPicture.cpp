@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <functional>
 
 #include <algorithm>
 
@@ -145,13 +146,27 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
 // beside the picture it decodes to; leaves the device at its start.
 void CheckIntegrity(QIODevice& device, const QString& extension) {
     const QByteArray format = RasterFormatFor(extension);
+    auto asDamage = [&extension](const std::function<void()>& check) {
+        try {
+            check();
+        } catch (const TOperationCancelled&) {
+            throw;
+        } catch (const TAppError& error) {
+            throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
+        }
+    };
+    if (format == "bmp") {
+        const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
+        asDamage([&] { RasterCheck::CheckBmpLength(header, device.size()); });
+        // Too large a picture is refused before its pixels are decoded.
+        const QSize size = RasterCheck::BmpSize(header);
+        if (size.isValid())
+            CheckPixelCount(size, extension);
+        if (RasterCheck::IsBmpRle(header))
+            asDamage([&] { RasterCheck::CheckBmpRle(device.readAll()); });
+    }
     try {
-        if (format == "bmp") {
-            const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
-            RasterCheck::CheckBmpLength(header, device.size());
-            if (RasterCheck::IsBmpRle(header))
-                RasterCheck::CheckBmpRle(device.readAll());
-        } else if (format == "ico") {
+        if (format == "ico") {
             // libpng would print its complaints about an icon's PNG image.
             for (const QByteArray& png : RasterCheck::IcoPngImages(device.readAll())) {
                 RasterCheck::CheckPngChunks(png);
@@ -381,6 +396,8 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
         // A compressed file is far smaller than the picture it decodes to.
         if (file.size() > MaxFileBytes)
             throw TAppError(QStringLiteral("The file is too large (%1 bytes)").arg(file.size()));
+        if (file.size() == 0)
+            throw TAppError(QCoreApplication::translate("TPicture", "the file is empty"));
         CheckNotMisnamed(file.peek(PictureContents::HeadBytes), format, info.fileName());
         if (IsVectorExtension(format))
             return LoadFromBytes(file.readAll(), format);

@@ -188,8 +188,14 @@ void ConvertPicture(const TPicture& picture, int width, int height, bool keepAsp
     dither.Source.fill(Qt::white);
     picture.StretchDraw(dither.Source, target);
     TCancelScope::ThrowIfCancelled();
+    ConvertDrawn(dither.Source, screen);
+}
+
+void ConvertDrawn(const QImage& drawn, TScreen730& screen) {
+    TDither dither;
+    dither.Source = drawn;
     dither.Dither(1);
-    for (int x = 0; x < width; ++x)
-        for (int y = 0; y < height; ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+        for (int y = 0; y < drawn.height(); ++y)
             screen.SetPixel(x, y, (dither.Output.pixel(x, y) & 0xFFFFFFu) == 0);
 }

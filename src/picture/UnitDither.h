@@ -33,3 +33,7 @@ QRect ConversionTarget(int width, int height, int pictureWidth, int pictureHeigh
 // its previous picture.
 void ConvertPicture(const TPicture& picture, int width, int height, bool keepAspect,
                     TScreen730& screen);
+
+// Dithers a picture already drawn at screen size (RGB32, as ConvertPicture
+// draws it) and writes every pixel of that area of screen.
+void ConvertDrawn(const QImage& drawn, TScreen730& screen);

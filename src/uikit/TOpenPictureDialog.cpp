@@ -3,6 +3,7 @@
 #include "GuardedCall.h"
 #include "TFileDialogSizer.h"
 #include "TCancelScope.h"
+#include "PictureWorker.h"
 #include "TPicture.h"
 
 #include <QFileInfo>
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr int PreviewSize = 150;
-
-// The largest rectangle of the picture's shape that fits into size, centred.
-QRect FittedRect(const QSize& picture, const QSize& size) {
-    const QSize fitted = picture.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    return QRect(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
-}
 
 } // namespace
 
@@ -75,13 +70,10 @@ QImage TOpenPictureDialog::Preview(const QString& fileName, const QSize& size, Q
     if (!QFileInfo(fileName).isFile())
         return QImage();
     try {
-        const TPicture picture = TPicture::LoadFromFile(fileName);
-        caption = QStringLiteral("%1 x %2").arg(picture.Width()).arg(picture.Height());
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        if (picture.Width() > 0 && picture.Height() > 0)
-            picture.StretchDraw(image, FittedRect(QSize(picture.Width(), picture.Height()), size));
-        return image;
+        const PictureWorker::TDrawnPicture picture =
+            PictureWorker::Draw(fileName, {{size, PictureWorker::TFit::Preview}});
+        caption = QStringLiteral("%1 x %2").arg(picture.Size.width()).arg(picture.Size.height());
+        return picture.Canvases.front();
     } catch (const std::exception& error) {
         caption = ErrorMessage(error);
     }

@@ -9,7 +9,7 @@
 #include "TDialogs.h"
 #include "TOpenPictureDialog.h"
 #include "TPaintBox.h"
-#include "TPicture.h"
+#include "PictureWorker.h"
 #include "BackgroundWork.h"
 #include "TWizard.h"
 #include "UnitComPorts.h"
@@ -435,7 +435,7 @@ void TFormPelmora::ConnectOptionHandlers() {
 
 void TFormPelmora::FormCreate() {
     LabelWelcomeTitle->setText(QStringLiteral("Welcome to the Pelmora %1").arg(QStringLiteral(PELMORA_VERSION)));
-    ImportedPicture = std::make_unique<TPicture>();
+    ImportedPicture = std::make_unique<PictureWorker::TDrawnPicture>();
     WelcomeScreen = std::make_unique<TScreen730>();
     AppFolder = QCoreApplication::applicationDirPath();
     if (!AppFolder.endsWith(QLatin1Char('/')))
@@ -628,11 +628,12 @@ void TFormPelmora::KWizardInteriorPageAspectEnterPage() {
     // Loading and converting run as one piece of background work, so a
     // cancel or a failure in either leaves picture and screen as they were.
     const QString fileName = EditFilenameImport->text();
-    TPicture picture;
+    PictureWorker::TDrawnPicture picture;
     std::optional<TScreen730> converted;
     const std::optional<TConversion> conversion = PendingConversion();
+    const QSize screen(ScreenWidth(), ScreenHeight());
     BackgroundWork::Run(this, QStringLiteral("Loading the picture..."), [&] {
-        picture = TPicture::LoadFromFile(fileName);
+        picture = PictureWorker::Draw(fileName, PictureWorker::ConversionRequests(screen));
         if (conversion)
             converted = conversion->Run(picture);
     });
@@ -663,10 +664,13 @@ std::optional<TFormPelmora::TConversion> TFormPelmora::PendingConversion() const
     return conversion;
 }
 
-TScreen730 TFormPelmora::TConversion::Run(const TPicture& picture) const {
+TScreen730 TFormPelmora::TConversion::Run(const PictureWorker::TDrawnPicture& picture) const {
     TScreen730 result;
     result.Assign(Screen);
-    ConvertPicture(picture, Width, Height, KeepAspect, result);
+    // Drawn at this screen's size when the picture was imported.
+    const size_t index = KeepAspect ? 0 : 1;
+    if (picture.Canvases.size() > index && picture.Canvases[index].size() == QSize(Width, Height))
+        PictureWorker::ConvertDrawnPicture(picture, index, KeepAspect, result);
     return result;
 }
 

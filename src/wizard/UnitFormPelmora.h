@@ -24,7 +24,9 @@ class TFormLicense;
 class TNoErasePanel;
 class TNotebookDB;
 class TPaintBox;
-class TPicture;
+namespace PictureWorker {
+struct TDrawnPicture;
+}
 class TScreen730;
 class TTessolinTransfer;
 class TWizard;
@@ -51,7 +53,8 @@ public:
     int GaugeType() const; // 0: 128x64 family, 1: 807
 
     // Shared with the transfer pages.
-    std::unique_ptr<TPicture> ImportedPicture;
+    // The imported picture drawn for both conversions at the screen's size.
+    std::unique_ptr<PictureWorker::TDrawnPicture> ImportedPicture;
     std::unique_ptr<TScreen730> WelcomeScreen;
     bool WelcomeEnabled = true;
     QString AppFolder;
@@ -176,7 +179,7 @@ private:
         int Width = 0;
         int Height = 0;
         bool KeepAspect = true;
-        TScreen730 Run(const TPicture& picture) const;
+        TScreen730 Run(const PictureWorker::TDrawnPicture& picture) const;
     };
     std::optional<TConversion> PendingConversion() const;
     void ShowConversion(const TScreen730& converted);

@@ -23,7 +23,7 @@ export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
 
 bin="$root/usr/bin"
 libexec="$root/usr/libexec/pelmora"
-for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge-emulator"; do
+for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge-emulator" "$libexec/picture-worker"; do
     [ -f "$program" ] && [ -x "$program" ] || fail "${program#"$root"} is missing or not executable"
 done
 

@@ -46,7 +46,9 @@ QByteArray RleBmp(bool four, bool endCode = true, int imageBytes = -1) {
     const QByteArray pixels = QByteArray("\x04\x00\x00\x00\x04\x11\x00\x00", 8) +
                               (endCode ? QByteArray("\x00\x01", 2) : QByteArray());
     QByteArray b("BM");
-    Put32(b, quint32(62 + pixels.size()));
+    // The file's length as its header records it: with imageBytes, a file
+    // cut short of that many pixel bytes.
+    Put32(b, quint32(62 + (imageBytes < 0 ? pixels.size() : imageBytes)));
     Put32(b, 0);
     Put32(b, 62);
     for (quint32 v : {40u, 4u, 2u, four ? 0x00040001u : 0x00080001u, four ? 2u : 1u,
@@ -109,6 +111,7 @@ private slots:
     void overBudgetRefused_data();
     void overBudgetRefused();
     void underBudgetPlays();
+    void clipHoldsForEveryDraw();
     void objectSlotsLowestFree();
     void fullObjectTableDropsNewObjects();
 
@@ -201,6 +204,14 @@ void TestHostilePictures::overBudgetRefused_data() {
     QTest::newRow("embedded PNG sizes") << Pngs(3, 4800, 4800) << "emf" << pixels;
     QTest::newRow("one long text") << Text(1, int(TMetaBudget::MaxCharacters) + 1) << "emf"
                                    << QString::number(TMetaBudget::MaxCharacters) + QStringLiteral(" characters");
+    const QString points = QString::number(TMetaBudget::MaxPoints) + QStringLiteral(" points");
+    const QString characters = QString::number(TMetaBudget::MaxCharacters) + QStringLiteral(" characters");
+    // Gradients count the pieces they are drawn in.
+    QTest::newRow("gradient triangles") << GradientFills(20000) << "emf" << points;
+    QTest::newRow("gradient rectangles") << GradientFills(1, 1000 * 1000) << "emf" << points;
+    // Empty texts still cost a font each.
+    QTest::newRow("empty texts emf") << Text(int(TMetaBudget::MaxCharacters) + 1, 0) << "emf" << characters;
+    QTest::newRow("empty texts wmf") << EmptyWmfTexts(int(TMetaBudget::MaxCharacters) + 1) << "wmf" << characters;
     // A region's points count each time it is used.
     QTest::newRow("region selected again and again")
         << RegionReselected(2000, 2000) << "wmf" << QString::number(TMetaBudget::MaxPoints) + QStringLiteral(" points");
@@ -212,6 +223,28 @@ void TestHostilePictures::overBudgetRefused() {
     QFETCH(QString, limit);
     const QString message = Message([&] { TPicture::LoadFromBytes(bytes, extension); });
     QVERIFY2(message.contains(limit), qPrintable(message));
+}
+
+// The clip region is set on the painter once, yet holds for every draw,
+// also after the clip changed.
+void TestHostilePictures::clipHoldsForEveryDraw() {
+    // Then the clip is dropped (an empty region, RGN_COPY) and the top left
+    // corner filled.
+    QByteArray unclip;
+    Put32(unclip, 0);
+    Put32(unclip, 5);
+    QByteArray corner;
+    for (qint32 v : {0, 0, 9, 9})
+        Put32(corner, quint32(v));
+    const QByteArray after = EmfRecord(75, unclip) + EmfRecord(43, corner);
+    const TPicture picture = TPicture::LoadFromBytes(ClippedDraws(5, false, after), QStringLiteral("emf"));
+    QImage canvas(128, 64, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    picture.StretchDraw(canvas, canvas.rect());
+    for (const QPoint& at : {QPoint(20, 10), QPoint(21, 10), QPoint(21, 11), QPoint(64, 31), QPoint(127, 63)})
+        QCOMPARE(canvas.pixel(at) == qRgb(0, 0, 0), (at.x() + at.y()) % 2 == 0);
+    for (const QPoint& at : {QPoint(2, 2), QPoint(3, 2), QPoint(5, 6)})
+        QCOMPARE(canvas.pixel(at), qRgb(0, 0, 0));
 }
 
 // Under the budget a file plays as before: three large bitmaps, decoded

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QVector>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
@@ -66,6 +67,44 @@ QByteArray BmpHeaders(int width, int height, int bitsPerPixel) {
 void Append16(QByteArray& bytes, quint16 value) {
     bytes.append(char(value & 0xFF));
     bytes.append(char(value >> 8));
+}
+
+// A whole 24-bit BMP with an OS/2 core header (12 bytes, 16-bit sizes).
+QByteArray Os2Bmp(int width, int height) {
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    QByteArray bytes("BM");
+    Append32(bytes, quint32(26 + rowBytes * height));
+    Append32(bytes, 0);
+    Append32(bytes, 26);
+    Append32(bytes, 12);
+    Append16(bytes, quint16(width));
+    Append16(bytes, quint16(height));
+    Append16(bytes, 1);
+    Append16(bytes, 24);
+    for (int i = 0; i < rowBytes * height; ++i)
+        bytes.append(char(i * 37 & 0xFF));
+    return bytes;
+}
+
+// An RLE8 BMP whose header claims width x height and whose pixels are only
+// the end-of-bitmap code.
+QByteArray Rle8Bmp(int width, int height) {
+    QByteArray bytes("BM");
+    Append32(bytes, 54 + 8 + 2);
+    Append32(bytes, 0);
+    Append32(bytes, 54 + 8);
+    Append32(bytes, 40);
+    Append32(bytes, quint32(width));
+    Append32(bytes, quint32(height));
+    Append32(bytes, 1 | 8u << 16);
+    Append32(bytes, 1); // RLE8
+    Append32(bytes, 2); // pixel bytes
+    for (int i = 0; i < 4; ++i)
+        Append32(bytes, i == 2 ? 2 : 0);
+    Append32(bytes, 0);
+    Append32(bytes, 0xFFFFFF);
+    Append16(bytes, 0x0100); // end of bitmap
+    return bytes;
 }
 
 // A 32-bit BMP with a BITMAPV5HEADER that declares an alpha mask; pixels
@@ -255,6 +294,49 @@ private slots:
         bytes.append(QByteArray(rowBytes * rowsPresent, '\0'));
         const QString message = Message([&] { TPicture::LoadFromBytes(bytes, QStringLiteral("bmp")); });
         QVERIFY2(message.contains(QStringLiteral("cut short")), qPrintable(message));
+    }
+
+    // Each refusal says what is wrong in words that fit the fault.
+    void refusalWords_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QString>("notSaid");
+        const QByteArray os2 = Os2Bmp(16, 12);
+        QTest::newRow("os2 bmp cut in its rows") << "os2.bmp" << os2.left(os2.size() - 50) << QStringList{"cut short"}
+                                                 << "";
+        QTest::newRow("os2 bmp cut after the header") << "os2.bmp" << os2.left(30) << QStringList{"cut short"} << "";
+        QTest::newRow("rle8 bmp 60000 square")
+            << "huge.bmp" << Rle8Bmp(60000, 60000)
+            << QStringList{"too large", "60000x60000", QString::number(TPicture::PixelLimit())}
+            << "Unable to read";
+        QByteArray flipped = BmpHeaders(8, 4, 24) + QByteArray(24 * 4, '\x40');
+        qToLittleEndian<quint32>(quint32(flipped.size()), flipped.data() + 2);
+        flipped[19] = char(flipped[19] ^ 0x08); // the width's second byte
+        QTest::newRow("bmp width byte flipped") << "flipped.bmp" << flipped << QStringList{"header is damaged"}
+                                                << "cut short";
+        QTest::newRow("empty wmf") << "empty.wmf" << QByteArray() << QStringList{"empty"} << "shorter than";
+        QTest::newRow("empty png") << "empty.png" << QByteArray() << QStringList{"empty"} << "";
+    }
+    void refusalWords() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, said);
+        QFETCH(QString, notSaid);
+        const QString path = Write(name, bytes);
+        const QString message = Message([&] { TPicture::LoadFromFile(path); });
+        QVERIFY2(message.contains(path), qPrintable(message));
+        for (const QString& words : said)
+            QVERIFY2(message.contains(words), qPrintable(message));
+        if (!notSaid.isEmpty())
+            QVERIFY2(!message.contains(notSaid), qPrintable(message));
+    }
+
+    // A whole OS/2 BMP still loads, row for row.
+    void os2BmpLoads() {
+        const TPicture picture = TPicture::LoadFromBytes(Os2Bmp(16, 12), QStringLiteral("bmp"));
+        QCOMPARE(picture.Width(), 16);
+        QCOMPARE(picture.Height(), 12);
     }
 
     void missingFileNamed() {

@@ -1,5 +1,6 @@
 #include "BackgroundWork.h"
 #include "HostileMetafiles.h"
+#include "PictureWorker.h"
 #include "TPicture.h"
 #include "UnitScreen730.h"
 #include "WizardFixture.h"
@@ -80,7 +81,7 @@ void TestBackgroundLoad::cancelLeavesTheWizardAsAFailedLoad() {
     QVERIFY(canceller.ShownAfterMs >= BackgroundWork::DialogDelayMs);
     QCOMPARE(F->Page(), 6);
     QCOMPARE(F->Form->WelcomeScreen->Packed(), before);
-    QCOMPARE(F->Form->ImportedPicture->Width(), 0);
+    QCOMPARE(F->Form->ImportedPicture->Size.width(), 0);
     QVERIFY(F->Dialogs.Messages.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -94,7 +95,7 @@ void TestBackgroundLoad::picturesStillLoadAndConvert() {
     F->Next();
     QCOMPARE(F->Page(), 7);
     QCOMPARE(F->Form->WelcomeScreen->Packed(), QByteArray(1024, char(0xFF)));
-    QCOMPARE(F->Form->ImportedPicture->Width(), 64);
+    QCOMPARE(F->Form->ImportedPicture->Size.width(), 64);
 }
 
 QTEST_MAIN(TestBackgroundLoad)

@@ -251,6 +251,8 @@ bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
             const uint32_t a = in.U32(), b = in.U32(), c = mode == 2 ? in.U32() : 0;
             if (a >= nVer || b >= nVer || c >= nVer)
                 continue;
+            // Charged as the pieces drawn: four points a triangle, five a rectangle.
+            FDC.Budget().AddPoints(mode == 2 ? qint64(4) * pieces * pieces : 5);
             if (mode == 2)
                 GradientTriangle({pts[int(a)], pts[int(b)], pts[int(c)]}, {cols[int(a)], cols[int(b)], cols[int(c)]},
                                  pieces);
@@ -594,7 +596,7 @@ bool TEmfPlayer::ClipAndPath(uint32_t type, TMetaReader& in) {
         const uint32_t size = in.U32();
         const int mode = int(in.U32());
         if (size == 0 || in.Left() == 0) {
-            if (mode == 5) FDC.S().Clip.reset();
+            if (mode == 5) FDC.ResetClip();
             return true;
         }
         FDC.CombineClip(FDC.DeviceToTarget().map(Region(in, qMin<qint64>(size, in.Left()))), mode);

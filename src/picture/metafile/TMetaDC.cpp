@@ -231,10 +231,14 @@ bool TMetaDC::PrepareDraw(const QRectF& targetBounds) {
     Extend(targetBounds);
     if (!FPainter)
         return false;
-    if (FState.Clip || FHasBaseClip)
-        FPainter->setClipRegion(TargetClip());
-    else
-        FPainter->setClipping(false);
+    const quint64 clip = FState.Clip ? FState.ClipRevision : 0;
+    if (clip != FPainterClip) {
+        if (FState.Clip || FHasBaseClip)
+            FPainter->setClipRegion(TargetClip());
+        else
+            FPainter->setClipping(false);
+        FPainterClip = clip;
+    }
     FPainter->setCompositionMode(Rop2Mode(FState.Rop2));
     FPainter->setBackgroundMode(FState.BkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     FPainter->setBackground(FState.BkColor);
@@ -510,6 +514,14 @@ void TMetaDC::CombineClip(const QRegion& targetRegion, int mode) {
     // Without a clipping region the whole device is visible.
     const QRegion current = FState.Clip ? *FState.Clip : QRegion(FDevice);
     FState.Clip = TMetaRegion::Combine(current, targetRegion, mode);
+    ClipChanged();
+}
+
+void TMetaDC::ClipChanged() { FState.ClipRevision = FState.Clip ? ++FClipRevisions : 0; }
+
+void TMetaDC::ResetClip() {
+    FState.Clip.reset();
+    ClipChanged();
 }
 
 void TMetaDC::IntersectClip(const QRectF& logical) { CombineClip(LogicalRect(logical), 1); }
@@ -536,6 +548,7 @@ void TMetaDC::OffsetClip(const QPointF& logical) {
         return;
     const QPoint shift(int(std::lround(qBound(-1.0e6, d.x(), 1.0e6))), int(std::lround(qBound(-1.0e6, d.y(), 1.0e6))));
     FState.Clip = FState.Clip->translated(shift).intersected(FDevice);
+    ClipChanged();
 }
 
 void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop, double opacity) {
@@ -599,7 +612,8 @@ void TMetaDC::PatBlt(const QRectF& dst, uint32_t rop) {
 
 void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<double>& dx, uint32_t options,
                    const QRectF* rect) {
-    FBudget.AddCharacters(given.size());
+    // An empty text still costs a font and its metrics: it counts as one.
+    FBudget.AddCharacters(qMax<qint64>(given.size(), 1));
     const TMetaFont& f = FState.Font;
     const bool symbol = f.Charset == 2 || f.Face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
     QString text = given;
@@ -665,6 +679,7 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
         QPainterPath r;
         r.addRect(rect->normalized());
         FPainter->setClipPath(m.map(r), FPainter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        FPainterClip = UnknownPainterClip;
     }
     FPainter->setTransform(base);
     if (FState.BkMode == BkMode::Opaque && !(options & 2))

@@ -68,6 +68,7 @@ public:
     // The device's pixels, the bounds every clipping region is cut to.
     const QRect& Device() const { return FDevice; }
     void OffsetClip(const QPointF& logical);
+    void ResetClip();
 
     // Bitmaps: dst in logical units, src in image pixels; opacity is
     // AlphaBlend's constant alpha over the whole source.
@@ -102,6 +103,12 @@ private:
     QRect FDevice;            // the painter's device; empty without a painter
     bool FHasBaseClip = false;
     QRegion FBaseClip;
+    // Setting a complex clip region on the painter costs far more than a
+    // small fill: it is set again only when the clip changed.
+    static constexpr quint64 UnknownPainterClip = ~quint64(0);
+    quint64 FClipRevisions = 0;
+    quint64 FPainterClip = UnknownPainterClip;
+    void ClipChanged();
     TMetaState FState;
     std::vector<TMetaState> FSaved;
     bool FInPath = false;

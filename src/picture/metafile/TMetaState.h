@@ -58,6 +58,7 @@ struct TMetaState {
     int ArcDirection = 1;  // AD_COUNTERCLOCKWISE
     QPointF CurrentPos;
     std::optional<QRegion> Clip;  // target pixels; none = no clip
+    quint64 ClipRevision = 0;     // changes with Clip; 0 while there is none
 };
 
 // An entry of a metafile's object table.

@@ -451,7 +451,7 @@ bool TWmfPlayer::Regions(uint16_t function, TMetaReader& in) {
         if (o && o->Type == TMetaObject::Region)
             FDC.CombineClip(FDC.LogicalToTarget().map(o->RegionValue), 5);
         else
-            FDC.S().Clip.reset();
+            FDC.ResetClip();
         return true;
     }
     case WmfRecord::FillRegion: case WmfRecord::FrameRegion: case WmfRecord::InvertRegion: case WmfRecord::PaintRegion: {  // FILL, FRAME, INVERT, PAINT REGION
