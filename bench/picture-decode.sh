@@ -23,6 +23,9 @@ trap 'rm -rf "$WORK"' EXIT
 make_pictures() {
     "$MAGICK" -size 4000x3000 plasma:fractal -seed 7 -quality 90 "$WORK/photo-12mp.jpg"
     "$MAGICK" -size 6000x4000 plasma:fractal -seed 7 -quality 90 "$WORK/photo-24mp.jpg"
+    # Grain as a camera leaves it: far more entropy-coded data to check.
+    "$MAGICK" -size 4000x3000 plasma:fractal -seed 9 -attenuate 1.5 +noise Gaussian -quality 92 \
+        "$WORK/grainy-12mp.jpg"
     "$MAGICK" -size 4000x4000 plasma:fractal -seed 7 png24:"$WORK/plane-4000.png"
     # At the pixel limit, past what ImageMagick's policy lets it make: flat
     # pictures from vips, quick to make and small on disk, and a BMP by hand.
@@ -76,6 +79,7 @@ peak() { # PICTURE LIMIT_MB
 make_pictures
 compare photo-12mp.jpg vips
 compare photo-24mp.jpg vips
+compare grainy-12mp.jpg vips
 compare plane-4000.png magick vips
 peak photo-24mp.jpg 50
 peak limit.jpg 300
