@@ -17,10 +17,15 @@
 #include <QPainter>
 #include <functional>
 
+#include <algorithm>
+
 namespace {
 
 // 256 megapixels: a 1 GiB picture at four bytes a pixel.
 qint64 GPixelLimit = qint64(256) * 1024 * 1024;
+// A progressive 24-megapixel JPEG holds about 72 MB of coefficients.
+qint64 GDecodeMemoryLimit = qint64(256) * 1024 * 1024;
+constexpr qint64 Megabyte = 1024 * 1024;
 
 // Files are read whole; real pictures are far below these.
 constexpr qint64 MaxMetafileBytes = qint64(256) * 1024 * 1024;
@@ -73,6 +78,26 @@ void CheckPixelCount(const QSize& size, const QString& extension) {
                             .arg(TPicture::PixelLimit()));
 }
 
+void CheckDecodeMemory(qint64 bytes, const QString& extension) {
+    if (bytes <= TPicture::DecodeMemoryLimit())
+        return;
+    throw TAppError(QCoreApplication::translate("TPicture",
+                                                "The %1 picture needs %2 MB to decode, more than the limit of %3 MB")
+                        .arg(extension)
+                        .arg((bytes + Megabyte - 1) / Megabyte)
+                        .arg(TPicture::DecodeMemoryLimit() / Megabyte));
+}
+
+TAppError Damaged(const QString& extension, const TAppError& reason) {
+    return TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, reason.Message()));
+}
+
+// Pictures read row by row with our own decoders.
+bool IsRowExtension(const QString& extension) {
+    const QByteArray format = RasterFormatFor(extension);
+    return format == "jpeg" || format == "png";
+}
+
 // Many programs write 32-bit BMPs with an alpha mask but every alpha 0;
 // Windows and web browsers show them opaque, and so do we.
 QImage OpaqueWhenAlphaAllZero(const QImage& image) {
@@ -89,14 +114,12 @@ QImage OpaqueWhenAlphaAllZero(const QImage& image) {
     return opaque;
 }
 
-// Decodes in the format the extension names, never guessing from the
-// contents; the size is checked from the header before any pixel is decoded.
+// Decodes BMPs and icons in the format the extension names, never guessing
+// from the contents; the size is checked from the header before any pixel
+// is decoded. JPEGs and PNGs have decoders of their own (RasterRows).
 QImage DecodeRaster(QIODevice& device, const QString& extension) {
     QImageReader reader(&device, RasterFormatFor(extension));
     reader.setAutoDetectImageFormat(false);
-    // A phone photo is stored as the sensor saw it; its EXIF orientation
-    // says how it is meant to be seen.
-    reader.setAutoTransform(RasterFormatFor(extension) == "jpeg");
     const qint64 limitMegabytes = TPicture::PixelLimit() * 4 / (1024 * 1024) + 1;
     QImageReader::setAllocationLimit(int(qMin<qint64>(limitMegabytes, 2047)));
     if (!reader.canRead())
@@ -107,12 +130,10 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
     if (size.isValid())
         CheckPixelCount(size, extension);
     QImage image;
+    // Qt's decoders warn about damage they pass over; the checks before
+    // have refused what matters.
     const TDecoderMessages messages;
     const bool read = reader.read(&image) && !image.isNull();
-    // libjpeg reports data that runs out only as a warning and fills the
-    // rest with grey.
-    if (messages.Contains(QStringLiteral("premature end")))
-        throw TAppError(QStringLiteral("Damaged %1 picture (the file is cut short)").arg(extension));
     if (!read)
         throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, reader.errorString()));
     CheckPixelCount(image.size(), extension);
@@ -125,7 +146,6 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
 // beside the picture it decodes to; leaves the device at its start.
 void CheckIntegrity(QIODevice& device, const QString& extension) {
     const QByteArray format = RasterFormatFor(extension);
-    QByteArray bytes;
     auto asDamage = [&extension](const std::function<void()>& check) {
         try {
             check();
@@ -146,12 +166,7 @@ void CheckIntegrity(QIODevice& device, const QString& extension) {
             asDamage([&] { RasterCheck::CheckBmpRle(device.readAll()); });
     }
     try {
-        if (format == "png") {
-            bytes = device.readAll();
-            RasterCheck::CheckPngChunks(bytes);
-        } else if (format == "jpeg") {
-            RasterCheck::CheckJpegEnd(device.readAll());
-        } else if (format == "ico") {
+        if (format == "ico") {
             // libpng would print its complaints about an icon's PNG image.
             for (const QByteArray& png : RasterCheck::IcoPngImages(device.readAll())) {
                 RasterCheck::CheckPngChunks(png);
@@ -165,19 +180,6 @@ void CheckIntegrity(QIODevice& device, const QString& extension) {
         throw;
     } catch (const TAppError& error) {
         throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
-    }
-    if (format == "png") {
-        // Too large a picture is refused before anything is decoded.
-        const QSize size = RasterCheck::PngSize(bytes);
-        if (size.isValid())
-            CheckPixelCount(size, extension);
-        try {
-            RasterCheck::CheckPngDecodes(bytes);
-        } catch (const TOperationCancelled&) {
-            throw;
-        } catch (const TAppError& error) {
-            throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
-        }
     }
     device.seek(0);
 }
@@ -283,6 +285,66 @@ QStringList TPicture::Extensions() {
 
 qint64 TPicture::PixelLimit() { return GPixelLimit; }
 void TPicture::SetPixelLimit(qint64 pixels) { GPixelLimit = pixels; }
+qint64 TPicture::DecodeMemoryLimit() { return GDecodeMemoryLimit; }
+void TPicture::SetDecodeMemoryLimit(qint64 bytes) { GDecodeMemoryLimit = bytes; }
+
+bool TPicture::PlainBmp(QIODevice& device, TPicture& picture) {
+    RasterRows::TBmpLayout layout;
+    if (!RasterRows::PlainBmp(device.peek(RasterRows::BmpHeadBytes), layout))
+        return false;
+    const QString extension = QStringLiteral("bmp");
+    CheckIntegrity(device, extension);
+    CheckPixelCount(layout.Size, extension);
+    picture.FCodec = TCodec::Bmp;
+    picture.FBmp = layout;
+    picture.FHeader.Stored = layout.Size;
+    picture.FExtension = extension;
+    return true;
+}
+
+std::vector<QRgb> TPicture::DecodeRows(const std::vector<int>& rows) const {
+    if (FCodec == TCodec::Jpeg)
+        return RasterRows::JpegRows(FEncoded, rows);
+    if (FCodec == TCodec::Png)
+        return RasterRows::PngRows(FEncoded, rows);
+    QFile file(FFileName);
+    QByteArray shared(FEncoded);
+    QBuffer buffer(&shared);
+    QIODevice& device = FFileName.isEmpty() ? static_cast<QIODevice&>(buffer) : file;
+    if (!device.open(QIODevice::ReadOnly))
+        throw TAppError(device.errorString());
+    return RasterRows::BmpRows(device, FBmp, rows);
+}
+
+TPicture TPicture::LoadRows(const QByteArray& bytes, const QString& extension, TDataCheck check) {
+    const bool jpeg = RasterFormatFor(extension) == "jpeg";
+    TPicture picture;
+    picture.FExtension = extension;
+    try {
+        if (jpeg)
+            RasterCheck::CheckJpegEnd(bytes);
+        picture.FHeader = jpeg ? RasterRows::JpegHeader(bytes) : RasterRows::PngHeader(bytes);
+    } catch (const TAppError& error) {
+        throw Damaged(extension, error);
+    }
+    // Too large a picture is refused before anything is decoded.
+    CheckPixelCount(picture.FHeader.Stored, extension);
+    CheckDecodeMemory(picture.FHeader.WholeImageBytes, extension);
+    try {
+        if (picture.FHeader.OneBit) {
+            picture.FImage = RasterRows::PngOneBit(bytes);
+            picture.FOneBit = true;
+            return picture;
+        }
+        if (check == TDataCheck::OnLoad)
+            jpeg ? RasterRows::JpegRows(bytes, {}) : RasterRows::PngRows(bytes, {});
+    } catch (const TAppError& error) {
+        throw Damaged(extension, error);
+    }
+    picture.FCodec = jpeg ? TCodec::Jpeg : TCodec::Png;
+    picture.FEncoded = bytes;
+    return picture;
+}
 
 TPicture TPicture::FromImage(const QImage& image) {
     TPicture picture;
@@ -306,14 +368,20 @@ TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extensi
         picture.FMetafile = std::make_unique<TMetafile>(LoadMetafile(bytes, format));
         return picture;
     }
+    if (IsRowExtension(format))
+        return LoadRows(bytes, format, TDataCheck::OnLoad);
     QByteArray shared(bytes);
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
+    if (format == QLatin1String("bmp") && PlainBmp(buffer, picture)) {
+        picture.FEncoded = bytes;
+        return picture;
+    }
     CheckIntegrity(buffer, format);
     return FromImage(DecodeRaster(buffer, format));
 }
 
-TPicture TPicture::LoadFromFile(const QString& fileName) {
+TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
     const QFileInfo info(fileName);
     if (info.suffix().isEmpty())
         throw TAppError(NoExtensionMessage(fileName));
@@ -333,6 +401,16 @@ TPicture TPicture::LoadFromFile(const QString& fileName) {
         CheckNotMisnamed(file.peek(PictureContents::HeadBytes), format, info.fileName());
         if (IsVectorExtension(format))
             return LoadFromBytes(file.readAll(), format);
+        if (IsRowExtension(format)) {
+            TPicture picture = LoadRows(file.readAll(), format, check);
+            picture.FFileName = fileName;
+            return picture;
+        }
+        TPicture picture;
+        if (format == QLatin1String("bmp") && PlainBmp(file, picture)) {
+            picture.FFileName = fileName;
+            return picture;
+        }
         // Decoded straight from the file: memory stays at one decoded picture.
         CheckIntegrity(file, format);
         return FromImage(DecodeRaster(file, format));
@@ -344,9 +422,13 @@ TPicture TPicture::LoadFromFile(const QString& fileName) {
 }
 
 int TPicture::Width() const {
+    if (FCodec != TCodec::None)
+        return RasterRows::IsTransposed(FHeader.Orientation) ? FHeader.Stored.height() : FHeader.Stored.width();
     return FMetafile ? FMetafile->Width() : FSvg ? FSvg->Width() : FImage.width();
 }
 int TPicture::Height() const {
+    if (FCodec != TCodec::None)
+        return RasterRows::IsTransposed(FHeader.Orientation) ? FHeader.Stored.width() : FHeader.Stored.height();
     return FMetafile ? FMetafile->Height() : FSvg ? FSvg->Height() : FImage.height();
 }
 bool TPicture::IsMetafile() const { return bool(FMetafile); }
@@ -367,12 +449,59 @@ void TPicture::StretchDraw(QImage& canvas, const QRect& target) const {
         FSvg->Draw(canvas, target, visible);
         return;
     }
+    if (FCodec != TCodec::None) {
+        DrawRows(canvas, target, visible);
+        return;
+    }
     if (FImage.isNull())
         return;
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
         for (int x = visible.left(); x <= visible.right(); ++x)
             line[x] = DrawnColour(x - target.left(), y - target.top(), target.size(), line[x]);
+    }
+}
+
+// Nearest-pixel sampling reads one source row per target row (one column
+// per target row when the picture is turned a quarter): only those rows are
+// decoded, and the whole file is checked on the way.
+void TPicture::DrawRows(QImage& canvas, const QRect& target, const QRect& visible) const {
+    const QSize shown(Width(), Height());
+    const RasterRows::TOrientation orientation = FHeader.Orientation;
+    const QSize stored = FHeader.Stored;
+    std::vector<int> columns;
+    std::vector<int> rows;
+    for (int x = visible.left(); x <= visible.right(); ++x)
+        columns.push_back(NearestSource(x - target.left(), target.width(), shown.width()));
+    for (int y = visible.top(); y <= visible.bottom(); ++y)
+        rows.push_back(NearestSource(y - target.top(), target.height(), shown.height()));
+    std::vector<int> wanted;
+    if (RasterRows::IsTransposed(orientation))
+        for (int column : columns)
+            wanted.push_back(RasterRows::StoredPoint(orientation, stored, column, 0).y());
+    else
+        for (int row : rows)
+            wanted.push_back(RasterRows::StoredPoint(orientation, stored, 0, row).y());
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::vector<QRgb> pixels;
+    try {
+        pixels = DecodeRows(wanted);
+    } catch (const TAppError& error) {
+        const TAppError damaged = Damaged(FExtension, error);
+        if (FFileName.isEmpty())
+            throw damaged;
+        throw TAppError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(FFileName, damaged.Message()));
+    }
+    const size_t width = size_t(stored.width());
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        for (int x = visible.left(); x <= visible.right(); ++x) {
+            const QPoint at = RasterRows::StoredPoint(orientation, stored, columns[size_t(x - visible.left())],
+                                                      rows[size_t(y - visible.top())]);
+            const size_t index = size_t(std::lower_bound(wanted.begin(), wanted.end(), at.y()) - wanted.begin());
+            line[x] = Over(pixels[index * width + size_t(at.x())], line[x]);
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "RasterRows.h"
+
+#include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -20,8 +23,13 @@ public:
     TPicture(TPicture&&) noexcept;
     TPicture& operator=(TPicture&&) noexcept;
 
+    // When a JPEG's or PNG's pixel data is checked: while loading, at the
+    // cost of one more pass over it, or only as it is drawn, when loading and
+    // drawing go together and the error may come from either.
+    enum class TDataCheck { OnLoad, OnDraw };
+
     // Throws TAppError naming the refused extension or the damaged file.
-    static TPicture LoadFromFile(const QString& fileName);
+    static TPicture LoadFromFile(const QString& fileName, TDataCheck check = TDataCheck::OnLoad);
     static TPicture FromImage(const QImage& image);
     // The same from a file's contents; extension picks the format and any
     // error names it instead of a file.
@@ -34,6 +42,10 @@ public:
     // memory stays bounded by one decoded picture of that size.
     static qint64 PixelLimit();
     static void SetPixelLimit(qint64 pixels);
+    // What a decoder may hold for a picture it cannot read a row at a time
+    // (a progressive JPEG, an interlaced PNG); larger ones are refused.
+    static qint64 DecodeMemoryLimit();
+    static void SetDecodeMemoryLimit(qint64 bytes);
 
     int Width() const;
     int Height() const;
@@ -41,16 +53,34 @@ public:
 
     // Stretch-draw into target on an RGB32 image: raster pictures by nearest
     // pixel, one-bit pictures shrunk with AND (black wins), metafiles and SVG
-    // documents played.
+    // documents played. JPEGs and PNGs are decoded here, only the rows
+    // sampled; with TDataCheck::OnDraw damage found then throws TAppError.
     void StretchDraw(QImage& canvas, const QRect& target) const;
 
 private:
+    enum class TCodec { None, Jpeg, Png, Bmp };
+
+    static TPicture LoadRows(const QByteArray& bytes, const QString& extension, TDataCheck check);
+    // An uncompressed BMP read row by row from the file (or bytes) when drawn;
+    // false for any other.
+    static bool PlainBmp(QIODevice& device, TPicture& picture);
+    std::vector<QRgb> DecodeRows(const std::vector<int>& rows) const;
+    void DrawRows(QImage& canvas, const QRect& target, const QRect& visible) const;
+
     // The colour drawn at cell (column, row) of a picture drawn at size drawn,
     // laid over background.
     QRgb DrawnColour(int column, int row, const QSize& drawn, QRgb background) const;
 
     QImage FImage;
     bool FOneBit = false;
+    // A JPEG, PNG or plain BMP kept as stored (a BMP file by its name),
+    // decoded row by row when drawn.
+    TCodec FCodec = TCodec::None;
+    QByteArray FEncoded;
+    RasterRows::THeader FHeader;
+    RasterRows::TBmpLayout FBmp;
+    QString FExtension;
+    QString FFileName;
     std::unique_ptr<TMetafile> FMetafile;
     std::unique_ptr<TSvgPicture> FSvg;
 };

@@ -148,7 +148,10 @@ int main(int argc, char* argv[]) {
 
     QByteArray reply;
     try {
-        const TPicture picture = TPicture::LoadFromFile(fileName);
+        // Loaded and drawn in one go: a JPEG or PNG is read once, its damage
+        // found while drawn.
+        const TPicture picture = TPicture::LoadFromFile(
+            fileName, requests.empty() ? TPicture::TDataCheck::OnLoad : TPicture::TDataCheck::OnDraw);
         PictureWorker::TDrawnPicture drawn;
         drawn.Size = QSize(picture.Width(), picture.Height());
         for (const PictureWorker::TDrawRequest& request : requests)

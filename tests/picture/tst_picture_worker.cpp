@@ -50,6 +50,8 @@ void PngChunk(QByteArray& png, const char* type, const QByteArray& data) {
 
 // A valid RGBA PNG of transparent pixels, a few hundred kilobytes however
 // large: its rows are deflated one at a time.
+// Interlaced, so that the decoder must hold the whole image: a plain PNG is
+// read a row at a time in little memory whatever its size.
 QByteArray LargePng(int width, int height) {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header(13, '\0');
@@ -57,6 +59,7 @@ QByteArray LargePng(int width, int height) {
     qToBigEndian<quint32>(quint32(height), header.data() + 4);
     header[8] = 8; // bits a channel
     header[9] = 6; // RGBA
+    header[12] = 1; // Adam7 interlace
     PngChunk(png, "IHDR", header);
     z_stream stream{};
     deflateInit(&stream, Z_BEST_COMPRESSION);

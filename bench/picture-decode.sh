@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# picture-decode.sh [PELMORA_CLI] [RUNS]
+# Side by side on this machine: pelmora-cli converting large pictures to a
+# 128x64 setup against vipsthumbnail and ImageMagick making a 128x64
+# picture of the same, as ratios of median CPU time (user + system), and
+# pelmora-cli's peak memory (maximum resident set) against its targets.
+# Targets: 12- and 24-MP JPEG <= 0.8x vipsthumbnail; 4000x4000 PNG <= 0.5x
+# ImageMagick and <= 1.0x vipsthumbnail; peak memory <= 50 MB for a 24-MP
+# baseline JPEG and <= 300 MB for a baseline JPEG, a non-interlaced PNG
+# and a BMP at the pixel limit (16384x16384). Needs imagemagick,
+# libvips-tools and python3.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+CLI="${1:-$ROOT/build/bin/pelmora-cli}"
+RUNS="${2:-5}"
+MAGICK="$(command -v convert-im6.q16 || command -v convert)"
+VIPS="$(command -v vipsthumbnail)"
+VIPS_TOOL="$(command -v vips)"
+TIME=/usr/bin/time
+WORK="$(mktemp -d)"
+trap 'rm -rf "$WORK"' EXIT
+
+make_pictures() {
+    "$MAGICK" -size 4000x3000 plasma:fractal -seed 7 -quality 90 "$WORK/photo-12mp.jpg"
+    "$MAGICK" -size 6000x4000 plasma:fractal -seed 7 -quality 90 "$WORK/photo-24mp.jpg"
+    # Grain as a camera leaves it: far more entropy-coded data to check.
+    "$MAGICK" -size 4000x3000 plasma:fractal -seed 9 -attenuate 1.5 +noise Gaussian -quality 92 \
+        "$WORK/grainy-12mp.jpg"
+    "$MAGICK" -size 4000x4000 plasma:fractal -seed 7 png24:"$WORK/plane-4000.png"
+    # At the pixel limit, past what ImageMagick's policy lets it make: flat
+    # pictures from vips, quick to make and small on disk, and a BMP by hand.
+    "$VIPS_TOOL" black "$WORK/limit.jpg[Q=80]" 16384 16384 --bands 3
+    "$VIPS_TOOL" black "$WORK/limit8.v" 16384 16384 --bands 3
+    "$VIPS_TOOL" cast "$WORK/limit8.v" "$WORK/limit16.png[compression=1]" ushort
+    rm -f "$WORK/limit8.v"
+    python3 - "$WORK/limit.bmp" <<'PY'
+import struct, sys
+side = 16384
+row = bytes(side * 3)
+with open(sys.argv[1], 'wb') as out:
+    out.write(b'BM' + struct.pack('<IHHI', 54 + side * len(row), 0, 0, 54))
+    out.write(struct.pack('<IiiHHIIiiII', 40, side, side, 1, 24, 0, side * len(row), 2835, 2835, 0, 0))
+    for _ in range(side):
+        out.write(row)
+PY
+}
+
+# runs "$@" once; prints "cpu_seconds peak_kb"; a failed run stops the benchmark
+measure() {
+    "$TIME" -f '%U %S %M' -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err" ||
+        { echo "failed: $* ($(head -1 "$WORK/err"))" >&2; exit 1; }
+    awk '{printf "%.3f %d\n", $1 + $2, $3}' "$WORK/time"
+}
+
+median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+
+ours() { measure "$CLI" convert "$WORK/$1" -o "$WORK/out.gsu" --quiet; }
+vips() { measure "$VIPS" "$WORK/$1" -s 128x64 -o "$WORK/thumb.png"; }
+magick() { measure "$MAGICK" "$WORK/$1" -resize 128x64 -dither FloydSteinberg -monochrome "$WORK/out.bmp"; }
+
+# compare PICTURE TARGET NAME...: median CPU of ours and of each other tool
+compare() {
+    local picture=$1; shift
+    local o t
+    o=$(for ((i = 0; i < RUNS; i++)); do ours "$picture"; done | cut -d' ' -f1 | median)
+    for tool in "$@"; do
+        t=$(for ((i = 0; i < RUNS; i++)); do "$tool" "$picture"; done | cut -d' ' -f1 | median)
+        printf '%-16s ours %6.3f s  %-12s %6.3f s  ratio %.2f  (median CPU of %d)\n' \
+            "$picture" "$o" "$tool" "$t" "$(awk -v a="$o" -v b="$t" 'BEGIN {print a / b}')" "$RUNS"
+    done
+}
+
+peak() { # PICTURE LIMIT_MB
+    local kb
+    kb=$(ours "$1" | cut -d' ' -f2)
+    printf '%-16s peak %6.1f MB  (target %d MB)\n' "$1" "$(awk -v k="$kb" 'BEGIN {print k / 1024}')" "$2"
+}
+
+make_pictures
+compare photo-12mp.jpg vips
+compare photo-24mp.jpg vips
+compare grainy-12mp.jpg vips
+compare plane-4000.png magick vips
+peak photo-24mp.jpg 50
+peak limit.jpg 300
+peak limit16.png 300
+peak limit.bmp 300
