@@ -81,7 +81,7 @@ void CheckPixelCount(const QSize& size, const QString& extension) {
 void CheckDecodeMemory(qint64 bytes, const QString& extension) {
     if (bytes <= TPicture::DecodeMemoryLimit())
         return;
-    throw TAppError(QCoreApplication::translate("TPicture",
+    throw TDecodeMemoryError(QCoreApplication::translate("TPicture",
                                                 "The %1 picture needs %2 MB to decode, more than the limit of %3 MB")
                         .arg(extension)
                         .arg((bytes + Megabyte - 1) / Megabyte)

@@ -145,6 +145,8 @@ int main(int argc, char* argv[]) {
         requests.push_back(request);
     }
     TPicture::SetPixelLimit(pixelLimit);
+    // A decoder that holds the whole image may use what the process may.
+    TPicture::SetDecodeMemoryLimit(memoryLimitBytes);
 
     QByteArray reply;
     try {
@@ -158,6 +160,8 @@ int main(int argc, char* argv[]) {
             drawn.Canvases.push_back(PictureWorker::DrawOn(picture, request));
         reply = PictureWorker::EncodeDrawn(drawn);
     } catch (const std::bad_alloc&) {
+        reply = PictureWorker::EncodeRefusal(PictureWorker::TStatus::OutOfMemory, QString());
+    } catch (const TDecodeMemoryError&) {
         reply = PictureWorker::EncodeRefusal(PictureWorker::TStatus::OutOfMemory, QString());
     } catch (const TAppError& error) {
         reply = GOutOfMemory || BeyondMemoryLimit(fileName, memoryLimitBytes)

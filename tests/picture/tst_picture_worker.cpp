@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -61,15 +62,28 @@ QByteArray LargePng(int width, int height) {
     header[9] = 6; // RGBA
     header[12] = 1; // Adam7 interlace
     PngChunk(png, "IHDR", header);
+    // The seven interlace passes, each a run of rows of its own width.
+    struct TPass {
+        int X, Y, StepX, StepY;
+    };
+    constexpr TPass Passes[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::vector<int> rowBytes;
+    for (const TPass& pass : Passes) {
+        const int passWidth = width > pass.X ? (width - pass.X + pass.StepX - 1) / pass.StepX : 0;
+        const int passHeight = height > pass.Y ? (height - pass.Y + pass.StepY - 1) / pass.StepY : 0;
+        if (passWidth > 0)
+            rowBytes.insert(rowBytes.end(), size_t(passHeight), 1 + 4 * passWidth);
+    }
     z_stream stream{};
     deflateInit(&stream, Z_BEST_COMPRESSION);
     const QByteArray row(1 + 4 * width, '\0');
     QByteArray out(1 << 16, '\0');
     QByteArray data;
-    for (int y = 0; y < height; ++y) {
+    for (size_t y = 0; y < rowBytes.size(); ++y) {
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
-        stream.avail_in = uInt(row.size());
-        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        stream.avail_in = uInt(rowBytes[y]);
+        const int flush = y + 1 == rowBytes.size() ? Z_FINISH : Z_NO_FLUSH;
         int status = Z_OK;
         do {
             stream.next_out = reinterpret_cast<Bytef*>(out.data());
@@ -198,6 +212,18 @@ private slots:
         QVERIFY2(message.contains(path), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("memory limit of 200 MB")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("--decode-memory-limit")), qPrintable(message));
+    }
+
+    // The decoder's own bound on a whole image follows the worker's memory
+    // limit: a picture that fits under it is drawn, not refused by a smaller
+    // bound of the decoder's that no option raises.
+    void wholeImageWithinMemoryLimit() {
+        const QString path = Write(QStringLiteral("whole.png"), LargePng(8200, 8200));
+        const TLimitsScope limits(PictureWorker::DefaultTimeLimitSeconds * 4,
+                                  PictureWorker::DefaultMemoryLimitMegabytes);
+        const PictureWorker::TDrawnPicture drawn =
+            PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}});
+        QCOMPARE(drawn.Size, QSize(8200, 8200));
     }
 
     // A worker that misbehaves is stopped and refused in one line naming
