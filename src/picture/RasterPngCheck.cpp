@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <QCoreApplication>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -73,14 +74,17 @@ void CheckPngDecodes(const QByteArray& bytes) {
     read->Size = size_t(bytes.size());
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, read.get(), OnError, OnWarning);
     if (!png)
-        throw TAppError(QStringLiteral("not enough memory to read the picture"));
+        throw TAppError(
+            QCoreApplication::translate("RasterCheck", "not enough memory to read the picture"));
     png_infop info = png_create_info_struct(png);
     const bool whole = info && DecodeRows(png, info, *read);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (read->Cancelled)
         throw TOperationCancelled();
     if (!whole)
-        throw TAppError(read->Error.isEmpty() ? QStringLiteral("the PNG data is damaged") : read->Error);
+        throw TAppError(read->Error.isEmpty()
+                            ? QCoreApplication::translate("RasterCheck", "the PNG data is damaged")
+                            : read->Error);
 }
 
 } // namespace RasterCheck
