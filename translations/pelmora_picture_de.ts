@@ -113,6 +113,10 @@
         <source>the PNG data is damaged</source>
         <translation>die PNG-Daten sind beschädigt</translation>
     </message>
+    <message>
+        <source>the file is cut short</source>
+        <translation>die Datei ist abgeschnitten</translation>
+    </message>
 </context>
 <context>
     <name>RasterRows</name>

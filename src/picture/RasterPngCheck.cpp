@@ -27,7 +27,8 @@ struct TPngRead {
 void OnError(png_structp png, png_const_charp message) {
     auto* read = static_cast<TPngRead*>(png_get_error_ptr(png));
     if (read->Error.isEmpty())
-        read->Error = QString::fromLatin1(message);
+        // Our own messages have a translation; libpng's stay as they are.
+        read->Error = QCoreApplication::translate("RasterCheck", message);
     png_longjmp(png, 1);
 }
 
@@ -36,7 +37,7 @@ void OnWarning(png_structp, png_const_charp) {}
 void OnRead(png_structp png, png_bytep out, size_t count) {
     auto* read = static_cast<TPngRead*>(png_get_io_ptr(png));
     if (read->Size - read->Pos < count)
-        png_error(png, "the file is cut short");
+        png_error(png, QT_TRANSLATE_NOOP("RasterCheck", "the file is cut short"));
     std::memcpy(out, read->Data + read->Pos, count);
     read->Pos += count;
 }
