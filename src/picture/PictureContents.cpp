@@ -1,5 +1,7 @@
 #include "PictureContents.h"
 
+#include <QCoreApplication>
+
 #include <QtEndian>
 
 namespace PictureContents {
@@ -60,7 +62,9 @@ QString WithArticle(const QString& kind) {
     // Said letter by letter: "an SVG", "an EMF", "an ICO", but "a PNG".
     const bool vowelSound = kind.startsWith(QLatin1Char('s')) || kind.startsWith(QLatin1Char('e')) ||
                             kind.startsWith(QLatin1Char('i'));
-    return (vowelSound ? QStringLiteral("an ") : QStringLiteral("a ")) + Name(kind);
+    return (vowelSound ? QCoreApplication::translate("PictureContents", "an %1")
+                       : QCoreApplication::translate("PictureContents", "a %1"))
+        .arg(Name(kind));
 }
 
 } // namespace PictureContents

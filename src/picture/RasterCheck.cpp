@@ -37,7 +37,9 @@ uint32_t Crc32(const char* data, qint64 length) {
 [[noreturn]] void MissingBytes(const QByteArray& header, qint64 fileSize, qint64 needed) {
     const qint64 recorded = header.size() >= 6 ? qint64(LittleEndian32(header, 2)) : 0;
     if (recorded == 0 || fileSize < recorded)
-        Damaged(QStringLiteral("the file is cut short: %1 of %2 bytes").arg(fileSize).arg(needed));
+        Damaged(QCoreApplication::translate("RasterCheck", "the file is cut short: %1 of %2 bytes")
+                    .arg(fileSize)
+                    .arg(needed));
     Damaged(QCoreApplication::translate("RasterCheck",
                                         "the header is damaged: its pixels need %1 bytes, the file has %2 "
                                         "as its header says")
@@ -130,7 +132,8 @@ void CheckBmpRle(const QByteArray& bytes) {
         const qint64 literal = four ? (code + 1) / 2 : code;
         at += literal + (literal & 1); // literal pixels, padded to 16 bits
     }
-    Damaged(QStringLiteral("the file is cut short: its pixels end before the end-of-bitmap code"));
+    Damaged(QCoreApplication::translate(
+        "RasterCheck", "the file is cut short: its pixels end before the end-of-bitmap code"));
 }
 
 void CheckJpegEnd(const QByteArray& bytes) {
@@ -138,7 +141,8 @@ void CheckJpegEnd(const QByteArray& bytes) {
     const qint64 size = bytes.size();
     if (size < 2 || data[0] != 0xFF || data[1] != 0xD8)
         return; // not a JPEG at all: the decoder says so
-    const QString cut = QStringLiteral("the file is cut short: no end-of-image marker");
+    const QString cut =
+        QCoreApplication::translate("RasterCheck", "the file is cut short: no end-of-image marker");
     qint64 at = 2;
     while (true) {
         // Bytes between segments are tolerated, as decoders do.
@@ -212,17 +216,18 @@ QSize PngSize(const QByteArray& bytes) {
 void CheckPngChunks(const QByteArray& bytes) {
     static const QByteArray Signature("\x89PNG\r\n\x1a\n", 8);
     if (!bytes.startsWith(Signature))
-        Damaged(QStringLiteral("no PNG signature"));
+        Damaged(QCoreApplication::translate("RasterCheck", "no PNG signature"));
     qint64 offset = Signature.size();
     while (true) {
         if (bytes.size() - offset < 12)
-            Damaged(QStringLiteral("the file is cut short before its end chunk"));
+            Damaged(QCoreApplication::translate("RasterCheck",
+                                                "the file is cut short before its end chunk"));
         const qint64 length = BigEndian32(bytes, offset);
         if (length > bytes.size() - offset - 12)
-            Damaged(QStringLiteral("a chunk is cut short"));
+            Damaged(QCoreApplication::translate("RasterCheck", "a chunk is cut short"));
         const char* typeAndData = bytes.constData() + offset + 4;
         if (Crc32(typeAndData, length + 4) != BigEndian32(bytes, offset + 8 + length))
-            Damaged(QStringLiteral("chunk \"%1\" has a wrong checksum")
+            Damaged(QCoreApplication::translate("RasterCheck", "chunk \"%1\" has a wrong checksum")
                         .arg(QString::fromLatin1(typeAndData, 4).toHtmlEscaped()));
         if (QByteArray(typeAndData, 4) == "IEND")
             return;

@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <QCoreApplication>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
@@ -26,7 +27,8 @@ struct TPngRead {
 void OnError(png_structp png, png_const_charp message) {
     auto* read = static_cast<TPngRead*>(png_get_error_ptr(png));
     if (read->Error.isEmpty())
-        read->Error = QString::fromLatin1(message);
+        // Our own messages have a translation; libpng's stay as they are.
+        read->Error = QCoreApplication::translate("RasterCheck", message);
     png_longjmp(png, 1);
 }
 
@@ -35,7 +37,7 @@ void OnWarning(png_structp, png_const_charp) {}
 void OnRead(png_structp png, png_bytep out, size_t count) {
     auto* read = static_cast<TPngRead*>(png_get_io_ptr(png));
     if (read->Size - read->Pos < count)
-        png_error(png, "the file is cut short");
+        png_error(png, QT_TRANSLATE_NOOP("RasterCheck", "the file is cut short"));
     std::memcpy(out, read->Data + read->Pos, count);
     read->Pos += count;
 }
@@ -73,14 +75,17 @@ void CheckPngDecodes(const QByteArray& bytes) {
     read->Size = size_t(bytes.size());
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, read.get(), OnError, OnWarning);
     if (!png)
-        throw TAppError(QStringLiteral("not enough memory to read the picture"));
+        throw TAppError(
+            QCoreApplication::translate("RasterCheck", "not enough memory to read the picture"));
     png_infop info = png_create_info_struct(png);
     const bool whole = info && DecodeRows(png, info, *read);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (read->Cancelled)
         throw TOperationCancelled();
     if (!whole)
-        throw TAppError(read->Error.isEmpty() ? QStringLiteral("the PNG data is damaged") : read->Error);
+        throw TAppError(read->Error.isEmpty()
+                            ? QCoreApplication::translate("RasterCheck", "the PNG data is damaged")
+                            : read->Error);
 }
 
 } // namespace RasterCheck

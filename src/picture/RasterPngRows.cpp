@@ -61,7 +61,7 @@ void OnWarning(png_structp, png_const_charp) {}
 void OnRead(png_structp png, png_bytep out, size_t count) {
     auto* run = static_cast<TPngRun*>(png_get_io_ptr(png));
     if (run->Size - run->Pos < count)
-        png_error(png, "the file is cut short");
+        png_error(png, QT_TRANSLATE_NOOP("RasterRows", "the file is cut short"));
     std::memcpy(out, run->Data + run->Pos, count);
     run->Pos += count;
 }
@@ -173,7 +173,8 @@ std::unique_ptr<TPngRun> Opened(const QByteArray& bytes) {
     if (!run->Info)
         throw TAppError(QCoreApplication::translate("RasterRows", "not enough memory to read the picture"));
     if (!ReadHeader(*run))
-        throw TAppError(QString::fromLatin1(run->Error));
+        // Our own messages have a translation; libpng's stay as they are.
+        throw TAppError(QCoreApplication::translate("RasterRows", run->Error));
     return run;
 }
 
@@ -276,8 +277,9 @@ void Finish(TPngRun& run, TRowsPass& pass) {
         return;
     if (run.Cancelled)
         throw TOperationCancelled();
-    throw TAppError(run.Error[0] ? QString::fromLatin1(run.Error)
-                                 : QCoreApplication::translate("RasterRows", "the PNG data is damaged"));
+    throw TAppError(run.Error[0]
+                        ? QCoreApplication::translate("RasterRows", run.Error)
+                        : QCoreApplication::translate("RasterRows", "the PNG data is damaged"));
 }
 
 } // namespace

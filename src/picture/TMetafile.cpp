@@ -91,7 +91,9 @@ TMetafile TMetafile::Load(const QByteArray& bytes, const QString& extension) {
     } catch (const TOperationCancelled&) {
         throw;
     } catch (const TAppError& error) {
-        throw TAppError(QStringLiteral("The file is not a valid metafile: %1").arg(error.Message()));
+        throw TAppError(
+            QCoreApplication::translate("TMetafile", "The file is not a valid metafile: %1")
+                .arg(error.Message()));
     }
     return metafile;
 }

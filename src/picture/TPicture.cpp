@@ -58,12 +58,15 @@ QByteArray RasterFormatFor(const QString& extension) {
 
 QString CheckedExtension(const QString& extension) {
     if (extension.isEmpty())
-        throw TAppError(QStringLiteral("The type of a picture is taken from its file name's extension, and "
-                                       "this name has none (supported: %1)")
+        throw TAppError(QCoreApplication::translate(
+                            "TPicture",
+                            "The type of a picture is taken from its file name's extension, and "
+                            "this name has none (supported: %1)")
                             .arg(TPicture::Extensions().join(QStringLiteral(", "))));
     const QString lower = extension.toLower();
     if (!TPicture::Extensions().contains(lower))
-        throw TAppError(QStringLiteral("Pictures of type \"%1\" are not supported (supported: %2)")
+        throw TAppError(QCoreApplication::translate(
+                            "TPicture", "Pictures of type \"%1\" are not supported (supported: %2)")
                             .arg(extension, TPicture::Extensions().join(QStringLiteral(", "))));
     return lower;
 }
@@ -71,11 +74,13 @@ QString CheckedExtension(const QString& extension) {
 void CheckPixelCount(const QSize& size, const QString& extension) {
     const qint64 pixels = qint64(size.width()) * size.height();
     if (pixels > TPicture::PixelLimit())
-        throw TAppError(QStringLiteral("The %1 picture is too large (%2x%3 pixels, at most %4 pixels)")
-                            .arg(extension)
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(TPicture::PixelLimit()));
+        throw TAppError(
+            QCoreApplication::translate(
+                "TPicture", "The %1 picture is too large (%2x%3 pixels, at most %4 pixels)")
+                .arg(extension)
+                .arg(size.width())
+                .arg(size.height())
+                .arg(TPicture::PixelLimit()));
 }
 
 void CheckDecodeMemory(qint64 bytes, const QString& extension) {
@@ -89,7 +94,8 @@ void CheckDecodeMemory(qint64 bytes, const QString& extension) {
 }
 
 TAppError Damaged(const QString& extension, const TAppError& reason) {
-    return TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, reason.Message()));
+    return TAppError(QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
+                         .arg(extension, reason.Message()));
 }
 
 // Pictures read row by row with our own decoders.
@@ -123,7 +129,8 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
     const qint64 limitMegabytes = TPicture::PixelLimit() * 4 / (1024 * 1024) + 1;
     QImageReader::setAllocationLimit(int(qMin<qint64>(limitMegabytes, 2047)));
     if (!reader.canRead())
-        throw TAppError(QStringLiteral("Not a valid %1 picture").arg(extension));
+        throw TAppError(
+            QCoreApplication::translate("TPicture", "Not a valid %1 picture").arg(extension));
     if (extension == QLatin1String("ico"))
         reader.jumpToImage(IconDirectory::LargestImage(device));
     const QSize size = reader.size();
@@ -135,7 +142,8 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
     const TDecoderMessages messages;
     const bool read = reader.read(&image) && !image.isNull();
     if (!read)
-        throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, reader.errorString()));
+        throw TAppError(QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
+                            .arg(extension, reader.errorString()));
     CheckPixelCount(image.size(), extension);
     if (extension == QLatin1String("bmp"))
         return OpaqueWhenAlphaAllZero(image);
@@ -152,7 +160,8 @@ void CheckIntegrity(QIODevice& device, const QString& extension) {
         } catch (const TOperationCancelled&) {
             throw;
         } catch (const TAppError& error) {
-            throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
+            throw TAppError(QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
+                                .arg(extension, error.Message()));
         }
     };
     if (format == "bmp") {
@@ -179,7 +188,8 @@ void CheckIntegrity(QIODevice& device, const QString& extension) {
     } catch (const TOperationCancelled&) {
         throw;
     } catch (const TAppError& error) {
-        throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
+        throw TAppError(QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
+                            .arg(extension, error.Message()));
     }
     device.seek(0);
 }
@@ -190,29 +200,35 @@ void CheckNotMisnamed(const QByteArray& head, const QString& extension, const QS
     const QString kind = PictureContents::Kind(head);
     if (kind.isEmpty() || PictureContents::Matches(kind, extension))
         return;
-    throw TAppError(QStringLiteral("%1 is %2 picture; rename it to .%3")
+    throw TAppError(QCoreApplication::translate("TPicture", "%1 is %2 picture; rename it to .%3")
                         .arg(shownName, PictureContents::WithArticle(kind), kind));
 }
 
 // Loads what the file name cannot tell: says where the type comes from and,
 // when the contents show it, which name would do.
 QString NoExtensionMessage(const QString& fileName) {
-    QString message = QStringLiteral("Cannot load the picture \"%1\": the type of a picture is taken from its "
-                                     "file name's extension, and this name has none (supported: %2)")
-                          .arg(fileName, TPicture::Extensions().join(QStringLiteral(", ")));
+    QString message =
+        QCoreApplication::translate(
+            "TPicture", "Cannot load the picture \"%1\": the type of a picture is taken from its "
+                        "file name's extension, and this name has none (supported: %2)")
+            .arg(fileName, TPicture::Extensions().join(QStringLiteral(", ")));
     QFile file(fileName);
     if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly)) {
         const QString kind = PictureContents::Kind(file.read(PictureContents::HeadBytes));
         if (!kind.isEmpty())
-            message += QStringLiteral("; it holds %1 picture, so rename it to %2.%3")
-                           .arg(PictureContents::WithArticle(kind), QFileInfo(fileName).fileName(), kind);
+            message +=
+                QCoreApplication::translate("TPicture",
+                                            "; it holds %1 picture, so rename it to %2.%3")
+                    .arg(PictureContents::WithArticle(kind), QFileInfo(fileName).fileName(), kind);
     }
     return message;
 }
 
 TMetafile LoadMetafile(const QByteArray& bytes, const QString& extension) {
     if (bytes.size() > MaxMetafileBytes)
-        throw TAppError(QStringLiteral("The metafile is too large (%1 bytes)").arg(bytes.size()));
+        throw TAppError(
+            QCoreApplication::translate("TPicture", "The metafile is too large (%1 bytes)")
+                .arg(bytes.size()));
     return TMetafile::Load(bytes, extension);
 }
 
@@ -357,7 +373,8 @@ TPicture TPicture::FromImage(const QImage& image) {
 
 TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extension) {
     const QString format = CheckedExtension(extension);
-    CheckNotMisnamed(bytes.left(PictureContents::HeadBytes), format, QStringLiteral("The file"));
+    CheckNotMisnamed(bytes.left(PictureContents::HeadBytes), format,
+                     QCoreApplication::translate("TPicture", "The file"));
     TPicture picture;
     if (IsSvgExtension(format)) {
         picture.FSvg = std::make_unique<TSvgPicture>(
@@ -388,14 +405,20 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
     const QString format = CheckedExtension(info.suffix());
     // Opening a pipe or a device could block for ever; a folder reads as nothing.
     if (info.exists() && !info.isFile())
-        throw TAppError(QStringLiteral("Cannot open the picture \"%1\": it is not a regular file").arg(fileName));
+        throw TAppError(QCoreApplication::translate(
+                            "TPicture", "Cannot open the picture \"%1\": it is not a regular file")
+                            .arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw TAppError(QStringLiteral("Cannot open the picture \"%1\": %2").arg(fileName, file.errorString()));
+        throw TAppError(
+            QCoreApplication::translate("TPicture", "Cannot open the picture \"%1\": %2")
+                .arg(fileName, file.errorString()));
     try {
         // A compressed file is far smaller than the picture it decodes to.
         if (file.size() > MaxFileBytes)
-            throw TAppError(QStringLiteral("The file is too large (%1 bytes)").arg(file.size()));
+            throw TAppError(
+                QCoreApplication::translate("TPicture", "The file is too large (%1 bytes)")
+                    .arg(file.size()));
         if (file.size() == 0)
             throw TAppError(QCoreApplication::translate("TPicture", "the file is empty"));
         CheckNotMisnamed(file.peek(PictureContents::HeadBytes), format, info.fileName());
@@ -417,7 +440,9 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
     } catch (const TOperationCancelled&) {
         throw;
     } catch (const TAppError& error) {
-        throw TAppError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(fileName, error.Message()));
+        throw TAppError(
+            QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
+                .arg(fileName, error.Message()));
     }
 }
 
@@ -491,7 +516,9 @@ void TPicture::DrawRows(QImage& canvas, const QRect& target, const QRect& visibl
         const TAppError damaged = Damaged(FExtension, error);
         if (FFileName.isEmpty())
             throw damaged;
-        throw TAppError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(FFileName, damaged.Message()));
+        throw TAppError(
+            QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
+                .arg(FFileName, damaged.Message()));
     }
     const size_t width = size_t(stored.width());
     for (int y = visible.top(); y <= visible.bottom(); ++y) {

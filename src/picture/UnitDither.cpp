@@ -5,6 +5,7 @@
 #include "TPicture.h"
 #include "UnitScreen730.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -34,7 +35,7 @@ bool ValidBits(int bits) { return unsigned(bits) - 1u < 8u; }
 
 TBitsParameters ParametersFor(int bits) {
     if (!ValidBits(bits))
-        throw TAppError(QStringLiteral("Invalid number of bits"));
+        throw TAppError(QCoreApplication::translate("UnitDither", "Invalid number of bits"));
     if (bits == 1)
         return {1.6, 255};
     const double gamma = bits == 2 ? 1.15 : 1.0;
@@ -146,7 +147,9 @@ void TDither::Dither(int bits) {
     Source = Source.convertToFormat(QImage::Format_RGB32);
     if (!size.isEmpty() && (Output.isNull() || Source.isNull()))
         throw TAppError(
-            QStringLiteral("Not enough memory to dither a %1x%2 picture").arg(size.width()).arg(size.height()));
+            QCoreApplication::translate("UnitDither", "Not enough memory to dither a %1x%2 picture")
+                .arg(size.width())
+                .arg(size.height()));
     const TBitsParameters parameters = ParametersFor(bits);
     const std::array<uint8_t, 256> table = GammaTable(parameters.Gamma);
     TDiffusion(*this, table, parameters.Step).Run();
@@ -156,8 +159,10 @@ QRect ConversionTarget(int width, int height, int pictureWidth, int pictureHeigh
     if (!keepAspect)
         return QRect(0, 0, width, height);
     if (pictureWidth <= 0 || pictureHeight <= 0)
-        throw TAppError(QStringLiteral("The picture has no pixels (it is %1x%2), so its aspect ratio "
-                                       "cannot be kept")
+        throw TAppError(QCoreApplication::translate(
+                            "UnitDither",
+                            "The picture has no pixels (it is %1x%2), so its aspect ratio "
+                            "cannot be kept")
                             .arg(pictureWidth)
                             .arg(pictureHeight));
     // Kept in long double until chosen: for extreme pictures the unused one
@@ -184,7 +189,10 @@ void ConvertPicture(const TPicture& picture, int width, int height, bool keepAsp
     TDither dither;
     dither.Source = QImage(width, height, QImage::Format_RGB32);
     if (dither.Source.isNull())
-        throw TAppError(QStringLiteral("Not enough memory for a %1x%2 screen").arg(width).arg(height));
+        throw TAppError(
+            QCoreApplication::translate("UnitDither", "Not enough memory for a %1x%2 screen")
+                .arg(width)
+                .arg(height));
     dither.Source.fill(Qt::white);
     picture.StretchDraw(dither.Source, target);
     TCancelScope::ThrowIfCancelled();

@@ -1,6 +1,7 @@
 #include "BlankScreen.h"
 
 #include "UnitScreen730.h"
+#include <QCoreApplication>
 
 bool ScreenIsBlank(const TScreen730& screen) {
     for (int y = 0; y < screen.Height(); ++y)
@@ -11,6 +12,8 @@ bool ScreenIsBlank(const TScreen730& screen) {
 }
 
 QString BlankScreenWarning() {
-    return QStringLiteral("the converted screen is blank: no part of the picture is dark enough to turn a "
-                          "pixel on");
+    return QCoreApplication::translate(
+        "BlankScreen",
+        "the converted screen is blank: no part of the picture is dark enough to turn a "
+        "pixel on");
 }

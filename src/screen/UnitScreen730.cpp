@@ -2,6 +2,7 @@
 
 #include "TAppError.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <cmath>
 
@@ -39,9 +40,11 @@ void TScreen730::SetSize(int width, int height) {
     QImage grown = NewPixelStore(width, height);
     // Qt answers a store it cannot make with a null image; keep the old one.
     if (grown.isNull() && width > 0 && height > 0)
-        throw TAppError(QStringLiteral("There is not enough memory for a screen of %1 x %2 pixels")
-                            .arg(width)
-                            .arg(height));
+        throw TAppError(
+            QCoreApplication::translate("TScreen730",
+                                        "There is not enough memory for a screen of %1 x %2 pixels")
+                .arg(width)
+                .arg(height));
     const int keepWidth = qMin(qMax(width, 0), FBitmap.width());
     // A zero-width store has no scan lines at all: nothing to copy.
     const int keepHeight = keepWidth > 0 ? qMin(qMax(height, 0), FBitmap.height()) : 0;

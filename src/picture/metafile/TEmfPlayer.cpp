@@ -9,6 +9,7 @@
 #include "TCancelScope.h"
 #include "TOperationCancelled.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,7 +47,7 @@ QRectF SourceInBitmap(const QTransform& xform, const QRectF& logical) {
 TEmfPlayer::THeader TEmfPlayer::ReadHeader(const QByteArray& bytes) {
     TMetaReader in(bytes.constData(), bytes.size());
     if (in.Left() < 88)
-        TMetaReader::Fail(QStringLiteral("the header is cut short"));
+        TMetaReader::Fail(QCoreApplication::translate("TEmfPlayer", "the header is cut short"));
     const uint32_t type = in.U32();
     const uint32_t size = in.U32();
     THeader h;
@@ -54,13 +55,16 @@ TEmfPlayer::THeader TEmfPlayer::ReadHeader(const QByteArray& bytes) {
     h.Frame = in.RectL();
     const uint32_t signature = in.U32();
     if (type != 1 || signature != 0x464D4520 || size < 88)
-        TMetaReader::Fail(QStringLiteral("the header is not an EMF header"));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TEmfPlayer", "the header is not an EMF header"));
     in.U32();  // version
     const uint32_t fileBytes = in.U32();
     if (size > uint32_t(bytes.size()) || fileBytes > uint32_t(bytes.size()))
-        TMetaReader::Fail(QStringLiteral("the file is cut short: its header gives %1 bytes, the file has %2")
-                              .arg(qMax(size, fileBytes))
-                              .arg(bytes.size()));
+        TMetaReader::Fail(
+            QCoreApplication::translate(
+                "TEmfPlayer", "the file is cut short: its header gives %1 bytes, the file has %2")
+                .arg(qMax(size, fileBytes))
+                .arg(bytes.size()));
     in.U32();  // records
     h.Handles = in.U16();
     in.Seek(72);
@@ -94,12 +98,17 @@ void TEmfPlayer::Play() {
         const uint32_t type = file.U32();
         const uint32_t size = file.U32();
         if (size > uint64_t(file.Left() + 8) && size % 4 == 0)
-            TMetaReader::Fail(QStringLiteral("the file is cut short: record %1 at byte %2 needs %3 bytes")
-                                  .arg(type)
-                                  .arg(start)
-                                  .arg(size));
+            TMetaReader::Fail(
+                QCoreApplication::translate(
+                    "TEmfPlayer", "the file is cut short: record %1 at byte %2 needs %3 bytes")
+                    .arg(type)
+                    .arg(start)
+                    .arg(size));
         if (size < 8 || size % 4 || size > uint64_t(file.Left() + 8))
-            TMetaReader::Fail(QStringLiteral("record %1 at byte %2 has a bad size").arg(type).arg(start));
+            TMetaReader::Fail(
+                QCoreApplication::translate("TEmfPlayer", "record %1 at byte %2 has a bad size")
+                    .arg(type)
+                    .arg(start));
         TMetaReader record = file.Sub(start, size);
         file.Seek(start + size);
         if (type == EmfRecord::Eof)
@@ -110,10 +119,14 @@ void TEmfPlayer::Play() {
         } catch (const TOperationCancelled&) {
             throw;
         } catch (const TAppError& error) {
-            TMetaReader::Fail(QStringLiteral("record %1 at byte %2: %3").arg(type).arg(start).arg(error.Message()));
+            TMetaReader::Fail(QCoreApplication::translate("TEmfPlayer", "record %1 at byte %2: %3")
+                                  .arg(type)
+                                  .arg(start)
+                                  .arg(error.Message()));
         }
     }
-    TMetaReader::Fail(QStringLiteral("the file is cut short: it has no end-of-file record"));
+    TMetaReader::Fail(QCoreApplication::translate(
+        "TEmfPlayer", "the file is cut short: it has no end-of-file record"));
 }
 
 void TEmfPlayer::Record(uint32_t type, TMetaReader& in) {
@@ -140,7 +153,8 @@ bool TEmfPlayer::Polys(uint32_t type, TMetaReader& in) {
             sum += counts.back();
         }
         if (sum != total)
-            TMetaReader::Fail(QStringLiteral("a poly-polygon's counts do not add up"));
+            TMetaReader::Fail(
+                QCoreApplication::translate("TEmfPlayer", "a poly-polygon's counts do not add up"));
         const QVector<QPointF> points = Points(in, total, small);
         QPainterPath path;
         int at = 0;

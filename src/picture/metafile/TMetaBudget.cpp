@@ -2,6 +2,7 @@
 
 #include "TCancelScope.h"
 #include "TMetaReader.h"
+#include <QCoreApplication>
 
 namespace {
 
@@ -9,9 +10,11 @@ namespace {
 // addition is checked against its limit before it is kept.
 void Add(qint64& total, qint64 amount, qint64 limit, const char* what) {
     if (amount < 0 || amount > limit - total)
-        TMetaReader::Fail(QStringLiteral("it needs more than the limit of %1 %2 for one picture")
-                              .arg(limit)
-                              .arg(QLatin1String(what)));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TMetaBudget",
+                                        "it needs more than the limit of %1 %2 for one picture")
+                .arg(limit)
+                .arg(QCoreApplication::translate("TMetaBudget", what)));
     total += amount;
     TCancelScope::ThrowIfCancelled();
 }
@@ -19,11 +22,15 @@ void Add(qint64& total, qint64 amount, qint64 limit, const char* what) {
 } // namespace
 
 void TMetaBudget::AddBitmapPixels(qint64 pixels) {
-    Add(FBitmapPixels, pixels, MaxBitmapPixels, "bitmap pixels");
+    Add(FBitmapPixels, pixels, MaxBitmapPixels, QT_TRANSLATE_NOOP("TMetaBudget", "bitmap pixels"));
 }
 
 void TMetaBudget::AddCharacters(qint64 characters) {
-    Add(FCharacters, characters, MaxCharacters, "characters of text");
+    Add(FCharacters, characters, MaxCharacters,
+        QT_TRANSLATE_NOOP("TMetaBudget", "characters of text"));
 }
 
-void TMetaBudget::AddPoints(qint64 points) { Add(FPoints, points, MaxPoints, "points of shapes, paths and regions"); }
+void TMetaBudget::AddPoints(qint64 points) {
+    Add(FPoints, points, MaxPoints,
+        QT_TRANSLATE_NOOP("TMetaBudget", "points of shapes, paths and regions"));
+}

@@ -5,6 +5,7 @@
 #include "TMetaReader.h"
 #include "TMetaRegion.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
@@ -175,7 +176,9 @@ TMetaDC::~TMetaDC() {
 
 void TMetaDC::Save() {
     if (int(FSaved.size()) >= MaxSaveDepth)
-        TMetaReader::Fail(QStringLiteral("SaveDC is nested deeper than %1 levels").arg(MaxSaveDepth));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TMetaDC", "SaveDC is nested deeper than %1 levels")
+                .arg(MaxSaveDepth));
     FSaved.push_back(FState);
 }
 
@@ -247,7 +250,8 @@ bool TMetaDC::PrepareDraw(const QRectF& targetBounds) {
 
 void TMetaDC::CheckPathRoom(int added) const {
     if (FPath.elementCount() + added > MaxPathElements)
-        TMetaReader::Fail(QStringLiteral("a path has more than %1 points").arg(MaxPathElements));
+        TMetaReader::Fail(QCoreApplication::translate("TMetaDC", "a path has more than %1 points")
+                              .arg(MaxPathElements));
 }
 
 void TMetaDC::AddToPath(const QPainterPath& targetPath) {

@@ -7,6 +7,7 @@
 #include "TMetaReader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QVector>
 #include <QtEndian>
@@ -123,14 +124,16 @@ TMetaDib::THeader TMetaDib::ReadHeader(const QByteArray& bytes) {
             }
         }
     } else {
-        TMetaReader::Fail(QStringLiteral("a bitmap header has an unknown size"));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TMetaDib", "a bitmap header has an unknown size"));
     }
     if (h.Height < 0) {
         h.TopDown = true;
         h.Height = -h.Height;
     }
     if (h.Width <= 0 || h.Height <= 0 || h.Width > 65535 || h.Height > 65535 || h.Width * h.Height > MaxPixels)
-        TMetaReader::Fail(QStringLiteral("a bitmap has an impossible size"));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TMetaDib", "a bitmap has an impossible size"));
     return h;
 }
 
@@ -223,15 +226,17 @@ QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits, TMetaB
     // leave out the padding of the last row. A run-length bitmap may skip
     // pixels, but not without bound: a few bytes never make a huge image.
     if (!rle && stride * (height - 1) + (qint64(width) * bpp + 7) / 8 > bits.size())
-        TMetaReader::Fail(QStringLiteral("a bitmap has fewer pixels than its size"));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TMetaDib", "a bitmap has fewer pixels than its size"));
     if (rle && qint64(width) * height > qMax<qint64>(bits.size(), 64) * 1024)
-        TMetaReader::Fail(QStringLiteral("a compressed bitmap is too small for its size"));
+        TMetaReader::Fail(QCoreApplication::translate(
+            "TMetaDib", "a compressed bitmap is too small for its size"));
     budget.AddBitmapPixels(qint64(width) * height);
     if (!pixels)
         return QImage();
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
-        TMetaReader::Fail(QStringLiteral("a bitmap is too large"));
+        TMetaReader::Fail(QCoreApplication::translate("TMetaDib", "a bitmap is too large"));
 
     if (rle) {
         TMetaReader in(bits.constData(), bits.size());
@@ -277,7 +282,8 @@ QImage TMetaDib::DecodePacked(const QByteArray& packed, TMetaBudget& budget, boo
     if (h.Compression == BI_RGB && headerBytes + imageBytes > packed.size() && packed.size() - imageBytes >= h.Size)
         headerBytes = packed.size() - imageBytes;
     if (headerBytes > packed.size())
-        TMetaReader::Fail(QStringLiteral("a bitmap's colour table is cut short"));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TMetaDib", "a bitmap's colour table is cut short"));
     return Decode(packed.left(headerBytes), packed.mid(headerBytes), budget, pixels);
 }
 
@@ -291,13 +297,15 @@ QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, TMetaBudget& budget, bo
     const int bitsPixel = in.U8();
     in.Skip(gap);
     if (width <= 0 || height <= 0 || widthBytes <= 0 || planes != 1 || qint64(width) * height > MaxPixels)
-        TMetaReader::Fail(QStringLiteral("a bitmap has an impossible size"));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TMetaDib", "a bitmap has an impossible size"));
     // Some writers pack the rows tighter than widthBytes says.
     qint64 rowBytes = widthBytes;
     if (rowBytes * height > in.Left())
         rowBytes = in.Left() / height;
     if (rowBytes * 8 < qint64(width) * bitsPixel)
-        TMetaReader::Fail(QStringLiteral("a bitmap has fewer pixels than its size"));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TMetaDib", "a bitmap has fewer pixels than its size"));
     if (bitsPixel != 1 && bitsPixel != 24 && bitsPixel != 32)
         return QImage();
     budget.AddBitmapPixels(qint64(width) * height);
@@ -305,7 +313,7 @@ QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, TMetaBudget& budget, bo
         return QImage();
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull())
-        TMetaReader::Fail(QStringLiteral("a bitmap is too large"));
+        TMetaReader::Fail(QCoreApplication::translate("TMetaDib", "a bitmap is too large"));
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData() + in.Pos());
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = data + rowBytes * y;

@@ -2,6 +2,7 @@
 
 #include "TAppError.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 #include <cstring>
 
@@ -11,12 +12,12 @@ void TMetaReader::Fail(const QString& reason) { throw TAppError(reason); }
 
 void TMetaReader::Need(qint64 count) const {
     if (count < 0 || count > FSize - FPos)
-        Fail(QStringLiteral("a record is shorter than its contents"));
+        Fail(QCoreApplication::translate("TMetaReader", "a record is shorter than its contents"));
 }
 
 void TMetaReader::Seek(qint64 pos) {
     if (pos < 0 || pos > FSize)
-        Fail(QStringLiteral("an offset points outside its record"));
+        Fail(QCoreApplication::translate("TMetaReader", "an offset points outside its record"));
     FPos = pos;
 }
 
@@ -64,13 +65,15 @@ QByteArray TMetaReader::Bytes(qint64 count) {
 
 TMetaReader TMetaReader::Sub(qint64 offset, qint64 count) const {
     if (offset < 0 || count < 0 || offset > FSize || count > FSize - offset)
-        Fail(QStringLiteral("an offset or size points outside its record"));
+        Fail(QCoreApplication::translate("TMetaReader",
+                                         "an offset or size points outside its record"));
     return TMetaReader(FData + offset, count);
 }
 
 void TMetaReader::NeedItems(uint64_t count, uint64_t itemSize) const {
     if (itemSize != 0 && count > uint64_t(Left()) / itemSize)
-        Fail(QStringLiteral("a count of %1 does not fit in its record").arg(count));
+        Fail(QCoreApplication::translate("TMetaReader", "a count of %1 does not fit in its record")
+                 .arg(count));
 }
 
 QRectF TMetaReader::RectL() {

@@ -9,6 +9,7 @@
 #include "TCancelScope.h"
 #include "TOperationCancelled.h"
 
+#include <QCoreApplication>
 #include <QPainterPath>
 #include <cmath>
 
@@ -70,7 +71,8 @@ TWmfPlayer::THeader TWmfPlayer::ReadHeader(const QByteArray& bytes) {
     const uint16_t headerWords = in.U16();
     const uint16_t version = in.U16();
     if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x300 && version != 0x100))
-        TMetaReader::Fail(QStringLiteral("the header is not a WMF header"));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TWmfPlayer", "the header is not a WMF header"));
     // In 16-bit words; writers differ on whether the placeable header counts,
     // so the smaller reading is taken (a file cut within those 22 bytes
     // still lacks its end record).
@@ -78,11 +80,14 @@ TWmfPlayer::THeader TWmfPlayer::ReadHeader(const QByteArray& bytes) {
     h.Objects = in.U16();
     h.RecordsAt += 18;
     if (h.FileBytes > bytes.size())
-        TMetaReader::Fail(QStringLiteral("the file is cut short: its header gives %1 bytes, the file has %2")
-                              .arg(h.FileBytes)
-                              .arg(bytes.size()));
+        TMetaReader::Fail(
+            QCoreApplication::translate(
+                "TWmfPlayer", "the file is cut short: its header gives %1 bytes, the file has %2")
+                .arg(h.FileBytes)
+                .arg(bytes.size()));
     if (h.Placeable && (h.Box.isEmpty() || h.UnitsPerInch == 0))
-        TMetaReader::Fail(QStringLiteral("the placeable header has an empty box"));
+        TMetaReader::Fail(
+            QCoreApplication::translate("TWmfPlayer", "the placeable header has an empty box"));
     return h;
 }
 
@@ -107,12 +112,17 @@ void TWmfPlayer::Play() {
         const uint32_t words = file.U32();
         const uint16_t function = file.U16();
         if (words >= 3 && uint64_t(words) * 2 > uint64_t(file.Left() + 6) && uint64_t(words) < (uint64_t(1) << 28))
-            TMetaReader::Fail(QStringLiteral("the file is cut short: record %1 at byte %2 needs %3 bytes")
-                                  .arg(function, 0, 16)
-                                  .arg(start)
-                                  .arg(qint64(words) * 2));
+            TMetaReader::Fail(
+                QCoreApplication::translate(
+                    "TWmfPlayer", "the file is cut short: record %1 at byte %2 needs %3 bytes")
+                    .arg(function, 0, 16)
+                    .arg(start)
+                    .arg(qint64(words) * 2));
         if (words < 3 || uint64_t(words) * 2 > uint64_t(file.Left() + 6))
-            TMetaReader::Fail(QStringLiteral("record %1 at byte %2 has a bad size").arg(function, 0, 16).arg(start));
+            TMetaReader::Fail(
+                QCoreApplication::translate("TWmfPlayer", "record %1 at byte %2 has a bad size")
+                    .arg(function, 0, 16)
+                    .arg(start));
         TMetaReader record = file.Sub(start, qint64(words) * 2);
         file.Seek(start + qint64(words) * 2);
         if (function == WmfRecord::Eof)
@@ -123,10 +133,14 @@ void TWmfPlayer::Play() {
         } catch (const TOperationCancelled&) {
             throw;
         } catch (const TAppError& error) {
-            TMetaReader::Fail(QStringLiteral("record %1 at byte %2: %3").arg(function, 0, 16).arg(start).arg(error.Message()));
+            TMetaReader::Fail(QCoreApplication::translate("TWmfPlayer", "record %1 at byte %2: %3")
+                                  .arg(function, 0, 16)
+                                  .arg(start)
+                                  .arg(error.Message()));
         }
     }
-    TMetaReader::Fail(QStringLiteral("the file is cut short: it has no end-of-file record"));
+    TMetaReader::Fail(QCoreApplication::translate(
+        "TWmfPlayer", "the file is cut short: it has no end-of-file record"));
 }
 
 void TWmfPlayer::Record(uint16_t function, TMetaReader& in, qint64 words) {
