@@ -1,4 +1,334 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>DesignBitmap</name>
+    <message>
+        <source>A design of %1 x %2 pixels cannot be saved</source>
+        <translation>Ein Entwurf mit %1 x %2 Pixeln kann nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>A design of %1 x %2 pixels cannot be saved: out of memory</source>
+        <translation>Ein Entwurf mit %1 x %2 Pixeln kann nicht gespeichert werden: zu wenig Arbeitsspeicher</translation>
+    </message>
+    <message>
+        <source>The design could not be encoded: %1</source>
+        <translation>Der Entwurf konnte nicht kodiert werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TFormAbout</name>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Bitmaps (*.bmp);;All Files (*)</source>
+        <translation>Bitmaps (*.bmp);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Press ESCAPE to abandon, or left click to place</source>
+        <translation>ESC zum Verwerfen, Linksklick zum Platzieren</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Clear design area</source>
+        <translation>Zeichenfläche leeren</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Import Graphic...</source>
+        <translation>Grafik importieren...</translation>
+    </message>
+    <message>
+        <source>Import a bitmap or windows meta file</source>
+        <translation>Eine Bitmap- oder Windows-Metadatei importieren</translation>
+    </message>
+    <message>
+        <source>Save Design...</source>
+        <translation>Entwurf speichern...</translation>
+    </message>
+    <message>
+        <source>Save design to a bitmap</source>
+        <translation>Entwurf als Bitmap speichern</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Escape</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Open Design...</source>
+        <translation>Entwurf öffnen...</translation>
+    </message>
+    <message>
+        <source>Open a saved design of this size to go on with it</source>
+        <translation>Einen gespeicherten Entwurf dieser Größe öffnen, um daran weiterzuarbeiten</translation>
+    </message>
+    <message>
+        <source>Invert</source>
+        <translation>Invertieren</translation>
+    </message>
+    <message>
+        <source>Turn every pixel over</source>
+        <translation>Jedes Pixel umkehren</translation>
+    </message>
+    <message>
+        <source>Flip Horizontal</source>
+        <translation>Horizontal spiegeln</translation>
+    </message>
+    <message>
+        <source>Mirror the design left to right</source>
+        <translation>Den Entwurf von links nach rechts spiegeln</translation>
+    </message>
+    <message>
+        <source>Flip Vertical</source>
+        <translation>Vertikal spiegeln</translation>
+    </message>
+    <message>
+        <source>Mirror the design top to bottom</source>
+        <translation>Den Entwurf von oben nach unten spiegeln</translation>
+    </message>
+    <message>
+        <source>Shift Left</source>
+        <translation>Nach links verschieben</translation>
+    </message>
+    <message>
+        <source>Move the design one pixel left</source>
+        <translation>Den Entwurf um ein Pixel nach links verschieben</translation>
+    </message>
+    <message>
+        <source>Shift Right</source>
+        <translation>Nach rechts verschieben</translation>
+    </message>
+    <message>
+        <source>Move the design one pixel right</source>
+        <translation>Den Entwurf um ein Pixel nach rechts verschieben</translation>
+    </message>
+    <message>
+        <source>Shift Up</source>
+        <translation>Nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Move the design one pixel up</source>
+        <translation>Den Entwurf um ein Pixel nach oben verschieben</translation>
+    </message>
+    <message>
+        <source>Shift Down</source>
+        <translation>Nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Move the design one pixel down</source>
+        <translation>Den Entwurf um ein Pixel nach unten verschieben</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Fit to Window</source>
+        <translation>An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Pencil</source>
+        <translation>Stift</translation>
+    </message>
+    <message>
+        <source>Pencil: a press toggles a pixel, dragging draws its new value</source>
+        <translation>Stift: ein Klick kehrt ein Pixel um, Ziehen zeichnet seinen neuen Wert</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Line: drag from end to end; right button erases</source>
+        <translation>Linie: von Ende zu Ende ziehen; die rechte Maustaste löscht</translation>
+    </message>
+    <message>
+        <source>Rectangle</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <source>Rectangle: drag corner to corner, with Shift filled; right button erases</source>
+        <translation>Rechteck: von Ecke zu Ecke ziehen, mit Umschalt gefüllt; die rechte Maustaste löscht</translation>
+    </message>
+    <message>
+        <source>Ellipse</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Ellipse: drag across its box, with Shift filled; right button erases</source>
+        <translation>Ellipse: über ihr umgebendes Rechteck ziehen, mit Umschalt gefüllt; die rechte Maustaste löscht</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Füllen</translation>
+    </message>
+    <message>
+        <source>Fill: fills the area under the click; right button erases</source>
+        <translation>Füllen: füllt die angeklickte Fläche; die rechte Maustaste löscht</translation>
+    </message>
+    <message>
+        <source>Text: type text, then place it with a click or Space (%1)</source>
+        <translation>Text: Text eingeben, dann mit einem Klick oder der Leertaste platzieren (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Werkzeuge</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Drawing tools</source>
+        <translation>Zeichenwerkzeuge</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Column %1, Row %2</source>
+        <translation>Spalte %1, Zeile %2</translation>
+    </message>
+    <message>
+        <source>Import Graphic</source>
+        <translation>Grafik importieren</translation>
+    </message>
+    <message>
+        <source>Loading the picture...</source>
+        <translation>Das Bild wird geladen...</translation>
+    </message>
+    <message>
+        <source>Converting the picture...</source>
+        <translation>Das Bild wird umgewandelt...</translation>
+    </message>
+    <message>
+        <source>Save Design</source>
+        <translation>Entwurf speichern</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to clear the design?</source>
+        <translation>Soll der Entwurf wirklich geleert werden?</translation>
+    </message>
+    <message>
+        <source>Open Design</source>
+        <translation>Entwurf öffnen</translation>
+    </message>
+    <message>
+        <source>Designs (*.bmp *.png);;All Files (*)</source>
+        <translation>Entwürfe (*.bmp *.png);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2.</source>
+        <translation>%1 kann nicht geöffnet werden: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is %2 x %3 pixels, but the design is %4 x %5. Use Import Graphic to scale a picture to the design.</source>
+        <translation>%1 hat %2 x %3 Pixel, der Entwurf aber %4 x %5. Mit „Grafik importieren“ lässt sich ein Bild auf die Größe des Entwurfs skalieren.</translation>
+    </message>
+    <message>
+        <source>Save Design before exiting?</source>
+        <translation>Entwurf vor dem Beenden speichern?</translation>
+    </message>
+</context>
+<context>
+    <name>TFormScalingMethod</name>
+    <message>
+        <source>Select Scaling Method</source>
+        <translation>Skalierung wählen</translation>
+    </message>
+    <message>
+        <source>Maintain Original Image Aspect Ratio</source>
+        <translation>Seitenverhältnis des Bildes beibehalten</translation>
+    </message>
+    <message>
+        <source>Scale graphic to fit whole screen</source>
+        <translation>Grafik auf den ganzen Bildschirm skalieren</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TFormText</name>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>%1 (default)</source>
+        <translation>%1 (Standard)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TScreenSizeArguments</name>
+    <message>
+        <source>The screen size %1 x %2 cannot be used: width and height must each be from 1 to %3 pixels. The design is %4 x %5 pixels.</source>
+        <translation>Die Bildschirmgröße %1 x %2 kann nicht verwendet werden: Breite und Höhe müssen jeweils zwischen 1 und %3 Pixeln liegen. Der Entwurf hat %4 x %5 Pixel.</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,7 @@
 #include "ScreenSizeArguments.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 int IntegerOr(const QString& text, int fallback) {
@@ -23,8 +25,9 @@ TScreenSizeArguments TScreenSizeArguments::Parse(const QStringList& parameters) 
         result.Height = height;
         return result;
     }
-    result.Refusal = QStringLiteral("The screen size %1 x %2 cannot be used: width and height must each "
-                                    "be from 1 to %3 pixels. The design is %4 x %5 pixels.")
+    result.Refusal = QCoreApplication::translate("TScreenSizeArguments",
+                                                 "The screen size %1 x %2 cannot be used: width and height must "
+                                                 "each be from 1 to %3 pixels. The design is %4 x %5 pixels.")
                          .arg(width)
                          .arg(height)
                          .arg(MaxSide)

@@ -1,6 +1,6 @@
 // Writes pictures of the designer into a folder for a person to look at:
 // a drawn design at a few window sizes, a text preview, a logo made with the
-// drawing tools, zoomed views, the dialogs.
+// drawing tools, zoomed views, the dialogs, each menu open, the tool tips.
 #include "DesignText.h"
 #include "UnitFormAbout.h"
 #include "UnitFormMain.h"
@@ -13,9 +13,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <cstdio>
 
 namespace {
@@ -112,6 +115,32 @@ void DrawLogo(TFormMain& form, const QString& folder) {
     form.Editor()->setFocus();
 }
 
+// Each menu of the menu bar opened under its title, and every action's tool
+// tip: translated texts must fit where they are shown.
+void SaveMenusAndToolTips(TFormMain& form, const QString& folder) {
+    int number = 0;
+    for (QAction* title : form.menuBar()->actions()) {
+        QMenu* menu = title->menu();
+        if (!menu)
+            continue;
+        menu->popup(form.mapToGlobal(form.menuBar()->actionGeometry(title).bottomLeft()));
+        QApplication::processEvents();
+        Save(*menu, folder, QStringLiteral("menu-%1.png").arg(++number));
+        menu->hide();
+    }
+    number = 0;
+    for (QAction* action : form.actions()) {
+        if (action->toolTip().isEmpty() || action->toolTip() == action->text())
+            continue;
+        QToolTip::showText(form.mapToGlobal(QPoint(40, 80)), action->toolTip(), &form);
+        QApplication::processEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                Save(*widget, folder, QStringLiteral("tooltip-%1.png").arg(++number));
+        QToolTip::hideText();
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -177,6 +206,9 @@ int main(int argc, char* argv[]) {
     QApplication::processEvents();
     Save(*form.FormScalingMethod(), folder, QStringLiteral("scaling-dialog.png"));
     form.FormScalingMethod()->hide();
+
+    form.resize(800, 520);
+    SaveMenusAndToolTips(form, folder);
 
     DrawLogo(form, folder);
 

@@ -29,7 +29,7 @@ QString TFormAbout::ProductVersion() { return QStringLiteral(TESSOLIN_VERSION); 
 QString TFormAbout::LegalCopyright() { return QStringLiteral("Copyright \u00A9 2026 The Pelmora developers"); }
 
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setFixedSize(437, 293);
 
     auto* panel = new QFrame(this);
@@ -49,7 +49,7 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     auto* line = new QFrame(this);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line->setGeometry(4, 254, 429, 2);
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
+    ButtonOK = new QPushButton(tr("OK"), this);
     ButtonOK->setGeometry(358, 262, 75, 25);
     ButtonOK->setDefault(true);
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);

@@ -39,8 +39,9 @@
 
 namespace {
 
-const QString SaveFilter = QStringLiteral("Bitmaps (*.bmp);;All Files (*)");
-const QString PlacingHint = QStringLiteral("Press ESCAPE to abandon, or left click to place");
+// Translated where shown: the translator is installed after static initialisation.
+const char* const SaveFilter = QT_TRANSLATE_NOOP("TFormMain", "Bitmaps (*.bmp);;All Files (*)");
+const char* const PlacingHint = QT_TRANSLATE_NOOP("TFormMain", "Press ESCAPE to abandon, or left click to place");
 
 // Cell sizes in device pixels that zooming steps through.
 constexpr int ZoomLevels[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 40, 48, 64};
@@ -155,28 +156,28 @@ QAction* TFormMain::NewAction(const QString& caption, const QKeySequence& shortc
 }
 
 void TFormMain::CreateActions() {
-    ActionExit = NewAction(QStringLiteral("Exit"), QKeySequence(), QString(), nullptr);
+    ActionExit = NewAction(tr("Exit"), QKeySequence(), QString(), nullptr);
     connect(ActionExit, &QAction::triggered, this, &QWidget::close);
-    ActionClear = NewAction(QStringLiteral("Clear"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
-                            QStringLiteral("Clear design area"), &TFormMain::ActionClearExecute);
+    ActionClear = NewAction(tr("Clear"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                            tr("Clear design area"), &TFormMain::ActionClearExecute);
     ActionClear->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Clear));
-    ActionAbout = NewAction(QStringLiteral("About"), QKeySequence(), QString(), &TFormMain::ActionAboutExecute);
-    ActionImportGraphic = NewAction(QStringLiteral("Import Graphic..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                                    QStringLiteral("Import a bitmap or windows meta file"),
+    ActionAbout = NewAction(tr("About"), QKeySequence(), QString(), &TFormMain::ActionAboutExecute);
+    ActionImportGraphic = NewAction(tr("Import Graphic..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                                    tr("Import a bitmap or windows meta file"),
                                     &TFormMain::ActionImportGraphicExecute);
     ActionImportGraphic->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Import));
     // Its handler guards itself and answers whether the design was written.
-    ActionSaveDesign = NewAction(QStringLiteral("Save Design..."), QKeySequence(Qt::CTRL | Qt::Key_S),
-                                 QStringLiteral("Save design to a bitmap"), nullptr);
+    ActionSaveDesign = NewAction(tr("Save Design..."), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                 tr("Save design to a bitmap"), nullptr);
     ActionSaveDesign->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Save));
     connect(ActionSaveDesign, &QAction::triggered, this, [this] { ActionSaveDesignExecute(); });
-    ActionUndo = NewAction(QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QString(),
+    ActionUndo = NewAction(tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QString(),
                            &TFormMain::ActionUndoExecute);
-    ActionRedo = NewAction(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), QString(),
+    ActionRedo = NewAction(tr("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), QString(),
                            &TFormMain::ActionRedoExecute);
-    ActionText = NewAction(QStringLiteral("Text"), QKeySequence(), QString(), &TFormMain::ActionTextExecute);
+    ActionText = NewAction(tr("Text"), QKeySequence(), QString(), &TFormMain::ActionTextExecute);
     ActionText->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Text));
-    ActionEscape = NewAction(QStringLiteral("Escape"), QKeySequence(Qt::Key_Escape), QString(),
+    ActionEscape = NewAction(tr("Escape"), QKeySequence(Qt::Key_Escape), QString(),
                              &TFormMain::ActionEscapeExecute);
 
     ActionOpenDesign = NewAction(tr("Open Design..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
@@ -256,7 +257,7 @@ QAction* TFormMain::ToolAction(TDrawTool tool) const {
 void TFormMain::ShowEditorTool() { ToolAction(Screen730EditMain->Tool())->setChecked(true); }
 
 void TFormMain::CreateMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(ActionOpenDesign);
     file->addAction(ActionImportGraphic);
     file->addAction(ActionSaveDesign);
@@ -264,7 +265,7 @@ void TFormMain::CreateMenus() {
     file->addAction(ActionClear);
     file->addSeparator();
     file->addAction(ActionExit);
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(ActionUndo);
     edit->addAction(ActionRedo);
     edit->addSeparator();
@@ -282,14 +283,14 @@ void TFormMain::CreateMenus() {
     view->addAction(ActionZoomFit);
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->addActions(ActionGroupTools->actions());
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->addAction(ActionAbout);
     for (QMenu* menu : {file, edit, view, tools, help})
         connect(menu, &QMenu::aboutToShow, this, &TFormMain::UpdateActions);
 }
 
 void TFormMain::CreateToolBar() {
-    ToolBarMain = addToolBar(QStringLiteral("Tools"));
+    ToolBarMain = addToolBar(tr("Tools"));
     ToolBarMain->setObjectName(QStringLiteral("ToolBarMain"));
     ToolBarMain->setMovable(false);
     ToolBarMain->setFloatable(false);
@@ -366,7 +367,7 @@ int TFormMain::RunModal(QDialog& dialog) { return FRunModal(dialog); }
 void TFormMain::Repaint() { Screen730EditMain->update(); }
 
 void TFormMain::UpdateActions() {
-    FStatusPanels[0]->setText(FScreen->Modified ? QStringLiteral("Modified") : QString());
+    FStatusPanels[0]->setText(FScreen->Modified ? tr("Modified") : QString());
     ActionUndo->setEnabled(FHistory.CanUndo());
     ActionRedo->setEnabled(FHistory.CanRedo());
 }
@@ -410,7 +411,7 @@ void TFormMain::ShowMousePosition(int x, int y) {
     // Positions just left of or above the picture also truncate to 0.
     const bool overPicture = x >= 0 && y >= 0 && column >= 0 && row >= 0 && column < FScreen->Width() &&
                              row < FScreen->Height();
-    FStatusPanels[1]->setText(overPicture ? QStringLiteral("Column %1, Row %2").arg(column).arg(row) : QString());
+    FStatusPanels[1]->setText(overPicture ? tr("Column %1, Row %2").arg(column).arg(row) : QString());
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
@@ -430,13 +431,13 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 void TFormMain::ActionImportGraphicExecute() {
     EndPendingWork();
     const QString fileName =
-        TDialogs::Current().OpenPictureName(this, QStringLiteral("Import Graphic"), QString(),
+        TDialogs::Current().OpenPictureName(this, tr("Import Graphic"), QString(),
                                             TOpenPictureDialog::ValidGraphicsFilter());
     if (fileName.isEmpty())
         return;
     PictureWorker::TDrawnPicture picture;
     const QSize screen(FScreenWidth, FScreenHeight);
-    BackgroundWork::Run(this, QStringLiteral("Loading the picture..."), [&picture, &fileName, screen] {
+    BackgroundWork::Run(this, tr("Loading the picture..."), [&picture, &fileName, screen] {
         picture = PictureWorker::Draw(fileName, PictureWorker::ConversionRequests(screen));
     });
     if (RunModal(*FFormScalingMethod) != QDialog::Accepted) {
@@ -446,7 +447,7 @@ void TFormMain::ActionImportGraphicExecute() {
     TScreen730 converted;
     converted.SetSize(FScreenWidth, FScreenHeight);
     const bool keepAspect = FFormScalingMethod->KeepAspect();
-    BackgroundWork::Run(this, QStringLiteral("Converting the picture..."), [&, keepAspect] {
+    BackgroundWork::Run(this, tr("Converting the picture..."), [&, keepAspect] {
         PictureWorker::ConvertDrawnPicture(picture, keepAspect ? 0 : 1, keepAspect, converted);
     });
     AddUndo();
@@ -457,7 +458,7 @@ void TFormMain::ActionImportGraphicExecute() {
 
 bool TFormMain::SaveDesign() {
     EndPendingWork();
-    QString fileName = TDialogs::Current().SaveFileName(this, QStringLiteral("Save Design"), QString(), SaveFilter,
+    QString fileName = TDialogs::Current().SaveFileName(this, tr("Save Design"), QString(), tr(SaveFilter),
                                                         QStringLiteral("bmp"));
     if (fileName.isEmpty())
         return false;
@@ -478,7 +479,7 @@ bool TFormMain::ActionSaveDesignExecute() {
 void TFormMain::ActionClearExecute() {
     EndPendingWork();
     const auto answer = TDialogs::Current().Message(this, TDialogs::Kind::Confirmation,
-                                                    QStringLiteral("Are you sure you wish to clear the design?"),
+                                                    tr("Are you sure you wish to clear the design?"),
                                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
@@ -516,7 +517,7 @@ void TFormMain::ActionTextExecute() {
         RestoreTextBackup();
     else
         FTextBackup = FScreen->Bitmap().copy();
-    FStatusPanels[1]->setText(PlacingHint);
+    FStatusPanels[1]->setText(tr(PlacingHint));
     FPlacingText = true;
     Repaint();
 }
@@ -660,7 +661,7 @@ void TFormMain::ActionZoomFitExecute() {
 bool TFormMain::FormCloseQuery() {
     if (FScreen->Modified) {
         const auto answer = TDialogs::Current().Message(
-            this, TDialogs::Kind::Warning, QStringLiteral("Save Design before exiting?"),
+            this, TDialogs::Kind::Warning, tr("Save Design before exiting?"),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (answer == QMessageBox::Yes)
             ActionSaveDesignExecute();

@@ -6,20 +6,20 @@
 #include <QVBoxLayout>
 
 TFormScalingMethod::TFormScalingMethod(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Select Scaling Method"));
+    setWindowTitle(tr("Select Scaling Method"));
     setFixedSize(333, 104);
 
     auto* group = new QGroupBox(this);
     group->setGeometry(4, 4, 325, 69);
-    RadioButtonOriginalAspect = new QRadioButton(QStringLiteral("Maintain Original Image Aspect Ratio"), group);
-    RadioButtonScaleGraphic = new QRadioButton(QStringLiteral("Scale graphic to fit whole screen"), group);
+    RadioButtonOriginalAspect = new QRadioButton(tr("Maintain Original Image Aspect Ratio"), group);
+    RadioButtonScaleGraphic = new QRadioButton(tr("Scale graphic to fit whole screen"), group);
     RadioButtonOriginalAspect->setChecked(true);
     auto* choices = new QVBoxLayout(group);
     choices->addWidget(RadioButtonOriginalAspect);
     choices->addWidget(RadioButtonScaleGraphic);
 
-    ButtonOK = new QPushButton(QStringLiteral("OK"), this);
-    ButtonCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    ButtonOK = new QPushButton(tr("OK"), this);
+    ButtonCancel = new QPushButton(tr("Cancel"), this);
     ButtonOK->setGeometry(170, 77, 75, 25);
     ButtonCancel->setGeometry(254, 77, 75, 25);
     ButtonOK->setDefault(true);

@@ -59,7 +59,7 @@ int TFormText::PreferredFontIndex(const QStringList& fonts) {
 }
 
 TFormText::TFormText(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Text"));
+    setWindowTitle(tr("Text"));
     setFixedSize(353, 219);
 
     auto* group = new QGroupBox(this);
@@ -70,7 +70,7 @@ TFormText::TFormText(QWidget* parent) : QDialog(parent) {
     ComboBoxFont->addItems(fonts);
     ComboBoxFont->setCurrentIndex(PreferredFontIndex(fonts));
     // Without a choice the default font is used; say which.
-    ComboBoxFont->setPlaceholderText(QGuiApplication::font().family() + QStringLiteral(" (default)"));
+    ComboBoxFont->setPlaceholderText(tr("%1 (default)").arg(QGuiApplication::font().family()));
 
     ComboBoxFontSize = new QComboBox(group);
     ComboBoxFontSize->setGeometry(252, 10, 85, 24);
@@ -86,8 +86,8 @@ TFormText::TFormText(QWidget* parent) : QDialog(parent) {
     MemoText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoText->setTabChangesFocus(true);
 
-    ButtonOK = PlainButton(QStringLiteral("OK"), this);
-    ButtonCancel = PlainButton(QStringLiteral("Cancel"), this);
+    ButtonOK = PlainButton(tr("OK"), this);
+    ButtonCancel = PlainButton(tr("Cancel"), this);
     ButtonOK->setGeometry(194, 193, 75, 23);
     ButtonCancel->setGeometry(274, 193, 75, 23);
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);

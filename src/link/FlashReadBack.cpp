@@ -2,6 +2,8 @@
 
 #include "UnitScreenTransfer730.h"
 
+#include <QCoreApplication>
+
 namespace FlashReadBack {
 
 int PagesFor(int bytes) {
@@ -12,13 +14,13 @@ std::optional<QString> FirstDifference(const QByteArray& expected, const QByteAr
     for (int i = 0; i < expected.size(); ++i) {
         if (i < read.size() && read[i] == expected[i])
             continue;
-        const QString where = QStringLiteral("page %1, offset %2")
+        const QString where = QCoreApplication::translate("FlashReadBack", "page %1, offset %2")
                                   .arg(firstPage + i / TTessolinTransfer::PageSize)
                                   .arg(i % TTessolinTransfer::PageSize);
         const auto hex = [](char c) { return QStringLiteral("%1").arg(uint8_t(c), 2, 16, QChar('0')).toUpper(); };
         if (i >= read.size())
-            return QStringLiteral("%1: nothing was read back").arg(where);
-        return QStringLiteral("%1: wrote %2, read %3").arg(where, hex(expected[i]), hex(read[i]));
+            return QCoreApplication::translate("FlashReadBack", "%1: nothing was read back").arg(where);
+        return QCoreApplication::translate("FlashReadBack", "%1: wrote %2, read %3").arg(where, hex(expected[i]), hex(read[i]));
     }
     return std::nullopt;
 }

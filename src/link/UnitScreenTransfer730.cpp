@@ -107,7 +107,7 @@ bool TTessolinTransfer::OpenLink(int comNumber, qint32 baud) {
 
 bool TTessolinTransfer::OpenLink(const QString& portName, qint32 baud) {
     if (FClosing) {
-        FLastError = QStringLiteral("The link is still closing");
+        FLastError = tr("The link is still closing");
         return false;
     }
     BaudIndex = 0;
@@ -145,7 +145,7 @@ bool TTessolinTransfer::TryOpen(const QString& portName) {
     for (;;) {
         try {
             if (name.isEmpty())
-                throw TPortOpenFailure(QStringLiteral("No serial port was chosen"));
+                throw TPortOpenFailure(tr("No serial port was chosen"));
             FPort->Open(name);
             return true;
         } catch (const TPortOpenFailure& failure) {
@@ -210,8 +210,8 @@ void TTessolinTransfer::HandlePortVanished(const QString& reason) {
     FLastWait = WaitDescription();
     DropPortAndTimers();
     // The port passes on the system's reason only where it tells the user what to do.
-    FLastError = QStringLiteral("The connection to the gauge was lost (port \"%1\"%2); check the cable and "
-                                "that the gauge is switched on")
+    FLastError = tr("The connection to the gauge was lost (port \"%1\"%2); check the cable and "
+                    "that the gauge is switched on")
                      .arg(portName, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
     ReportFailure(TLinkFailure::LinkLost, FLastError);
 }
@@ -501,16 +501,16 @@ void TTessolinTransfer::HandleAck() {
 QString TTessolinTransfer::RefusedMessage() const {
     switch (FSendState) {
     case SendingWriteFlashPageData:
-        return QStringLiteral("The gauge refused page %1 ten times").arg(FCurrentPage);
+        return tr("The gauge refused page %1 ten times").arg(FCurrentPage);
     case SendingWriteFlashPageCommand:
-        return QStringLiteral("The gauge refused the upload command for pages %1 to %2 ten times")
+        return tr("The gauge refused the upload command for pages %1 to %2 ten times")
             .arg(FFirstPage)
             .arg(FEndPage - 1);
     case SendingEOTForFlash:
     case SendingEOTForEEPROM:
-        return QStringLiteral("The gauge refused the end of the transfer ten times");
+        return tr("The gauge refused the end of the transfer ten times");
     default:
-        return QStringLiteral("The gauge refused the same frame ten times (while waiting for %1)")
+        return tr("The gauge refused the same frame ten times (while waiting for %1)")
             .arg(WaitDescription());
     }
 }
@@ -519,7 +519,7 @@ QString TTessolinTransfer::RefusedMessage() const {
 // it again, but not for ever.
 void TTessolinTransfer::RejectFrame(const QString& what) {
     if (++FFramesRejected >= NakLimit) {
-        GiveUp(QStringLiteral("The gauge sent %1 damaged ten times").arg(what));
+        GiveUp(tr("The gauge sent %1 damaged ten times").arg(what));
         return;
     }
     SendNak();
@@ -546,48 +546,48 @@ qint64 TTessolinTransfer::MsSinceLastByte() const {
 QString TTessolinTransfer::WaitDescription() const {
     switch (FReceiveState) {
     case WaitingForHello:
-        return QStringLiteral("the gauge's identification");
+        return tr("the gauge's identification");
     case WaitingForCommand:
-        return QStringLiteral("nothing");
+        return tr("nothing");
     case WaitingForEEPROMData:
-        return QStringLiteral("the EEPROM data");
+        return tr("the EEPROM data");
     case WaitingForBatchList:
-        return QStringLiteral("the batch list");
+        return tr("the batch list");
     case WaitingForReadings:
-        return QStringLiteral("the readings");
+        return tr("the readings");
     case WaitingForBatchDetails:
-        return QStringLiteral("the batch details");
+        return tr("the batch details");
     case WaitingForCalibrationComplete:
-        return QStringLiteral("the end of the calibration");
+        return tr("the end of the calibration");
     case WaitingForFlashPage:
-        return QStringLiteral("flash page %1").arg(FCurrentPage);
+        return tr("flash page %1").arg(FCurrentPage);
     case WaitingForSerial:
-        return QStringLiteral("the serial number");
+        return tr("the serial number");
     case WaitingForInstrumentEEPROM:
-        return QStringLiteral("the instrument EEPROM byte at %1").arg(InstrumentEEPROMAddress);
+        return tr("the instrument EEPROM byte at %1").arg(InstrumentEEPROMAddress);
     case WaitingForFlashPageWriteAck:
     case WaitingForAck:
         break;
     }
     switch (FSendState) {
     case SendingWriteFlashPageCommand:
-        return QStringLiteral("the answer to the upload command");
+        return tr("the answer to the upload command");
     case SendingWriteFlashPageData:
-        return QStringLiteral("the answer to page %1").arg(FCurrentPage);
+        return tr("the answer to page %1").arg(FCurrentPage);
     case SendingEOTForFlash:
     case SendingEOTForEEPROM:
-        return QStringLiteral("the answer to the end of the transfer (EOT)");
+        return tr("the answer to the end of the transfer (EOT)");
     case SendingEOS:
-        return QStringLiteral("the answer to the end of the session (EOS)");
+        return tr("the answer to the end of the session (EOS)");
     case SendingESC:
     case SendingESCPoll:
-        return QStringLiteral("the answer to the escape (ESC)");
+        return tr("the answer to the escape (ESC)");
     case SendingReadFlashPageCommand:
-        return QStringLiteral("the answer to the read of page %1").arg(FCurrentPage);
+        return tr("the answer to the read of page %1").arg(FCurrentPage);
     case SendingEEPROMData:
-        return QStringLiteral("the answer to the EEPROM data at %1").arg(EEPROMOffset);
+        return tr("the answer to the EEPROM data at %1").arg(EEPROMOffset);
     default:
-        return QStringLiteral("the answer to the command");
+        return tr("the answer to the command");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "readinglist730.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -47,6 +48,8 @@ enum TReceiveStates {
 // its flash. A state machine driven by received bytes and timer ticks; all of
 // it runs on the event loop's thread. Events fire only when assigned.
 class TTessolinTransfer {
+    Q_DECLARE_TR_FUNCTIONS(TTessolinTransfer)
+
 public:
     static constexpr int PageSize = 264;
     static constexpr int PollInterval = 250;

@@ -10,7 +10,12 @@
 
 using namespace LinkByte;
 
-const QString TTessolinTransfer::InvalidBatchDateMessage = QStringLiteral("Invalid Date in Batch - Using PC Date");
+namespace {
+// Shown translated; the English text stays for those who compare it.
+const char* const InvalidBatchDateSource = QT_TRANSLATE_NOOP("TTessolinTransfer", "Invalid Date in Batch - Using PC Date");
+} // namespace
+
+const QString TTessolinTransfer::InvalidBatchDateMessage = QString::fromLatin1(InvalidBatchDateSource);
 
 namespace {
 
@@ -319,7 +324,7 @@ void TTessolinTransfer::HandleEEPROMData(const QByteArray& text) {
 
 void TTessolinTransfer::HandleBatchListFrame(const QByteArray& text) {
     if (FieldCount(text) != 3) {
-        RejectFrame(QStringLiteral("an entry of the batch list"));
+        RejectFrame(tr("an entry of the batch list"));
         return;
     }
     const std::optional<qint32> readingCount = StrictHex32(GetField(3, text));
@@ -348,7 +353,7 @@ void TTessolinTransfer::HandleReadingsFrame(const QByteArray& text) {
 
 void TTessolinTransfer::HandleBatchDetails(const QByteArray& text) {
     if (FieldCount(text) != 16) {
-        RejectFrame(QStringLiteral("the details of batch %1").arg(CurrentBatch));
+        RejectFrame(tr("the details of batch %1").arg(CurrentBatch));
         return;
     }
     if (!Batches.IsIndex(CurrentBatch)) {
@@ -360,12 +365,12 @@ void TTessolinTransfer::HandleBatchDetails(const QByteArray& text) {
     const QDateTime now = CurrentDateTime ? CurrentDateTime() : QDateTime::currentDateTime();
     if (!DecodeBatchDetails(text, batch, now, dateInvalid)) {
         // a damaged digit: the gauge sends the message again
-        RejectFrame(QStringLiteral("the details of batch %1").arg(CurrentBatch));
+        RejectFrame(tr("the details of batch %1").arg(CurrentBatch));
         return;
     }
     const qint32 number = batch.Number;
     const qint32 readingCount = batch.ReadingCount;
-    if (dateInvalid && !FireKeepsLink(OnBatchDateInvalid, InvalidBatchDateMessage))
+    if (dateInvalid && !FireKeepsLink(OnBatchDateInvalid, tr(InvalidBatchDateSource)))
         return;
     SendAck();
     ReadReadings(number, readingCount);
@@ -378,7 +383,7 @@ void TTessolinTransfer::HandleFlashPage(const QByteArray& text) {
     // everything after it in what the host gets.
     const int digits = 2 * (PageSize + (checksummed ? 1 : 0));
     if (text.size() != digits || !IsHexText(text) || (checksummed && Crc8(PageData) != 0)) {
-        RejectFrame(QStringLiteral("page %1").arg(FCurrentPage));
+        RejectFrame(tr("page %1").arg(FCurrentPage));
         return;
     }
     if (checksummed)
@@ -417,7 +422,7 @@ void TTessolinTransfer::HandleSerial(const QByteArray& text) {
 void TTessolinTransfer::HandleInstrumentEEPROM(const QByteArray& text) {
     const std::optional<qint32> value = StrictHex32(GetField(1, text));
     if (!value) {
-        RejectFrame(QStringLiteral("the instrument EEPROM byte at %1").arg(InstrumentEEPROMAddress));
+        RejectFrame(tr("the instrument EEPROM byte at %1").arg(InstrumentEEPROMAddress));
         return;
     }
     SetReceiveState(WaitingForCommand);

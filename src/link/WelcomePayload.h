@@ -27,5 +27,4 @@ bool GaugeMatches(bool family730, TInstrumentType model);
 const QString GaugeFailedToRespond = QStringLiteral(
     "The gauge failed to respond, please make sure the gauge is connected to the specified "
     "communications port and is switched on.");
-const QString CommandNotAvailable = QStringLiteral("The gauge does not support downloading welcome screens");
 } // namespace WelcomePayload
