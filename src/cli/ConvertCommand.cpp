@@ -18,7 +18,7 @@ int GaugeTypeOf(const QString& model) {
         return 0;
     if (model == QLatin1String("807"))
         return 1;
-    throw TAppError(QStringLiteral("unknown gauge \"%1\" (expected 730, 582, 961 or 807)").arg(model));
+    throw TUsageError(TCli::tr("unknown gauge \"%1\" (expected 730, 582, 961 or 807)").arg(model));
 }
 
 } // namespace
@@ -46,9 +46,9 @@ int RunConvert(const QStringList& arguments) {
     const bool enabled = !parser.isSet(disabled);
     const QStringList pictures = parser.positionalArguments();
     if (pictures.size() > 1 || (pictures.isEmpty() && enabled))
-        throw TAppError(QStringLiteral("expected exactly one picture (none with --disabled)"));
+        throw TUsageError(TCli::tr("expected exactly one picture (none with --disabled)"));
     if (!parser.isSet(output))
-        throw TAppError(QStringLiteral("no setup file given (-o SETUP.gsu)"));
+        throw TUsageError(TCli::tr("no setup file given (-o SETUP.gsu)"));
     const int gaugeType = GaugeTypeOf(parser.value(gauge));
 
     TScreen730 screen;

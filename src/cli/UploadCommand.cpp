@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "PrintableText.h"
 #include "FlashReadBack.h"
 #include "MultiUpload.h"
 #include "SetupFile.h"
@@ -112,11 +113,10 @@ int RunUpload(const QStringList& arguments) {
     Cli::Parse(parser, arguments, QStringLiteral("Uploads a setup's welcome screen to the gauge."),
                {port.names().constFirst()});
     const QString fileName = Cli::OnePositional(parser, QStringLiteral("setup file"));
+    Cli::RefuseTogether(parser, {verify, noVerify});
     if (multi.Wanted(parser, port)) // every gauge there is verified by read-back
         return RunMultiUpload(parser, multi, port, fileName);
     const QString portName = CliLink::RequiredPort(parser, port);
-    if (parser.isSet(verify) && parser.isSet(noVerify))
-        throw TAppError(QStringLiteral("--verify and --no-verify exclude each other"));
 
     TCliUpload upload;
     upload.Verify = parser.isSet(noVerify) ? TCliUpload::TVerify::No
@@ -134,7 +134,7 @@ int RunUpload(const QStringList& arguments) {
     Cli::Out() << "Welcome screen uploaded to pages " << upload.Started.FirstPage << " to "
                << upload.Started.LastPage << "\n";
     if (!upload.Warning.isEmpty())
-        Cli::Err() << "pelmora-cli: warning: " << upload.Warning << "\n";
+        Cli::Err() << "pelmora-cli: warning: " << PrintableText(upload.Warning) << "\n";
     else if (upload.Verified)
         Cli::Out() << "Verified: the pages read back hold the welcome screen byte for byte\n";
     Cli::Out().flush();

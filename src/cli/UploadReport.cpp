@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "ComPortList.h"
+#include "PrintableText.h"
 #include "UploadJob.h"
 
 #include <QJsonDocument>
@@ -48,7 +49,7 @@ TUploadReport::TUploadReport(TMode mode) : FMode(mode) {
 }
 
 void TUploadReport::PrintLine(const QString& line) {
-    Cli::Out() << line << "\n";
+    Cli::Out() << PrintableText(line) << "\n"; // the gauge's texts are part of it
     Cli::Out().flush();
 }
 
@@ -154,7 +155,7 @@ void TUploadReport::Redraw() {
     if (FDrawnRows > 0)
         out << "\x1b[" << FDrawnRows << "A";
     for (const TRow& row : FRows)
-        out << "\r\x1b[2K" << row.Text << "\n";
+        out << "\r\x1b[2K" << PrintableText(row.Text) << "\n";
     FDrawnRows = int(FRows.size());
     FDirty = false;
     out.flush();
@@ -178,10 +179,10 @@ void TUploadReport::Summary(bool byPort) {
         << QStringLiteral("RESULT").leftJustified(7) << "  " << QStringLiteral("TIME").rightJustified(7) << "\n";
     for (const TRecord& record : FRecords) {
         out << record.Port.leftJustified(width) << "  "
-            << (record.Model.isEmpty() ? QStringLiteral("-") : record.Model).leftJustified(5) << "  "
+            << PrintableText(record.Model.isEmpty() ? QStringLiteral("-") : record.Model).leftJustified(5) << "  "
             << record.Result.leftJustified(7) << "  " << Seconds(record.Ms).rightJustified(7);
         if (!record.Message.isEmpty())
-            out << "  " << record.Message;
+            out << "  " << PrintableText(record.Message);
         out << "\n";
     }
     out << "Programmed: " << FSucceeded << ", failed: " << FFailed << ", skipped: " << FSkipped << "\n";

@@ -20,6 +20,7 @@ struct TGaugeOptions {
     bool BelUpload = false;
     int ResetAfter = -1;   // send EOS once after this many pages
     int SilentAfter = -1;  // answer nothing after this many pages
+    bool SilentAfterIdentify = false; // answer nothing after the first identification
     int HangupAfter = -1;  // close the master after this many pages
     bool Noise = false;
     bool WireTime = false;

@@ -1,5 +1,6 @@
 #include "FlashScreen.h"
 #include "GaugeRack.h"
+#include "ProgramExit.h"
 #include "TGaugeEmulator.h"
 
 #include <QCommandLineParser>
@@ -34,14 +35,41 @@ int IntOption(const QCommandLineParser& parser, const QString& name, int fallbac
     if (!ok) {
         std::fprintf(stderr, "gauge-emulator: --%s needs a whole number, not \"%s\"\n", qPrintable(name),
                      qPrintable(parser.value(name)));
-        std::exit(2);
+        std::exit(ExitCode::Usage);
     }
     return value;
 }
 
+[[noreturn]] void UsageError(const QString& message) {
+    std::fprintf(stderr, "gauge-emulator: %s (see gauge-emulator --help)\n", qPrintable(message));
+    std::exit(ExitCode::Usage);
+}
+
+// Unknown options, a missing value, a value given twice (the last would
+// silently win) and arguments that are no option are usage errors.
+void Parse(QCommandLineParser& parser, const QCoreApplication& app) {
+    if (!parser.parse(app.arguments())) {
+        QString text = parser.errorText();
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1); // the hint follows
+        UsageError(text);
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(ExitCode::Success);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    for (const QString& name : parser.optionNames())
+        if (parser.values(name).size() > 1)
+            UsageError(QStringLiteral("--%1 is given %2 times; give it once").arg(name).arg(parser.values(name).size()));
+    if (!parser.positionalArguments().isEmpty())
+        UsageError(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst()));
+}
+
 TGaugeOptions ParseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A gauge on a pseudo-terminal; prints the port path first."));
+    parser.setApplicationDescription(
+        QStringLiteral("A gauge on a pseudo-terminal; prints the port path first.\n"
+                       "Exit codes: 0 ended (SIGTERM, SIGINT or the port closed), 1 failure, 2 usage error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const auto value = [&](const char* name, const char* help, const char* arg) {
@@ -86,11 +114,13 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("control", "With --count: a FIFO taking \"plug I\", \"unplug I\", \"mute I\", \"unmute I\".", "FIFO");
     parser.addOption({QStringLiteral("bel-read"), QStringLiteral("Refuse flash page reads with BEL.")});
     parser.addOption({QStringLiteral("bel-upload"), QStringLiteral("Refuse the upload command with BEL.")});
+    parser.addOption({QStringLiteral("silent-after-identify"),
+                      QStringLiteral("Answer nothing once the identification is sent.")});
     parser.addOption({QStringLiteral("noise"), QStringLiteral("Line noise before answers.")});
     parser.addOption({QStringLiteral("wire-time"), QStringLiteral("Delay each byte by 10 bits at the line rate.")});
     parser.addOption({QStringLiteral("show-screen"),
                       QStringLiteral("Print the welcome screen held in --flash as text and exit.")});
-    parser.process(app);
+    Parse(parser, app);
 
     TGaugeOptions options;
     options.Baud = IntOption(parser, QStringLiteral("baud"), 19200);
@@ -116,6 +146,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     options.SilentAfter = IntOption(parser, QStringLiteral("silent-after"), -1);
     options.HangupAfter = IntOption(parser, QStringLiteral("hangup-after"), -1);
     options.BelUpload = parser.isSet(QStringLiteral("bel-upload"));
+    options.SilentAfterIdentify = parser.isSet(QStringLiteral("silent-after-identify"));
     options.Noise = parser.isSet(QStringLiteral("noise"));
     options.WireTime = parser.isSet(QStringLiteral("wire-time"));
     options.LogFile = parser.value(QStringLiteral("log"));

@@ -1,7 +1,39 @@
 #include "InfoOptions.h"
 
+#include "ProgramExit.h"
+
+#include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+
+namespace {
+
+class TStartText {
+    Q_DECLARE_TR_FUNCTIONS(ProgramStart)
+};
+
+// Qt's own command-line options (QGuiApplication and QApplication), by the
+// number of values each takes.
+const char* const QtOptionsWithValue[] = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
+                                          "-qwindowgeometry", "-qwindowicon", "-qwindowtitle", "-display",
+                                          "-style", "-stylesheet", "-session", "-geometry", "-title"};
+const char* const QtFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
+
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+bool Among(const char* argument, const char* const* first, const char* const* last) {
+    for (const char* const* option = first; option != last; ++option)
+        if (std::strcmp(argument, *option) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
 
 bool AnswerInfoOption(int argc, char** argv, const char* name, const char* version, const char* help) {
     if (argc < 2)
@@ -15,5 +47,43 @@ bool AnswerInfoOption(int argc, char** argv, const char* name, const char* versi
         return false;
     }
     std::fflush(stdout);
+    return true;
+}
+
+bool IsQtOption(int argc, char** argv, int index, int& count) {
+    const char* argument = argv[index];
+    if (std::strncmp(argument, "--", 2) == 0)
+        ++argument; // Qt takes "--style" as "-style"
+    if (Among(argument, std::begin(QtOptionsWithValue), std::end(QtOptionsWithValue))) {
+        count = index + 1 < argc ? 2 : 1;
+        return true;
+    }
+    if (Among(argument, std::begin(QtFlags), std::end(QtFlags)) ||
+        std::strncmp(argument, "-qmljsdebugger=", std::strlen("-qmljsdebugger=")) == 0) {
+        count = 1;
+        return true;
+    }
+    return false;
+}
+
+int ReportUsageError(const char* name, const char* message, const char* argument) {
+    const QString line = TStartText::tr("%1: %2 (see %1 --help)")
+                             .arg(QString::fromLocal8Bit(name),
+                                  TStartText::tr(message).arg(QString::fromLocal8Bit(argument)));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    return ExitCode::Usage;
+}
+
+bool ReportMissingDisplay(int argc, char** argv, const char* name) {
+    if (Set("DISPLAY") || Set("WAYLAND_DISPLAY") || Set("QT_QPA_PLATFORM"))
+        return false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return false;
+    const QString line =
+        TStartText::tr("%1: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); pelmora-cli "
+                       "works without one (see pelmora-cli --help)")
+            .arg(QString::fromLocal8Bit(name));
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     return true;
 }

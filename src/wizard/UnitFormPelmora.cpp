@@ -85,6 +85,7 @@ TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
         // The result is not examined: a missing designer leaves the wizard as it is.
         QProcess::startDetached(program, arguments, folder);
     };
+    LoadPicture = [](const QString& fileName) { return TPicture::LoadFromFile(fileName); };
     BuildWindow();
     ConnectHandlers();
     FormCreate();
@@ -467,8 +468,49 @@ void TFormPelmora::SetPagesEnabled(std::initializer_list<int> numbers, bool enab
         PageNumber(number)->SetEnabled(enabled);
 }
 
+QString TFormPelmora::RunningUpload() const {
+    if (ActivePageNumber() != TransferingPage || !TessolinTransfer || !TessolinTransfer->LinkOpen())
+        return QString();
+    const QString port = TessolinTransfer->PortName();
+    if (!FWelcomeUpload)
+        return tr("the upload to the gauge on %1 (looking for the gauge)").arg(port);
+    const QString model = TessolinTransfer->InstrumentTypeString.trimmed();
+    if (FVerifying)
+        return tr("the upload to the %1 on %2 (reading its pages back)").arg(model, port);
+    const int maximum = qMax(1, ProgressBarTransfer->maximum());
+    const int done = qBound(0, ProgressBarTransfer->value(), maximum) * 100 / maximum;
+    return tr("the upload to the %1 on %2 (%3% done)").arg(model, port).arg(done);
+}
+
+namespace {
+
+// Yes ends the upload and the wizard; No (the default) goes on.
+bool ConfirmStopUpload(QWidget* parent, const QString& running) {
+    return TDialogs::Current().Message(
+               parent, TDialogs::Kind::Confirmation,
+               TFormPelmora::tr("Stop %1 and exit?\n\nThe gauge keeps what was written so far: its welcome "
+                                "screen may be incomplete until you upload again.")
+                   .arg(running),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace
+
+void TFormPelmora::CloseWithoutQuestion() {
+    FCloseConfirmed = true;
+    close();
+}
+
+// The close box and Alt+F4 during an upload would otherwise leave the gauge
+// half written without a word.
 void TFormPelmora::closeEvent(QCloseEvent* event) {
-    CloseTransferLink();
+    const QString running = RunningUpload();
+    if (!FCloseConfirmed && !running.isEmpty() && !ConfirmStopUpload(this, running)) {
+        event->ignore();
+        return;
+    }
+    FCloseConfirmed = false;
+    CloseTransferLink(); // the link's own close: end byte, port released
     event->accept();
 }
 
@@ -632,7 +674,7 @@ void TFormPelmora::KWizardInteriorPageAspectEnterPage() {
     std::optional<TScreen730> converted;
     const std::optional<TConversion> conversion = PendingConversion();
     BackgroundWork::Run(this, QStringLiteral("Loading the picture..."), [&] {
-        picture = TPicture::LoadFromFile(fileName);
+        picture = LoadPicture(fileName);
         if (conversion)
             converted = conversion->Run(picture);
     });
@@ -723,7 +765,13 @@ void TFormPelmora::IpHtmlPanelMainHotClick() {
 void TFormPelmora::KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick() { close(); }
 
 void TFormPelmora::KWizardWelcomeScreenCancelButtonClick() {
-    if (TDialogs::Current().Message(this, TDialogs::Kind::Confirmation, QStringLiteral("Exit Software?"),
+    const QString running = RunningUpload();
+    if (!running.isEmpty()) {
+        if (ConfirmStopUpload(this, running))
+            CloseWithoutQuestion();
+        return;
+    }
+    if (TDialogs::Current().Message(this, TDialogs::Kind::Confirmation, tr("Exit Software?"),
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
         close();
 }
