@@ -41,7 +41,8 @@ int IntOption(const QCommandLineParser& parser, const QString& name, int fallbac
 }
 
 [[noreturn]] void UsageError(const QString& message) {
-    std::fprintf(stderr, "gauge-emulator: %s (see gauge-emulator --help)\n", qPrintable(message));
+    std::fprintf(stderr, "gauge-emulator: %s\n",
+                 qPrintable(QCoreApplication::translate("gauge-emulator", "%1 (see gauge-emulator --help)").arg(message)));
     std::exit(ExitCode::Usage);
 }
 
@@ -60,9 +61,12 @@ void Parse(QCommandLineParser& parser, const QCoreApplication& app) {
         parser.showVersion();
     for (const QString& name : parser.optionNames())
         if (parser.values(name).size() > 1)
-            UsageError(QStringLiteral("--%1 is given %2 times; give it once").arg(name).arg(parser.values(name).size()));
+            UsageError(QCoreApplication::translate("gauge-emulator", "--%1 is given %2 times; give it once")
+                           .arg(name)
+                           .arg(parser.values(name).size()));
     if (!parser.positionalArguments().isEmpty())
-        UsageError(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst()));
+        UsageError(QCoreApplication::translate("gauge-emulator", "unexpected argument \"%1\"")
+                       .arg(parser.positionalArguments().constFirst()));
 }
 
 TGaugeOptions ParseOptions(const QCoreApplication& app) {

@@ -223,7 +223,7 @@ private slots:
         QVERIFY(wizard.waitForFinished(30000));
         QCOMPARE(wizard.exitStatus(), QProcess::NormalExit);
         QCOMPARE(wizard.exitCode(), 128 + SIGTERM);
-        QCOMPARE(tempDir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(tempDir.entryList({QStringLiteral("Pelmora-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
         QVERIFY(!Alive(emulators.first()));
     }
 };

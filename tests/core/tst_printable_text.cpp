@@ -15,7 +15,7 @@ private slots:
                                           << QStringLiteral("\\x1b]0;owned\\x07");
         QTest::newRow("clear screen") << QStringLiteral("730\x1b[2J\x1b[H") << QStringLiteral("730\\x1b[2J\\x1b[H");
         QTest::newRow("line ends and tab") << QStringLiteral("a\r\nb\tc") << QStringLiteral("a\\r\\nb\\tc");
-        QTest::newRow("NUL and DEL") << QString::fromUtf16(u"a\u0000b\u007f") << QStringLiteral("a\\x00b\\x7f");
+        QTest::newRow("NUL and DEL") << QString::fromUtf16(u"a\u0000b\u007f", 4) << QStringLiteral("a\\x00b\\x7f");
         QTest::newRow("C1 control sequence introducer") << QString::fromUtf16(u"\u009b2J")
                                                         << QStringLiteral("\\u009b2J");
         QTest::newRow("first letter after C1 kept") << QString::fromUtf16(u"\u00a0\u00e9") << QString::fromUtf16(u"\u00a0\u00e9");

@@ -34,7 +34,7 @@ private slots:
         QCOMPARE(::sigaction(raised, &previous, &saved), 0);
         QList<int> got;
         {
-            const TStopSignals signals([&got](int signalNumber) { got << signalNumber; });
+            const TStopSignals stopSignals([&got](int signalNumber) { got << signalNumber; });
             QCOMPARE(::raise(raised), 0);
             QVERIFY(got.isEmpty()); // not from inside the handler
             QTRY_COMPARE_WITH_TIMEOUT(got, QList<int>{delivered}, 10000);
