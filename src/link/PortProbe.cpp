@@ -25,7 +25,10 @@ bool Exists(const QString& path) {
 } // namespace
 
 QString ResolvePortPath(const QString& name) {
-    const QString path = name.contains(QLatin1Char('/')) ? name : DevFolder + name;
+    // As QSerialPort reads a name, except that a file given relative to the
+    // working folder (a link made there) stays itself.
+    const bool asGiven = name.startsWith(QLatin1Char('/')) || Exists(name);
+    const QString path = asGiven ? name : DevFolder + name;
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? path : canonical;
 }

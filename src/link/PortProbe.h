@@ -20,9 +20,9 @@ struct TPortProbe {
     QString SystemReason; // the system's own words, for Unusable only
 };
 
-// The device path a port name leads to: a name without a folder ("ttyS0") is
-// one in /dev, and symbolic links are followed, so that every name of a port
-// takes the same lock.
+// The device path a port name leads to: a relative name that is no file here
+// ("ttyS0", "pts/3") is one in /dev, and symbolic links are followed, so that
+// every name of a port takes the same lock.
 QString ResolvePortPath(const QString& name);
 // True when the file exists and its permissions keep this process from
 // opening it for reading and writing (decided by the effective user, as the

@@ -72,6 +72,15 @@ int main(int argc, char** argv) {
     // The desktop entry's name, so that docks and task bars show its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrevan.Pelmora"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.ostrevan.Pelmora.svg")));
+    // SIGINT, SIGTERM or a hang-up ends the link as closing the window does,
+    // and the demo gauge and its folder go with the objects below. Taken from
+    // the start: they are delivered once the event loop runs.
+    TFormPelmora* window = nullptr;
+    const TStopSignals stopSignals([&window](int signalNumber) {
+        if (window)
+            window->CloseWithoutQuestion();
+        QCoreApplication::exit(ExitCode::SignalBase + signalNumber);
+    });
     // Declared first so the gauge outlives the wizard's link.
     const std::unique_ptr<TDemoGauge> demoGauge = StartDemoGauge(application.arguments());
     TFormPelmora formPelmora;
@@ -79,12 +88,9 @@ int main(int argc, char** argv) {
         formPelmora.ExtraComPorts.append(demoGauge->Entry());
     TFormLicense formLicense;
     formPelmora.FormLicense = &formLicense;
+    window = &formPelmora;
     formPelmora.show();
-    // SIGTERM or a hang-up ends the link as closing the window does, and the
-    // demo gauge and its folder go with the objects above.
-    const TStopSignals stopSignals([&formPelmora](int signalNumber) {
-        formPelmora.CloseWithoutQuestion();
-        QCoreApplication::exit(ExitCode::SignalBase + signalNumber);
-    });
-    return application.exec();
+    const int code = application.exec();
+    window = nullptr;
+    return code;
 }

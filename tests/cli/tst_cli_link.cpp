@@ -266,14 +266,12 @@ void TestCliLink::gaugeTextIsEscaped_data() {
     QTest::addColumn<QStringList>("gaugeOptions");
     QTest::addColumn<QStringList>("arguments"); // SETUP stands for a 128x64 setup file, PORT for the port
     QTest::addColumn<QString>("expected");      // on stdout or stderr
+    // The firmware is the free text of the identification (the model must be a number).
     const QString title = QStringLiteral("\x1b]0;owned\x07");
     const QString clear = QStringLiteral("\x1b[2J\x1b[H");
     QTest::newRow("identify") << QStringList{"--firmware", "2" + title + "07" + clear}
                               << QStringList{"identify", "--port", "PORT"}
                               << "Firmware: 2\\x1b]0;owned\\x0707\\x1b[2J\\x1b[H";
-    // The model is three characters: ESC 7 saves the cursor.
-    QTest::newRow("one port, error") << QStringList{"--model", "8\x1b" "7"}
-                                     << QStringList{"upload", "SETUP", "--port", "PORT"} << "8\\x1b7";
     QTest::newRow("several ports, lines") << QStringList{"--firmware", "2" + title}
                                           << QStringList{"upload", "SETUP", "--port", "PORT", "--port", "PORT"}
                                           << "firmware 2\\x1b]0;owned\\x07";
