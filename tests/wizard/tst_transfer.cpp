@@ -632,9 +632,12 @@ void TestTransfer::cancelOrCloseDuringUpload() {
         return;
     }
     QVERIFY(PortFree(gauge->PortPath()));
-    QFile file(log);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY2(file.readAll().trimmed().endsWith(" < 1b"), "the gauge did not hear the end of communications");
+    // The emulator logs a byte once its wire time has passed.
+    const auto endByteHeard = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith(" < 1b");
+    };
+    QVERIFY2(RunEventsUntil(endByteHeard, 10000), "the gauge did not hear the end of communications");
     // Nothing of the interrupted upload moves the closed wizard any more.
     RunEventsUntil([] { return false; }, 500);
     QCOMPARE(F->Page(), 12);
