@@ -56,6 +56,13 @@ const TCase Cases[] = {
     {"a region of 2000 rectangles selected 20000 times", [] { return RegionReselected(2000, 20000); }, "wmf"},
     {"60 polylines of 65000 points", [] { return Polylines(60, 65000); }, "emf"},
     {"24 polylines of 65000 points across the frame (under budget)", [] { return Polylines(24, 65000); }, "emf"},
+    {"a 4096-rectangle clip, then 30000 rectangles", [] { return ClippedDraws(30000); }, "emf"},
+    {"a 4096-rectangle clip, then 30000 set-pixels", [] { return ClippedDraws(30000, true); }, "emf"},
+    {"20000 gradient-fill triangles", [] { return GradientFills(20000); }, "emf"},
+    {"100000 gradient-fill triangles", [] { return GradientFills(100000); }, "emf"},
+    {"1 million gradient rectangles", [] { return GradientFills(1, 1000 * 1000); }, "emf"},
+    {"1 million empty texts (WMF)", [] { return EmptyWmfTexts(1000 * 1000); }, "wmf"},
+    {"1 million empty texts (EMF)", [] { return Text(1000 * 1000, 0); }, "emf"},
 };
 
 struct TRun {

@@ -1,18 +1,24 @@
 # Which Qt modules and project libraries each target may reach, directly or
 # through the libraries it links. A lower floor never reaches a higher one:
-#   core < screen, link, pelmora_setup < uikit < wizard, designer
+#   core < screen < picture, pelmora_setup; core < link;
+#   picture < uikit < wizard, designer
 # and the command-line tool and the emulator stay free of widgets.
 # Each rule: <target> QT <modules...> LIBS <project libraries...>
 set(PELMORA_LAYER_RULES
     "core QT Core LIBS"
-    # Qt SVG (a Gui module, no widgets) draws the .svg pictures.
-    "screen QT Core Gui Svg LIBS core"
+    # The screen bitmap alone: a QImage-backed 1-bit picture, no decoders.
+    "screen QT Core Gui LIBS core"
+    # librsvg, not Qt SVG, draws the .svg pictures.
+    "picture QT Core Gui LIBS core screen"
+    # Decodes one picture under the limits its parent sets.
+    "picture-worker QT Core Gui LIBS core screen picture"
     "link QT Core SerialPort LIBS core"
     # The setup file carries a TScreen730, hence Gui by way of screen.
-    "pelmora_setup QT Core Gui Svg LIBS core screen"
-    "uikit QT Core Gui Svg Widgets Concurrent LIBS core screen"
-    "wizard QT Core Gui Svg Widgets Concurrent SerialPort LIBS core screen link pelmora_setup uikit"
-    "designer QT Core Gui Widgets Concurrent Svg LIBS core screen uikit"
-    "pelmora-cli QT Core Gui Svg SerialPort LIBS core screen link pelmora_setup"
+    "pelmora_setup QT Core Gui LIBS core screen"
+    "uikit QT Core Gui Widgets Concurrent LIBS core screen picture"
+    "wizard QT Core Gui Widgets Concurrent SerialPort LIBS core screen picture link pelmora_setup uikit"
+    # The designer draws its own SVG icons with Qt SVG.
+    "designer QT Core Gui Widgets Concurrent Svg LIBS core screen picture uikit"
+    "pelmora-cli QT Core Gui SerialPort LIBS core screen picture link pelmora_setup"
     "gauge-emulator QT Core LIBS core"
 )

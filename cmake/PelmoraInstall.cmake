@@ -8,17 +8,20 @@ set(PELMORA_DIST_DIR "${CMAKE_SOURCE_DIR}/dist/linux")
 set(PELMORA_DIST_BUILD_DIR "${CMAKE_BINARY_DIR}/dist")
 set(PELMORA_PACKAGE_MAINTAINER "Pelmora developers <pelmora@ostrevan.org>" CACHE STRING
     "Maintainer named in the Debian package")
+set(PELMORA_HOMEPAGE "https://ostrevan.org/pelmora/" CACHE STRING
+    "The project's home page, named in the metainfo; its docs/ folder holds the screenshots")
 set(PELMORA_APP_IDS org.ostrevan.Pelmora org.ostrevan.Tessolin)
 set(PELMORA_ICON_SIZES 48 64 128 256)
 
-# The emulator is a helper, not a command: it goes to libexec, and demo mode
-# finds it there relative to the wizard's own folder.
+# The emulator and the picture worker are helpers, not commands: they go to
+# libexec, and the programs find them there relative to their own folder.
 set(PELMORA_LIBEXEC_SUBDIR "${CMAKE_INSTALL_LIBEXECDIR}/pelmora")
 file(RELATIVE_PATH PELMORA_LIBEXEC_FROM_BIN "/${CMAKE_INSTALL_BINDIR}" "/${PELMORA_LIBEXEC_SUBDIR}")
 target_compile_definitions(wizard PRIVATE PELMORA_LIBEXEC_FROM_BIN="${PELMORA_LIBEXEC_FROM_BIN}")
+target_compile_definitions(picture PRIVATE PELMORA_LIBEXEC_FROM_BIN="${PELMORA_LIBEXEC_FROM_BIN}")
 
 install(TARGETS Pelmora Tessolin pelmora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS gauge-emulator RUNTIME DESTINATION ${PELMORA_LIBEXEC_SUBDIR})
+install(TARGETS gauge-emulator picture-worker RUNTIME DESTINATION ${PELMORA_LIBEXEC_SUBDIR})
 
 # Window icons from the same pictures as the installed ones.
 target_sources(Pelmora PRIVATE "${PELMORA_DIST_DIR}/icons/icons.qrc")
@@ -28,6 +31,7 @@ target_sources(Tessolin PRIVATE "${PELMORA_DIST_DIR}/icons/icons.qrc")
 add_executable(render-icon "${PELMORA_DIST_DIR}/tools/RenderIcon.cpp")
 target_link_libraries(render-icon PRIVATE Qt6::Core Qt6::Gui Qt6::Svg)
 set(icon_outputs)
+set(metainfo_outputs)
 foreach(id IN LISTS PELMORA_APP_IDS)
     set(outputs)
     foreach(size IN LISTS PELMORA_ICON_SIZES)
@@ -47,8 +51,23 @@ foreach(id IN LISTS PELMORA_APP_IDS)
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()
     install(FILES "${PELMORA_DIST_DIR}/${id}.desktop" DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES "${PELMORA_DIST_DIR}/${id}.metainfo.xml" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    # The metainfo's releases come from the changelog (configured below).
+    set(metainfo "${PELMORA_DIST_BUILD_DIR}/${id}.metainfo.xml")
+    add_custom_command(OUTPUT "${metainfo}"
+        COMMAND Python3::Interpreter "${PELMORA_DIST_DIR}/tools/make-metainfo.py"
+                --template "${PELMORA_DIST_DIR}/${id}.metainfo.xml.in"
+                --changelog "${PELMORA_DIST_BUILD_DIR}/changelog"
+                --set "HOMEPAGE=${PELMORA_HOMEPAGE}" --output "${metainfo}"
+        DEPENDS "${PELMORA_DIST_DIR}/${id}.metainfo.xml.in" "${PELMORA_DIST_DIR}/tools/make-metainfo.py"
+                "${PELMORA_DIST_BUILD_DIR}/changelog"
+        COMMENT "Writing the metainfo of ${id}" VERBATIM)
+    list(APPEND metainfo_outputs "${metainfo}")
+    install(FILES "${metainfo}" DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endforeach()
+
+# Completion of pelmora-cli's commands, options, files and ports in bash.
+install(FILES "${PELMORA_DIST_DIR}/pelmora-cli.bash" DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME pelmora-cli)
 
 # Man pages: the hand-written text with the options as the program prints
 # them in --help, so they follow the program.
@@ -70,6 +89,17 @@ foreach(program pelmora-cli gauge-emulator)
     list(APPEND man_outputs "${page}")
     install(FILES "${page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+
+# The emulator's page names its folder. `cmake --install --prefix DIR` puts
+# it elsewhere than configured, so the installed page is rewritten for the
+# prefix the install really uses.
+install(CODE "execute_process(COMMAND \"${Python3_EXECUTABLE}\"
+        \"${PELMORA_DIST_DIR}/tools/relocate-manpage.py\"
+        \"${PELMORA_DIST_BUILD_DIR}/man/gauge-emulator.1.gz\"
+        \"${CMAKE_INSTALL_FULL_LIBEXECDIR}/pelmora\"
+        \"\${CMAKE_INSTALL_PREFIX}/${PELMORA_LIBEXEC_SUBDIR}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1/gauge-emulator.1.gz\"
+        COMMAND_ERROR_IS_FATAL ANY)")
 
 # Files installed gzipped, as Debian wants man pages and changelogs: no
 # name and no time in the header, so the same file gives the same bytes.
@@ -94,8 +124,15 @@ configure_file("${PELMORA_DIST_DIR}/changelog.in" "${PELMORA_DIST_BUILD_DIR}/cha
 pelmora_gzip("${PELMORA_DIST_BUILD_DIR}/changelog" "${PELMORA_DIST_BUILD_DIR}/changelog.gz")
 install(FILES "${PELMORA_DIST_DIR}/copyright" "${PELMORA_DIST_BUILD_DIR}/changelog.gz"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora)
+# The README with the pictures it shows and the examples its commands name,
+# laid out as in the source tree so the commands run from that folder.
+install(FILES "${CMAKE_SOURCE_DIR}/README.md" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora)
+install(DIRECTORY "${CMAKE_SOURCE_DIR}/docs/" DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora/docs
+        FILES_MATCHING PATTERN "*.png")
+install(FILES "${CMAKE_SOURCE_DIR}/examples/welcome-picture.bmp" "${CMAKE_SOURCE_DIR}/examples/welcome-730.gsu"
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelmora/examples)
 
-add_custom_target(pelmora-dist ALL DEPENDS ${icon_outputs} ${man_outputs}
+add_custom_target(pelmora-dist ALL DEPENDS ${icon_outputs} ${man_outputs} ${metainfo_outputs}
                                            "${PELMORA_DIST_BUILD_DIR}/changelog.gz")
 
 # The Debian package.
@@ -117,6 +154,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The metafile text is drawn with the Liberation fonts in place of the
+# Windows fonts it names; without them the same file gives other pixels.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation | fonts-liberation2, hicolor-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,10 +1,9 @@
 // Random byte streams from a "gauge" to the link, in every receive state,
 // with virtual time between the chunks: nothing may crash, throw or grow
 // beyond what the input could have carried.
-#include "FlashReadBack.h"
 #include "TFakeLinkEnvironment.h"
+#include "TUploadSession.h"
 #include "UnitScreenTransfer730.h"
-#include "WelcomeUpload.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,16 +46,9 @@ void StartOperation(TTessolinTransfer& link, uint8_t selector) {
         link.UploadData = QByteArray(600, 'u');
         link.StartPageUpload(10);
         break;
-    case 15: // the hosts' upload, with whatever field 4 the gauge sent
-        StartWelcomeUpload(link, true, true, 128, 64, QByteArray(1024, 'p'));
+    case 15: // a read-back of pages an upload wrote
+        link.StartPageDownload(5, 4);
         break;
-    case 16: { // a read-back of pages an upload wrote
-        TWelcomeUpload upload;
-        upload.FirstPage = 5;
-        upload.Payload = QByteArray(1027, 'p');
-        FlashReadBack::Start(link, upload);
-        break;
-    }
     default: link.SetReceiveState(TReceiveStates(selector % 12)); break;
     }
 }
@@ -80,6 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (flags & 8) // and one that closes it when the link gives up
             link->OnGaveUp = [&link](const QString&) { link->CloseLink(); };
         link->OnInstrumentConnect = [] {};
+        // The hosts' upload, with whatever field 4 the gauge sent; bound
+        // before the identification, as the hosts do.
+        std::unique_ptr<TUploadSession> session;
+        if (selector % 22 == 16) {
+            TUploadScreen screen;
+            screen.Packed = QByteArray(1024, 'p');
+            session = std::make_unique<TUploadSession>(*link, screen);
+            session->CheckFirst = (flags & 4) != 0;
+            session->Verify = TUploadSession::TVerify(flags % 3);
+        }
         if (!link->OpenLink(QStringLiteral("/dev/fuzz"), 19200))
             return 0;
         static const char* const fields4[] = {"3F8", "", "5", "80000000", "FFFFFFFF", "7FFFFFFF", "8", "10"};

@@ -5,10 +5,11 @@
 
 #include "SetupFile.h"
 #include "SetupPrint.h"
+#include "PictureWorker.h"
 #include "TAppError.h"
-#include "TPicture.h"
 #include "UnitDither.h"
 #include "UnitScreen730.h"
+#include <QCoreApplication>
 
 namespace {
 
@@ -18,38 +19,91 @@ int GaugeTypeOf(const QString& model) {
         return 0;
     if (model == QLatin1String("807"))
         return 1;
-    throw TUsageError(TCli::tr("unknown gauge \"%1\" (expected 730, 582, 961 or 807)").arg(model));
+    throw TUsageError(QCoreApplication::translate(
+                          "ConvertCommand", "unknown gauge \"%1\" (expected 730, 582, 961 or 807)")
+                          .arg(model));
+}
+
+// A whole number of option within low..high; a usage error otherwise.
+int LimitValue(const QCommandLineParser& parser, const QCommandLineOption& option, int low, int high) {
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < low || value > high)
+        throw TUsageError(QCoreApplication::translate("ConvertCommand", "--%1 takes a whole number from %2 to %3, "
+                                                                          "not \"%4\"")
+                              .arg(option.names().constFirst())
+                              .arg(low)
+                              .arg(high)
+                              .arg(parser.value(option)));
+    return value;
 }
 
 } // namespace
 
 int RunConvert(const QStringList& arguments) {
     QCommandLineParser parser;
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The setup file to write."), QStringLiteral("SETUP.gsu"));
-    const QCommandLineOption gauge(QStringLiteral("gauge"),
-                                   QStringLiteral("Gauge model: 730, 582, 961 (128x64) or 807 (128x128)."),
-                                   QStringLiteral("MODEL"), QStringLiteral("730"));
-    const QCommandLineOption stretch(QStringLiteral("stretch"),
-                                     QStringLiteral("Stretch the picture over the whole screen."));
-    const QCommandLineOption disabled(QStringLiteral("disabled"),
-                                      QStringLiteral("Write the welcome screen as disabled."));
-    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
-                                   QStringLiteral("Print nothing on success."));
-    parser.addOptions({output, gauge, stretch, disabled, quiet});
-    parser.addPositionalArgument(QStringLiteral("PICTURE"),
-                                 QStringLiteral("A bmp, wmf, emf, ico, png, jpg, jpeg, svg or svgz picture; "
-                                                "with --disabled it may be left out."),
-                                 QStringLiteral("[PICTURE]"));
-    Cli::Parse(parser, arguments,
-               QStringLiteral("Converts a picture to the welcome screen and writes a setup file."));
+    const QCommandLineOption output(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QCoreApplication::translate("ConvertCommand", "The setup file to write."),
+        QStringLiteral("SETUP.gsu"));
+    const QCommandLineOption gauge(
+        QStringLiteral("gauge"),
+        QCoreApplication::translate("ConvertCommand",
+                                    "Gauge model: 730, 582, 961 (128x64) or 807 (128x128)."),
+        QStringLiteral("MODEL"), QStringLiteral("730"));
+    const QCommandLineOption stretch(
+        QStringLiteral("stretch"),
+        QCoreApplication::translate("ConvertCommand",
+                                    "Stretch the picture over the whole screen."));
+    const QCommandLineOption disabled(
+        QStringLiteral("disabled"),
+        QCoreApplication::translate("ConvertCommand", "Write the welcome screen as disabled."));
+    const QCommandLineOption quiet(
+        {QStringLiteral("q"), QStringLiteral("quiet")},
+        QCoreApplication::translate("ConvertCommand", "Print nothing on success."));
+    const QCommandLineOption timeLimit(
+        QStringLiteral("decode-time-limit"),
+        QCoreApplication::translate("ConvertCommand",
+                                    "CPU seconds the picture's decoding may take (default %1, or "
+                                    "PELMORA_DECODE_TIME_LIMIT).")
+            .arg(PictureWorker::DefaultTimeLimitSeconds),
+        QStringLiteral("SECONDS"));
+    const QCommandLineOption memoryLimit(
+        QStringLiteral("decode-memory-limit"),
+        QCoreApplication::translate("ConvertCommand",
+                                    "Megabytes of memory the picture's decoding may use (default %1, or "
+                                    "PELMORA_DECODE_MEMORY_LIMIT).")
+            .arg(PictureWorker::DefaultMemoryLimitMegabytes),
+        QStringLiteral("MEGABYTES"));
+    parser.addOptions({output, gauge, stretch, disabled, quiet, timeLimit, memoryLimit});
+    parser.addPositionalArgument(
+        QStringLiteral("PICTURE"),
+        QCoreApplication::translate("ConvertCommand",
+                                    "A bmp, wmf, emf, ico, png, jpg, jpeg, svg or svgz picture; "
+                                    "with --disabled it may be left out."),
+        QStringLiteral("[PICTURE]"));
+    Cli::Parse(
+        parser, arguments,
+        QCoreApplication::translate(
+            "ConvertCommand", "Converts a picture to the welcome screen and writes a setup file."));
     const bool enabled = !parser.isSet(disabled);
     const QStringList pictures = parser.positionalArguments();
     if (pictures.size() > 1 || (pictures.isEmpty() && enabled))
-        throw TUsageError(TCli::tr("expected exactly one picture (none with --disabled)"));
+        throw TUsageError(QCoreApplication::translate(
+            "ConvertCommand", "expected exactly one picture (none with --disabled)"));
     if (!parser.isSet(output))
-        throw TUsageError(TCli::tr("no setup file given (-o SETUP.gsu)"));
+        throw TUsageError(
+            QCoreApplication::translate("ConvertCommand", "no setup file given (-o SETUP.gsu)"));
     const int gaugeType = GaugeTypeOf(parser.value(gauge));
+    PictureWorker::TLimits limits = PictureWorker::DefaultLimits();
+    limits.Hint = PictureWorker::THint::CliOptions;
+    if (parser.isSet(timeLimit))
+        limits.TimeSeconds = LimitValue(parser, timeLimit, PictureWorker::MinTimeLimitSeconds,
+                                        PictureWorker::MaxTimeLimitSeconds);
+    if (parser.isSet(memoryLimit))
+        limits.MemoryMegabytes = LimitValue(parser, memoryLimit, PictureWorker::MinMemoryLimitMegabytes,
+                                            PictureWorker::MaxMemoryLimitMegabytes);
+    PictureWorker::SetLimits(limits);
 
     TScreen730 screen;
     screen.SetSize(SetupFile::ScreenWidth, SetupFile::ScreenHeight(gaugeType));
@@ -57,11 +111,18 @@ int RunConvert(const QStringList& arguments) {
         // As the wizard's disabled route: the setup holds the standard picture.
         SetStandardScreen(screen, screen.Width(), screen.Height());
     } else {
-        const TPicture picture = TPicture::LoadFromFile(pictures.first());
-        ConvertPicture(picture, screen.Width(), screen.Height(), !parser.isSet(stretch), screen);
+        const PictureWorker::TFit fit =
+            parser.isSet(stretch) ? PictureWorker::TFit::Stretch : PictureWorker::TFit::KeepAspect;
+        const PictureWorker::TDrawnPicture drawn =
+            PictureWorker::Draw(pictures.first(), {{QSize(screen.Width(), screen.Height()), fit}});
+        PictureWorker::ConvertDrawnPicture(drawn, 0, fit == PictureWorker::TFit::KeepAspect, screen);
         if (ScreenIsBlank(screen)) {
-            Cli::Err() << "pelmora-cli: warning: " << BlankScreenWarning() << " (\"" << pictures.first()
-                       << "\"); the setup is written all the same\n";
+            Cli::Err()
+                << QCoreApplication::translate(
+                       "ConvertCommand",
+                       "pelmora-cli: warning: %1 (\"%2\"); the setup is written all the same")
+                       .arg(BlankScreenWarning(), pictures.first())
+                << "\n";
             Cli::Err().flush();
         }
     }

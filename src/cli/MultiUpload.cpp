@@ -5,31 +5,68 @@
 #include "SetupFile.h"
 #include "StopSignals.h"
 #include "ComPortList.h"
-#include "WelcomePayload.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <unistd.h>
 
 namespace {
 constexpr int DefaultIntervalMs = 1000;
-constexpr int UsageError = 2;
-const QString Interrupted = QStringLiteral("Interrupted before the gauge was programmed");
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(MultiUpload)
+};
+
+// Watching, a port where no gauge answered, or whose adapter vanished before
+// one did, is waiting for its gauge: no failure.
+bool NoGaugeYet(const TUploadJob& job) {
+    if (job.OpenFailed()) // gone between the look and the open: unplugged
+        return !QFileInfo::exists(job.SystemName);
+    if (job.Session().Identified())
+        return false;
+    const TUploadSession::TFailure failure = job.Session().Failure();
+    return failure == TUploadSession::TFailure::NoAnswer || failure == TUploadSession::TFailure::LinkLost;
+}
+// A look at a programmed gauge that ended, before anything was written,
+// because the gauge or its port went away.
+bool LookLostTheGauge(const TUploadJob& job) {
+    if (job.OpenFailed())
+        return true;
+    const TUploadSession& session = job.Session();
+    const TUploadSession::TFailure failure = session.Failure();
+    return !session.WriteStarted() &&
+           (failure == TUploadSession::TFailure::NoAnswer || failure == TUploadSession::TFailure::LinkLost ||
+            failure == TUploadSession::TFailure::GaveUp);
+}
+
+// Watching and stopped by a signal while it only looked (at a programmed
+// gauge, or for one that never answered): nothing to report.
+bool StoppedUnseen(const TUploadJob& job, bool relook) {
+    if (job.OpenFailed() || job.Session().Failure() != TUploadSession::TFailure::Interrupted ||
+        job.Session().PagesWritten() > 0)
+        return false;
+    return relook || !job.Session().Identified();
+}
 } // namespace
 
 TMultiUploadOptions::TMultiUploadOptions(QCommandLineParser& parser)
-    : All(QStringLiteral("all"), QStringLiteral("Every serial port that is free now (with --port PATTERN: the ports "
-                                                "matching it); ports held by another program are skipped.")),
-      Watch(QStringLiteral("watch"), QStringLiteral("Keep running and program every gauge once per plug-in, on the "
-                                                    "system's ports or those matching --port PATTERN; Ctrl+C ends.")),
-      Json(QStringLiteral("json"), QStringLiteral("One JSON object per result on stdout (the summary goes to stderr).")),
-      Interval(QStringLiteral("interval"), QStringLiteral("How often --watch looks at the ports (1000)."),
-               QStringLiteral("MS")) {
+    : All(QStringLiteral("all"), Text::tr("Every serial port that is free now (with --port PATTERN: the ports "
+                                          "matching it); ports held by another program are skipped.")),
+      Watch(QStringLiteral("watch"), Text::tr("Keep running and program every gauge once per plug-in, on the "
+                                              "system's ports or those matching --port PATTERN; Ctrl+C ends.")),
+      Json(QStringLiteral("json"), Text::tr("One JSON object per result on stdout (the summary goes to stderr).")),
+      Interval(QStringLiteral("interval"), Text::tr("How often --watch looks at the ports (1000)."),
+               QStringLiteral("MS")),
+      Force(QStringLiteral("force"), Text::tr("With --watch: write every gauge at its plug-in, also one that "
+                                              "already holds the screen.")) {
     parser.addOption(All);
     parser.addOption(Watch);
     parser.addOption(Json);
     parser.addOption(Interval);
+    parser.addOption(Force);
 }
 
 bool TMultiUploadOptions::Wanted(const QCommandLineParser& parser, const QCommandLineOption& port) const {
@@ -38,21 +75,28 @@ bool TMultiUploadOptions::Wanted(const QCommandLineParser& parser, const QComman
            (ports.size() == 1 && PortScan::IsPattern(ports.first()));
 }
 
-TMultiUpload::TMultiUpload(const TUploadSetup& setup, TUploadReport& report)
-    : FSetup(setup), FReport(report), FLoop(std::make_unique<QEventLoop>()), FScanTimer(std::make_unique<QTimer>()) {}
+TMultiUpload::TMultiUpload(const TUploadSetup& setup, TUploadReport& report, TUploadSession::TVerify verify,
+                           bool force)
+    : FSetup(setup), FVerify(verify), FForce(force), FReport(report), FLoop(std::make_unique<QEventLoop>()), FScanTimer(std::make_unique<QTimer>()) {}
 
 TMultiUpload::~TMultiUpload() = default;
 
-void TMultiUpload::StartJob(const QString& port, TPortState& state, bool probeOnly) {
+void TMultiUpload::StartJob(const QString& port, TPortState& state, bool relook) {
     state.Job = std::make_unique<TUploadJob>(port, state.Device, FSetup);
     state.IdentityShown = false;
+    state.Relook = relook;
     TUploadJob* job = state.Job.get();
-    job->ProbeOnly = probeOnly;
-    job->OnChanged = [this, port, job] {
-        if (job->ProbeOnly)
-            return; // a look, not a result
+    job->Verify = FVerify;
+    // Watching, what the gauge holds decides; a look at a programmed gauge
+    // always reads first, also with --force.
+    job->CheckFirst = FWatching && (relook || !FForce);
+    job->OnChanged = [this, port, job, relook] {
+        const TUploadSession::TState phase = job->Session().State();
+        // A look that finds the same screen is no event.
+        if (relook && phase != TUploadSession::TState::Uploading && phase != TUploadSession::TState::Verifying)
+            return;
         TPortState& s = FPorts[port];
-        if (job->Identified && !s.IdentityShown) {
+        if (job->Session().Identified() && !s.IdentityShown) {
             s.IdentityShown = true;
             FReport.Identified(*job);
         } else {
@@ -66,22 +110,32 @@ void TMultiUpload::StartJob(const QString& port, TPortState& state, bool probeOn
 void TMultiUpload::JobFinished(const QString& port) {
     TPortState& state = FPorts[port];
     TUploadJob& job = *state.Job;
-    if (job.ProbeOnly)
-        ProbeEnded(port, state, job);
-    else {
-        // Watching, a port where nothing answers is waiting for its gauge, not a failure.
-        const bool noGauge = FWatching && !FStopSignal && job.Result == TUploadJob::TResult::Failed &&
-                             !job.Identified && job.Message == WelcomePayload::GaugeFailedToRespond;
-        if (noGauge) {
-            if (!state.WaitingShown)
-                FReport.Note(port, QStringLiteral("no gauge answers; waiting for one"));
-            state.WaitingShown = true;
-        } else {
-            FReport.Finished(job);
-            state.Programmed = true;
-            state.LastLookMs = FClock.elapsed();
-            state.WaitingShown = false;
+    const bool unchanged = job.Succeeded() && job.Session().Result() == TUploadSession::TResult::Unchanged;
+    if (FWatching && !FStopSignal && NoGaugeYet(job)) {
+        if (state.Relook) {
+            // Nothing answers: that gauge is gone, the next one to answer is a new plug-in.
+            state.Programmed = false;
+            FReport.Note(port, Text::tr("the gauge stopped answering; waiting for the next"));
+        } else if (!state.WaitingShown) {
+            FReport.Note(port, Text::tr("no gauge answers; waiting for one"));
         }
+        state.WaitingShown = true;
+    } else if (state.Relook && unchanged) {
+        state.LastLookMs = FClock.elapsed(); // the same screen still there
+    } else if (state.Relook && LookLostTheGauge(job)) {
+        // Nothing written: the gauge went away while it was looked at. The
+        // next one to answer is a new plug-in (an unplug is said by the scan).
+        state.Programmed = false;
+        state.WaitingShown = true;
+        if (!job.OpenFailed() && job.Session().Failure() == TUploadSession::TFailure::NoAnswer)
+            FReport.Note(port, Text::tr("the gauge stopped answering; waiting for the next"));
+    } else if (FWatching && FStopSignal && StoppedUnseen(job, state.Relook)) {
+        // Ended while only looking: no gauge's result.
+    } else {
+        FReport.Finished(job);
+        state.Programmed = true;
+        state.LastLookMs = FClock.elapsed();
+        state.WaitingShown = false;
     }
     if (FEnded.empty())
         QTimer::singleShot(0, FLoop.get(), [this] { FEnded.clear(); });
@@ -92,14 +146,11 @@ void TMultiUpload::JobFinished(const QString& port) {
         FLoop->quit();
 }
 
-void TMultiUpload::ProbeEnded(const QString& port, TPortState& state, const TUploadJob& probe) {
-    state.LastLookMs = FClock.elapsed();
-    if (probe.Identified || FStopSignal)
-        return; // still the same gauge
-    // Nothing answers: that gauge is gone, the next one to answer is a new plug-in.
-    state.Programmed = false;
-    state.WaitingShown = true;
-    FReport.Note(port, QStringLiteral("the gauge stopped answering; waiting for the next"));
+QString TMultiUpload::SameDeviceAs(const QString& port, const TPortState& state) const {
+    for (const auto& [other, otherState] : FPorts)
+        if (other != port && otherState.Device == state.Device && (otherState.Job || otherState.Programmed))
+            return other;
+    return QString();
 }
 
 bool TMultiUpload::AllReleased() const {
@@ -116,7 +167,7 @@ void TMultiUpload::Stop(int signal) {
     FScanTimer->stop();
     for (auto& [port, state] : FPorts)
         if (state.Job)
-            state.Job->Stop(Interrupted);
+            state.Job->Stop();
     QTimer::singleShot(StopBoundMs, FLoop.get(), [this] { FLoop->quit(); });
     if (AllReleased())
         FLoop->quit();
@@ -127,7 +178,7 @@ void TMultiUpload::RunLoopUntilDone() {
     FLoop->exec();
 }
 
-int TMultiUpload::RunOnce(const QStringList& ports, bool skipBusy) {
+int TMultiUpload::RunOnce(const QStringList& ports, bool skipBusy, const QStringList& unmatched) {
     QStringList devices;
     for (const QString& port : ports) {
         const QString device = PortScan::Device(port);
@@ -145,7 +196,13 @@ int TMultiUpload::RunOnce(const QStringList& ports, bool skipBusy) {
     }
     if (FPorts.empty()) {
         FReport.Summary(true);
-        Cli::Err() << "pelmora-cli: no free serial port to upload to (see 'pelmora-cli ports')\n";
+        if (!unmatched.isEmpty())
+            Cli::Err() << "pelmora-cli: "
+                       << Text::tr("no port matches %1 (see 'pelmora-cli ports')").arg(unmatched.join(QStringLiteral(", ")))
+                       << "\n";
+        else
+            Cli::Err() << "pelmora-cli: " << Text::tr("no free serial port to upload to (see 'pelmora-cli ports')")
+                       << "\n";
         Cli::Err().flush();
         return 1;
     }
@@ -165,15 +222,15 @@ void TMultiUpload::Scan() {
         auto found = FPorts.find(port);
         if (found == FPorts.end()) {
             found = FPorts.emplace(port, TPortState()).first;
-            FReport.Note(port, QStringLiteral("plugged in"));
+            FReport.Note(port, Text::tr("plugged in"));
         } else if (found->second.Job) {
             if (!found->second.Present || found->second.Identity != identity)
                 continue; // back already, or another device, while the old job ends: taken at the next look
         } else if (!found->second.Present || found->second.Identity != identity) {
             // Back after an unplug, or a new device behind the same name.
             if (found->second.Present)
-                FReport.Note(port, QStringLiteral("unplugged"));
-            FReport.Note(port, QStringLiteral("plugged in"));
+                FReport.Note(port, Text::tr("unplugged"));
+            FReport.Note(port, Text::tr("plugged in"));
             found->second = TPortState();
         }
         found->second.Device = PortScan::Device(port);
@@ -181,26 +238,34 @@ void TMultiUpload::Scan() {
         TPortState& state = found->second;
         if (state.Job)
             continue;
-        const bool probe = state.Programmed;
-        if (probe && FClock.elapsed() - state.LastLookMs < qint64(ProbeEveryLooks) * FScanTimer->interval())
+        const bool relook = state.Programmed;
+        if (relook && FClock.elapsed() - state.LastLookMs < qint64(ProbeEveryLooks) * FScanTimer->interval())
             continue;
+        // Two names of one device (by-id and by-path links): one gauge, served once.
+        const QString same = SameDeviceAs(port, state);
+        if (!same.isEmpty()) {
+            if (!state.SameShown)
+                FReport.Note(port, Text::tr("the same device as %1").arg(same));
+            state.SameShown = true;
+            continue;
+        }
         // Another program's port is no failure of ours: said once, tried again at the next look.
         const QString busy = PortScan::WhyNotFree(state.Device);
         if (!busy.isEmpty()) {
             if (!state.BusyShown)
-                FReport.Note(port, busy + QStringLiteral("; waiting for it to be free"));
+                FReport.Note(port, Text::tr("%1; waiting for it to be free").arg(busy));
             state.BusyShown = true;
             continue;
         }
         state.BusyShown = false;
-        StartJob(port, state, probe);
+        StartJob(port, state, relook);
     }
     for (auto it = FPorts.begin(); it != FPorts.end();) {
         if (now.contains(it->first) || !it->second.Present) {
             ++it;
             continue;
         }
-        FReport.Note(it->first, QStringLiteral("unplugged"));
+        FReport.Note(it->first, Text::tr("unplugged"));
         if (it->second.Job) { // its link notices by itself; forgotten when it ends
             it->second.Present = false;
             ++it;
@@ -224,38 +289,42 @@ int TMultiUpload::Watch(const QStringList& patterns, int intervalMs) {
 }
 
 int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& options,
-                   const QCommandLineOption& port, const QString& setupFile) {
+                   const QCommandLineOption& port, const QString& setupFile, TUploadSession::TVerify verify) {
     int intervalMs = DefaultIntervalMs;
     if (parser.isSet(options.Interval)) {
         bool ok = false;
         intervalMs = parser.value(options.Interval).toInt(&ok);
-        if (!ok || intervalMs < 10) {
-            Cli::Err() << "pelmora-cli: --interval needs a number of milliseconds of at least 10, not \""
-                       << parser.value(options.Interval) << "\"\n";
-            return UsageError;
-        }
+        if (!ok || intervalMs < 10)
+            throw TUsageError(Text::tr("--interval needs a number of milliseconds of at least 10, not \"%1\"")
+                                  .arg(parser.value(options.Interval)));
     }
     const QStringList given = parser.values(port);
     const bool watch = parser.isSet(options.Watch);
-    if (given.isEmpty() && !watch && !parser.isSet(options.All)) {
-        Cli::Err() << "pelmora-cli: --port is required, or --all or --watch (see 'pelmora-cli ports')\n";
-        return UsageError;
-    }
+    if (given.isEmpty() && !watch && !parser.isSet(options.All))
+        throw TUsageError(Text::tr("--port is required, or --all or --watch (see 'pelmora-cli ports')"));
     TUploadSetup setup;
-    LoadSetupFile(setupFile, setup.WelcomeEnabled, setup.GaugeType, setup.Screen);
+    LoadSetupFile(setupFile, setup.WelcomeEnabled, setup.GaugeType, setup.Screen730);
 
     const TUploadReport::TMode mode = parser.isSet(options.Json) ? TUploadReport::TMode::Json
                                       : ::isatty(STDOUT_FILENO)  ? TUploadReport::TMode::Live
                                                                  : TUploadReport::TMode::Lines;
     TUploadReport report(mode);
-    TMultiUpload upload(setup, report);
+    TMultiUpload upload(setup, report, verify, parser.isSet(options.Force));
     if (watch)
         return upload.Watch(given, intervalMs);
-    if (parser.isSet(options.All))
-        return upload.RunOnce(given.isEmpty() ? PortScan::SystemPorts() : PortScan::Expand(given), true);
-    // Named ports are all tried; patterns among them stand for what they match now.
+    // Patterns stand for what they match now; one that matches nothing is named.
+    QStringList unmatched;
+    const auto expand = [&unmatched](const QString& pattern) {
+        const QStringList matched = PortScan::Expand({pattern});
+        if (matched.isEmpty())
+            unmatched << pattern;
+        return matched;
+    };
     QStringList ports;
+    if (parser.isSet(options.All) && given.isEmpty())
+        ports = PortScan::SystemPorts();
     for (const QString& name : given)
-        ports << (PortScan::IsPattern(name) ? PortScan::Expand({name}) : QStringList{ComPortName(name.trimmed())});
-    return upload.RunOnce(ports, false);
+        ports << (parser.isSet(options.All) || PortScan::IsPattern(name) ? expand(name)
+                                                                         : QStringList{ComPortName(name.trimmed())});
+    return upload.RunOnce(ports, parser.isSet(options.All), unmatched);
 }

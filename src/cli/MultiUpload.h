@@ -17,6 +17,7 @@ struct TMultiUploadOptions {
     QCommandLineOption Watch;
     QCommandLineOption Json;
     QCommandLineOption Interval;
+    QCommandLineOption Force;
     explicit TMultiUploadOptions(QCommandLineParser& parser);
     // True when the call is for more than the one plain --port.
     bool Wanted(const QCommandLineParser& parser, const QCommandLineOption& port) const;
@@ -27,20 +28,23 @@ struct TMultiUploadOptions {
 // SIGTERM. Every job ends with its port released.
 class TMultiUpload {
 public:
-    TMultiUpload(const TUploadSetup& setup, TUploadReport& report);
+    // Watching, a gauge is written only when it does not hold the screen
+    // yet, unless force: then at every plug-in.
+    TMultiUpload(const TUploadSetup& setup, TUploadReport& report, TUploadSession::TVerify verify, bool force);
     ~TMultiUpload();
 
     // Exit code: 0 when every gauge succeeded, 1 when any failed or none
     // was there to program, 128 + the signal when interrupted.
-    int RunOnce(const QStringList& ports, bool skipBusy);
+    // unmatched: the patterns that matched no port, named when nothing is left.
+    int RunOnce(const QStringList& ports, bool skipBusy, const QStringList& unmatched = {});
     // Exit code as RunOnce's, but a signal is the normal end.
     int Watch(const QStringList& patterns, int intervalMs);
 
     // Once stopping, jobs get this long to release their ports.
     static constexpr int StopBoundMs = 15000;
-    // Every this many looks at the ports, watch mode also looks whether a
-    // programmed gauge still answers (a gauge swapped on an adapter that
-    // stays plugged in).
+    // Every this many looks at the ports, watch mode also reads what a
+    // programmed gauge holds (a gauge swapped on an adapter that stays
+    // plugged in holds another screen, or none).
     static constexpr int ProbeEveryLooks = 5;
 
 private:
@@ -49,14 +53,17 @@ private:
         QString Device;
         QString Identity;
         bool Present = true;
-        bool Programmed = false; // this plug-in is done: not again until unplugged or silent
-        qint64 LastLookMs = 0;   // when a programmed gauge last answered
+        bool Programmed = false; // this plug-in is done: only looked at again
+        bool Relook = false;     // the running job looks at a programmed gauge
+        qint64 LastLookMs = 0;   // when a programmed gauge was last looked at
         bool IdentityShown = false;
         bool WaitingShown = false;
         bool BusyShown = false;
+        bool SameShown = false;
     };
-    void StartJob(const QString& port, TPortState& state, bool probeOnly = false);
-    void ProbeEnded(const QString& port, TPortState& state, const TUploadJob& probe);
+    void StartJob(const QString& port, TPortState& state, bool relook = false);
+    // Another port name of the same device that is being served, or nothing.
+    QString SameDeviceAs(const QString& port, const TPortState& state) const;
     void JobFinished(const QString& port);
     void Scan();
     void Stop(int signal);
@@ -64,6 +71,8 @@ private:
     void RunLoopUntilDone();
 
     const TUploadSetup& FSetup;
+    TUploadSession::TVerify FVerify;
+    bool FForce;
     TUploadReport& FReport;
     std::map<QString, TPortState> FPorts;
     // Ended jobs, deleted once back in the event loop (never inside their own callback).
@@ -77,4 +86,4 @@ private:
 };
 
 int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& options,
-                   const QCommandLineOption& port, const QString& setupFile);
+                   const QCommandLineOption& port, const QString& setupFile, TUploadSession::TVerify verify);

@@ -5,6 +5,7 @@
 #include "PrintableText.h"
 #include "TAppError.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 namespace {
@@ -77,20 +78,29 @@ void Print(const TBatchReadings& result, bool withDetails) {
 int RunReadBatches(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption port = CliLink::PortOption();
-    const QCommandLineOption list(QStringLiteral("list-command"),
-                                  QStringLiteral("The gauge's text that asks for the batch list; '|' separates fields."),
-                                  QStringLiteral("TEXT"));
+    const QCommandLineOption list(
+        QStringLiteral("list-command"),
+        QCoreApplication::translate(
+            "ReadBatchesCommand",
+            "The gauge's text that asks for the batch list; '|' separates fields."),
+        QStringLiteral("TEXT"));
     const QCommandLineOption details(
         QStringLiteral("details-command"),
-        QStringLiteral("The gauge's text that asks for a batch's details; %1 stands for the batch number "
-                       "(added as a last field when missing). With it each batch's readings are read too."),
+        QCoreApplication::translate(
+            "ReadBatchesCommand",
+            "The gauge's text that asks for a batch's details; %1 stands for the batch number "
+            "(added as a last field when missing). With it each batch's readings are read too."),
         QStringLiteral("TEXT"));
     parser.addOptions({port, list, details});
-    Cli::Parse(parser, arguments, QStringLiteral("Reads the gauge's stored batches and their readings."));
+    Cli::Parse(parser, arguments,
+               QCoreApplication::translate("ReadBatchesCommand",
+                                           "Reads the gauge's stored batches and their readings."));
     Cli::NoPositional(parser);
     const QString portName = CliLink::RequiredPort(parser, port);
     if (parser.value(list).isEmpty())
-        throw TUsageError(TCli::tr("--list-command is required: the batch list command of this gauge model"));
+        throw TUsageError(QCoreApplication::translate(
+            "ReadBatchesCommand",
+            "--list-command is required: the batch list command of this gauge model"));
 
     TBatchRead read;
     read.ListText = CliLink::CommandText(parser.value(list));
@@ -104,7 +114,10 @@ int RunReadBatches(const QStringList& arguments) {
     link->OnCommandComplete = [&] { read.Completed(*link); };
     link->OnTimeout = [&] { read.Failure = CliLink::NoAnswer(*link); };
     link->OnGaveUp = [&](const QString& message) { read.Failure = message; };
-    link->OnCommandNotAvailable = [&] { read.Failure = QStringLiteral("The gauge refused the command"); };
+    link->OnCommandNotAvailable = [&] {
+        read.Failure =
+            QCoreApplication::translate("ReadBatchesCommand", "The gauge refused the command");
+    };
     link->OnLinkLost = [&](const QString& message) { read.Failure = message; };
     CliLink::Open(*link, portName);
     CliLink::Wait(*link, [&] { return read.Ended(); }, read.Failure);

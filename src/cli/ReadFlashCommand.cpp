@@ -6,6 +6,7 @@
 #include "FlashReadBack.h"
 #include "TAppError.h"
 
+#include <QCoreApplication>
 #include <limits>
 
 namespace {
@@ -14,7 +15,10 @@ int WholeNumberOption(const QCommandLineParser& parser, const QCommandLineOption
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < minimum)
-        throw TUsageError(TCli::tr("--%1 needs a whole number of at least %2").arg(option.names().first()).arg(minimum));
+        throw TUsageError(QCoreApplication::translate("ReadFlashCommand",
+                                                      "--%1 needs a whole number of at least %2")
+                              .arg(option.names().first())
+                              .arg(minimum));
     return value;
 }
 
@@ -33,15 +37,21 @@ struct TPageDownload {
         const qint64 pages = link.InfoValue2();
         const qint64 last = qint64(FirstPage) + PageCount - 1;
         if (last >= pages) {
-            Failure = QStringLiteral("The gauge has %1 flash pages (0 to %2): pages %3 to %4 are not all there")
-                          .arg(pages)
-                          .arg(pages - 1)
-                          .arg(FirstPage)
-                          .arg(last);
+            Failure =
+                QCoreApplication::translate(
+                    "ReadFlashCommand",
+                    "The gauge has %1 flash pages (0 to %2): pages %3 to %4 are not all there")
+                    .arg(pages)
+                    .arg(pages - 1)
+                    .arg(FirstPage)
+                    .arg(last);
             return;
         }
         if (!link.StartPageDownload(FirstPage, PageCount, CommandText))
-            Failure = QStringLiteral("Pages %1 to %2 cannot be asked for").arg(FirstPage).arg(last);
+            Failure = QCoreApplication::translate("ReadFlashCommand",
+                                                  "Pages %1 to %2 cannot be asked for")
+                          .arg(FirstPage)
+                          .arg(last);
     }
 };
 
@@ -50,29 +60,41 @@ struct TPageDownload {
 int RunReadFlash(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption port = CliLink::PortOption();
-    const QCommandLineOption first(QStringLiteral("first"), QStringLiteral("The first page to read."),
-                                   QStringLiteral("N"));
-    const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("How many pages to read."),
-                                   QStringLiteral("M"));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("The file the pages go to, 264 bytes a page."),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption command(QStringLiteral("command"),
-                                     QStringLiteral("The gauge's own text for the first request instead of "
-                                                    "\"R\" and the page; '|' separates fields."),
-                                     QStringLiteral("TEXT"));
+    const QCommandLineOption first(
+        QStringLiteral("first"),
+        QCoreApplication::translate("ReadFlashCommand", "The first page to read."),
+        QStringLiteral("N"));
+    const QCommandLineOption count(
+        QStringLiteral("count"),
+        QCoreApplication::translate("ReadFlashCommand", "How many pages to read."),
+        QStringLiteral("M"));
+    const QCommandLineOption output(
+        {QStringLiteral("o"), QStringLiteral("output")},
+        QCoreApplication::translate("ReadFlashCommand",
+                                    "The file the pages go to, 264 bytes a page."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption command(
+        QStringLiteral("command"),
+        QCoreApplication::translate("ReadFlashCommand",
+                                    "The gauge's own text for the first request instead of "
+                                    "\"R\" and the page; '|' separates fields."),
+        QStringLiteral("TEXT"));
     parser.addOptions({port, first, count, output, command});
-    Cli::Parse(parser, arguments, QStringLiteral("Reads flash pages from the gauge into a file."));
+    Cli::Parse(parser, arguments,
+               QCoreApplication::translate("ReadFlashCommand",
+                                           "Reads flash pages from the gauge into a file."));
     Cli::NoPositional(parser);
     const QString portName = CliLink::RequiredPort(parser, port);
     if (!parser.isSet(output))
-        throw TUsageError(TCli::tr("-o FILE is required"));
+        throw TUsageError(QCoreApplication::translate("ReadFlashCommand", "-o FILE is required"));
     TPageDownload download;
     download.FirstPage = WholeNumberOption(parser, first, 0);
     download.PageCount = WholeNumberOption(parser, count, 1);
     // The protocol numbers pages with 32-bit signed numbers.
     if (qint64(download.FirstPage) + download.PageCount - 1 > std::numeric_limits<qint32>::max())
-        throw TUsageError(TCli::tr("--first %1 with --count %2 runs past the largest page number %3")
+        throw TUsageError(QCoreApplication::translate(
+                            "ReadFlashCommand",
+                            "--first %1 with --count %2 runs past the largest page number %3")
                             .arg(download.FirstPage)
                             .arg(download.PageCount)
                             .arg(std::numeric_limits<qint32>::max()));
@@ -88,7 +110,7 @@ int RunReadFlash(const QStringList& arguments) {
     link->OnPageDownloadComplete = [&] { download.Done = true; };
     link->OnTimeout = [&] { download.Failure = CliLink::NoAnswer(*link); };
     link->OnGaveUp = [&](const QString& message) { download.Failure = message; };
-    link->OnCommandNotAvailable = [&] { download.Failure = FlashReadBack::CannotReadBack; };
+    link->OnCommandNotAvailable = [&] { download.Failure = QCoreApplication::translate("ReadFlash", "The gauge cannot read back its flash pages"); };
     link->OnLinkLost = [&](const QString& message) { download.Failure = message; };
     CliLink::Open(*link, portName);
     CliLink::Wait(*link, [&] { return download.Ended(); }, download.Failure);
@@ -98,12 +120,16 @@ int RunReadFlash(const QStringList& arguments) {
 
     const qint64 size = qint64(download.PageCount) * TTessolinTransfer::PageSize;
     if (link->UploadData.size() < size)
-        throw TAppError(QStringLiteral("The gauge sent %1 of %2 pages")
-                            .arg(link->UploadData.size() / TTessolinTransfer::PageSize)
-                            .arg(download.PageCount));
+        throw TAppError(
+            QCoreApplication::translate("ReadFlashCommand", "The gauge sent %1 of %2 pages")
+                .arg(link->UploadData.size() / TTessolinTransfer::PageSize)
+                .arg(download.PageCount));
     WriteFileAtomically(parser.value(output), link->UploadData.left(size));
-    Cli::Out() << "Read pages " << download.FirstPage << " to " << download.FirstPage + download.PageCount - 1
-               << " into " << parser.value(output) << "\n";
+    Cli::Out() << QCoreApplication::translate("ReadFlashCommand", "Read pages %1 to %2 into %3")
+                      .arg(download.FirstPage)
+                      .arg(download.FirstPage + download.PageCount - 1)
+                      .arg(parser.value(output))
+               << "\n";
     Cli::Out().flush();
     return 0;
 }

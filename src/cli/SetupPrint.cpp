@@ -2,12 +2,14 @@
 
 #include "CliCommand.h"
 #include "ScreenText.h"
+#include <QCoreApplication>
 
 namespace {
 
 QString GaugeName(int gaugeType) {
-    return gaugeType == 0 ? QStringLiteral("730, 582 or 961 (128x64 pixels)")
-                          : QStringLiteral("807 (128x128 pixels)");
+    return gaugeType == 0
+               ? QCoreApplication::translate("SetupPrint", "730, 582 or 961 (128x64 pixels)")
+               : QCoreApplication::translate("SetupPrint", "807 (128x128 pixels)");
 }
 
 } // namespace
@@ -15,9 +17,14 @@ QString GaugeName(int gaugeType) {
 namespace Cli {
 
 void PrintSetup(bool welcomeEnabled, int gaugeType, const TScreen730& screen) {
-    Out() << "Gauge type: " << GaugeName(gaugeType) << "\n"
-          << "Welcome screen: "
-          << (welcomeEnabled ? "enabled" : "disabled (the gauge does not show the picture below)") << "\n"
+    Out() << QCoreApplication::translate("SetupPrint", "Gauge type: %1").arg(GaugeName(gaugeType))
+          << "\n"
+          << (welcomeEnabled
+                  ? QCoreApplication::translate("SetupPrint", "Welcome screen: enabled")
+                  : QCoreApplication::translate(
+                        "SetupPrint",
+                        "Welcome screen: disabled (the gauge does not show the picture below)"))
+          << "\n"
           << ScreenToText(screen);
     Out().flush();
 }

@@ -2,100 +2,70 @@
 
 #include "CliLink.h"
 #include "PrintableText.h"
-#include "FlashReadBack.h"
 #include "MultiUpload.h"
 #include "SetupFile.h"
 #include "TAppError.h"
-#include "UploadCommand.h"
-#include "WelcomePayload.h"
+#include "TUploadSession.h"
 
+#include <QCoreApplication>
 #include <unistd.h>
 
 namespace {
 
-void ShowProgress(int pos, int max) {
-    if (max <= 0 || !::isatty(STDERR_FILENO))
+constexpr int BarWidth = 40;
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(UploadCommand)
+};
+
+void ShowProgress(int written, int total) {
+    if (total <= 0 || !::isatty(STDERR_FILENO))
         return;
-    const int shown = qBound(0, pos, max); // the last frame reports one past the end
-    const int width = 40;
-    const int filled = shown * width / max;
-    Cli::Err() << "\r[" << QString(filled, QChar('#')) << QString(width - filled, QChar('.')) << "] "
-               << shown * 100 / max << "%";
+    const int filled = written * BarWidth / total;
+    Cli::Err() << "\r[" << QString(filled, QChar('#')) << QString(BarWidth - filled, QChar('.')) << "] "
+               << written * 100 / total << "%";
     Cli::Err().flush();
 }
 
-} // namespace
-
-void TCliUpload::Start(TTessolinTransfer& link) {
-    Verifying = false;
+// One gauge on one port: the session runs the road, this only prints it.
+int UploadToOnePort(const QString& portName, const TUploadSetup& setup, TUploadSession::TVerify verify) {
+    std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
+    TUploadSession session(*link, setup.Screen());
+    session.Verify = verify;
+    session.OnProgress = ShowProgress;
+    CliLink::Open(*link, portName);
+    QString idle;
     try {
-        Started = StartWelcomeUpload(link, GaugeType == 0, WelcomeEnabled, Screen.Width(), Screen.Height(),
-                                     Screen.Packed());
-    } catch (const TAppError& error) {
-        Failure = error.Message(); // no exception may leave the link's handler
-        return;
+        CliLink::Wait(*link, [&session] { return session.Finished(); }, idle);
+    } catch (const TInterrupted&) {
+        // The link is closed; what the gauge holds is still to be said.
+        session.End(TUploadSession::TFailure::Interrupted);
+        if (::isatty(STDERR_FILENO))
+            Cli::Err() << "\n";
+        Cli::Err() << "pelmora-cli: " << PrintableText(session.Message()) << "\n";
+        throw;
     }
-    if (Started.Outcome != TWelcomeUpload::Started)
-        Failure = Started.Message;
-}
-
-void TCliUpload::Uploaded(TTessolinTransfer& link) {
-    if (Verify == TVerify::No) {
-        Done = true;
-        return;
-    }
-    Verifying = true;
-    if (!FlashReadBack::Start(link, Started))
-        Failure = QStringLiteral("The pages just written cannot be read back");
-}
-
-void TCliUpload::ReadBack(const TTessolinTransfer& link) {
-    if (const std::optional<QString> difference = FlashReadBack::Check(link, Started))
-        Failure = *difference;
+    if (!idle.isEmpty())
+        session.End(TUploadSession::TFailure::NoAnswer, idle);
+    link->CloseLink();
+    if (::isatty(STDERR_FILENO))
+        Cli::Err() << "\n";
+    if (!session.Succeeded())
+        throw TAppError(session.Message());
+    Cli::Out() << Text::tr("Welcome screen uploaded to pages %1 to %2").arg(session.FirstPage()).arg(session.LastPage())
+               << "\n";
+    if (session.Result() == TUploadSession::TResult::Verified)
+        Cli::Out() << Text::tr("Verified: the pages read back hold the welcome screen byte for byte") << "\n";
+    else if (verify == TUploadSession::TVerify::Skip)
+        Cli::Out() << Text::tr("Not verified: the pages were not read back (--no-verify)") << "\n";
     else
-        Done = Verified = true;
+        Cli::Err() << "pelmora-cli: warning: " << PrintableText(session.Message()) << "\n";
+    Cli::Out().flush();
+    Cli::Err().flush();
+    return 0;
 }
 
-void TCliUpload::Refused(const TTessolinTransfer& link) {
-    if (!Verifying) {
-        Failure = WelcomePayload::CommandNotAvailable;
-        return;
-    }
-    if (!FlashReadBack::RefusedAtFirstPage(link)) {
-        Failure = FlashReadBack::RefusedMidway(link);
-        return;
-    }
-    const QString unverified = FlashReadBack::CannotReadBack + QStringLiteral(": the welcome screen was uploaded "
-                                                                              "but could not be verified");
-    // Asked for by name, a check that cannot be made is a failure.
-    if (Verify == TVerify::Asked) {
-        Failure = unverified;
-        return;
-    }
-    Warning = unverified;
-    Done = true;
-}
-
-void TCliUpload::Connect(TTessolinTransfer& link) {
-    // Again after a gauge reset, but not once the outcome is known.
-    link.OnInstrumentConnect = [this, &link] {
-        if (!Ended())
-            Start(link);
-    };
-    link.OnPageUploadComplete = [this, &link] { Uploaded(link); };
-    link.OnPageDownloadComplete = [this, &link] { ReadBack(link); };
-    link.OnTimeout = [this, &link] { Failure = CliLink::NoAnswer(link); };
-    link.OnCommandNotAvailable = [this, &link] { Refused(link); };
-    link.OnLinkLost = [this](const QString& message) { Failure = message; };
-    link.OnGaveUp = [this](const QString& message) { Failure = message; };
-}
-
-void TCliUpload::Run(TTessolinTransfer& link, const QString& portName) {
-    Connect(link);
-    CliLink::Open(link, portName);
-    CliLink::Wait(link, [this] { return Ended(); }, Failure);
-    link.CloseLink();
-}
+} // namespace
 
 int RunUpload(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -103,41 +73,24 @@ int RunUpload(const QStringList& arguments) {
     parser.addOption(port);
     const QCommandLineOption verify(
         QStringLiteral("verify"),
-        QStringLiteral("Fail when the pages cannot be read back (they are read back and compared by default)."));
-    const QCommandLineOption noVerify(QStringLiteral("no-verify"),
-                                      QStringLiteral("Do not read the pages back afterwards."));
+        Text::tr("Fail when the pages cannot be read back (they are read back and compared by default)."));
+    const QCommandLineOption noVerify(QStringLiteral("no-verify"), Text::tr("Do not read the pages back afterwards."));
     parser.addOptions({verify, noVerify});
     const TMultiUploadOptions multi(parser);
-    parser.addPositionalArgument(QStringLiteral("SETUP.gsu"), QStringLiteral("The setup to put into the gauge."));
+    parser.addPositionalArgument(QStringLiteral("SETUP.gsu"), Text::tr("The setup to put into the gauge."));
     // Several --port: one gauge on each, all at once.
-    Cli::Parse(parser, arguments, QStringLiteral("Uploads a setup's welcome screen to the gauge."),
-               {port.names().constFirst()});
-    const QString fileName = Cli::OnePositional(parser, QStringLiteral("setup file"));
+    Cli::Parse(parser, arguments, Text::tr("Uploads a setup's welcome screen to the gauge."), {port.names().constFirst()});
     Cli::RefuseTogether(parser, {verify, noVerify});
-    if (multi.Wanted(parser, port)) // every gauge there is verified by read-back
-        return RunMultiUpload(parser, multi, port, fileName);
+    if (parser.isSet(multi.Force) && !parser.isSet(multi.Watch))
+        throw TUsageError(Text::tr("--force only applies to --watch (the other uploads always write)"));
+    const QString fileName = Cli::OnePositional(parser, Text::tr("setup file"));
+    const TUploadSession::TVerify policy = parser.isSet(noVerify) ? TUploadSession::TVerify::Skip
+                                           : parser.isSet(verify) ? TUploadSession::TVerify::Require
+                                                                  : TUploadSession::TVerify::Try;
+    if (multi.Wanted(parser, port))
+        return RunMultiUpload(parser, multi, port, fileName, policy);
     const QString portName = CliLink::RequiredPort(parser, port);
-
-    TCliUpload upload;
-    upload.Verify = parser.isSet(noVerify) ? TCliUpload::TVerify::No
-                    : parser.isSet(verify) ? TCliUpload::TVerify::Asked
-                                           : TCliUpload::TVerify::ByDefault;
-    LoadSetupFile(fileName, upload.WelcomeEnabled, upload.GaugeType, upload.Screen);
-
-    std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
-    link->OnProgress = ShowProgress;
-    upload.Run(*link, portName);
-    if (::isatty(STDERR_FILENO))
-        Cli::Err() << "\n";
-    if (!upload.Done)
-        throw TAppError(upload.Failure);
-    Cli::Out() << "Welcome screen uploaded to pages " << upload.Started.FirstPage << " to "
-               << upload.Started.LastPage << "\n";
-    if (!upload.Warning.isEmpty())
-        Cli::Err() << "pelmora-cli: warning: " << PrintableText(upload.Warning) << "\n";
-    else if (upload.Verified)
-        Cli::Out() << "Verified: the pages read back hold the welcome screen byte for byte\n";
-    Cli::Out().flush();
-    Cli::Err().flush();
-    return 0;
+    TUploadSetup setup;
+    LoadSetupFile(fileName, setup.WelcomeEnabled, setup.GaugeType, setup.Screen730);
+    return UploadToOnePort(portName, setup, policy);
 }

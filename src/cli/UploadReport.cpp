@@ -5,6 +5,8 @@
 #include "PrintableText.h"
 #include "UploadJob.h"
 
+#include <QCoreApplication>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
@@ -13,6 +15,12 @@ namespace {
 
 constexpr int RedrawMs = 100;
 constexpr int BarWidth = 20;
+constexpr int PortWidth = 20;
+constexpr int GaugeWidth = 12;
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(UploadReport)
+};
 
 QString Seconds(qint64 ms) {
     return QStringLiteral("%1 s").arg(double(ms) / 1000.0, 0, 'f', 1);
@@ -23,17 +31,49 @@ qint64 JobMs(const TUploadJob& job) {
 }
 
 QString Gauge(const TUploadJob& job) {
-    if (!job.Identified)
+    if (job.OpenFailed() || !job.Session().Identified())
         return QString();
-    return QStringLiteral("%1 fw %2").arg(job.Model, job.Firmware);
-}
-
-QString Pages(const TUploadJob& job) {
-    return QStringLiteral("pages %1 to %2").arg(job.FirstPage).arg(job.LastPage);
+    return QStringLiteral("%1 fw %2").arg(job.Session().Model(), job.Session().Firmware());
 }
 
 QString Timestamp(const QDateTime& time) {
     return time.isValid() ? time.toUTC().toString(Qt::ISODateWithMs) : QString();
+}
+
+QString StateText(TUploadSession::TState state) {
+    switch (state) {
+    case TUploadSession::TState::Looking: return Text::tr("looking for the gauge");
+    case TUploadSession::TState::Checking: return Text::tr("reading what the gauge holds");
+    case TUploadSession::TState::Uploading: return Text::tr("uploading");
+    case TUploadSession::TState::Verifying: return Text::tr("verifying");
+    case TUploadSession::TState::Done: return Text::tr("releasing the port");
+    }
+    return QString();
+}
+
+// The result's word in the table and in JSON (English, stable).
+QString ResultName(const TUploadJob& job) {
+    if (!job.Succeeded())
+        return QStringLiteral("failed");
+    return job.Session().Result() == TUploadSession::TResult::Unchanged ? QStringLiteral("unchanged")
+                                                                         : QStringLiteral("ok");
+}
+
+QString Outcome(const TUploadJob& job) {
+    if (!job.Succeeded())
+        return Text::tr("FAILED: %1").arg(job.Message());
+    const TUploadSession& session = job.Session();
+    switch (session.Result()) {
+    case TUploadSession::TResult::Unchanged:
+        return Text::tr("unchanged: %1").arg(session.Message());
+    case TUploadSession::TResult::Verified:
+        return Text::tr("OK, pages %1 to %2 written and verified").arg(session.FirstPage()).arg(session.LastPage());
+    default:
+        return Text::tr("OK, pages %1 to %2 written, not verified (%3)")
+            .arg(session.FirstPage())
+            .arg(session.LastPage())
+            .arg(session.Message());
+    }
 }
 
 } // namespace
@@ -53,45 +93,53 @@ void TUploadReport::PrintLine(const QString& line) {
     Cli::Out().flush();
 }
 
+QString TUploadReport::Row(const QString& port, const QString& gauge, const QString& text) const {
+    return port.leftJustified(PortWidth) + QLatin1Char(' ') + gauge.leftJustified(GaugeWidth) + QLatin1Char(' ') + text;
+}
+
 void TUploadReport::Identified(const TUploadJob& job) {
     if (FMode == TMode::Lines)
-        PrintLine(QStringLiteral("%1: gauge %2, firmware %3").arg(job.Port, job.Model, job.Firmware));
+        PrintLine(Text::tr("%1: gauge %2, firmware %3").arg(job.Port, job.Session().Model(), job.Session().Firmware()));
     Changed(job);
 }
 
 void TUploadReport::Changed(const TUploadJob& job) {
     if (FMode != TMode::Live)
         return;
-    QString text = job.Port.leftJustified(20) + QLatin1Char(' ') + Gauge(job).leftJustified(12) + QLatin1Char(' ');
-    if (job.ProgressMax > 0 && job.Phase == QLatin1String("uploading")) {
-        const int shown = qBound(0, job.ProgressPos, job.ProgressMax); // the last frame is one past the end
-        const int filled = shown * BarWidth / job.ProgressMax;
+    QString text;
+    const TUploadSession::TState state = job.Session().State();
+    if (job.ProgressTotal > 0 && state == TUploadSession::TState::Uploading) {
+        const int filled = job.ProgressWritten * BarWidth / job.ProgressTotal;
         text += QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char('.')) +
-                QStringLiteral("] %1% ").arg(shown * 100 / job.ProgressMax, 3);
+                QStringLiteral("] %1% ").arg(job.ProgressWritten * 100 / job.ProgressTotal, 3);
     }
-    SetRow(job.Port, text + job.Phase);
+    SetRow(job.Port, Row(job.Port, Gauge(job), text + StateText(state)));
 }
 
 void TUploadReport::Finished(const TUploadJob& job) {
-    const bool ok = job.Result == TUploadJob::TResult::Succeeded;
-    ok ? ++FSucceeded : ++FFailed;
-    FRecords.push_back({job.Port, job.Model, ok ? QStringLiteral("ok") : QStringLiteral("FAILED"), job.Message,
-                        JobMs(job)});
-    QString outcome = ok ? QStringLiteral("OK, %1 written%2").arg(Pages(job), job.Verified ? QStringLiteral(" and verified") : QString())
-                         : QStringLiteral("FAILED: %1").arg(job.Message);
-    if (ok && !job.Message.isEmpty())
-        outcome += QStringLiteral(" (%1)").arg(job.Message);
+    const QString result = ResultName(job);
+    if (!job.Succeeded())
+        ++FFailed;
+    else if (result == QLatin1String("unchanged"))
+        ++FUnchanged;
+    else
+        ++FSucceeded;
+    const bool identified = !job.OpenFailed() && job.Session().Identified();
+    FRecords.push_back({job.Port, identified ? job.Session().Model() : QString(),
+                        job.Succeeded() ? result : QStringLiteral("FAILED"), job.Message(), JobMs(job)});
+    const QString outcome = Outcome(job);
     switch (FMode) {
     case TMode::Live:
-        SetRow(job.Port, job.Port.leftJustified(20) + QLatin1Char(' ') + Gauge(job).leftJustified(12) + QLatin1Char(' ') +
-                             outcome + QStringLiteral(" (%1)").arg(Seconds(JobMs(job))));
+        SetRow(job.Port, Row(job.Port, Gauge(job), outcome + QStringLiteral(" (%1)").arg(Seconds(JobMs(job)))));
         Redraw();
         break;
     case TMode::Lines:
         PrintLine(QStringLiteral("%1: %2 (%3)").arg(job.Port, outcome, Seconds(JobMs(job))));
         break;
     case TMode::Json:
-        PrintJson(job.Port, &job, ok ? QStringLiteral("ok") : QStringLiteral("failed"), job.Message);
+        PrintJson(job.Port, &job, result, job.Succeeded() && job.Session().Result() == TUploadSession::TResult::Verified
+                                              ? QString()
+                                              : job.Message());
         break;
     }
 }
@@ -101,12 +149,11 @@ void TUploadReport::Skipped(const QString& port, const QString& reason) {
     FRecords.push_back({port, QString(), QStringLiteral("skipped"), reason, 0});
     switch (FMode) {
     case TMode::Live:
-        SetRow(port, port.leftJustified(20) + QLatin1Char(' ') + QString().leftJustified(12) +
-                         QStringLiteral(" skipped: ") + reason);
+        SetRow(port, Row(port, QString(), Text::tr("skipped: %1").arg(reason)));
         Redraw();
         break;
     case TMode::Lines:
-        PrintLine(QStringLiteral("%1: skipped: %2").arg(port, reason));
+        PrintLine(QStringLiteral("%1: %2").arg(port, Text::tr("skipped: %1").arg(reason)));
         break;
     case TMode::Json:
         PrintJson(port, nullptr, QStringLiteral("skipped"), reason);
@@ -118,20 +165,29 @@ void TUploadReport::Note(const QString& port, const QString& text) {
     if (FMode == TMode::Lines)
         PrintLine(QStringLiteral("%1: %2").arg(port, text));
     else if (FMode == TMode::Live)
-        SetRow(port, port.leftJustified(20) + QLatin1Char(' ') + QString().leftJustified(12) + QLatin1Char(' ') + text);
+        SetRow(port, Row(port, QString(), text));
 }
 
 void TUploadReport::PrintJson(const QString& port, const TUploadJob* job, const QString& result,
                               const QString& message) {
+    const TUploadSession* session = job && !job->OpenFailed() ? &job->Session() : nullptr;
+    const bool identified = session && session->Identified();
     QJsonObject line;
     line[QStringLiteral("port")] = port;
-    line[QStringLiteral("model")] = job && job->Identified ? QJsonValue(job->Model) : QJsonValue();
-    line[QStringLiteral("firmware")] = job && job->Identified ? QJsonValue(job->Firmware) : QJsonValue();
-    const bool written = job && job->FirstPage >= 0;
-    line[QStringLiteral("firstPage")] = written ? QJsonValue(job->FirstPage) : QJsonValue();
-    line[QStringLiteral("lastPage")] = written ? QJsonValue(job->LastPage) : QJsonValue();
-    line[QStringLiteral("verified")] = job && job->Verified;
+    line[QStringLiteral("model")] = identified ? QJsonValue(session->Model()) : QJsonValue();
+    line[QStringLiteral("firmware")] = identified ? QJsonValue(session->Firmware()) : QJsonValue();
+    // The pages that hold new data, also after a failure midway.
+    const bool written = session && session->PagesWritten() > 0;
+    line[QStringLiteral("firstPage")] = written ? QJsonValue(session->FirstPage()) : QJsonValue();
+    line[QStringLiteral("lastPage")] = written ? QJsonValue(session->WrittenLast()) : QJsonValue();
+    line[QStringLiteral("verified")] = session && (session->Result() == TUploadSession::TResult::Verified ||
+                                                   session->Result() == TUploadSession::TResult::Unchanged);
+    line[QStringLiteral("partlyWritten")] = session && !session->Succeeded() &&
+                                            session->Held() == TUploadSession::THeld::Part;
     line[QStringLiteral("result")] = result;
+    line[QStringLiteral("failure")] = session && session->Failure() != TUploadSession::TFailure::None
+                                          ? QJsonValue(QString::fromLatin1(TUploadSession::FailureName(session->Failure())))
+                                          : QJsonValue();
     line[QStringLiteral("message")] = message;
     const QDateTime now = QDateTime::currentDateTime();
     line[QStringLiteral("start")] = Timestamp(job ? job->StartTime : now);
@@ -175,8 +231,8 @@ void TUploadReport::Summary(bool byPort) {
     qsizetype width = 4;
     for (const TRecord& record : FRecords)
         width = qMax(width, record.Port.size());
-    out << "\n" << QStringLiteral("PORT").leftJustified(width) << "  " << QStringLiteral("MODEL").leftJustified(5) << "  "
-        << QStringLiteral("RESULT").leftJustified(7) << "  " << QStringLiteral("TIME").rightJustified(7) << "\n";
+    out << "\n" << Text::tr("PORT").leftJustified(width) << "  " << Text::tr("MODEL").leftJustified(5) << "  "
+        << Text::tr("RESULT").leftJustified(7) << "  " << Text::tr("TIME").rightJustified(7) << "\n";
     for (const TRecord& record : FRecords) {
         out << record.Port.leftJustified(width) << "  "
             << PrintableText(record.Model.isEmpty() ? QStringLiteral("-") : record.Model).leftJustified(5) << "  "
@@ -185,6 +241,11 @@ void TUploadReport::Summary(bool byPort) {
             out << "  " << PrintableText(record.Message);
         out << "\n";
     }
-    out << "Programmed: " << FSucceeded << ", failed: " << FFailed << ", skipped: " << FSkipped << "\n";
+    out << Text::tr("Programmed: %1, failed: %2, skipped: %3, unchanged: %4")
+               .arg(FSucceeded)
+               .arg(FFailed)
+               .arg(FSkipped)
+               .arg(FUnchanged)
+        << "\n";
     out.flush();
 }

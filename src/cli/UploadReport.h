@@ -25,6 +25,7 @@ public:
     void Summary(bool byPort);
 
     int Succeeded() const { return FSucceeded; }
+    int Unchanged() const { return FUnchanged; }
     int Failed() const { return FFailed; }
     int SkippedCount() const { return FSkipped; }
 
@@ -44,6 +45,7 @@ private:
     void Redraw();
     void PrintLine(const QString& line);
     void PrintJson(const QString& port, const TUploadJob* job, const QString& result, const QString& message);
+    QString Row(const QString& port, const QString& gauge, const QString& text) const;
 
     TMode FMode;
     std::vector<TRecord> FRecords;
@@ -52,6 +54,7 @@ private:
     bool FDirty = false;
     QTimer FRedrawTimer;
     int FSucceeded = 0;
+    int FUnchanged = 0;
     int FFailed = 0;
     int FSkipped = 0;
 };

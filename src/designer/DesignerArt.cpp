@@ -33,6 +33,16 @@ QString IconResource(DesignerArt::TIcon which) {
         return QStringLiteral(":/designer/save.svg");
     case DesignerArt::TIcon::Clear:
         return QStringLiteral(":/designer/clear.svg");
+    case DesignerArt::TIcon::Pencil:
+        return QStringLiteral(":/designer/pencil.svg");
+    case DesignerArt::TIcon::Line:
+        return QStringLiteral(":/designer/line.svg");
+    case DesignerArt::TIcon::Rectangle:
+        return QStringLiteral(":/designer/rectangle.svg");
+    case DesignerArt::TIcon::Ellipse:
+        return QStringLiteral(":/designer/ellipse.svg");
+    case DesignerArt::TIcon::Fill:
+        return QStringLiteral(":/designer/fill.svg");
     case DesignerArt::TIcon::Text:
         break;
     }

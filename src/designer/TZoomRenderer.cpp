@@ -76,7 +76,8 @@ int TZoomRenderer::GridLineX(int column) const { return RoundEven((long double)C
 int TZoomRenderer::GridLineY(int row) const { return RoundEven((long double)CellHeight() * row); }
 
 QRect TZoomRenderer::CellRect(int column, int row) const {
-    if (column < 0 || row < 0 || column >= FScreenWidth || row >= FScreenHeight)
+    // No draw area, no cells.
+    if (column < 0 || row < 0 || size_t(column) + 1 >= FEdgeX.size() || size_t(row) + 1 >= FEdgeY.size())
         return QRect();
     return QRect(QPoint(FEdgeX[size_t(column)], FEdgeY[size_t(row)]),
                  QPoint(FEdgeX[size_t(column) + 1] - 1, FEdgeY[size_t(row) + 1] - 1));

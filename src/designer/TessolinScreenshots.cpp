@@ -1,5 +1,6 @@
 // Writes pictures of the designer into a folder for a person to look at:
-// a drawn design at a few window sizes, a text preview, the dialogs.
+// a drawn design at a few window sizes, a text preview, a logo made with the
+// drawing tools, zoomed views, the dialogs.
 #include "DesignText.h"
 #include "UnitFormAbout.h"
 #include "UnitFormMain.h"
@@ -8,11 +9,13 @@
 #include "UnitScreen730.h"
 #include "UnitScreen730Edit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -39,12 +42,74 @@ void Save(QWidget& widget, const QString& folder, const QString& name) {
     const QString fileName = QDir(folder).filePath(name);
     widget.grab().save(fileName);
     std::printf("%s\n", qPrintable(fileName));
+    std::fflush(stdout);
 }
 
 void MouseMove(QWidget* widget, QPoint point) {
     QMouseEvent event(QEvent::MouseMove, QPointF(point), widget->mapToGlobal(QPointF(point)), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
+}
+
+// A drag with a tool from one cell to another, as the mouse does it.
+void Drag(TFormMain& form, QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton,
+          Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    TScreen730Edit* editor = form.Editor();
+    const auto send = [&](QEvent::Type type, QPoint cell) {
+        const QPoint point = editor->Renderer().CellRect(cell.x(), cell.y()).center();
+        QMouseEvent event(type, QPointF(point), editor->mapToGlobal(QPointF(point)),
+                          type == QEvent::MouseMove ? Qt::NoButton : button,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), modifiers);
+        QApplication::sendEvent(editor, &event);
+    };
+    send(QEvent::MouseButtonPress, from);
+    send(QEvent::MouseMove, (from + to) / 2);
+    send(QEvent::MouseMove, to);
+    send(QEvent::MouseButtonRelease, to);
+}
+
+// A company logo made only with the drawing tools: a gauge dial, its needle,
+// a frame, the name and a telephone number.
+void DrawLogo(TFormMain& form, const QString& folder) {
+    form.Screen().Clear();
+    form.resize(1000, 640);
+    QApplication::processEvents();
+    form.ActionEllipse->trigger();
+    Drag(form, QPoint(4, 6), QPoint(54, 57)); // the dial's two edges
+    Drag(form, QPoint(9, 11), QPoint(49, 52));
+    form.ActionFill->trigger();
+    Drag(form, QPoint(6, 31), QPoint(6, 31)); // the band between them
+    form.ActionLine->trigger();
+    Drag(form, QPoint(29, 31), QPoint(43, 17)); // the needle
+    Drag(form, QPoint(30, 31), QPoint(44, 17));
+    form.ActionEllipse->trigger();
+    Drag(form, QPoint(26, 28), QPoint(33, 35), Qt::LeftButton, Qt::ShiftModifier); // its hub
+    Drag(form, QPoint(29, 31), QPoint(30, 32), Qt::RightButton);
+    form.ActionRectangle->trigger();
+    Drag(form, QPoint(0, 0), QPoint(127, 63));                                       // the frame
+    Drag(form, QPoint(62, 40), QPoint(122, 41), Qt::LeftButton, Qt::ShiftModifier); // a rule
+    TFormText* text = form.FormText();
+    text->MemoText->setPlainText(QStringLiteral("TESSOLIN"));
+    text->ComboBoxFontSize->setCurrentIndex(text->ComboBoxFontSize->findText(QStringLiteral("9")));
+    form.ActionText->trigger();
+    MouseMove(form.Editor(), form.Editor()->Renderer().CellRect(64, 34).center());
+    Drag(form, QPoint(64, 34), QPoint(64, 34));
+    text->MemoText->setPlainText(QStringLiteral("0123 456 789"));
+    text->ComboBoxFontSize->setCurrentIndex(text->ComboBoxFontSize->findText(QStringLiteral("6")));
+    form.ActionText->trigger();
+    MouseMove(form.Editor(), form.Editor()->Renderer().CellRect(64, 55).center());
+    Drag(form, QPoint(64, 55), QPoint(64, 55));
+    form.ActionEllipse->trigger();
+    QApplication::processEvents();
+    Save(form, folder, QStringLiteral("tools-logo.png"));
+
+    // The same logo zoomed in about the dial's needle, with the grid.
+    form.ZoomAbout(12, form.Editor()->Renderer().CellRect(40, 20).center());
+    QApplication::processEvents();
+    Save(form, folder, QStringLiteral("tools-logo-zoomed.png"));
+    form.ActionZoomFit->trigger();
+    QApplication::processEvents();
+    form.Editor()->setFocus();
 }
 
 } // namespace
@@ -113,6 +178,15 @@ int main(int argc, char* argv[]) {
     Save(*form.FormScalingMethod(), folder, QStringLiteral("scaling-dialog.png"));
     form.FormScalingMethod()->hide();
 
+    DrawLogo(form, folder);
+
+    // --hold SECONDS: the logo stays on the display for a look (or a screen grab).
+    const int holdSeconds = argc > 3 && QByteArray(argv[2]) == "--hold" ? QByteArray(argv[3]).toInt() : 0;
+    if (holdSeconds > 0) {
+        // exit, not quit: quit would close the window and ask about saving.
+        QTimer::singleShot(holdSeconds * 1000, &application, [] { QCoreApplication::exit(0); });
+        application.exec();
+    }
     form.Screen().Modified = false; // nothing to ask on the way out
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TDesignHistory.h"
+#include "UnitScreen730Edit.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -8,14 +9,15 @@
 #include <memory>
 
 class QAction;
+class QActionGroup;
 class QDialog;
 class QLabel;
+class QScrollArea;
 class QToolBar;
 class TFormAbout;
 class TFormScalingMethod;
 class TFormText;
 class TScreen730;
-class TScreen730Edit;
 
 // Tessolin's main window: owns the design, shows it in the editor and runs
 // the commands, the undo and redo history and the text tool.
@@ -51,7 +53,29 @@ public:
     void ActionAboutExecute();
     void ActionTextExecute();
     void ActionEscapeExecute();
+    // A BMP or PNG of the design's own size, one to one.
+    void ActionOpenDesignExecute();
+    void ActionInvertExecute();
+    void ActionFlipHorizontalExecute();
+    void ActionFlipVerticalExecute();
+    void ActionShiftLeftExecute();
+    void ActionShiftRightExecute();
+    void ActionShiftUpExecute();
+    void ActionShiftDownExecute();
+    void ActionZoomInExecute();
+    void ActionZoomOutExecute();
+    void ActionZoomFitExecute();
+    // Text at the mouse position (editor coordinates) or at a cell.
     void DrawTextAt(int x, int y);
+    void DrawTextAtCell(int column, int row);
+
+    // The cell size in device pixels, 0 while the design fits the window.
+    int Zoom() const { return FZoom; }
+    // Zooms to cellSize keeping the screen point under editorPoint where it is.
+    void ZoomAbout(int cellSize, QPoint editorPoint);
+    QScrollArea* ScrollBox() const { return ScrollBoxMain; }
+    // The checked tool's action.
+    QAction* ToolAction(TDrawTool tool) const;
     // Enabling and the "Modified" panel, refreshed after every change.
     void UpdateActions();
     // Whether the window may close now (asks about unsaved changes).
@@ -66,10 +90,30 @@ public:
     QAction* ActionRedo = nullptr;
     QAction* ActionText = nullptr;
     QAction* ActionEscape = nullptr;
+    QAction* ActionOpenDesign = nullptr;
+    QAction* ActionInvert = nullptr;
+    QAction* ActionFlipHorizontal = nullptr;
+    QAction* ActionFlipVertical = nullptr;
+    QAction* ActionShiftLeft = nullptr;
+    QAction* ActionShiftRight = nullptr;
+    QAction* ActionShiftUp = nullptr;
+    QAction* ActionShiftDown = nullptr;
+    QAction* ActionZoomIn = nullptr;
+    QAction* ActionZoomOut = nullptr;
+    QAction* ActionZoomFit = nullptr;
+    QAction* ActionPencil = nullptr;
+    QAction* ActionLine = nullptr;
+    QAction* ActionRectangle = nullptr;
+    QAction* ActionEllipse = nullptr;
+    QAction* ActionFill = nullptr;
+    QActionGroup* ActionGroupTools = nullptr;
     QToolBar* ToolBarMain = nullptr;
+    QToolBar* ToolBarTools = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Enter on a focused tool-bar button presses it.
+    void keyPressEvent(QKeyEvent* event) override;
     // Clears the mouse position when the mouse leaves the editor.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -78,6 +122,19 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
+    QAction* NewTool(const QString& caption, const QString& key, const QString& hint, TDrawTool tool, int icon);
+    // Tool-bar buttons take the keyboard focus by Tab.
+    void ChainToolBars();
+    // Runs a whole-picture command as one undo step.
+    void ApplyCommand(const std::function<void(TScreen730&)>& command);
+    // A dragged shape and a pending text placement end before another command.
+    void EndPendingWork();
+    // The tool bar and menu show the editor's tool again after the text tool.
+    void ShowEditorTool();
+    // The cell size the design is shown at now (fit included).
+    double CellSize() const;
+    // The editor point at the middle of the visible part.
+    QPoint ViewCentre() const;
     QAction* NewAction(const QString& caption, const QKeySequence& shortcut, const QString& hint,
                        void (TFormMain::*handler)());
     // Runs a command; an error ends it and is shown in the error box.
@@ -104,6 +161,8 @@ private:
     TModalRunner FRunModal;
 
     TScreen730Edit* Screen730EditMain = nullptr;
+    QScrollArea* ScrollBoxMain = nullptr;
+    int FZoom = 0;
     QLabel* FStatusPanels[2] = {nullptr, nullptr};
     TFormAbout* FFormAbout = nullptr;
     TFormScalingMethod* FFormScalingMethod = nullptr;

@@ -29,7 +29,9 @@ TFormScalingMethod::TFormScalingMethod(QWidget* parent) : QDialog(parent) {
 
 void TFormScalingMethod::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    ButtonOK->setFocus(Qt::OtherFocusReason);
+    // On the chosen option: Space there keeps the choice, arrows change it, Enter is OK.
+    QRadioButton* chosen = RadioButtonScaleGraphic->isChecked() ? RadioButtonScaleGraphic : RadioButtonOriginalAspect;
+    chosen->setFocus(Qt::OtherFocusReason);
 }
 
 bool TFormScalingMethod::KeepAspect() const { return RadioButtonOriginalAspect->isChecked(); }

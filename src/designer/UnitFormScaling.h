@@ -20,6 +20,6 @@ public:
     QPushButton* ButtonCancel = nullptr;
 
 protected:
-    // Each opening starts on OK, whatever had the focus when it last closed.
+    // Each opening starts on the chosen option, whatever had the focus when it last closed.
     void showEvent(QShowEvent* event) override;
 };

@@ -1,5 +1,7 @@
 #include "UnitFormText.h"
 
+#include "TEnterKey.h"
+
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -116,7 +118,10 @@ void TFormText::showEvent(QShowEvent* event) {
 
 void TFormText::keyPressEvent(QKeyEvent* event) {
     // QDialog would reject on Esc and accept on Enter; this dialog closes
-    // only through its buttons or its close box.
+    // only through its buttons or its close box. Enter on a focused button
+    // presses that button.
+    if (PressFocusedButton(this, event))
+        return;
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->ignore();
         return;

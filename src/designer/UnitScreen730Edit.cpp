@@ -2,13 +2,20 @@
 
 #include "UnitScreen730.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
+
+// The keyboard's cell cursor: a frame around its cell, seen on black and white.
+const QColor CursorColour(220, 30, 30);
+constexpr int CursorFrame = 2;
+constexpr int LargeCursorCell = 8;
 
 QPoint ControlPoint(const QMouseEvent* event) {
     const QPointF position = event->position();
@@ -79,6 +86,220 @@ void TScreen730Edit::paintEvent(QPaintEvent* event) {
         for (const QRect& outside : QRegion(part).subtracted(drawArea))
             painter.fillRect(outside, background);
     }
+    const QRect cursorRect = CursorRect();
+    if (hasFocus() && !cursorRect.isEmpty() && event->region().intersects(cursorRect)) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(CursorColour);
+        // A thin frame in small cells keeps some of the pixel in sight.
+        const int thickness = qMin(cursorRect.width(), cursorRect.height()) >= LargeCursorCell ? CursorFrame : 1;
+        const QRegion frame = QRegion(cursorRect).subtracted(
+            QRegion(cursorRect.adjusted(thickness, thickness, -thickness, -thickness)));
+        for (const QRect& part : frame)
+            painter.drawRect(part);
+    }
+}
+
+QRect TScreen730Edit::CursorRect() const {
+    if (!HasPicture())
+        return QRect();
+    return FRenderer.CellRect(FCursor.x(), FCursor.y());
+}
+
+void TScreen730Edit::SetCellCursor(QPoint cell) {
+    if (!HasPicture())
+        return;
+    cell.setX(qBound(0, cell.x(), FScreen->Width() - 1));
+    cell.setY(qBound(0, cell.y(), FScreen->Height() - 1));
+    if (cell == FCursor)
+        return;
+    CalcDrawSize();
+    // Without the focus the cursor is not shown: nothing to repaint.
+    if (hasFocus())
+        update(CursorRect());
+    FCursor = cell;
+    if (hasFocus())
+        update(CursorRect());
+    if (OnCursorMove)
+        OnCursorMove(FCursor.x(), FCursor.y());
+}
+
+// Only the cursor shows the focus: the base class would repaint everything.
+void TScreen730Edit::focusInEvent(QFocusEvent*) { update(CursorRect()); }
+
+void TScreen730Edit::focusOutEvent(QFocusEvent*) { update(CursorRect()); }
+
+void TScreen730Edit::SetTool(TDrawTool tool) {
+    CancelShape();
+    FTool = tool;
+}
+
+void TScreen730Edit::BeforeChange() {
+    if (OnBeforeChange)
+        OnBeforeChange();
+}
+
+DesignGeometry::TCells TScreen730Edit::ShapeCells(QPoint end, bool filled) const {
+    const QRect screenRect(0, 0, FScreen->Width(), FScreen->Height());
+    switch (FTool) {
+    case TDrawTool::Line:
+        return DesignGeometry::Line(FShapeStart, end);
+    case TDrawTool::Rectangle:
+        return DesignGeometry::Rectangle(FShapeStart, end, filled, screenRect);
+    case TDrawTool::Ellipse:
+        return DesignGeometry::Ellipse(FShapeStart, end, filled, screenRect);
+    case TDrawTool::Pencil:
+    case TDrawTool::Fill:
+        break;
+    }
+    return {};
+}
+
+void TScreen730Edit::StartShape(QPoint cell, bool value) {
+    FShapeActive = true;
+    FShapeStart = cell;
+    FShapeValue = value;
+    FShapeBackup = FScreen->Bitmap().copy();
+    FShapePreview.clear();
+}
+
+void TScreen730Edit::PreviewShape(QPoint end, bool filled) {
+    DesignGeometry::TCells next = ShapeCells(end, filled);
+    const QRect screenRect(0, 0, FScreen->Width(), FScreen->Height());
+    next.erase(std::remove_if(next.begin(), next.end(), [&](QPoint cell) { return !screenRect.contains(cell); }),
+               next.end());
+    // What each touched cell shows now, to repaint only those that change.
+    DesignGeometry::TCells touched = FShapePreview;
+    touched.insert(touched.end(), next.begin(), next.end());
+    std::vector<bool> shown;
+    shown.reserve(touched.size());
+    for (const QPoint cell : touched)
+        shown.push_back(FScreen->GetPixel(cell.x(), cell.y()));
+    for (const QPoint cell : FShapePreview)
+        FScreen->SetPixel(cell.x(), cell.y(),
+                          FShapeBackup.constScanLine(cell.y())[cell.x()] == TScreen730::OnIndex);
+    for (const QPoint cell : next)
+        FScreen->SetPixel(cell.x(), cell.y(), FShapeValue);
+    for (size_t i = 0; i < touched.size(); ++i)
+        if (FScreen->GetPixel(touched[i].x(), touched[i].y()) != shown[i])
+            PaintPixel(touched[i].x(), touched[i].y());
+    FShapePreview = std::move(next);
+}
+
+void TScreen730Edit::CancelShape() {
+    if (!FShapeActive)
+        return;
+    for (const QPoint cell : FShapePreview) {
+        const bool before = FShapeBackup.constScanLine(cell.y())[cell.x()] == TScreen730::OnIndex;
+        if (FScreen->GetPixel(cell.x(), cell.y()) != before) {
+            FScreen->SetPixel(cell.x(), cell.y(), before);
+            PaintPixel(cell.x(), cell.y());
+        }
+    }
+    FShapePreview.clear();
+    FShapeActive = false;
+    FShapeBackup = QImage();
+}
+
+void TScreen730Edit::CommitShape(QPoint end, bool filled) {
+    PreviewShape(end, filled);
+    const bool changes = std::any_of(FShapePreview.begin(), FShapePreview.end(), [this](QPoint cell) {
+        return (FShapeBackup.constScanLine(cell.y())[cell.x()] == TScreen730::OnIndex) != FShapeValue;
+    });
+    if (changes) {
+        // The undo step holds the design without the shape.
+        const QImage withShape = FScreen->Bitmap();
+        FScreen->Bitmap() = FShapeBackup;
+        BeforeChange();
+        FScreen->Bitmap() = withShape;
+        FScreen->Modified = true;
+        if (OnPixelChange)
+            OnPixelChange(this, end.x(), end.y());
+    }
+    FShapePreview.clear();
+    FShapeActive = false;
+    FShapeBackup = QImage();
+}
+
+void TScreen730Edit::ApplyToolAtCursor(bool filled) {
+    const QPoint cell = FCursor;
+    switch (FTool) {
+    case TDrawTool::Pencil:
+        if (!FScreen->GetPixel(cell.x(), cell.y())) {
+            BeforeChange();
+            FDrawValue = true;
+            SetCell(cell.x(), cell.y());
+            PaintPixel(cell.x(), cell.y());
+        }
+        return;
+    case TDrawTool::Fill:
+        if (!FScreen->GetPixel(cell.x(), cell.y())) {
+            BeforeChange();
+            for (const QPoint changed : DesignGeometry::FloodFill(*FScreen, cell, true))
+                PaintPixel(changed.x(), changed.y());
+            FScreen->Modified = true;
+            if (OnPixelChange)
+                OnPixelChange(this, cell.x(), cell.y());
+        }
+        return;
+    case TDrawTool::Line:
+    case TDrawTool::Rectangle:
+    case TDrawTool::Ellipse:
+        if (FShapeActive && FShapeByMouse)
+            return;
+        if (!FShapeActive) {
+            StartShape(cell, true);
+            FShapeByMouse = false;
+            PreviewShape(cell, filled);
+        } else {
+            CommitShape(cell, filled);
+        }
+        return;
+    }
+}
+
+void TScreen730Edit::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const bool shift = modifiers == Qt::ShiftModifier;
+    if (!HasPicture() || !(plain || shift)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    CalcDrawSize();
+    QPoint step;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        step = QPoint(-1, 0);
+        break;
+    case Qt::Key_Right:
+        step = QPoint(1, 0);
+        break;
+    case Qt::Key_Up:
+        step = QPoint(0, -1);
+        break;
+    case Qt::Key_Down:
+        step = QPoint(0, 1);
+        break;
+    case Qt::Key_Space:
+        if (OnCursorApply && OnCursorApply(FCursor.x(), FCursor.y()))
+            return;
+        ApplyToolAtCursor(shift);
+        return;
+    case Qt::Key_Delete:
+        if (plain && !FShapeActive && FScreen->GetPixel(FCursor.x(), FCursor.y())) {
+            BeforeChange();
+            FDrawValue = false;
+            SetCell(FCursor.x(), FCursor.y());
+            PaintPixel(FCursor.x(), FCursor.y());
+        }
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    SetCellCursor(FCursor + step);
+    if (FShapeActive && !FShapeByMouse)
+        PreviewShape(FCursor, shift);
 }
 
 void TScreen730Edit::SetCell(int column, int row) {
@@ -95,10 +316,32 @@ void TScreen730Edit::mousePressEvent(QMouseEvent* event) {
     bool allowPixel = true;
     if (OnMouseDown)
         OnMouseDown(event->button(), event->modifiers(), point.x(), point.y(), allowPixel);
-    if (!allowPixel || !HasPicture() || !HasDrawArea())
+    if (!allowPixel || !HasPicture() || !HasDrawArea() || FShapeActive)
         return;
     const int column = XToColumn(point.x());
     const int row = YToRow(point.y());
+    if (FTool != TDrawTool::Pencil) {
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        // The new tools: the right button draws off, any other on.
+        const bool value = event->button() != Qt::RightButton;
+        if (FTool == TDrawTool::Fill) {
+            if (!(column >= 0 && row >= 0 && column < FScreen->Width() && row < FScreen->Height()) ||
+                FScreen->GetPixel(column, row) == value)
+                return;
+            BeforeChange();
+            for (const QPoint changed : DesignGeometry::FloodFill(*FScreen, QPoint(column, row), value))
+                PaintPixel(changed.x(), changed.y());
+            FScreen->Modified = true;
+            if (OnPixelChange)
+                OnPixelChange(this, column, row);
+            return;
+        }
+        StartShape(QPoint(column, row), value);
+        FShapeByMouse = true;
+        PreviewShape(QPoint(column, row), event->modifiers().testFlag(Qt::ShiftModifier));
+        return;
+    }
     FDrawValue = !FScreen->GetPixel(column, row);
     FDrawing = true;
     FLastColumn = column;
@@ -115,32 +358,25 @@ void TScreen730Edit::mouseMoveEvent(QMouseEvent* event) {
     UpdateCursor(point);
     if (OnMouseMove)
         OnMouseMove(this, event->modifiers(), point.x(), point.y());
-    if (!HasPicture() || !FDrawing || !HasDrawArea())
+    if (!HasPicture() || !HasDrawArea())
+        return;
+    if (FShapeActive && FShapeByMouse) {
+        PreviewShape(QPoint(XToColumn(point.x()), YToRow(point.y())), event->modifiers().testFlag(Qt::ShiftModifier));
+        return;
+    }
+    if (!FDrawing)
         return;
     StrokeTo(XToColumn(point.x()), YToRow(point.y()));
 }
 
 void TScreen730Edit::StrokeTo(int column, int row) {
-    // Bresenham's line; the first cell was set by the press or the last move.
-    const int dx = std::abs(column - FLastColumn);
-    const int dy = -std::abs(row - FLastRow);
-    const int stepX = FLastColumn < column ? 1 : -1;
-    const int stepY = FLastRow < row ? 1 : -1;
-    int error = dx + dy;
-    int x = FLastColumn;
-    int y = FLastRow;
-    while (x != column || y != row) {
-        const int doubled = 2 * error;
-        if (doubled >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (doubled <= dx) {
-            error += dx;
-            y += stepY;
-        }
+    // The first cell was set by the press or the last move.
+    const DesignGeometry::TCells cells = DesignGeometry::Line(QPoint(FLastColumn, FLastRow), QPoint(column, row));
+    for (size_t i = 1; i < cells.size(); ++i) {
+        const int x = cells[i].x();
+        const int y = cells[i].y();
         // Cells between two positions off the picture change nothing: skipped.
-        const bool last = x == column && y == row;
+        const bool last = i + 1 == cells.size();
         if (last || (x >= 0 && y >= 0 && x < FScreen->Width() && y < FScreen->Height())) {
             SetCell(x, y);
             PaintPixel(x, y);
@@ -166,4 +402,6 @@ void TScreen730Edit::mouseReleaseEvent(QMouseEvent* event) {
         return;
     CalcDrawSize();
     FDrawing = false;
+    if (FShapeActive && FShapeByMouse && HasDrawArea())
+        CommitShape(QPoint(XToColumn(point.x()), YToRow(point.y())), event->modifiers().testFlag(Qt::ShiftModifier));
 }

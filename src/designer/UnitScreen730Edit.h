@@ -1,15 +1,22 @@
 #pragma once
 
+#include "DesignGeometry.h"
 #include "TZoomRenderer.h"
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 
 class TScreen730;
 
+// What a press (or Space at the cell cursor) does in the editor.
+enum class TDrawTool { Pencil, Line, Rectangle, Ellipse, Fill };
+
 // The control in which the user draws the design pixel by pixel. It shows a
 // TScreen730 it does not own, enlarged with its aspect kept and anchored at
 // the top-left corner, with a grey grid when the cells are large enough.
+// Its tool draws pixels, lines, shapes (previewed while dragged) or fills;
+// the keyboard moves a cell cursor and applies the tool there.
 class TScreen730Edit : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +29,12 @@ public:
     using TMouseMove = std::function<void(TScreen730Edit* sender, Qt::KeyboardModifiers shift, int x, int y)>;
     using TMouseUp = std::function<void(TScreen730Edit* sender, Qt::MouseButton button,
                                         Qt::KeyboardModifiers shift, int x, int y)>;
+    // Called just before the editor changes the design by a shape, a fill or
+    // a key: the owner records its undo step there.
+    using TBeforeChange = std::function<void()>;
+    // The cell cursor moved; also Space at it, which the owner may take (answering true).
+    using TCellEvent = std::function<void(int column, int row)>;
+    using TCellClaim = std::function<bool(int column, int row)>;
 
     explicit TScreen730Edit(QWidget* parent = nullptr);
 
@@ -42,16 +55,33 @@ public:
     // Repaints just the cell of (column, row) and the grid lines around it.
     void PaintPixel(int column, int row);
 
+    void SetTool(TDrawTool tool);
+    TDrawTool Tool() const { return FTool; }
+    // A line or shape is being dragged (or was started by Space).
+    bool ShapePending() const { return FShapeActive; }
+    // Takes the preview away; the design is as before the shape began.
+    void CancelShape();
+
+    // The keyboard's cell cursor, always inside the screen.
+    QPoint CellCursor() const { return FCursor; }
+    void SetCellCursor(QPoint cell);
+
     T730MouseDown OnMouseDown;
     TMouseMove OnMouseMove;
     TMouseUp OnMouseUp;
     TPixelChange OnPixelChange;
+    TBeforeChange OnBeforeChange;
+    TCellEvent OnCursorMove;
+    TCellClaim OnCursorApply;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     bool HasPicture() const;
@@ -62,6 +92,14 @@ private:
     void StrokeTo(int column, int row);
     // A cross over the picture, the ordinary arrow elsewhere.
     void UpdateCursor(const QPoint& point);
+    void BeforeChange();
+    DesignGeometry::TCells ShapeCells(QPoint end, bool filled) const;
+    void StartShape(QPoint cell, bool value);
+    // Redraws the preview for a new end cell, repainting only cells that change.
+    void PreviewShape(QPoint end, bool filled);
+    void CommitShape(QPoint end, bool filled);
+    void ApplyToolAtCursor(bool filled);
+    QRect CursorRect() const;
 
     TScreen730* FScreen = nullptr;
     TZoomRenderer FRenderer;
@@ -72,4 +110,15 @@ private:
     // The cell the stroke reached last.
     int FLastColumn = 0;
     int FLastRow = 0;
+
+    TDrawTool FTool = TDrawTool::Pencil;
+    // The shape being made: its first cell, value, the design without it and
+    // the cells of its preview now on the design.
+    bool FShapeActive = false;
+    bool FShapeByMouse = false;
+    QPoint FShapeStart;
+    bool FShapeValue = true;
+    QImage FShapeBackup;
+    DesignGeometry::TCells FShapePreview;
+    QPoint FCursor;
 };

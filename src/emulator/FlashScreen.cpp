@@ -1,5 +1,6 @@
 #include "FlashScreen.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -25,7 +26,7 @@ QString PixelRows(const QByteArray& image, int width, int bands) {
 bool FlashScreenText(const TGaugeOptions& options, QString& text) {
     QFile flash(options.FlashFile);
     if (options.FlashFile.isEmpty() || !flash.open(QIODevice::ReadOnly)) {
-        text = QStringLiteral("no flash file to read (--flash FILE)");
+        text = QCoreApplication::translate("FlashScreen", "no flash file to read (--flash FILE)");
         return false;
     }
     bool ok = false;
@@ -33,27 +34,32 @@ bool FlashScreenText(const TGaugeOptions& options, QString& text) {
     const int pages = options.Model == "807" ? 8 : 4;
     const int firstPage = info4 - 2 * pages;
     if (!ok || firstPage < 0 || !flash.seek(qint64(firstPage) * PageBytes)) {
-        text = QStringLiteral("the welcome screen's pages are outside the flash");
+        text = QCoreApplication::translate("FlashScreen",
+                                           "the welcome screen's pages are outside the flash");
         return false;
     }
     const QByteArray payload = flash.read(qint64(pages) * PageBytes);
     const unsigned char flag = payload.isEmpty() ? 0 : static_cast<unsigned char>(payload.at(0));
-    const QString where = QStringLiteral("Welcome screen at flash page %1: ").arg(firstPage);
+    const QString where =
+        QCoreApplication::translate("FlashScreen", "Welcome screen at flash page %1: ")
+            .arg(firstPage);
     if (flag == DisabledFlag && payload.size() >= 3 && payload.at(1) == char(0xFF)) {
-        text = where + QStringLiteral("none (the flash is erased)\n");
+        text = where + QCoreApplication::translate("FlashScreen", "none (the flash is erased)\n");
         return true;
     }
     if (flag == DisabledFlag) {
-        text = where + QStringLiteral("disabled\n");
+        text = where + QCoreApplication::translate("FlashScreen", "disabled\n");
         return true;
     }
     const int width = payload.size() >= 3 ? static_cast<unsigned char>(payload.at(1)) : 0;
     const int bands = payload.size() >= 3 ? static_cast<unsigned char>(payload.at(2)) : 0;
     if (flag != EnabledFlag || width == 0 || bands == 0 || payload.size() < 3 + width * bands) {
-        text = where + QStringLiteral("unreadable (flag 0x%1)").arg(flag, 2, 16, QLatin1Char('0'));
+        text = where + QCoreApplication::translate("FlashScreen", "unreadable (flag 0x%1)")
+                           .arg(flag, 2, 16, QLatin1Char('0'));
         return false;
     }
-    text = where + QStringLiteral("%1x%2 pixels\n").arg(width).arg(bands * 8) +
+    text = where +
+           QCoreApplication::translate("FlashScreen", "%1x%2 pixels\n").arg(width).arg(bands * 8) +
            PixelRows(payload.mid(3, width * bands), width, bands);
     return true;
 }

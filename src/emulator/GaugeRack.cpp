@@ -41,7 +41,7 @@ bool TakeOption(const QStringList& arguments, int& i, const QString& name, QStri
     const QString flag = QStringLiteral("--") + name;
     if (arguments.at(i) == flag) {
         if (i + 1 >= arguments.size())
-            Fail(QStringLiteral("%1 needs a value").arg(flag));
+            Fail(QCoreApplication::translate("GaugeRack", "%1 needs a value").arg(flag));
         value = arguments.at(++i);
         return true;
     }
@@ -59,14 +59,17 @@ int TGaugeRack::RunIfWanted(const QStringList& arguments) {
     QString control;
     QMap<int, QStringList> own;
     QStringList common;
-    QMap<QString, QString> perGauge; // --link, --flash, --log: suffixed by the index
+    QMap<QString, QString> perGauge; // --link, --alias, --flash, --log: suffixed by the index
     for (int i = 1; i < arguments.size(); ++i) {
         QString value;
         if (TakeOption(arguments, i, QStringLiteral("count"), value)) {
             bool ok = false;
             count = value.toInt(&ok);
             if (!ok || count < 1 || count > MaxGauges)
-                Fail(QStringLiteral("--count needs a number from 1 to %1, not \"%2\"").arg(MaxGauges).arg(value));
+                Fail(QCoreApplication::translate("GaugeRack",
+                                                 "--count needs a number from 1 to %1, not \"%2\"")
+                         .arg(MaxGauges)
+                         .arg(value));
         } else if (TakeOption(arguments, i, QStringLiteral("control"), value)) {
             control = value;
         } else if (TakeOption(arguments, i, QStringLiteral("gauge"), value)) {
@@ -74,10 +77,14 @@ int TGaugeRack::RunIfWanted(const QStringList& arguments) {
             bool ok = false;
             const int index = value.left(equals).toInt(&ok);
             if (equals < 0 || !ok || index < 1)
-                Fail(QStringLiteral("--gauge needs INDEX=OPTIONS, not \"%1\"").arg(value));
+                Fail(QCoreApplication::translate("GaugeRack",
+                                                 "--gauge needs INDEX=OPTIONS, not \"%1\"")
+                         .arg(value));
             own[index] << QProcess::splitCommand(value.mid(equals + 1));
         } else if (TakeOption(arguments, i, QStringLiteral("link"), value)) {
             perGauge[QStringLiteral("--link")] = value;
+        } else if (TakeOption(arguments, i, QStringLiteral("alias"), value)) {
+            perGauge[QStringLiteral("--alias")] = value;
         } else if (TakeOption(arguments, i, QStringLiteral("flash"), value)) {
             perGauge[QStringLiteral("--flash")] = value;
         } else if (TakeOption(arguments, i, QStringLiteral("log"), value)) {
@@ -88,11 +95,13 @@ int TGaugeRack::RunIfWanted(const QStringList& arguments) {
     }
     if (count == 0) {
         if (!control.isEmpty() || !own.isEmpty())
-            Fail(QStringLiteral("--gauge and --control need --count"));
+            Fail(QCoreApplication::translate("GaugeRack", "--gauge and --control need --count"));
         return -1;
     }
     if (!own.isEmpty() && own.lastKey() > count)
-        Fail(QStringLiteral("--gauge %1 is beyond --count %2").arg(own.lastKey()).arg(count));
+        Fail(QCoreApplication::translate("GaugeRack", "--gauge %1 is beyond --count %2")
+                 .arg(own.lastKey())
+                 .arg(count));
 
     TGaugeRack rack(QCoreApplication::applicationFilePath());
     for (int index = 1; index <= count; ++index) {
@@ -109,11 +118,13 @@ int TGaugeRack::RunIfWanted(const QStringList& arguments) {
         ControlPathBytes = control.toLocal8Bit();
         ::unlink(ControlPathBytes.constData());
         if (::mkfifo(ControlPathBytes.constData(), 0600) != 0)
-            Fail(QStringLiteral("--control %1: cannot make the FIFO").arg(control));
+            Fail(QCoreApplication::translate("GaugeRack", "--control %1: cannot make the FIFO")
+                     .arg(control));
         // Read and write: the FIFO never reads end-of-file between two writers.
         rack.FControlFd = ::open(ControlPathBytes.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (rack.FControlFd < 0)
-            Fail(QStringLiteral("--control %1: cannot open the FIFO").arg(control));
+            Fail(QCoreApplication::translate("GaugeRack", "--control %1: cannot open the FIFO")
+                     .arg(control));
         rack.FControl = std::make_unique<QSocketNotifier>(rack.FControlFd, QSocketNotifier::Read);
         QObject::connect(rack.FControl.get(), &QSocketNotifier::activated, [&rack] { rack.HandleControl(); });
     }
@@ -137,7 +148,10 @@ bool TGaugeRack::Plug(int index) {
     gauge.Process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     gauge.Process->start(FProgram, gauge.Arguments);
     if (!gauge.Process->waitForStarted(StartBoundMs) || !gauge.Process->waitForReadyRead(StartBoundMs)) {
-        std::fprintf(stderr, "gauge-emulator: gauge %d did not start\n", index);
+        std::fprintf(
+            stderr, "gauge-emulator: %s\n",
+            qPrintable(
+                QCoreApplication::translate("GaugeRack", "gauge %1 did not start").arg(index)));
         return false;
     }
     ChildPids[index - 1] = pid_t(gauge.Process->processId());
@@ -178,9 +192,13 @@ void TGaugeRack::HandleCommand(const QByteArray& line) {
     const int index = words.size() == 2 ? words.at(1).toInt(&ok) : 0;
     const QByteArray verb = words.at(0);
     if (!ok || index < 1 || index > int(FGauges.size()) ||
-        (verb != "plug" && verb != "unplug" && verb != "mute" && verb != "unmute")) {
-        std::fprintf(stderr, "gauge-emulator: control: expected plug, unplug, mute or unmute and a gauge, not \"%s\"\n",
-                     line.constData());
+        (verb != "plug" && verb != "unplug" && verb != "mute" && verb != "unmute" && verb != "swap")) {
+        std::fprintf(
+            stderr, "gauge-emulator: %s\n",
+            qPrintable(QCoreApplication::translate(
+                           "GaugeRack",
+                           "control: expected plug, unplug, mute, unmute or swap and a gauge, not \"%1\"")
+                           .arg(QString::fromLocal8Bit(line))));
         return;
     }
     if (verb == "mute" || verb == "unmute") {
@@ -189,6 +207,12 @@ void TGaugeRack::HandleCommand(const QByteArray& line) {
         if (pid > 0)
             ::kill(pid, verb == "mute" ? SIGSTOP : SIGCONT);
         std::printf("%sd %d\n", verb.constData(), index);
+    } else if (verb == "swap") {
+        // Another gauge, its flash erased, on the adapter that stays plugged in.
+        const pid_t pid = ChildPids[index - 1];
+        if (pid > 0)
+            ::kill(pid, SIGUSR1);
+        std::printf("swapped %d\n", index);
     } else if (verb == "unplug") {
         Unplug(index);
         std::printf("unplugged %d\n", index);

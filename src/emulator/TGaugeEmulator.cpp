@@ -4,10 +4,12 @@
 #include "PageCrc.h"
 #include "TGaugeService.h"
 
+#include <QCoreApplication>
 #include <QList>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
@@ -18,6 +20,8 @@ constexpr unsigned char SOH = 0x01, ETB = 0x17, FS = 0x1C, ACK = 0x06, NAK = 0x1
                         EOT = 0x14, EOS = 0x10, ESC = 0x16, POLL = 0x2A, EndOfComms = 0x1B;
 constexpr int PageBytes = 264;
 constexpr int DamagedOffset = 100;
+
+volatile std::sig_atomic_t SwapRequested = 0;
 
 bool IsUpperHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
@@ -47,7 +51,9 @@ void TGaugeEmulator::LoadFlash() {
         return;
     FFlashFile.setFileName(FOptions.FlashFile);
     if (!FFlashFile.open(QIODevice::ReadWrite)) {
-        std::fprintf(stderr, "gauge-emulator: flash file: %s\n", qPrintable(FFlashFile.errorString()));
+        std::fprintf(stderr, "gauge-emulator: %s\n",
+                     qPrintable(QCoreApplication::translate("GaugeEmulator", "flash file: %1")
+                                    .arg(FFlashFile.errorString())));
         return;
     }
     const QByteArray stored = FFlashFile.read(FFlash.size());
@@ -55,7 +61,24 @@ void TGaugeEmulator::LoadFlash() {
     // Unwritten flash reads as erased: the file grows to the whole flash.
     if (stored.size() < FFlash.size() &&
         (!FFlashFile.seek(stored.size()) || FFlashFile.write(FFlash.mid(stored.size())) < 0 || !FFlashFile.flush()))
+        std::fprintf(stderr, "gauge-emulator: %s\n",
+                     qPrintable(QCoreApplication::translate("GaugeEmulator", "flash file: %1")
+                                    .arg(FFlashFile.errorString())));
+}
+
+void TGaugeEmulator::RequestSwap() {
+    SwapRequested = 1;
+}
+
+void TGaugeEmulator::Swap() {
+    SwapRequested = 0;
+    Log("-", "swapped");
+    FFlash.fill(char(0xFF));
+    if (FFlashFile.isOpen() && (!FFlashFile.seek(0) || FFlashFile.write(FFlash) < 0 || !FFlashFile.flush()))
         std::fprintf(stderr, "gauge-emulator: flash file: %s\n", qPrintable(FFlashFile.errorString()));
+    FUploading = false;
+    FInFrame = false;
+    FFrame.clear();
 }
 
 TGaugeEmulator::~TGaugeEmulator() {
@@ -130,6 +153,8 @@ void TGaugeEmulator::Run() {
     char buffer[4096];
     while (!FHungUp) {
         const ssize_t got = ::read(FMaster, buffer, sizeof buffer);
+        if (SwapRequested)
+            Swap();
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -256,6 +281,7 @@ void TGaugeEmulator::HandleUploadCommand(const QByteArray& text) {
         return;
     }
     FUploading = true;
+    FUploadPages = 0;
     FNextPage = first;
     Send(QByteArray(1, char(ACK)));
 }
@@ -272,6 +298,7 @@ void TGaugeEmulator::HandlePageFrame(const QByteArray& text) {
     }
     WritePage(FNextPage++, bytes.chopped(1));
     ++FPagesTaken;
+    ++FUploadPages;
     if (FPagesTaken == FOptions.DuplicateAck) {
         // The second ACK runs ahead of the next page, whose NAK then shifts the frames.
         Send(QByteArray(2, char(ACK)));
@@ -285,6 +312,10 @@ void TGaugeEmulator::HandlePageFrame(const QByteArray& text) {
 void TGaugeEmulator::AfterPage() {
     if (FPagesTaken == FOptions.ResetAfter && !FResetDone) {
         FResetDone = true;
+        FUploading = false;
+        Send(QByteArray(1, char(EOS)));
+    }
+    if (FUploading && FUploadPages == FOptions.ResetEvery) {
         FUploading = false;
         Send(QByteArray(1, char(EOS)));
     }
@@ -306,7 +337,9 @@ void TGaugeEmulator::WritePage(int page, const QByteArray& written) {
     FFlash.replace(offset, PageBytes, bytes);
     if (FFlashFile.isOpen() &&
         (!FFlashFile.seek(offset) || FFlashFile.write(bytes) != PageBytes || !FFlashFile.flush()))
-        std::fprintf(stderr, "gauge-emulator: flash file: %s\n", qPrintable(FFlashFile.errorString()));
+        std::fprintf(stderr, "gauge-emulator: %s\n",
+                     qPrintable(QCoreApplication::translate("GaugeEmulator", "flash file: %1")
+                                    .arg(FFlashFile.errorString())));
 }
 
 QByteArray TGaugeEmulator::ReadPage(int page) const {

@@ -19,6 +19,7 @@ struct TGaugeOptions {
     int NakEvery = 0;      // NAK every Nth frame received
     bool BelUpload = false;
     int ResetAfter = -1;   // send EOS once after this many pages
+    int ResetEvery = -1;   // send EOS after this many pages of every upload
     int SilentAfter = -1;  // answer nothing after this many pages
     bool SilentAfterIdentify = false; // answer nothing after the first identification
     int HangupAfter = -1;  // close the master after this many pages
@@ -55,6 +56,9 @@ public:
     ~TGaugeEmulator();
     // Serves until the master is closed (hang-up) or reading fails.
     void Run();
+    // From a signal handler: another gauge with an erased flash is now on
+    // this port (a gauge swapped on an adapter that stays plugged in).
+    static void RequestSwap();
 
 private:
     void HandleByte(unsigned char c);
@@ -68,6 +72,7 @@ private:
     void SendNoise();
     void WaitWireTime(int bytes, std::chrono::steady_clock::time_point& clock);
     void LoadFlash();
+    void Swap();
     void WritePage(int page, const QByteArray& bytes);
     QByteArray ReadPage(int page) const;
     void Log(const char* direction, const QByteArray& bytes);
@@ -84,6 +89,7 @@ private:
     bool FNakNextPage = false;
     int FFramesSeen = 0;
     int FPagesTaken = 0;
+    int FUploadPages = 0; // pages of the upload under way
     int FNextPage = 0;
     std::FILE* FLog = nullptr;
     std::unique_ptr<TGaugeService> FService;

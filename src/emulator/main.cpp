@@ -15,15 +15,38 @@
 namespace {
 
 QString LinkPath;
+QString AliasPath;
 bool ShowScreen = false;
 // The link's path encoded before the handler is installed: a signal handler
 // may not allocate.
 QByteArray LinkPathBytes;
+QByteArray AliasPathBytes;
 
 void RemoveLink(int) {
     if (!LinkPathBytes.isEmpty())
         ::unlink(LinkPathBytes.constData());
+    if (!AliasPathBytes.isEmpty())
+        ::unlink(AliasPathBytes.constData());
     std::_Exit(0);
+}
+
+void NoteSwap(int) {
+    TGaugeEmulator::RequestSwap();
+}
+
+void MakeLink(const char* target, const QString& path, QByteArray& bytes, const char* option) {
+    if (path.isEmpty())
+        return;
+    bytes = path.toLocal8Bit();
+    ::unlink(bytes.constData());
+    if (::symlink(target, bytes.constData()) != 0)
+        std::perror(option);
+}
+
+[[noreturn]] void UsageError(const QString& message) {
+    std::fprintf(stderr, "gauge-emulator: %s\n",
+                 qPrintable(QCoreApplication::translate("GaugeEmulator", "%1 (see gauge-emulator --help)").arg(message)));
+    std::exit(ExitCode::Usage);
 }
 
 // A mistyped number must not silently become 0 (no fault, port 0, no pages).
@@ -33,17 +56,10 @@ int IntOption(const QCommandLineParser& parser, const QString& name, int fallbac
     bool ok = false;
     const int value = parser.value(name).toInt(&ok);
     if (!ok) {
-        std::fprintf(stderr, "gauge-emulator: --%s needs a whole number, not \"%s\"\n", qPrintable(name),
-                     qPrintable(parser.value(name)));
-        std::exit(ExitCode::Usage);
+        UsageError(QCoreApplication::translate("GaugeEmulator", "--%1 needs a whole number, not \"%2\"")
+                       .arg(name, parser.value(name)));
     }
     return value;
-}
-
-[[noreturn]] void UsageError(const QString& message) {
-    std::fprintf(stderr, "gauge-emulator: %s\n",
-                 qPrintable(QCoreApplication::translate("gauge-emulator", "%1 (see gauge-emulator --help)").arg(message)));
-    std::exit(ExitCode::Usage);
 }
 
 // Unknown options, a missing value, a value given twice (the last would
@@ -61,69 +77,147 @@ void Parse(QCommandLineParser& parser, const QCoreApplication& app) {
         parser.showVersion();
     for (const QString& name : parser.optionNames())
         if (parser.values(name).size() > 1)
-            UsageError(QCoreApplication::translate("gauge-emulator", "--%1 is given %2 times; give it once")
+            UsageError(QCoreApplication::translate("GaugeEmulator", "--%1 is given %2 times; give it once")
                            .arg(name)
                            .arg(parser.values(name).size()));
     if (!parser.positionalArguments().isEmpty())
-        UsageError(QCoreApplication::translate("gauge-emulator", "unexpected argument \"%1\"")
+        UsageError(QCoreApplication::translate("GaugeEmulator", "unexpected argument \"%1\"")
                        .arg(parser.positionalArguments().constFirst()));
 }
 
 TGaugeOptions ParseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("A gauge on a pseudo-terminal; prints the port path first.\n"
-                       "Exit codes: 0 ended (SIGTERM, SIGINT or the port closed), 1 failure, 2 usage error."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "GaugeEmulator", "A gauge on a pseudo-terminal; prints the port path first.\n"
+                         "Exit codes: 0 ended (SIGTERM, SIGINT or the port closed), 1 failure, 2 usage error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const auto value = [&](const char* name, const char* help, const char* arg) {
-        parser.addOption({QString::fromLatin1(name), QString::fromLatin1(help), QString::fromLatin1(arg)});
+        parser.addOption({QString::fromLatin1(name),
+                          QCoreApplication::translate("GaugeEmulator", help),
+                          QString::fromLatin1(arg)});
     };
-    value("baud", "Line rate the gauge listens at (19200).", "RATE");
-    value("letter", "First letter of the identification (X).", "A-Z");
-    value("model", "Model string (730).", "MODEL");
-    value("firmware", "Firmware version (207).", "VERSION");
-    value("info2", "Identification field 2, hexadecimal: the number of flash pages (as --flash-pages).", "HEX");
-    value("info3", "Identification field 3, hexadecimal (0).", "HEX");
-    value("info4", "Identification field 4, hexadecimal (3F8).", "HEX");
-    value("info5", "Identification field 5, decimal (1).", "N");
-    value("flash", "File of 264-byte flash pages, kept across runs.", "FILE");
-    value("flash-pages", "Number of flash pages (1024).", "N");
-    value("nak-every", "Answer every Nth frame with NAK.", "N");
-    value("reset-after", "Send EOS once after page K.", "K");
-    value("silent-after", "Answer nothing after page K.", "K");
-    value("hangup-after", "Close the line after page K.", "K");
-    value("link", "Also make a symbolic link to the port.", "PATH");
-    value("log", "Record every exchange with time and rate.", "FILE");
-    value("bad-crc-page", "The first read of page N carries a wrong CRC.", "N");
-    value("damage-page", "Page N is stored with its byte 100 changed.", "N");
-    value("batch-list-command", "Answer this frame text with the batch list ('|' separates fields).", "TEXT");
-    value("batch-details-command", "Answer this text, '|' and a batch number with its details.", "TEXT");
-    value("bad-date-batch", "Batch N's details carry day 00.", "N");
-    value("reset-after-batch", "Send EOS once after batch N's readings.", "N");
-    value("stream-pages", "Pages a streamed read (firmware above 207) sends; 0: to the end of flash.", "N");
-    value("readings", "Batch readings for \"C\": lines of BATCH FLAGS(hex) VALUE.", "FILE");
-    value("live-readings", "\"J\" messages sent after a readings-mode command (3).", "N");
-    value("duplicate-ack", "Send page K's ACK twice and refuse the next page frame with NAK.", "K");
-    value("answer-delay", "Wait MS milliseconds before answering each frame or EOT.", "MS");
-    value("eot-for-details", "Answer batch N's details with EOT in place of the details.", "N");
-    value("long-page", "Every read of page N carries one byte too many.", "N");
-    value("always-bad-crc-page", "Every read of page N carries a wrong CRC.", "N");
-    parser.addOption({QStringLiteral("control-noise"),
-                      QStringLiteral("Line noise with ACK, NAK, EOT and EOS before the identification.")});
-    parser.addOption({QStringLiteral("no-eot-answer"), QStringLiteral("Never answer EOT.")});
+    value("baud", QT_TRANSLATE_NOOP("GaugeEmulator", "Line rate the gauge listens at (19200)."),
+          "RATE");
+    value("letter", QT_TRANSLATE_NOOP("GaugeEmulator", "First letter of the identification (X)."),
+          "A-Z");
+    value("model", QT_TRANSLATE_NOOP("GaugeEmulator", "Model string (730)."), "MODEL");
+    value("firmware", QT_TRANSLATE_NOOP("GaugeEmulator", "Firmware version (207)."), "VERSION");
+    value("info2",
+          QT_TRANSLATE_NOOP(
+              "GaugeEmulator",
+              "Identification field 2, hexadecimal: the number of flash pages (as --flash-pages)."),
+          "HEX");
+    value("info3", QT_TRANSLATE_NOOP("GaugeEmulator", "Identification field 3, hexadecimal (0)."),
+          "HEX");
+    value("info4", QT_TRANSLATE_NOOP("GaugeEmulator", "Identification field 4, hexadecimal (3F8)."),
+          "HEX");
+    value("info5", QT_TRANSLATE_NOOP("GaugeEmulator", "Identification field 5, decimal (1)."), "N");
+    value("flash",
+          QT_TRANSLATE_NOOP("GaugeEmulator", "File of 264-byte flash pages, kept across runs."),
+          "FILE");
+    value("flash-pages", QT_TRANSLATE_NOOP("GaugeEmulator", "Number of flash pages (1024)."), "N");
+    value("nak-every", QT_TRANSLATE_NOOP("GaugeEmulator", "Answer every Nth frame with NAK."), "N");
+    value("reset-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Send EOS once after page K."), "K");
+    value("reset-every-upload",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "Send EOS after page K of every upload (a gauge that restarts each time)."),
+          "K");
+    value("alias",
+          QT_TRANSLATE_NOOP("GaugeEmulator", "A second symbolic link to the port, as by-id and "
+                                             "by-path links name one adapter twice."),
+          "PATH");
+    value("silent-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Answer nothing after page K."), "K");
+    value("hangup-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Close the line after page K."), "K");
+    value("link", QT_TRANSLATE_NOOP("GaugeEmulator", "Also make a symbolic link to the port."),
+          "PATH");
+    value("log", QT_TRANSLATE_NOOP("GaugeEmulator", "Record every exchange with time and rate."),
+          "FILE");
+    value("bad-crc-page",
+          QT_TRANSLATE_NOOP("GaugeEmulator", "The first read of page N carries a wrong CRC."), "N");
+    value("damage-page",
+          QT_TRANSLATE_NOOP("GaugeEmulator", "Page N is stored with its byte 100 changed."), "N");
+    value("batch-list-command",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "Answer this frame text with the batch list ('|' separates fields)."),
+          "TEXT");
+    value("batch-details-command",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "Answer this text, '|' and a batch number with its details."),
+          "TEXT");
+    value("bad-date-batch", QT_TRANSLATE_NOOP("GaugeEmulator", "Batch N's details carry day 00."),
+          "N");
+    value("reset-after-batch",
+          QT_TRANSLATE_NOOP("GaugeEmulator", "Send EOS once after batch N's readings."), "N");
+    value("stream-pages",
+          QT_TRANSLATE_NOOP(
+              "GaugeEmulator",
+              "Pages a streamed read (firmware above 207) sends; 0: to the end of flash."),
+          "N");
+    value("readings",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "Batch readings for \"C\": lines of BATCH FLAGS(hex) VALUE."),
+          "FILE");
+    value("live-readings",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "\"J\" messages sent after a readings-mode command (3)."),
+          "N");
+    value("duplicate-ack",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "Send page K's ACK twice and refuse the next page frame with NAK."),
+          "K");
+    value("answer-delay",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "Wait MS milliseconds before answering each frame or EOT."),
+          "MS");
+    value("eot-for-details",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "Answer batch N's details with EOT in place of the details."),
+          "N");
+    value("long-page",
+          QT_TRANSLATE_NOOP("GaugeEmulator", "Every read of page N carries one byte too many."),
+          "N");
+    value("always-bad-crc-page",
+          QT_TRANSLATE_NOOP("GaugeEmulator", "Every read of page N carries a wrong CRC."), "N");
+    parser.addOption(
+        {QStringLiteral("control-noise"),
+         QCoreApplication::translate(
+             "GaugeEmulator", "Line noise with ACK, NAK, EOT and EOS before the identification.")});
+    parser.addOption({QStringLiteral("no-eot-answer"),
+                      QCoreApplication::translate("GaugeEmulator", "Never answer EOT.")});
     // Taken by the rack of several gauges before these options are read.
-    value("count", "Run N gauges, each on its own port; one port path a line.", "N");
-    value("gauge", "Options of gauge I only, with --count (for example \"3=--bel-upload\").", "I=OPTIONS");
-    value("control", "With --count: a FIFO taking \"plug I\", \"unplug I\", \"mute I\", \"unmute I\".", "FIFO");
-    parser.addOption({QStringLiteral("bel-read"), QStringLiteral("Refuse flash page reads with BEL.")});
-    parser.addOption({QStringLiteral("bel-upload"), QStringLiteral("Refuse the upload command with BEL.")});
+    value("count",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "Run N gauges, each on its own port; one port path a line."),
+          "N");
+    value("gauge",
+          QT_TRANSLATE_NOOP(
+              "GaugeEmulator",
+              "Options of gauge I only, with --count (for example \"3=--bel-upload\")."),
+          "I=OPTIONS");
+    value("control",
+          QT_TRANSLATE_NOOP(
+              "GaugeEmulator",
+              "With --count: a FIFO taking \"plug I\", \"unplug I\", \"mute I\", \"unmute I\", \"swap I\"."),
+          "FIFO");
+    parser.addOption(
+        {QStringLiteral("bel-read"),
+         QCoreApplication::translate("GaugeEmulator", "Refuse flash page reads with BEL.")});
+    parser.addOption(
+        {QStringLiteral("bel-upload"),
+         QCoreApplication::translate("GaugeEmulator", "Refuse the upload command with BEL.")});
     parser.addOption({QStringLiteral("silent-after-identify"),
-                      QStringLiteral("Answer nothing once the identification is sent.")});
-    parser.addOption({QStringLiteral("noise"), QStringLiteral("Line noise before answers.")});
-    parser.addOption({QStringLiteral("wire-time"), QStringLiteral("Delay each byte by 10 bits at the line rate.")});
-    parser.addOption({QStringLiteral("show-screen"),
-                      QStringLiteral("Print the welcome screen held in --flash as text and exit.")});
+                      QCoreApplication::translate("GaugeEmulator",
+                                                  "Answer nothing once the identification is sent.")});
+    parser.addOption({QStringLiteral("noise"),
+                      QCoreApplication::translate("GaugeEmulator", "Line noise before answers.")});
+    parser.addOption({QStringLiteral("wire-time"),
+                      QCoreApplication::translate("GaugeEmulator",
+                                                  "Delay each byte by 10 bits at the line rate.")});
+    parser.addOption(
+        {QStringLiteral("show-screen"),
+         QCoreApplication::translate(
+             "GaugeEmulator", "Print the welcome screen held in --flash as text and exit.")});
     Parse(parser, app);
 
     TGaugeOptions options;
@@ -147,6 +241,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
         options.Info2 = QByteArray::number(options.FlashPages, 16).toUpper();
     options.NakEvery = IntOption(parser, QStringLiteral("nak-every"), 0);
     options.ResetAfter = IntOption(parser, QStringLiteral("reset-after"), -1);
+    options.ResetEvery = IntOption(parser, QStringLiteral("reset-every-upload"), -1);
     options.SilentAfter = IntOption(parser, QStringLiteral("silent-after"), -1);
     options.HangupAfter = IntOption(parser, QStringLiteral("hangup-after"), -1);
     options.BelUpload = parser.isSet(QStringLiteral("bel-upload"));
@@ -172,6 +267,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     options.ControlNoise = parser.isSet(QStringLiteral("control-noise"));
     options.NoEotAnswer = parser.isSet(QStringLiteral("no-eot-answer"));
     LinkPath = parser.value(QStringLiteral("link"));
+    AliasPath = parser.value(QStringLiteral("alias"));
     ShowScreen = parser.isSet(QStringLiteral("show-screen"));
     return options;
 }
@@ -207,14 +303,16 @@ int main(int argc, char* argv[]) {
         ::cfmakeraw(&raw);
         ::tcsetattr(slave, TCSANOW, &raw);
     }
-    if (!LinkPath.isEmpty()) {
-        LinkPathBytes = LinkPath.toLocal8Bit();
-        ::unlink(LinkPathBytes.constData());
-        if (::symlink(slaveName, LinkPathBytes.constData()) != 0)
-            std::perror("gauge-emulator: --link");
-    }
+    MakeLink(slaveName, LinkPath, LinkPathBytes, "gauge-emulator: --link");
+    MakeLink(slaveName, AliasPath, AliasPathBytes, "gauge-emulator: --alias");
     std::signal(SIGTERM, RemoveLink);
     std::signal(SIGINT, RemoveLink);
+    // SIGUSR1: another gauge on the same port. No SA_RESTART: the read that
+    // waits for the PC ends, so the swap is taken at once.
+    struct sigaction swap {};
+    swap.sa_handler = NoteSwap;
+    sigemptyset(&swap.sa_mask);
+    sigaction(SIGUSR1, &swap, nullptr);
     std::printf("%s\n", slaveName);
     std::fflush(stdout);
 
@@ -223,5 +321,7 @@ int main(int argc, char* argv[]) {
     ::close(slave);
     if (!LinkPathBytes.isEmpty())
         ::unlink(LinkPathBytes.constData());
+    if (!AliasPathBytes.isEmpty())
+        ::unlink(AliasPathBytes.constData());
     return 0;
 }

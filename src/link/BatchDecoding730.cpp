@@ -1,6 +1,6 @@
 #include "BatchDecoding730.h"
 
-#include "UnitScreenTransfer730.h"
+#include "LinkText.h"
 
 #include <QtEndian>
 #include <cstring>

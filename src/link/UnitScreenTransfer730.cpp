@@ -9,35 +9,7 @@ using namespace LinkByte;
 
 const qint32 TTessolinTransfer::BaudRates[7] = {9600, 19200, 115100, 14400, 4800, 2400, 1200};
 
-// ---------------------------------------------------------------- text functions
-
-QByteArray GetField(int n, const QByteArray& text) {
-    const QList<QByteArray> pieces = (text + FS).split(FS);
-    // The piece after the appended separator is not a field.
-    if (n < 1 || n > pieces.size() - 1)
-        return QByteArray();
-    return pieces.at(n - 1);
-}
-
-int FieldCount(const QByteArray& text) {
-    return int(text.count(FS)) + 1;
-}
-
-QByteArray HexEncode(const QByteArray& bytes) {
-    return bytes.toHex().toUpper();
-}
-
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 std::optional<qint32> ReadDecimal32(const QByteArray& field) {
     bool ok = false;
@@ -62,47 +34,6 @@ TInstrumentType KnownModel(const QString& model, bool& known) {
 }
 
 } // namespace
-
-QByteArray HexDecode(const QByteArray& text) {
-    QByteArray bytes;
-    bytes.reserve(text.size() / 2);
-    for (int i = 0; i + 1 < text.size(); i += 2) {
-        const int high = HexDigit(text.at(i));
-        const int low = HexDigit(text.at(i + 1));
-        bytes.append(high < 0 || low < 0 ? char(0) : char(high * 16 + low));
-    }
-    return bytes;
-}
-
-std::optional<qint32> StrictHex32(const QByteArray& field) {
-    if (field.isEmpty())
-        return std::nullopt;
-    quint64 value = 0;
-    for (char c : field) {
-        const int digit = HexDigit(c);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * 16 + quint64(digit);
-        if (value > 0xFFFFFFFFu)
-            return std::nullopt;
-    }
-    return qint32(quint32(value));
-}
-
-uint8_t Crc8(const QByteArray& bytes) {
-    uint8_t crc = 0;
-    for (char byte : bytes) {
-        uint8_t b = uint8_t(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            const bool lowBit = ((crc ^ b) & 1) != 0;
-            crc = uint8_t(crc >> 1);
-            if (lowBit)
-                crc ^= 0x8C;
-            b = uint8_t(b >> 1);
-        }
-    }
-    return crc;
-}
 
 // ---------------------------------------------------------------- life cycle
 
@@ -246,23 +177,16 @@ void TTessolinTransfer::DropPortAndTimers() {
     FPort.reset();
 }
 
+// One road for every close: the timed steps of CloseLinkLater, waited for
+// here with the events running. Each step has its bound.
 void TTessolinTransfer::CloseLink() {
-    if (FLaterClose) { // bounded: every step of the later close is
-        while (FLaterClose)
-            FEnvironment->ProcessEvents(5);
-        return;
+    if (!FLaterClose) {
+        if (!FPort || FClosing)
+            return;
+        CloseLinkLater(nullptr);
     }
-    if (!FPort || FClosing)
-        return;
-    BeginClose();
-    DrainOutput();
-    WaitProcessingEvents(CloseSettleMs);
-    const QString portName = FPort->SystemName();
-    FPort->Close();
-    WaitUntilPortFree(portName);
-    WaitProcessingEvents(CloseReleaseMs);
-    DropPortAndTimers();
-    FClosing = false;
+    while (FLaterClose)
+        FEnvironment->ProcessEvents(CloseStepMs);
 }
 
 void TTessolinTransfer::BeginClose() {
@@ -277,24 +201,6 @@ void TTessolinTransfer::BeginClose() {
     FResponseTimer->SetEnabled(false);
 }
 
-void TTessolinTransfer::DrainOutput() {
-    const qint64 start = FEnvironment->NowMs();
-    while (FEnvironment->NowMs() - start < CloseDrainMs && FPort->BytesToWrite() > 0)
-        FEnvironment->ProcessEvents(5);
-}
-
-void TTessolinTransfer::WaitProcessingEvents(int ms) {
-    const qint64 start = FEnvironment->NowMs();
-    for (qint64 left = ms; left > 0; left = ms - (FEnvironment->NowMs() - start))
-        FEnvironment->ProcessEvents(int(left));
-}
-
-void TTessolinTransfer::WaitUntilPortFree(const QString& portName) {
-    const qint64 start = FEnvironment->NowMs();
-    while (!FEnvironment->IsPortFree(portName) && FEnvironment->NowMs() - start < CloseProbeMs) {
-    }
-}
-
 void TTessolinTransfer::HandlePortVanished(const QString& reason) {
     if (FClosing) {
         FPort->Close(); // CloseLink goes on and drops it
@@ -307,10 +213,7 @@ void TTessolinTransfer::HandlePortVanished(const QString& reason) {
     FLastError = QStringLiteral("The connection to the gauge was lost (port \"%1\"%2); check the cable and "
                                 "that the gauge is switched on")
                      .arg(portName, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
-    if (OnLinkLost)
-        Fire(OnLinkLost, FLastError);
-    else
-        Fire(OnTimeout); // a host that knows only the time-out must still hear of it
+    ReportFailure(TLinkFailure::LinkLost, FLastError);
 }
 
 // ---------------------------------------------------------------- sending
@@ -445,7 +348,7 @@ void TTessolinTransfer::PollTimerTick() {
     if (PollCount == 20) {
         FPollTimer->SetEnabled(false);
         FLastWait = WaitDescription();
-        Fire(OnTimeout);
+        ReportFailure(TLinkFailure::NoAnswer, QString());
         return;
     }
     FPollTimer->SetEnabled(false);
@@ -462,7 +365,7 @@ void TTessolinTransfer::ESCPollTimerTick() {
         FLastWait = WaitDescription();
         SetReceiveState(WaitingForCommand);
         SetSendState(SendingNothing);
-        Fire(OnTimeout);
+        ReportFailure(TLinkFailure::NoAnswer, QString());
         return;
     }
     SendESCPoll();
@@ -475,7 +378,21 @@ void TTessolinTransfer::ResponseTimerTick() {
     qCDebug(lcLink).noquote() << "no answer while waiting for" << FLastWait;
     SetReceiveState(WaitingForCommand);
     SetSendState(SendingNothing);
-    Fire(OnTimeout);
+    ReportFailure(TLinkFailure::NoAnswer, QString());
+}
+
+void TTessolinTransfer::ReportFailure(TLinkFailure kind, const QString& message) {
+    if (OnFailure) {
+        Fire(OnFailure, kind, message);
+        return;
+    }
+    // Hosts of the older events: a host that knows only the time-out must still hear of it.
+    if (kind == TLinkFailure::LinkLost && OnLinkLost)
+        Fire(OnLinkLost, message);
+    else if (kind == TLinkFailure::GaveUp && OnGaveUp)
+        Fire(OnGaveUp, message);
+    else
+        Fire(OnTimeout);
 }
 
 // ---------------------------------------------------------------- receiving
@@ -619,10 +536,7 @@ void TTessolinTransfer::GiveUp(const QString& message) {
         FResponseTimer->SetEnabled(false);
     SetReceiveState(WaitingForCommand);
     SetSendState(SendingNothing);
-    if (OnGaveUp)
-        Fire(OnGaveUp, message);
-    else
-        Fire(OnTimeout); // a host that knows only the time-out must still hear of it
+    ReportFailure(TLinkFailure::GaveUp, message);
 }
 
 qint64 TTessolinTransfer::MsSinceLastByte() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinkText.h"
 #include "TLinkEnvironment.h"
 #include "batchlList730.h"
 #include "detailList730.h"
@@ -13,6 +14,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+
+// Why an exchange ended without its answer.
+enum class TLinkFailure {
+    NoAnswer, // nothing within the response window, or polling ran out
+    LinkLost, // the port went away
+    GaveUp    // the same frame refused NakLimit times
+};
 
 enum TInstrumentType { it730, it582, it961, it807, itUnknown };
 
@@ -34,30 +42,6 @@ enum TReceiveStates {
     WaitingForSerial, WaitingForInstrumentEEPROM, WaitingForFlashPageWriteAck
 };
 
-// Control bytes of the gauge protocol (not the ASCII codes of the same names).
-namespace LinkByte {
-constexpr char SOH = 0x01;
-constexpr char ETB = 0x17;
-constexpr char FS = 0x1C;
-constexpr char ACK = 0x06;
-constexpr char NAK = 0x15;
-constexpr char BEL = 0x07;
-constexpr char EOT = 0x14;
-constexpr char EOS = 0x10;
-constexpr char ESC = 0x16;
-constexpr char POLL = 0x2A;
-constexpr char EndOfComms = 0x1B;
-} // namespace LinkByte
-
-// Text functions of the protocol.
-QByteArray GetField(int n, const QByteArray& text);
-int FieldCount(const QByteArray& text);
-QByteArray HexEncode(const QByteArray& bytes);
-QByteArray HexDecode(const QByteArray& text);
-// A whole field of hexadecimal digits as a 32-bit value ("FFFFFFFF" is -1,
-// leading zeros allowed); nothing for an empty or foreign field.
-std::optional<qint32> StrictHex32(const QByteArray& field);
-uint8_t Crc8(const QByteArray& bytes);
 
 // The serial protocol engine that finds and identifies the gauge and writes
 // its flash. A state machine driven by received bytes and timer ticks; all of
@@ -73,6 +57,8 @@ public:
     static constexpr int CloseSettleMs = 250;
     static constexpr int CloseProbeMs = 500;
     static constexpr int CloseReleaseMs = 500;
+    // How often the timed close looks whether its step is done.
+    static constexpr int CloseStepMs = 5;
     // Far above the largest frame (a page is 2 x 265 digits; even the whole
     // 4096-byte EEPROM image in one frame fits); past it the collected bytes
     // cannot be a frame and are dropped.
@@ -207,6 +193,11 @@ public:
     // Without a handler the host gets OnTimeout instead.
     std::function<void(const QString& message)> OnGaveUp;
 
+    // Every failure of the link in one event: when assigned, OnTimeout,
+    // OnLinkLost and OnGaveUp do not fire. The message is empty for NoAnswer
+    // (LastWait() says what was waited for).
+    std::function<void(TLinkFailure kind, const QString& message)> OnFailure;
+
     // The port-selection dialog: the free ports to choose from, the chosen
     // one, or nothing when the user cancels. Without it a port that cannot be
     // opened makes OpenLink fail at once.
@@ -273,9 +264,7 @@ private:
     void DropPortAndTimers();
     // Ends the session with the end byte; nothing is sent after it.
     void BeginClose();
-    void WaitProcessingEvents(int ms);
-    void DrainOutput();
-    void WaitUntilPortFree(const QString& portName);
+    void ReportFailure(TLinkFailure kind, const QString& message);
     void Write(const QByteArray& bytes);
 
     void HandleRxData();

@@ -2,10 +2,6 @@
 // event loop, where one link's CloseLink would hold up every other.
 #include "UnitScreenTransfer730.h"
 
-namespace {
-constexpr int StepMs = 5;
-} // namespace
-
 void TTessolinTransfer::CloseLinkLater(std::function<void()> closed) {
     if (!FPort || FClosing) {
         if (FLaterClose && closed) { // already on its way: one more to tell
@@ -25,7 +21,7 @@ void TTessolinTransfer::CloseLinkLater(std::function<void()> closed) {
     FLaterClose->StepStartMs = FEnvironment->NowMs();
     FLaterClose->PortName = FPort->SystemName();
     FLaterClose->Closed = std::move(closed);
-    FLaterClose->Timer = FEnvironment->CreateTimer(StepMs, [this] { LaterCloseTick(); });
+    FLaterClose->Timer = FEnvironment->CreateTimer(CloseStepMs, [this] { LaterCloseTick(); });
     FLaterClose->Timer->SetEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "TAppError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -11,7 +12,8 @@ namespace {
 
 // "Invalid file format" and what is wrong, naming the file as shown.
 TAppError Invalid(const QString& shown, const QString& reason) {
-    return TAppError(QStringLiteral("Invalid file format: %1 %2").arg(shown, reason));
+    return TAppError(
+        QCoreApplication::translate("SetupFile", "Invalid file format: %1 %2").arg(shown, reason));
 }
 
 TSetupFileContents ParseNamed(const QByteArray& bytes, const QString& shown);
@@ -32,7 +34,9 @@ QByteArray Serialize(bool welcomeEnabled, int gaugeType, const TScreen730& scree
     return bytes + screen.Packed();
 }
 
-TSetupFileContents Parse(const QByteArray& bytes) { return ParseNamed(bytes, QStringLiteral("the setup")); }
+TSetupFileContents Parse(const QByteArray& bytes) {
+    return ParseNamed(bytes, QCoreApplication::translate("SetupFile", "the setup"));
+}
 
 } // namespace SetupFile
 
@@ -41,13 +45,15 @@ namespace {
 TSetupFileContents ParseNamed(const QByteArray& bytes, const QString& shown) {
     using namespace SetupFile;
     if (bytes.isEmpty())
-        throw Invalid(shown, QStringLiteral("is empty"));
+        throw Invalid(shown, QCoreApplication::translate("SetupFile", "is empty"));
     if (bytes.size() >= 4 && qFromLittleEndian<qint32>(bytes.constData()) != Version)
-        throw Invalid(shown, QStringLiteral("is of version %1 (this program reads version %2)")
+        throw Invalid(shown, QCoreApplication::translate(
+                                 "SetupFile", "is of version %1 (this program reads version %2)")
                                  .arg(qFromLittleEndian<qint32>(bytes.constData()))
                                  .arg(Version));
     if (bytes.size() < HeaderSize)
-        throw Invalid(shown, QStringLiteral("is cut short (%1 bytes, its header alone has %2)")
+        throw Invalid(shown, QCoreApplication::translate(
+                                 "SetupFile", "is cut short (%1 bytes, its header alone has %2)")
                                  .arg(bytes.size())
                                  .arg(HeaderSize));
     TSetupFileContents contents;
@@ -55,7 +61,9 @@ TSetupFileContents ParseNamed(const QByteArray& bytes, const QString& shown) {
     contents.GaugeType = qFromLittleEndian<qint32>(bytes.constData() + 5) != 0 ? 1 : 0;
     contents.Screen.SetSize(ScreenWidth, ScreenHeight(contents.GaugeType));
     if (bytes.size() < HeaderSize + contents.Screen.PackedSize())
-        throw Invalid(shown, QStringLiteral("is cut short (%1 of the %2 bytes of a setup for a %3x%4 screen)")
+        throw Invalid(shown, QCoreApplication::translate(
+                                 "SetupFile",
+                                 "is cut short (%1 of the %2 bytes of a setup for a %3x%4 screen)")
                                  .arg(bytes.size())
                                  .arg(FileSize(contents.GaugeType))
                                  .arg(ScreenWidth)
@@ -76,14 +84,18 @@ void LoadSetupFile(const QString& fileName, bool& welcomeEnabled, int& gaugeType
     // Opening a pipe or a device could block for ever; a folder reads as nothing.
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile())
-        throw TAppError(QStringLiteral("Cannot open \"%1\": not a regular file").arg(fileName));
+        throw TAppError(
+            QCoreApplication::translate("SetupFile", "Cannot open \"%1\": not a regular file")
+                .arg(fileName));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw TAppError(QStringLiteral("Cannot open \"%1\": %2").arg(fileName, file.errorString()));
+        throw TAppError(QCoreApplication::translate("SetupFile", "Cannot open \"%1\": %2")
+                            .arg(fileName, file.errorString()));
     // Never more than the largest setup; anything past it is not ours to read.
     const QByteArray bytes = file.read(SetupFile::FileSize(1));
     if (file.error() != QFileDevice::NoError)
-        throw TAppError(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+        throw TAppError(QCoreApplication::translate("SetupFile", "Cannot read \"%1\": %2")
+                            .arg(fileName, file.errorString()));
     TSetupFileContents contents = ParseNamed(bytes, QStringLiteral("\"%1\"").arg(fileName));
     welcomeEnabled = contents.WelcomeEnabled;
     gaugeType = contents.GaugeType;

@@ -3,6 +3,7 @@
 #include "TCancelScope.h"
 #include "TOperationCancelled.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QProgressDialog>
@@ -45,7 +46,8 @@ void Run(QWidget* parent, const QString& label, const std::function<void()>& wor
     delay.setSingleShot(true);
     delay.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
     QObject::connect(&delay, &QTimer::timeout, &loop, [&] {
-        dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("Cancel"), 0, 0, parent);
+        dialog = std::make_unique<QProgressDialog>(
+            label, QCoreApplication::translate("BackgroundWork", "Cancel"), 0, 0, parent);
         dialog->setObjectName(QStringLiteral("ProgressDialogWork"));
         dialog->setWindowTitle(parent ? parent->window()->windowTitle() : QString());
         dialog->setWindowModality(Qt::ApplicationModal);

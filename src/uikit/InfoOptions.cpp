@@ -1,7 +1,6 @@
 #include "InfoOptions.h"
 
 #include "ProgramExit.h"
-
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +34,17 @@ bool Among(const char* argument, const char* const* first, const char* const* la
 
 } // namespace
 
+namespace {
+
+// The help in the user's language: a plain core application (no display
+// needed) lets the program's catalogs install themselves for the lookup.
+QByteArray TranslatedHelp(int argc, char** argv, const char* context, const char* help) {
+    const QCoreApplication application(argc, argv);
+    return QCoreApplication::translate(context, help).toUtf8();
+}
+
+} // namespace
+
 bool AnswerInfoOption(int argc, char** argv, const char* name, const char* version, const char* help) {
     if (argc < 2)
         return false;
@@ -42,7 +52,7 @@ bool AnswerInfoOption(int argc, char** argv, const char* name, const char* versi
     if (std::strcmp(first, "--version") == 0) {
         std::printf("%s %s\n", name, version);
     } else if (std::strcmp(first, "--help") == 0 || std::strcmp(first, "-h") == 0) {
-        std::fputs(help, stdout);
+        std::fputs(TranslatedHelp(argc, argv, name, help).constData(), stdout);
     } else {
         return false;
     }

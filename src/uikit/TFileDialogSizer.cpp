@@ -1,5 +1,6 @@
 #include "TFileDialogSizer.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
@@ -57,7 +58,13 @@ void TFileDialogSizer::WidenColumns() {
     const QStringList dates{locale.toString(latest, QLocale::ShortFormat)};
     // The type is the file's kind as the MIME database names it ("PNG image").
     const QMimeDatabase mimes;
-    QStringList types{QStringLiteral("Folder"), QStringLiteral("gsu File")};
+    // Looked up in Qt's own catalog, where the file model's texts are.
+    static const char* const iconProvider = "QAbstractFileIconProvider";
+    static const char* const folder = "Folder";
+    static const char* const suffixFile = "%1 File";
+    QStringList types{
+        QCoreApplication::translate(iconProvider, folder),
+        QCoreApplication::translate(iconProvider, suffixFile).arg(QStringLiteral("gsu"))};
     for (const QString& extension : TPicture::Extensions())
         types.append(mimes.mimeTypeForFile(QStringLiteral("picture.") + extension, QMimeDatabase::MatchExtension)
                          .comment());

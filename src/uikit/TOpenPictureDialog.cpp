@@ -3,26 +3,22 @@
 #include "GuardedCall.h"
 #include "TFileDialogSizer.h"
 #include "TCancelScope.h"
+#include "PictureWorker.h"
 #include "TPicture.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int PreviewSize = 150;
-
-// The largest rectangle of the picture's shape that fits into size, centred.
-QRect FittedRect(const QSize& picture, const QSize& size) {
-    const QSize fitted = picture.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    return QRect(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
-}
 
 } // namespace
 
@@ -36,7 +32,9 @@ QString TOpenPictureDialog::ValidGraphicsFilter() {
     QStringList patterns;
     for (const QString& extension : extensions)
         patterns.append(QStringLiteral("*.") + extension);
-    return QStringLiteral("All Valid Graphics (%1);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)")
+    return QCoreApplication::translate(
+               "TOpenPictureDialog",
+               "All Valid Graphics (%1);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)")
         .arg(patterns.join(QLatin1Char(' ')));
 }
 
@@ -75,13 +73,10 @@ QImage TOpenPictureDialog::Preview(const QString& fileName, const QSize& size, Q
     if (!QFileInfo(fileName).isFile())
         return QImage();
     try {
-        const TPicture picture = TPicture::LoadFromFile(fileName);
-        caption = QStringLiteral("%1 x %2").arg(picture.Width()).arg(picture.Height());
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        if (picture.Width() > 0 && picture.Height() > 0)
-            picture.StretchDraw(image, FittedRect(QSize(picture.Width(), picture.Height()), size));
-        return image;
+        const PictureWorker::TDrawnPicture picture =
+            PictureWorker::Draw(fileName, {{size, PictureWorker::TFit::Preview}});
+        caption = QCoreApplication::translate("TOpenPictureDialog", "%1 x %2").arg(picture.Size.width()).arg(picture.Size.height());
+        return picture.Canvases.front();
     } catch (const std::exception& error) {
         caption = ErrorMessage(error);
     }

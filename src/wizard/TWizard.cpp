@@ -1,6 +1,7 @@
 #include "TWizard.h"
 
 #include "GuardedCall.h"
+#include "TEnterKey.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -36,11 +37,11 @@ TWizard::TWizard(QWidget* parent) : QWidget(parent) {
 
     AddButton(TWizardButton::Start, tr("&Start"), QStringLiteral("ButtonStart"));
     AddButton(TWizardButton::Last, tr("&Last"), QStringLiteral("ButtonLast"));
-    AddButton(TWizardButton::Back, QStringLiteral("< &Back"), QStringLiteral("ButtonBack"));
-    AddButton(TWizardButton::Next, QStringLiteral("&Next >"), QStringLiteral("ButtonNext"));
-    AddButton(TWizardButton::Finish, QStringLiteral("&Finish"), QStringLiteral("ButtonFinish"));
-    AddButton(TWizardButton::Cancel, QStringLiteral("Cancel"), QStringLiteral("ButtonCancel"));
-    AddButton(TWizardButton::Help, QStringLiteral("&Help"), QStringLiteral("ButtonHelp"));
+    AddButton(TWizardButton::Back, tr("< &Back"), QStringLiteral("ButtonBack"));
+    AddButton(TWizardButton::Next, tr("&Next >"), QStringLiteral("ButtonNext"));
+    AddButton(TWizardButton::Finish, tr("&Finish"), QStringLiteral("ButtonFinish"));
+    AddButton(TWizardButton::Cancel, tr("Cancel"), QStringLiteral("ButtonCancel"));
+    AddButton(TWizardButton::Help, tr("&Help"), QStringLiteral("ButtonHelp"));
     connect(Button(TWizardButton::Back), &QPushButton::clicked, this, [this] { Guarded([this] { Back(); }); });
     connect(Button(TWizardButton::Next), &QPushButton::clicked, this, [this] { Guarded([this] { Next(); }); });
     connect(Button(TWizardButton::Finish), &QPushButton::clicked, this, [this] { Guarded([this] { Finish(); }); });
@@ -121,6 +122,9 @@ bool TWizard::Usable(TWizardButton button) const {
 void TWizard::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        // A page's own button (Design, Browse) under the focus is pressed, not Next.
+        if (PressFocusedButton(this, event))
+            return;
         if (Usable(TWizardButton::Next))
             Button(TWizardButton::Next)->click();
         else if (Usable(TWizardButton::Finish))

@@ -1,16 +1,17 @@
 #include "UnitFormPelmora.h"
 
+#include "BackgroundWork.h"
+#include "BlankScreen.h"
+#include "FocusFrame.h"
 #include "GuardedCall.h"
 #include "PelmoraSettings.h"
-#include "BlankScreen.h"
 #include "SetupFile.h"
 #include "StandardScreen.h"
 #include "TAppError.h"
 #include "TDialogs.h"
 #include "TOpenPictureDialog.h"
 #include "TPaintBox.h"
-#include "TPicture.h"
-#include "BackgroundWork.h"
+#include "PictureWorker.h"
 #include "TWizard.h"
 #include "UnitComPorts.h"
 #include "UnitDither.h"
@@ -21,7 +22,7 @@
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
 #include "WelcomePayload.h"
-#include "WelcomeUpload.h"
+#include "TUploadSession.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -56,7 +57,9 @@ constexpr int ContentTop = 76;
 constexpr int PreviewLeft = 29;
 constexpr int PreviewTop = 33;
 
-const QString SetupFilter = QStringLiteral("Setup File (*.gsu);;All Files (*)");
+QString SetupFilter() {
+    return TFormPelmora::tr("Setup File (*.gsu);;All Files (*)");
+}
 
 QFont TahomaFont() {
     // Tahoma is rarely installed outside Windows; take a sans of similar width.
@@ -85,7 +88,7 @@ TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
         // The result is not examined: a missing designer leaves the wizard as it is.
         QProcess::startDetached(program, arguments, folder);
     };
-    LoadPicture = [](const QString& fileName) { return TPicture::LoadFromFile(fileName); };
+    LoadPicture = &PictureWorker::Draw;
     BuildWindow();
     ConnectHandlers();
     FormCreate();
@@ -175,7 +178,7 @@ QLineEdit* TFormPelmora::AddFileBox(TWizardPage* page, const QString& editName,
     auto* edit = new QLineEdit(page);
     edit->setObjectName(editName);
     edit->setGeometry(ContentLeft, top, PageWidth - ContentLeft - 100, 23);
-    auto* browse = new QPushButton(QStringLiteral("Browse"), page);
+    auto* browse = new QPushButton(tr("Browse"), page);
     browse->setObjectName(buttonName);
     browse->setGeometry(PageWidth - 92, top, 75, 23);
     return edit;
@@ -189,8 +192,8 @@ void TFormPelmora::BuildPages() {
     // Pages are added in flow order; the complete page closes the list.
     auto* complete = PageNumber(PageCount);
     complete->SetVisibleButtons(TWizardButton::Finish);
-    auto* text = new QLabel(QStringLiteral("The wizard is complete.\n\nClick Finish to exit the software."),
-                            complete);
+    auto* text =
+        new QLabel(tr("The wizard is complete.\n\nClick Finish to exit the software."), complete);
     text->setObjectName(QStringLiteral("LabelComplete"));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -207,7 +210,7 @@ void TFormPelmora::BuildWelcomePages() {
     LabelWelcomeTitle->setWordWrap(true);
     LabelWelcomeTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelWelcomeTitle->setGeometry(24, 24, PageWidth - 48, 48);
-    auto* text = new QLabel(QStringLiteral("This wizard will allow you to add a welcome screen to your gauge."),
+    auto* text = new QLabel(tr("This wizard will allow you to add a welcome screen to your gauge."),
                             welcome);
     text->setObjectName(QStringLiteral("LabelWelcomeText"));
     text->setWordWrap(true);
@@ -215,70 +218,81 @@ void TFormPelmora::BuildWelcomePages() {
     text->setGeometry(24, 88, PageWidth - 48, 40);
 
     auto* details = AddPage(WelcomeDetailsPage, QStringLiteral("KWizardInteriorPageWelcomeDetails"),
-                            QStringLiteral("Welcome Screen Details"),
-                            QStringLiteral("Select whether you wish to transfer an existing welcome screen"));
-    AddBoldLabel(details, QStringLiteral("LabelWelcomeDetails"), QStringLiteral("Select the option you wish to do"),
-                 ContentTop);
-    RadioButtonSelectWelcomeScreen = AddOption(details, QStringLiteral("RadioButtonSelectWelcomeScreen"),
-                                               QStringLiteral("Select an existing screen setup"), ContentTop + 32);
-    RadioButtonImportWelcomeScreen = AddOption(details, QStringLiteral("RadioButtonImportWelcomeScreen"),
-                                               QStringLiteral("Create a new screen setup"), ContentTop + 56);
+                            tr("Welcome Screen Details"),
+                            tr("Select whether you wish to transfer an existing welcome screen"));
+    AddBoldLabel(details, QStringLiteral("LabelWelcomeDetails"),
+                 tr("Select the option you wish to do"), ContentTop);
+    RadioButtonSelectWelcomeScreen =
+        AddOption(details, QStringLiteral("RadioButtonSelectWelcomeScreen"),
+                  tr("Select an existing screen setup"), ContentTop + 32);
+    RadioButtonImportWelcomeScreen =
+        AddOption(details, QStringLiteral("RadioButtonImportWelcomeScreen"),
+                  tr("Create a new screen setup"), ContentTop + 56);
 }
 
 void TFormPelmora::BuildChoicePages() {
-    auto* gauge = AddPage(GaugeTypePage, QStringLiteral("KWizardInteriorPageGaugeType"), QStringLiteral("Select Gauge Type"),
-                          QStringLiteral("Select the gauge type for showing the welcome screen"));
+    auto* gauge = AddPage(GaugeTypePage, QStringLiteral("KWizardInteriorPageGaugeType"),
+                          tr("Select Gauge Type"),
+                          tr("Select the gauge type for showing the welcome screen"));
     gauge->SetVisibleButtons(gauge->VisibleButtons() | TWizardButton::Help);
-    AddBoldLabel(gauge, QStringLiteral("LabelGaugeType"), QStringLiteral("Select the gauge type:"), ContentTop);
+    AddBoldLabel(gauge, QStringLiteral("LabelGaugeType"), tr("Select the gauge type:"), ContentTop);
     RadioButton730961 = AddOption(gauge, QStringLiteral("RadioButton730961"),
-                                  QStringLiteral("Ostrevan 730, 582 or 961 (128x64 pixels)"), ContentTop + 32);
+                                  tr("Ostrevan 730, 582 or 961 (128x64 pixels)"), ContentTop + 32);
     RadioButton807 = AddOption(gauge, QStringLiteral("RadioButton807"),
-                               QStringLiteral("Ostrevan 807 (128x128 pixels)"), ContentTop + 56);
+                               tr("Ostrevan 807 (128x128 pixels)"), ContentTop + 56);
 
-    auto* previous = AddPage(SelectPreviousPage, QStringLiteral("KWizardInteriorPageSelectPrevious"),
-                             QStringLiteral("Select Previous Screen Setup"),
-                             QStringLiteral("Select a previously created welcome screen setup"));
-    AddBoldLabel(previous, QStringLiteral("LabelSelectPrevious"), QStringLiteral("Select the setup file"), ContentTop);
+    auto* previous = AddPage(
+        SelectPreviousPage, QStringLiteral("KWizardInteriorPageSelectPrevious"),
+        tr("Select Previous Screen Setup"), tr("Select a previously created welcome screen setup"));
+    AddBoldLabel(previous, QStringLiteral("LabelSelectPrevious"), tr("Select the setup file"),
+                 ContentTop);
     EditFilenameOpen = AddFileBox(previous, QStringLiteral("EditFilenameOpen"), QStringLiteral("ButtonBrowseOpen"),
                                   ContentTop + 32);
 
-    auto* type = AddPage(WelcomeTypePage, QStringLiteral("KWizardInteriorPageWelcomeType"), QStringLiteral("Select Welcome screen"),
-                         QStringLiteral("Import a graphic or disable the welcome screen?"));
+    auto* type =
+        AddPage(WelcomeTypePage, QStringLiteral("KWizardInteriorPageWelcomeType"),
+                tr("Select Welcome screen"), tr("Import a graphic or disable the welcome screen?"));
     AddBoldLabel(type, QStringLiteral("LabelWelcomeType"),
-                 QStringLiteral("Select custom welcome screen display option"), ContentTop);
+                 tr("Select custom welcome screen display option"), ContentTop);
     RadioButtonWelcomeImport = AddOption(type, QStringLiteral("RadioButtonWelcomeImport"),
-                                         QStringLiteral("Import a graphic"), ContentTop + 32);
+                                         tr("Import a graphic"), ContentTop + 32);
     RadioButtonWelcomeDisabled = AddOption(type, QStringLiteral("RadioButtonWelcomeDisabled"),
-                                           QStringLiteral("Disabled"), ContentTop + 56);
+                                           tr("Disabled"), ContentTop + 56);
     auto* separator = new QFrame(type);
     separator->setObjectName(QStringLiteral("BevelWelcomeType"));
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
     separator->setGeometry(ContentLeft - 16, ContentTop + 92, PageWidth - ContentLeft, 2);
-    QLabel* design = AddBoldLabel(type, QStringLiteral("LabelDesign"),
-                                  QStringLiteral("To design a custom graphic using the Tessolin click the Design button"),
-                                  ContentTop + 104);
+    QLabel* design =
+        AddBoldLabel(type, QStringLiteral("LabelDesign"),
+                     tr("To design a custom graphic using the Tessolin click the Design button"),
+                     ContentTop + 104);
     design->setGeometry(ContentLeft - 16, ContentTop + 104, PageWidth - ContentLeft - 100, 32);
-    ButtonDesign = new QPushButton(QStringLiteral("Design"), type);
+    ButtonDesign = new QPushButton(tr("Design"), type);
     ButtonDesign->setObjectName(QStringLiteral("ButtonDesign"));
     ButtonDesign->setGeometry(PageWidth - 92, ContentTop + 108, 75, 23);
 }
 
 void TFormPelmora::BuildFilePages() {
-    auto* import = AddPage(ImportPage, QStringLiteral("KWizardInteriorPageImport"), QStringLiteral("Import Graphic"),
-                           QStringLiteral("Select the filename of the graphic file to import"));
-    AddBoldLabel(import, QStringLiteral("LabelImport"), QStringLiteral("Select the graphic to import"), ContentTop);
+    auto* import =
+        AddPage(ImportPage, QStringLiteral("KWizardInteriorPageImport"), tr("Import Graphic"),
+                tr("Select the filename of the graphic file to import"));
+    AddBoldLabel(import, QStringLiteral("LabelImport"), tr("Select the graphic to import"),
+                 ContentTop);
     EditFilenameImport = AddFileBox(import, QStringLiteral("EditFilenameImport"),
                                     QStringLiteral("ButtonBrowseImport"), ContentTop + 32);
 
-    auto* aspect = AddPage(AspectPage, QStringLiteral("KWizardInteriorPageAspect"), QStringLiteral("Scaling Method"),
-                           QStringLiteral("Select the method in which to scale the imported graphic"));
-    AddBoldLabel(aspect, QStringLiteral("LabelAspect"), QStringLiteral("Select Image Scaling Method"), ContentTop);
-    RadioButtonMaintainAspectRatio = AddOption(aspect, QStringLiteral("RadioButtonMaintainAspectRatio"),
-                                               QStringLiteral("Maintain aspect ratio of original graphic"),
-                                               ContentTop + 32);
-    RadioButtonStretchGraphic = AddOption(aspect, QStringLiteral("RadioButtonStretchGraphic"),
-                                          QStringLiteral("Stretch graphic to fit screen size"), ContentTop + 56);
+    auto* aspect =
+        AddPage(AspectPage, QStringLiteral("KWizardInteriorPageAspect"), tr("Scaling Method"),
+                tr("Select the method in which to scale the imported graphic"));
+    AddBoldLabel(aspect, QStringLiteral("LabelAspect"), tr("Select Image Scaling Method"),
+                 ContentTop);
+    RadioButtonMaintainAspectRatio =
+        AddOption(aspect, QStringLiteral("RadioButtonMaintainAspectRatio"),
+                  tr("Maintain aspect ratio of original graphic"), ContentTop + 32);
+    RadioButtonStretchGraphic =
+        AddOption(aspect, QStringLiteral("RadioButtonStretchGraphic"),
+                  tr("Stretch graphic to fit screen size"), ContentTop + 56);
     QString blank = BlankScreenWarning();
     blank[0] = blank[0].toUpper();
     LabelBlankScreen = new QLabel(blank, aspect);
@@ -287,29 +301,30 @@ void TFormPelmora::BuildFilePages() {
     LabelBlankScreen->setGeometry(ContentLeft, ContentTop + 88, PageWidth - ContentLeft - 8, 32);
     LabelBlankScreen->hide();
 
-    auto* ask = AddPage(SaveSetupAskPage, QStringLiteral("KWizardInteriorPageSaveSetupAsk"), QStringLiteral("Save Setup"),
-                        QStringLiteral("Save setup to a file?"));
-    AddBoldLabel(ask, QStringLiteral("LabelSaveSetupAsk"), QStringLiteral("Do you wish to save the setup to a file?"),
-                 ContentTop);
-    RadioButtonYesSave = AddOption(ask, QStringLiteral("RadioButtonYesSave"), QStringLiteral("Yes"), ContentTop + 32);
-    RadioButtonNoSave = AddOption(ask, QStringLiteral("RadioButtonNoSave"), QStringLiteral("No"), ContentTop + 56);
+    auto* ask = AddPage(SaveSetupAskPage, QStringLiteral("KWizardInteriorPageSaveSetupAsk"),
+                        tr("Save Setup"), tr("Save setup to a file?"));
+    AddBoldLabel(ask, QStringLiteral("LabelSaveSetupAsk"),
+                 tr("Do you wish to save the setup to a file?"), ContentTop);
+    RadioButtonYesSave =
+        AddOption(ask, QStringLiteral("RadioButtonYesSave"), tr("Yes"), ContentTop + 32);
+    RadioButtonNoSave =
+        AddOption(ask, QStringLiteral("RadioButtonNoSave"), tr("No"), ContentTop + 56);
 
-    auto* save = AddPage(SaveSetupPage, QStringLiteral("KWizardInteriorPageSaveSetup"), QStringLiteral("Select Setup Filename"),
-                         QStringLiteral("Select filename to give new setup"));
-    AddBoldLabel(save, QStringLiteral("LabelSaveSetup"), QStringLiteral("Select the filename to save setup to"),
+    auto* save = AddPage(SaveSetupPage, QStringLiteral("KWizardInteriorPageSaveSetup"),
+                         tr("Select Setup Filename"), tr("Select filename to give new setup"));
+    AddBoldLabel(save, QStringLiteral("LabelSaveSetup"), tr("Select the filename to save setup to"),
                  ContentTop);
     EditFilenameSave = AddFileBox(save, QStringLiteral("EditFilenameSave"), QStringLiteral("ButtonBrowseSave"),
                                   ContentTop + 32);
 
-    auto* terms = AddPage(TransferAskPage, QStringLiteral("KWizardInteriorPageTransferAsk"), QStringLiteral("Transfer Setup"),
-                          QStringLiteral("Do you wish to transfer?"));
+    auto* terms = AddPage(TransferAskPage, QStringLiteral("KWizardInteriorPageTransferAsk"),
+                          tr("Transfer Setup"), tr("Do you wish to transfer?"));
     AddBoldLabel(terms, QStringLiteral("LabelTransferAsk"),
-                 QStringLiteral("Please read the following before transfering to your gauge"), ContentTop - 10);
+                 tr("Please read the following before transfering to your gauge"), ContentTop - 10);
     IpHtmlPanelMain = new QTextBrowser(terms);
     IpHtmlPanelMain->setObjectName(QStringLiteral("IpHtmlPanelMain"));
     IpHtmlPanelMain->setGeometry(ContentLeft, ContentTop + 12, 335, 155);
-    IpHtmlPanelMain->setFrameShape(QFrame::Box);
-    IpHtmlPanelMain->setLineWidth(1);
+    ShowFocusFrame(*IpHtmlPanelMain);
     IpHtmlPanelMain->setOpenLinks(false);
     // Tab reaches the view and then its link; Enter on the link opens it.
     IpHtmlPanelMain->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -323,26 +338,27 @@ void TFormPelmora::BuildFilePages() {
     MemoHTML->setPlainText(TermsDocument());
     MemoHTML->hide();
     RadioButtonYesTransfer = AddOption(terms, QStringLiteral("RadioButtonYesTransfer"),
-                                       QStringLiteral("Accept (Transfer to the gauge)"), ContentTop + 172);
-    RadioButtonNoTransfer = AddOption(terms, QStringLiteral("RadioButtonNoTransfer"),
-                                      QStringLiteral("Not Accept (Do not transfer to the gauge)"), ContentTop + 194);
+                                       tr("Accept (Transfer to the gauge)"), ContentTop + 172);
+    RadioButtonNoTransfer =
+        AddOption(terms, QStringLiteral("RadioButtonNoTransfer"),
+                  tr("Not Accept (Do not transfer to the gauge)"), ContentTop + 194);
 }
 
 void TFormPelmora::BuildTransferPages() {
-    auto* port = AddPage(ComPortPage, QStringLiteral("KWizardInteriorPageComPort"), QStringLiteral("Setup Transfer"),
-                         QStringLiteral("Select COM port"));
-    AddBoldLabel(port, QStringLiteral("LabelComPort"), QStringLiteral("Select the COM port the gauge is connected to"),
-                 ContentTop);
+    auto* port = AddPage(ComPortPage, QStringLiteral("KWizardInteriorPageComPort"),
+                         tr("Setup Transfer"), tr("Select COM port"));
+    AddBoldLabel(port, QStringLiteral("LabelComPort"),
+                 tr("Select the COM port the gauge is connected to"), ContentTop);
     ComboBoxComPort = new QComboBox(port);
     ComboBoxComPort->setObjectName(QStringLiteral("ComboBoxComPort"));
     ComboBoxComPort->setEditable(false);
     ComboBoxComPort->setGeometry(ContentLeft, ContentTop + 32, 260, 23);
 
-    auto* transfering = AddPage(TransferingPage, QStringLiteral("KWizardInteriorPageTransfering"), QStringLiteral("Please Wait"),
-                                QStringLiteral("Transfering Data to instrument"));
+    auto* transfering = AddPage(TransferingPage, QStringLiteral("KWizardInteriorPageTransfering"),
+                                tr("Please Wait"), tr("Transfering Data to instrument"));
     transfering->SetEnabledButtons(AllWizardButtons & ~TWizardButtons(TWizardButton::Next));
-    LabelTransfering =
-        AddBoldLabel(transfering, QStringLiteral("LabelTransfering"), QStringLiteral("Please wait...."), ContentTop);
+    LabelTransfering = AddBoldLabel(transfering, QStringLiteral("LabelTransfering"),
+                                    tr("Please wait...."), ContentTop);
     ProgressBarTransfer = new QProgressBar(transfering);
     ProgressBarTransfer->setObjectName(QStringLiteral("ProgressBarTransfer"));
     ProgressBarTransfer->setTextVisible(false);
@@ -355,17 +371,19 @@ void TFormPelmora::BuildTransferPages() {
     LabelTransferStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelTransferStatus->setGeometry(ContentLeft, ContentTop + 64, PageWidth - ContentLeft - 24, 48);
 
-    auto* error = AddPage(ErrorPage, QStringLiteral("KWizardInteriorPageError"), QStringLiteral("Error"),
-                          QStringLiteral("An error occured"));
-    AddBoldLabel(error, QStringLiteral("LabelError"), QStringLiteral("The following error occured"), ContentTop);
+    auto* error = AddPage(ErrorPage, QStringLiteral("KWizardInteriorPageError"), tr("Error"),
+                          tr("An error occured"));
+    AddBoldLabel(error, QStringLiteral("LabelError"), tr("The following error occured"),
+                 ContentTop);
     MemoError = new QPlainTextEdit(error);
     MemoError->setObjectName(QStringLiteral("MemoError"));
     MemoError->setReadOnly(true);
+    ShowFocusFrame(*MemoError);
     MemoError->setGeometry(ContentLeft, ContentTop + 28, PageWidth - ContentLeft - 24, 120);
     AddBoldLabel(error, QStringLiteral("LabelErrorRetry"),
-                 QStringLiteral("Click \"< Back\" to retry or \"Next >\" to cancel"), ContentTop + 156);
+                 tr("Click \"< Back\" to retry or \"Next >\" to cancel"), ContentTop + 156);
     // A retry cannot cure a wrong gauge type: this leads back to where it is chosen.
-    ButtonChangeGaugeType = new QPushButton(QStringLiteral("Change gauge type"), error);
+    ButtonChangeGaugeType = new QPushButton(tr("Change gauge type"), error);
     ButtonChangeGaugeType->setObjectName(QStringLiteral("ButtonChangeGaugeType"));
     ButtonChangeGaugeType->setAutoDefault(true);
     ButtonChangeGaugeType->setGeometry(ContentLeft - 16, ContentTop + 190, 150, 23);
@@ -435,8 +453,9 @@ void TFormPelmora::ConnectOptionHandlers() {
 }
 
 void TFormPelmora::FormCreate() {
-    LabelWelcomeTitle->setText(QStringLiteral("Welcome to the Pelmora %1").arg(QStringLiteral(PELMORA_VERSION)));
-    ImportedPicture = std::make_unique<TPicture>();
+    LabelWelcomeTitle->setText(
+        tr("Welcome to the Pelmora %1").arg(QStringLiteral(PELMORA_VERSION)));
+    ImportedPicture = std::make_unique<PictureWorker::TDrawnPicture>();
     WelcomeScreen = std::make_unique<TScreen730>();
     AppFolder = QCoreApplication::applicationDirPath();
     if (!AppFolder.endsWith(QLatin1Char('/')))
@@ -472,10 +491,12 @@ QString TFormPelmora::RunningUpload() const {
     if (ActivePageNumber() != TransferingPage || !TessolinTransfer || !TessolinTransfer->LinkOpen())
         return QString();
     const QString port = TessolinTransfer->PortName();
-    if (!FWelcomeUpload)
+    if (FUploadSession && FUploadSession->Finished())
+        return QString();
+    if (!FUploadSession || !FUploadSession->Identified())
         return tr("the upload to the gauge on %1 (looking for the gauge)").arg(port);
-    const QString model = TessolinTransfer->InstrumentTypeString.trimmed();
-    if (FVerifying)
+    const QString model = FUploadSession->Model().trimmed();
+    if (FUploadSession->State() == TUploadSession::TState::Verifying)
         return tr("the upload to the %1 on %2 (reading its pages back)").arg(model, port);
     const int maximum = qMax(1, ProgressBarTransfer->maximum());
     const int done = qBound(0, ProgressBarTransfer->value(), maximum) * 100 / maximum;
@@ -587,7 +608,7 @@ void TFormPelmora::SaveSettings() {
 bool TFormPelmora::FileLocated(const QString& fileName, bool& allow) {
     if (QFileInfo::exists(fileName))
         return true;
-    TDialogs::Current().Message(this, TDialogs::Kind::Error, QStringLiteral("Unable to locate file"),
+    TDialogs::Current().Message(this, TDialogs::Kind::Error, tr("Unable to locate file"),
                                 QMessageBox::Ok);
     allow = false;
     return false;
@@ -608,8 +629,9 @@ void TFormPelmora::LoadSetupFile(bool& allow) {
 void TFormPelmora::SaveSetupFile(bool& allow) {
     const QString fileName = EditFilenameSave->text();
     if (QFileInfo::exists(fileName) &&
-        TDialogs::Current().Message(this, TDialogs::Kind::Warning, QStringLiteral("Overwrite existing file?"),
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+        TDialogs::Current().Message(this, TDialogs::Kind::Warning, tr("Overwrite existing file?"),
+                                    QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) != QMessageBox::Yes) {
         allow = false;
         return;
     }
@@ -670,11 +692,12 @@ void TFormPelmora::KWizardInteriorPageAspectEnterPage() {
     // Loading and converting run as one piece of background work, so a
     // cancel or a failure in either leaves picture and screen as they were.
     const QString fileName = EditFilenameImport->text();
-    TPicture picture;
+    PictureWorker::TDrawnPicture picture;
     std::optional<TScreen730> converted;
     const std::optional<TConversion> conversion = PendingConversion();
-    BackgroundWork::Run(this, QStringLiteral("Loading the picture..."), [&] {
-        picture = LoadPicture(fileName);
+    const QSize screen(ScreenWidth(), ScreenHeight());
+    BackgroundWork::Run(this, tr("Loading the picture..."), [&] {
+        picture = LoadPicture(fileName, PictureWorker::ConversionRequests(screen));
         if (conversion)
             converted = conversion->Run(picture);
     });
@@ -688,7 +711,7 @@ void TFormPelmora::RadioButtonMaintainAspectRatioClick() {
         return;
     const TConversion conversion = *PendingConversion();
     std::optional<TScreen730> converted;
-    BackgroundWork::Run(this, QStringLiteral("Converting the picture..."),
+    BackgroundWork::Run(this, tr("Converting the picture..."),
                         [&] { converted = conversion.Run(*ImportedPicture); });
     ShowConversion(*converted);
 }
@@ -705,10 +728,13 @@ std::optional<TFormPelmora::TConversion> TFormPelmora::PendingConversion() const
     return conversion;
 }
 
-TScreen730 TFormPelmora::TConversion::Run(const TPicture& picture) const {
+TScreen730 TFormPelmora::TConversion::Run(const PictureWorker::TDrawnPicture& picture) const {
     TScreen730 result;
     result.Assign(Screen);
-    ConvertPicture(picture, Width, Height, KeepAspect, result);
+    // Drawn at this screen's size when the picture was imported.
+    const size_t index = KeepAspect ? 0 : 1;
+    if (picture.Canvases.size() > index && picture.Canvases[index].size() == QSize(Width, Height))
+        PictureWorker::ConvertDrawnPicture(picture, index, KeepAspect, result);
     return result;
 }
 
@@ -744,8 +770,8 @@ void TFormPelmora::KWizardInteriorPageTransferAskNextButtonClick(bool&) {
 void TFormPelmora::KWizardInteriorPageErrorEnterPage() {
     // An existing setup brings its gauge type with it: another setup is the change.
     ButtonChangeGaugeType->setText(RadioButtonSelectWelcomeScreen->isChecked()
-                                       ? QStringLiteral("Choose another setup")
-                                       : QStringLiteral("Change gauge type"));
+                                       ? tr("Choose another setup")
+                                       : tr("Change gauge type"));
 }
 
 void TFormPelmora::ButtonChangeGaugeTypeClick() {
@@ -772,28 +798,28 @@ void TFormPelmora::KWizardWelcomeScreenCancelButtonClick() {
         return;
     }
     if (TDialogs::Current().Message(this, TDialogs::Kind::Confirmation, tr("Exit Software?"),
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes)
+                                    QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No) == QMessageBox::Yes)
         close();
 }
 
 void TFormPelmora::ButtonBrowseOpenClick() {
-    const QString fileName =
-        TDialogs::Current().OpenFileName(this, QStringLiteral("Select setup filename"), QString(), SetupFilter);
+    const QString fileName = TDialogs::Current().OpenFileName(this, tr("Select setup filename"),
+                                                              QString(), SetupFilter());
     if (!fileName.isEmpty())
         EditFilenameOpen->setText(fileName);
 }
 
 void TFormPelmora::ButtonBrowseImportClick() {
-    const QString fileName =
-        TDialogs::Current().OpenPictureName(this, QStringLiteral("Import Graphic"), QString(),
-                                            TOpenPictureDialog::ValidGraphicsFilter());
+    const QString fileName = TDialogs::Current().OpenPictureName(
+        this, tr("Import Graphic"), QString(), TOpenPictureDialog::ValidGraphicsFilter());
     if (!fileName.isEmpty())
         EditFilenameImport->setText(fileName);
 }
 
 void TFormPelmora::ButtonBrowseSaveClick() {
     const QString fileName = TDialogs::Current().SaveFileName(
-        this, QStringLiteral("Select filename to save to"), QString(), SetupFilter, QStringLiteral("gsu"));
+        this, tr("Select filename to save to"), QString(), SetupFilter(), QStringLiteral("gsu"));
     if (!fileName.isEmpty())
         EditFilenameSave->setText(fileName);
 }
@@ -820,7 +846,7 @@ void TFormPelmora::ItemChange() {
 }
 
 QString TFormPelmora::TermsDocument() {
-    return QStringLiteral(
+    return tr(
         "<html>\n<body>\n<font face=\"Tahoma\" size=\"-2\">\n"
         "<p>Please read the points below and confirm that you agree to them and to the "
         "<a href=\"license\">software license</a> by choosing Accept.</p>\n"

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -24,12 +25,15 @@ class TFormLicense;
 class TNoErasePanel;
 class TNotebookDB;
 class TPaintBox;
-class TPicture;
+namespace PictureWorker {
+struct TDrawnPicture;
+struct TDrawRequest;
+}
 class TScreen730;
 class TTessolinTransfer;
 class TWizard;
 class TWizardPage;
-struct TWelcomeUpload;
+class TUploadSession;
 
 // The Pelmora wizard window: the pages from the welcome page to the
 // complete page, the setup file, the remembered settings and the preview.
@@ -51,7 +55,8 @@ public:
     int GaugeType() const; // 0: 128x64 family, 1: 807
 
     // Shared with the transfer pages.
-    std::unique_ptr<TPicture> ImportedPicture;
+    // The imported picture drawn for both conversions at the screen's size.
+    std::unique_ptr<PictureWorker::TDrawnPicture> ImportedPicture;
     std::unique_ptr<TScreen730> WelcomeScreen;
     bool WelcomeEnabled = true;
     QString AppFolder;
@@ -63,7 +68,9 @@ public:
     std::function<void(const QString& program, const QStringList& arguments, const QString& folder)>
         StartProgram;
     // Loads an imported picture, off the GUI thread; tests replace it.
-    std::function<TPicture(const QString& fileName)> LoadPicture;
+    std::function<PictureWorker::TDrawnPicture(const QString& fileName,
+                                               const std::vector<PictureWorker::TDrawRequest>& requests)>
+        LoadPicture;
 
     // The gauge link; open exactly while page 12 is the active page.
     std::unique_ptr<TTessolinTransfer> TessolinTransfer;
@@ -167,14 +174,9 @@ private:
     void KWizardInteriorPageComPortPage();
     void KWizardInteriorPageTransferingEnterPage();
     void KWizardInteriorPageTransferingExitPage();
-    void TessolinTransferInstrumentConnect();
-    void TessolinTransferProgress(int pos, int max);
-    void TessolinTransferTimeout();
-    void TessolinTransferCommandNotAvailable();
-    void TessolinTransferLinkLost(const QString& message);
-    void HandleUploadComplete();
-    void TessolinTransferPageDownloadComplete();
-    void TessolinTransferGaveUp(const QString& message);
+    void TransferChanged();
+    void TransferProgress(int written, int total);
+    void TransferFinished();
     void ShowTransferError(const QString& message);
     void CloseTransferLink();
     void PaintBoxScreensPaint(QPainter& canvas);
@@ -186,7 +188,7 @@ private:
         int Width = 0;
         int Height = 0;
         bool KeepAspect = true;
-        TScreen730 Run(const TPicture& picture) const;
+        TScreen730 Run(const PictureWorker::TDrawnPicture& picture) const;
     };
     std::optional<TConversion> PendingConversion() const;
     void ShowConversion(const TScreen730& converted);
@@ -196,9 +198,10 @@ private:
     bool FTransferPageActive = false;
     // The question about a running upload was answered (or is not to be asked).
     bool FCloseConfirmed = false;
-    // The upload under way and whether its pages are being read back.
-    std::unique_ptr<TWelcomeUpload> FWelcomeUpload;
-    bool FVerifying = false;
+    // The upload of this visit of page 12; it alone decides how it ended.
+    std::unique_ptr<TUploadSession> FUploadSession;
+    // The last failure was the gauge's model: the error page offers to change the type.
+    bool FWrongGauge = false;
     QImage FLcdTexture;
     QPixmap FHeaderPicture;
 

@@ -8,24 +8,20 @@
 #include "UnitComSelect.h"
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
-#include "FlashReadBack.h"
-#include "WelcomePayload.h"
-#include "WelcomeUpload.h"
+#include "TAppError.h"
+#include "TUploadSession.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 
 namespace {
 
 constexpr qint32 TransferBaud = 19200;
-
-const QString ConnectionLost = QStringLiteral("The connection to the gauge was lost, please make "
-                                              "sure the gauge is connected to the specified "
-                                              "communications port and is switched on.");
 
 } // namespace
 
@@ -38,14 +34,6 @@ void TFormPelmora::ConnectTransferHandlers() {
     link.InstrumentType = it730;
     link.SetupMode = false;
     link.SelectPort = [this](const QString& failure) { return ComSelect(failure); };
-    link.OnInstrumentConnect = [this] { TessolinTransferInstrumentConnect(); };
-    link.OnProgress = [this](int pos, int max) { TessolinTransferProgress(pos, max); };
-    link.OnTimeout = [this] { TessolinTransferTimeout(); };
-    link.OnCommandNotAvailable = [this] { TessolinTransferCommandNotAvailable(); };
-    link.OnPageUploadComplete = [this] { HandleUploadComplete(); };
-    link.OnLinkLost = [this](const QString& message) { TessolinTransferLinkLost(message); };
-    link.OnPageDownloadComplete = [this] { TessolinTransferPageDownloadComplete(); };
-    link.OnGaveUp = [this](const QString& message) { TessolinTransferGaveUp(message); };
 
     PageNumber(ComPortPage)->OnPage = [this] { KWizardInteriorPageComPortPage(); };
     PageNumber(TransferingPage)->OnEnterPage = [this] {
@@ -71,25 +59,36 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
     ProgressBarTransfer->show();
     LabelTransferStatus->move(LabelTransferStatus->x(), ProgressBarTransfer->geometry().bottom() + 15);
     SetTransferStatus(QString());
-    FVerifying = false;
+    // A fresh session for every visit; the old one lets go of the link first.
+    FUploadSession.reset();
+    TUploadScreen screen;
+    screen.Family730 = RadioButton730961->isChecked();
+    screen.Enabled = WelcomeEnabled;
+    screen.Width = WelcomeScreen->Width();
+    screen.Height = WelcomeScreen->Height();
+    screen.Packed = WelcomeScreen->Packed();
+    FUploadSession = std::make_unique<TUploadSession>(*TessolinTransfer, screen);
+    FUploadSession->Verify = TUploadSession::TVerify::Try;
+    FUploadSession->OnChanged = [this] { TransferChanged(); };
+    FUploadSession->OnProgress = [this](int written, int total) { TransferProgress(written, total); };
+    FUploadSession->OnFinished = [this] { TransferFinished(); };
     const QString entry = ComboBoxComPort->currentText();
+    FTransferPageActive = true;
     // A port given up on leaves the page as it is, with Back and Cancel.
     const bool opened = NativePortNaming() == TPortNaming::ComNumber
                             ? TessolinTransfer->OpenLink(ComPortNumber(entry), TransferBaud)
                             : TessolinTransfer->OpenLink(ComPortName(entry), TransferBaud);
     if (opened) {
-        SetTransferStatus(QStringLiteral("Looking for the gauge on %1\u2026").arg(TessolinTransfer->PortName()));
+        ProgressBarTransfer->setValue(0);
+        SetTransferStatus(tr("Looking for the gauge on %1\u2026").arg(TessolinTransfer->PortName()));
     } else {
         // Nothing is waited for: the bar and "Please wait" would contradict the message.
         LabelTransfering->hide();
         ProgressBarTransfer->hide();
         ProgressBarTransfer->setValue(0);
         LabelTransferStatus->move(LabelTransferStatus->x(), LabelTransfering->y());
-        SetTransferStatus(
-            QStringLiteral("No port was opened. Click \"< Back\" to choose another "
-                           "port, or Cancel."));
+        SetTransferStatus(tr("No port was opened. Click \"< Back\" to choose another port, or Cancel."));
     }
-    FTransferPageActive = true;
 }
 
 void TFormPelmora::SetTransferStatus(const QString& text) { LabelTransferStatus->setText(text); }
@@ -107,102 +106,96 @@ void TFormPelmora::CloseTransferLink() {
         TessolinTransfer->CloseLink();
 }
 
-void TFormPelmora::TessolinTransferInstrumentConnect() {
-    if (!FTransferPageActive)
+void TFormPelmora::TransferChanged() {
+    if (!FTransferPageActive || !FUploadSession)
         return;
-    // Runs inside the link's receive handler: nothing may escape into it.
-    GuardedCall(this, [this] {
-        FVerifying = false;
-        TessolinTransfer->OnPageUploadComplete = [this] { HandleUploadComplete(); };
-        const TWelcomeUpload upload =
-            StartWelcomeUpload(*TessolinTransfer, RadioButton730961->isChecked(), WelcomeEnabled,
-                               WelcomeScreen->Width(), WelcomeScreen->Height(), WelcomeScreen->Packed());
-        if (upload.Outcome == TWelcomeUpload::WrongGauge) {
-            KWizardWelcomeScreen->SetActivePage(PageNumber(ErrorPage));
-            MemoError->setPlainText(
-                QStringLiteral("Invalid Gauge Type\n") +
-                    GaugeMismatch(RadioButton730961->isChecked(), TessolinTransfer->InstrumentTypeString));
-            return;
-        }
-        if (upload.Outcome == TWelcomeUpload::NoRoom) {
-            ShowTransferError(upload.Message);
-            return;
-        }
-        FWelcomeUpload = std::make_unique<TWelcomeUpload>(upload);
-        const QString firmware = TessolinTransfer->FirmwareVersion().trimmed();
-        SetTransferStatus(QStringLiteral("Found a %1%2, uploading\u2026")
-                              .arg(TessolinTransfer->InstrumentTypeString.trimmed(),
-                                   firmware.isEmpty() ? QString()
-                                                      : QStringLiteral(" (firmware %1)").arg(firmware)));
+    const TUploadSession& session = *FUploadSession;
+    switch (session.State()) {
+    case TUploadSession::TState::Looking:
+        if (session.Restarts() > 0)
+            SetTransferStatus(tr("The gauge restarted; looking for it again on %1\u2026")
+                                  .arg(TessolinTransfer->PortName()));
+        return;
+    case TUploadSession::TState::Checking:
+        return;
+    case TUploadSession::TState::Uploading:
+        if (session.Firmware().isEmpty())
+            SetTransferStatus(TUploadSession::TakesAn(session.Model())
+                                  ? tr("Found an %1, uploading\u2026").arg(session.Model())
+                                  : tr("Found a %1, uploading\u2026").arg(session.Model()));
+        else
+            SetTransferStatus(TUploadSession::TakesAn(session.Model())
+                                  ? tr("Found an %1 (firmware %2), uploading\u2026").arg(session.Model(), session.Firmware())
+                                  : tr("Found a %1 (firmware %2), uploading\u2026").arg(session.Model(), session.Firmware()));
+        // From here on only Cancel: Back would leave the gauge half written.
         PageNumber(TransferingPage)->SetEnabledButtons(TWizardButton::Cancel);
-    });
-}
-
-void TFormPelmora::TessolinTransferProgress(int pos, int max) {
-    ProgressBarTransfer->setMaximum(max);
-    // The last frame of an upload reports one past the maximum: that is full.
-    ProgressBarTransfer->setValue(qBound(ProgressBarTransfer->minimum(), pos, max));
-}
-
-// The protocol has no frame numbers: only reading the pages back shows that
-// each landed where it belongs.
-void TFormPelmora::HandleUploadComplete() {
-    if (!FTransferPageActive || !FWelcomeUpload)
         return;
-    GuardedCall(this, [this] {
-        FVerifying = true;
-        SetTransferStatus(QStringLiteral("Verifying\u2026"));
-        if (!FlashReadBack::Start(*TessolinTransfer, *FWelcomeUpload))
-            ShowTransferError(QStringLiteral("The pages just written cannot be read back"));
-    });
-}
-
-void TFormPelmora::TessolinTransferPageDownloadComplete() {
-    if (!FTransferPageActive || !FVerifying)
+    case TUploadSession::TState::Verifying:
+        SetTransferStatus(tr("Verifying\u2026"));
         return;
-    FVerifying = false;
-    if (const std::optional<QString> difference = FlashReadBack::Check(*TessolinTransfer, *FWelcomeUpload)) {
-        ShowTransferError(*difference);
+    case TUploadSession::TState::Done:
         return;
     }
-    GuardedCall(this, [this] { KWizardWelcomeScreen->SetActivePage(PageNumber(CompletePage)); });
 }
 
-void TFormPelmora::TessolinTransferGaveUp(const QString& message) {
-    ShowTransferError(message);
+void TFormPelmora::TransferProgress(int written, int total) {
+    if (!FTransferPageActive)
+        return;
+    ProgressBarTransfer->setMaximum(total);
+    ProgressBarTransfer->setValue(written);
+}
+
+void TFormPelmora::TransferFinished() {
+    if (!FTransferPageActive || !FUploadSession)
+        return;
+    const TUploadSession& session = *FUploadSession;
+    FWrongGauge = false;
+    switch (session.Failure()) {
+    case TUploadSession::TFailure::None: {
+        QString complete = tr("The wizard is complete.");
+        // Complete, but say so when nothing was checked.
+        if (session.Result() != TUploadSession::TResult::Verified)
+            complete += QStringLiteral("\n\n") + session.Message() + QLatin1Char('.');
+        complete += QStringLiteral("\n\n") + tr("Click Finish to exit the software.");
+        if (auto* label = PageNumber(CompletePage)->findChild<QLabel*>(QStringLiteral("LabelComplete")))
+            label->setText(complete);
+        GuardedCall(this, [this] { KWizardWelcomeScreen->SetActivePage(PageNumber(CompletePage)); });
+        return;
+    }
+    case TUploadSession::TFailure::WrongGauge:
+        FWrongGauge = true;
+        ShowTransferError(tr("Invalid Gauge Type") + QLatin1Char('\n') +
+                          TUploadSession::GaugeMismatch(RadioButton730961->isChecked(), session.Model()));
+        return;
+    case TUploadSession::TFailure::TooBig: {
+        // The setup itself is wrong: the error box, and the page stays with Back and Cancel.
+        const QString message = session.Message();
+        GuardedCall(this, [message] { throw TAppError(message); });
+        return;
+    }
+    case TUploadSession::TFailure::LinkLost: {
+        // The port's own reason (an ioctl failing, say) would tell the user nothing more.
+        QString message = tr("The connection to the gauge was lost, please make sure the gauge is connected to the "
+                             "specified communications port and is switched on.");
+        if (!session.HeldNote().isEmpty())
+            message += QLatin1Char('\n') + session.HeldNote();
+        ShowTransferError(message);
+        return;
+    }
+    default:
+        ShowTransferError(session.Message());
+        return;
+    }
 }
 
 void TFormPelmora::ShowTransferError(const QString& message) {
     if (!FTransferPageActive)
         return;
+    // Only a wrong model is cured by another gauge type; a retry is Back.
+    ButtonChangeGaugeType->setVisible(FWrongGauge);
     GuardedCall(this, [this, message] {
         MemoError->clear();
         MemoError->appendPlainText(message);
         KWizardWelcomeScreen->SetActivePage(PageNumber(ErrorPage));
     });
-}
-
-void TFormPelmora::TessolinTransferTimeout() {
-    ShowTransferError(WelcomePayload::GaugeFailedToRespond);
-}
-
-void TFormPelmora::TessolinTransferCommandNotAvailable() {
-    if (FVerifying) {
-        FVerifying = false;
-        // A gauge that cannot read its flash back at all is not a failed
-        // upload; one that stops midway is.
-        if (!FlashReadBack::RefusedAtFirstPage(*TessolinTransfer)) {
-            ShowTransferError(FlashReadBack::RefusedMidway(*TessolinTransfer));
-            return;
-        }
-        if (FTransferPageActive)
-            GuardedCall(this, [this] { KWizardWelcomeScreen->SetActivePage(PageNumber(CompletePage)); });
-        return;
-    }
-    ShowTransferError(WelcomePayload::CommandNotAvailable);
-}
-
-// The port's own reason (an ioctl failing, say) would tell the user nothing more.
-void TFormPelmora::TessolinTransferLinkLost(const QString&) {
-    ShowTransferError(ConnectionLost);
 }

@@ -44,19 +44,19 @@ int CheckArguments(int argc, char** argv) {
 
 } // namespace
 
-const char* const Help =
-    "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n"
-    "\n"
-    "The wizard that puts a welcome screen into the gauge.\n"
-    "\n"
-    "  --demo      Start a gauge emulator on a pseudo-terminal and list it first\n"
-    "              among the ports; the options after it go to the emulator\n"
-    "              (see gauge-emulator --help).\n"
-    "  -h, --help  Show this help and exit.\n"
-    "  --version   Show the version and exit.\n"
-    "\n"
-    "Exit codes: 0 closed, 1 no display or a failure, 2 usage error,\n"
-    "143 ended by SIGTERM or a hang-up.\n";
+const char* const Help = QT_TRANSLATE_NOOP(
+    "Pelmora", "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n"
+               "\n"
+               "The wizard that puts a welcome screen into the gauge.\n"
+               "\n"
+               "  --demo      Start a gauge emulator on a pseudo-terminal and list it first\n"
+               "              among the ports; the options after it go to the emulator\n"
+               "              (see the manual page gauge-emulator(1)).\n"
+               "  -h, --help  Show this help and exit.\n"
+               "  --version   Show the version and exit.\n"
+               "\n"
+               "Exit codes: 0 closed, 1 no display or a failure, 2 usage error,\n"
+               "143 ended by SIGTERM or a hang-up.\n");
 
 int main(int argc, char** argv) {
     if (AnswerInfoOption(argc, argv, "Pelmora", PELMORA_VERSION, Help))

@@ -31,7 +31,7 @@ public:
             FProcess.waitForFinished(5000);
         }
     }
-    // Sends "plug I", "unplug I", "mute I" or "unmute I" and waits for the rack to confirm it.
+    // Sends "plug I", "unplug I", "mute I", "unmute I" or "swap I" and waits for the rack to confirm it.
     bool Control(const QString& command) {
         QFile fifo(FControl);
         if (!fifo.open(QIODevice::WriteOnly) || fifo.write((command + QLatin1Char('\n')).toLocal8Bit()) < 0)
@@ -42,6 +42,7 @@ public:
         const QString verb = command.section(QLatin1Char(' '), 0, 0);
         const QString expected = verb == QLatin1String("plug")     ? QStringLiteral("plugged ") + index + QLatin1Char(' ')
                                  : verb == QLatin1String("unplug") ? QStringLiteral("unplugged ") + index
+                                 : verb == QLatin1String("swap")   ? QStringLiteral("swapped ") + index
                                                                    : verb + QStringLiteral("d ") + index;
         for (QString line = NextLine(); !line.isEmpty(); line = NextLine())
             if (line == expected || (expected.endsWith(QLatin1Char(' ')) && line.startsWith(expected)))

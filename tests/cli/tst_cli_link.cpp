@@ -328,7 +328,12 @@ void TestCliLink::signalClosesThePort() {
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
     QCOMPARE(cli.exitCode(), exitCode);
-    QVERIFY(QString::fromLocal8Bit(cli.readAllStandardError()).contains(QStringLiteral("interrupted")));
+    const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+    QVERIFY(err.contains(QStringLiteral("interrupted")));
+    // Page 1008 was acknowledged before the gauge fell silent: the report says so.
+    QVERIFY2(err.contains(QStringLiteral("The screen is partly written (pages 1008 to 1008 hold new data, page 1009 "
+                                         "perhaps too): upload again.")),
+             qPrintable(err));
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY2(file.readAll().contains(" < 1b"), "no end-of-communications byte reached the gauge");

@@ -126,6 +126,13 @@ private slots:
     void watchProgramsOncePerPlugIn();
     void watchProgramsAGaugeThatAnswersAgain();
     void jsonLinesHoldTheFields();
+    void verifyPolicyHoldsForSeveralPorts_data();
+    void verifyPolicyHoldsForSeveralPorts();
+    void watchServesTwoNamesOfADeviceOnce();
+    void patternMatchingNothingIsNamed();
+    void watchAdapterGoneBeforeAnyGaugeIsNoFailure();
+    void watchWritesOnlyWhatDiffers_data();
+    void watchWritesOnlyWhatDiffers();
 
 private:
     QTemporaryDir FDir;
@@ -160,7 +167,7 @@ void TestCliMulti::oneFailingGaugeStopsNoOther() {
     }
     const QString summary = result.Out.mid(result.Out.indexOf(QStringLiteral("\nPORT")));
     const QStringList expected{
-        QStringLiteral("-2 +807 +FAILED .*Invalid Gauge Type: The gauge is a 807"),
+        QStringLiteral("-2 +807 +FAILED .*Invalid Gauge Type: The gauge is an 807"),
         QStringLiteral("-3 +730 +FAILED .*The gauge does not support downloading welcome screens"),
         QStringLiteral("-4 +730 +FAILED .*The connection to the gauge was lost"),
         QStringLiteral("-1 +730 +ok "), QStringLiteral("-5 +730 +ok ")};
@@ -227,8 +234,9 @@ void TestCliMulti::watchProgramsOncePerPlugIn() {
     QCOMPARE(EndedWithEndByte(base + QStringLiteral("-log-1")), QString());
 }
 
-// A gauge swapped on an adapter that stays plugged in: the port never goes
-// away, the programmed gauge stops answering, the next one answers.
+// Gauges changing on an adapter that stays plugged in: the port never goes
+// away. Switched off and on, the gauge still holds the screen; swapped for
+// another, the new one is written at once, however short the silence.
 void TestCliMulti::watchProgramsAGaugeThatAnswersAgain() {
     const QString base = FDir.filePath(QStringLiteral("again"));
     const QString fifo = FDir.filePath(QStringLiteral("again-control"));
@@ -240,12 +248,19 @@ void TestCliMulti::watchProgramsAGaugeThatAnswersAgain() {
     QVERIFY(rack.Control(QStringLiteral("mute 1")));
     QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("the gauge stopped answering"), 1), qPrintable(cli.Out));
     QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("OK")), 1);
+    // The same gauge back: it holds the screen already, so nothing is written.
     QVERIFY(rack.Control(QStringLiteral("unmute 1")));
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("unchanged: already holds this screen"), 1),
+             qPrintable(cli.Out));
+    QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("OK")), 1);
+    // Another gauge on the same adapter, with nothing on it: written, without any unplug.
+    QVERIFY(rack.Control(QStringLiteral("swap 1")));
     QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("OK"), 2), qPrintable(cli.Out));
     QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("unplugged")), 0);
     QVERIFY(cli.Interrupt());
     QCOMPARE(cli.ExitCode(), 0);
-    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 2, failed: 0, skipped: 0")), qPrintable(cli.Out));
+    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 2, failed: 0, skipped: 0, unchanged: 1")),
+             qPrintable(cli.Out));
 }
 
 void TestCliMulti::jsonLinesHoldTheFields() {
@@ -282,6 +297,119 @@ void TestCliMulti::jsonLinesHoldTheFields() {
     }
     // The summary stays off stdout, which carries only the result lines.
     QVERIFY(result.Err.contains(QStringLiteral("Programmed: 1, failed: 1, skipped: 0")));
+}
+
+// The same policy as for one port: --verify fails where nothing can be read
+// back, --no-verify reads nothing, the two together are a usage error.
+void TestCliMulti::verifyPolicyHoldsForSeveralPorts_data() {
+    QTest::addColumn<QStringList>("policy");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("by default: a warning") << QStringList{} << 0 << "ok" << "could not be verified";
+    QTest::newRow("--verify: a failure") << QStringList{"--verify"} << 1 << "failed" << "could not be verified";
+    QTest::newRow("--no-verify: nothing read") << QStringList{"--no-verify"} << 0 << "ok" << "nothing was verified";
+    QTest::newRow("both: usage error") << QStringList{"--verify", "--no-verify"} << 2 << "" << "";
+}
+
+void TestCliMulti::verifyPolicyHoldsForSeveralPorts() {
+    QFETCH(QStringList, policy);
+    QFETCH(int, exitCode);
+    QFETCH(QString, result);
+    QFETCH(QString, message);
+    const QString base = FDir.filePath(QStringLiteral("policy"));
+    TGaugeRackProcess rack(2, {"--link", base, "--bel-read"});
+    QCOMPARE(rack.Ports.size(), 2);
+    const TCliResult run =
+        RunCli(QStringList{"upload", FSetup, "--json", "--port", base + "-1", "--port", base + "-2"} + policy);
+    QCOMPARE(run.ExitCode, exitCode);
+    if (exitCode == 2) {
+        QVERIFY2(run.Err.contains(QStringLiteral("--verify and --no-verify exclude each other")), qPrintable(run.Err));
+        QVERIFY(run.Out.isEmpty());
+        return;
+    }
+    for (const QString& line : run.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
+        QCOMPARE(object.value("result").toString(), result);
+        QCOMPARE(object.value("verified").toBool(true), false);
+        QVERIFY2(object.value("message").toString().contains(message), qPrintable(line));
+    }
+    QCOMPARE(CountLines(run.Out, QStringLiteral("{")), 2);
+}
+
+// by-id and by-path links name one adapter twice: one gauge, programmed once.
+void TestCliMulti::watchServesTwoNamesOfADeviceOnce() {
+    const QString base = FDir.filePath(QStringLiteral("twice"));
+    TGaugeRackProcess rack(1, {"--link", base, "--alias", base + QStringLiteral("-again")});
+    QCOMPARE(rack.Ports.size(), 1);
+    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    QVERIFY2(cli.WaitForLines(base + QStringLiteral("-again-1: the same device as ") + base + QStringLiteral("-1"), 1),
+             qPrintable(cli.Out + cli.Err));
+    QVERIFY2(cli.WaitForLines(base + QStringLiteral("-1: OK"), 1), qPrintable(cli.Out + cli.Err));
+    QVERIFY(cli.Interrupt());
+    QCOMPARE(cli.ExitCode(), 0);
+    QCOMPARE(CountLines(cli.Out, base + QStringLiteral("-again-1: gauge")), 0);
+    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 1, failed: 0, skipped: 0")), qPrintable(cli.Out));
+}
+
+void TestCliMulti::patternMatchingNothingIsNamed() {
+    const QString pattern = FDir.filePath(QStringLiteral("nothing-*"));
+    const TCliResult run = RunCli({"upload", FSetup, "--port", pattern});
+    QCOMPARE(run.ExitCode, 1);
+    QVERIFY2(run.Err.contains(QStringLiteral("no port matches ") + pattern), qPrintable(run.Err));
+}
+
+// An adapter whose gauge never answered, unplugged while the watch polls it:
+// it was waiting for a gauge, nothing failed.
+void TestCliMulti::watchAdapterGoneBeforeAnyGaugeIsNoFailure() {
+    const QString base = FDir.filePath(QStringLiteral("vanish"));
+    const QString fifo = FDir.filePath(QStringLiteral("vanish-control"));
+    TGaugeRackProcess rack(1, {"--link", base}, fifo);
+    QCOMPARE(rack.Ports.size(), 1);
+    QVERIFY(rack.Control(QStringLiteral("mute 1")));
+    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    const QString gauge = base + QStringLiteral("-1: ");
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("plugged in"), 1), qPrintable(cli.Out + cli.Err));
+    QVERIFY(rack.Control(QStringLiteral("unplug 1")));
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("unplugged"), 1), qPrintable(cli.Out));
+    QVERIFY(cli.Interrupt());
+    QVERIFY2(CountLines(cli.Out, gauge + QStringLiteral("FAILED")) == 0, qPrintable(cli.Out));
+    QCOMPARE(cli.ExitCode(), 0);
+    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 0, failed: 0, skipped: 0")), qPrintable(cli.Out));
+}
+
+void TestCliMulti::watchWritesOnlyWhatDiffers_data() {
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("holds the screen: unchanged") << false << "unchanged";
+    QTest::newRow("--force: written anyway") << true << "ok";
+}
+
+// A gauge that already holds the screen is left alone unless --force.
+void TestCliMulti::watchWritesOnlyWhatDiffers() {
+    QFETCH(bool, force);
+    QFETCH(QString, result);
+    const QString base = FDir.filePath(QStringLiteral("differs-%1").arg(force));
+    TGaugeRackProcess rack(1, {"--link", base, "--flash", base + "-flash"});
+    QCOMPARE(rack.Ports.size(), 1);
+    QCOMPARE(RunCli({"upload", FSetup, "--port", base + "-1"}).ExitCode, 0);
+    QStringList arguments{"upload", FSetup, "--watch", "--json", "--port", base + QStringLiteral("-*"), "--interval",
+                          "100"};
+    if (force)
+        arguments << "--force";
+    TRunningCli cli(arguments);
+    QVERIFY2(cli.WaitForLines(QStringLiteral("{"), 1), qPrintable(cli.Out + cli.Err));
+    QVERIFY(cli.Interrupt());
+    const QJsonObject line = QJsonDocument::fromJson(cli.Out.section(QLatin1Char('\n'), 0, 0).toUtf8()).object();
+    QCOMPARE(line.value("result").toString(), result);
+    QCOMPARE(line.value("verified").toBool(false), true);
+    if (!force)
+        QCOMPARE(line.value("message").toString(), QStringLiteral("already holds this screen"));
+    QCOMPARE(cli.ExitCode(), 0);
+    QCOMPARE(FlashAt(base + QStringLiteral("-flash-1"), FirstPage, 1027), ExpectedPayload(FSetup));
+    // Without --watch there is nothing to force.
+    if (force)
+        QCOMPARE(RunCli({"upload", FSetup, "--port", base + "-1", "--force"}).ExitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCliMulti)

@@ -27,13 +27,14 @@ inline QByteArray EmfRecord(quint32 type, const QByteArray& body) {
     return r + body;
 }
 
-// An EMF of 100 x 50 device pixels at 1 mm a pixel around records, with
-// handles object slots and its byte count filled in.
-inline QByteArray Emf(const QByteArray& records, int handles = 4) {
+// An EMF of width x height device pixels (100 x 50 unless given) at 1 mm a
+// pixel around records, with handles object slots and its byte count
+// filled in.
+inline QByteArray Emf(const QByteArray& records, int handles = 4, int width = 100, int height = 50) {
     QByteArray h;
     Put32(h, 1);
     Put32(h, 88);
-    for (qint32 v : {0, 0, 99, 49, 0, 0, 10000, 5000})
+    for (qint32 v : {0, 0, width - 1, height - 1, 0, 0, width * 100, height * 100})
         Put32(h, quint32(v));
     Put32(h, 0x464D4520);
     Put32(h, 0x10000);
@@ -43,7 +44,7 @@ inline QByteArray Emf(const QByteArray& records, int handles = 4) {
     Put16(h, 0);
     for (int i = 0; i < 3; ++i)
         Put32(h, 0);
-    for (qint32 v : {100, 50, 100, 50})
+    for (qint32 v : {width, height, width, height})
         Put32(h, quint32(v));
     QByteArray eof;
     for (quint32 v : {0u, 0u, 20u})
@@ -222,6 +223,94 @@ inline QByteArray AlphaBlends(int count, int width, int height) {
     for (int i = 0; i < count; ++i)
         records += one;
     return Emf(records);
+}
+
+// A 128 x 64 EMF clipped to a checkerboard of one-pixel squares (4,096 of
+// them), then draws rectangles over the whole picture, or set-pixel records
+// when pixels is set; then the records after.
+inline QByteArray ClippedDraws(int draws, bool pixels = false, const QByteArray& after = {}) {
+    constexpr int Width = 128, Height = 64;
+    QByteArray rects;
+    int count = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if ((x + y) % 2 == 0) {
+                for (qint32 v : {x, y, x + 1, y + 1})
+                    Put32(rects, quint32(v));
+                ++count;
+            }
+    QByteArray region;
+    for (qint32 v : {32, 1, count, qint32(rects.size()), 0, 0, Width, Height})
+        Put32(region, quint32(v));
+    region += rects;
+    QByteArray select;
+    Put32(select, quint32(region.size()));
+    Put32(select, 5); // RGN_COPY
+    QByteArray blackBrush;
+    Put32(blackBrush, 0x80000004u); // stock BLACK_BRUSH
+    QByteArray records = EmfRecord(37, blackBrush) + EmfRecord(75, select + region);
+    QByteArray draw;
+    if (pixels) {
+        for (quint32 v : {5u, 5u, 0u})
+            Put32(draw, v);
+    } else {
+        for (qint32 v : {0, 0, Width - 1, Height - 1})
+            Put32(draw, quint32(v));
+    }
+    const QByteArray one = EmfRecord(pixels ? 15 : 43, draw);
+    for (int i = 0; i < draws; ++i)
+        records += one;
+    return Emf(records + after, 4, Width, Height);
+}
+
+// GRADIENTFILL records: records of one triangle each, or one record of
+// rectangles rectangles between two vertices.
+inline QByteArray GradientFills(int records, int rectangles = 0) {
+    auto vertex = [](QByteArray& b, qint32 x, qint32 y, quint16 grey) {
+        Put32(b, quint32(x));
+        Put32(b, quint32(y));
+        for (int i = 0; i < 3; ++i)
+            Put16(b, grey);
+        Put16(b, 0);
+    };
+    QByteArray all;
+    if (rectangles > 0) {
+        QByteArray body;
+        for (qint32 v : {0, 0, 99, 49, 2, rectangles, 0})
+            Put32(body, quint32(v));
+        vertex(body, 0, 0, 0);
+        vertex(body, 99, 49, 0xFF00);
+        for (int i = 0; i < rectangles; ++i) {
+            Put32(body, 0);
+            Put32(body, 1);
+        }
+        all = EmfRecord(118, body);
+    } else {
+        QByteArray body;
+        for (qint32 v : {0, 0, 99, 49, 3, 1, 2})
+            Put32(body, quint32(v));
+        vertex(body, 0, 0, 0);
+        vertex(body, 99, 0, 0x8000);
+        vertex(body, 0, 49, 0xFF00);
+        for (quint32 v : {0u, 1u, 2u})
+            Put32(body, v);
+        const QByteArray one = EmfRecord(118, body);
+        for (int i = 0; i < records; ++i)
+            all += one;
+    }
+    return Emf(all);
+}
+
+// records TEXTOUT records of no characters in a WMF.
+inline QByteArray EmptyWmfTexts(int records) {
+    QByteArray text;
+    for (int i = 0; i < 3; ++i)
+        Put16(text, 0); // count, then y and x
+    const QByteArray one = WmfRecord(0x0521, text);
+    QByteArray all;
+    for (int i = 0; i < records; ++i)
+        all += one;
+    return Wmf(all);
 }
 
 } // namespace HostileMetafiles

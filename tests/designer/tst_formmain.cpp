@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -87,7 +88,8 @@ void TestFormMain::Window() {
     QCOMPARE(importButton->minimumSize(), QSize(90, 52));
     QVERIFY(importButton->width() >= importButton->sizeHint().width()); // caption not cut
     QCOMPARE(importButton->text(), QStringLiteral("Import Graphic"));
-    QCOMPARE(f.Form.centralWidget(), f.Form.Editor());
+    QCOMPARE(f.Form.centralWidget(), f.Form.ScrollBox());
+    QCOMPARE(f.Form.ScrollBox()->widget(), f.Editor());
     QVERIFY(f.Editor()->isVisible());
     QCOMPARE(f.Editor()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     QCOMPARE(f.Form.StatusPanelText(0), QString());
@@ -102,7 +104,10 @@ void TestFormMain::Window() {
             items << (item->isSeparator() ? QStringLiteral("-") : item->text());
         menus << menu->text() + QStringLiteral(": ") + items.join(QLatin1Char('|'));
     }
-    QCOMPARE(menus, (QStringList{"&File: Import Graphic...|Save Design...|-|Clear|-|Exit", "&Edit: Undo|Redo",
+    QCOMPARE(menus, (QStringList{"&File: Open Design...|Import Graphic...|Save Design...|-|Clear|-|Exit",
+                                 "&Edit: Undo|Redo|-|Invert|Flip Horizontal|Flip Vertical|-|Shift Left|Shift "
+                                 "Right|Shift Up|Shift Down",
+                                 "&View: Zoom In|Zoom Out|Fit to Window", "&Tools: Pencil|Line|Rectangle|Ellipse|Fill|Text",
                                  "&Help: About"}));
     QVERIFY(!f.Form.ActionUndo->isEnabled());
     QVERIFY(!f.Form.ActionRedo->isEnabled());
@@ -121,8 +126,37 @@ void TestFormMain::Actions_data() {
     QTest::newRow("Save") << "Save Design..." << QKeySequence(Qt::CTRL | Qt::Key_S) << "Save design to a bitmap" << true;
     QTest::newRow("Undo") << "Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z) << "" << false;
     QTest::newRow("Redo") << "Redo" << QKeySequence(Qt::CTRL | Qt::Key_Y) << "" << false;
-    QTest::newRow("Text") << "Text" << QKeySequence() << "" << true;
+    QTest::newRow("Text") << "Text" << QKeySequence(Qt::Key_T)
+                          << "Text: type text, then place it with a click or Space (T)" << true;
     QTest::newRow("Escape") << "Escape" << QKeySequence(Qt::Key_Escape) << "" << false;
+    QTest::newRow("Open Design") << "Open Design..." << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)
+                                 << "Open a saved design of this size to go on with it" << false;
+    QTest::newRow("Invert") << "Invert" << QKeySequence(Qt::CTRL | Qt::Key_I) << "Turn every pixel over" << false;
+    QTest::newRow("Flip Horizontal") << "Flip Horizontal" << QKeySequence() << "Mirror the design left to right"
+                                     << false;
+    QTest::newRow("Flip Vertical") << "Flip Vertical" << QKeySequence() << "Mirror the design top to bottom" << false;
+    QTest::newRow("Shift Left") << "Shift Left" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left)
+                                << "Move the design one pixel left" << false;
+    QTest::newRow("Shift Right") << "Shift Right" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)
+                                 << "Move the design one pixel right" << false;
+    QTest::newRow("Shift Up") << "Shift Up" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)
+                              << "Move the design one pixel up" << false;
+    QTest::newRow("Shift Down") << "Shift Down" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down)
+                                << "Move the design one pixel down" << false;
+    QTest::newRow("Zoom In") << "Zoom In" << QKeySequence(Qt::CTRL | Qt::Key_Plus) << "" << false;
+    QTest::newRow("Zoom Out") << "Zoom Out" << QKeySequence(Qt::CTRL | Qt::Key_Minus) << "" << false;
+    QTest::newRow("Fit to Window") << "Fit to Window" << QKeySequence(Qt::CTRL | Qt::Key_0) << "" << false;
+    QTest::newRow("Pencil") << "Pencil" << QKeySequence(Qt::Key_P)
+                            << "Pencil: a press toggles a pixel, dragging draws its new value (P)" << true;
+    QTest::newRow("Line") << "Line" << QKeySequence(Qt::Key_L)
+                          << "Line: drag from end to end; right button erases (L)" << true;
+    QTest::newRow("Rectangle") << "Rectangle" << QKeySequence(Qt::Key_R)
+                               << "Rectangle: drag corner to corner, with Shift filled; right button erases (R)"
+                               << true;
+    QTest::newRow("Ellipse") << "Ellipse" << QKeySequence(Qt::Key_E)
+                             << "Ellipse: drag across its box, with Shift filled; right button erases (E)" << true;
+    QTest::newRow("Fill") << "Fill" << QKeySequence(Qt::Key_F)
+                          << "Fill: fills the area under the click; right button erases (F)" << true;
 }
 
 void TestFormMain::Actions() {
@@ -132,9 +166,13 @@ void TestFormMain::Actions() {
     QFETCH(bool, icon);
     TMainFixture f;
     QAction* action = nullptr;
-    for (QAction* candidate : {f.Form.ActionExit, f.Form.ActionClear, f.Form.ActionAbout, f.Form.ActionImportGraphic,
-                               f.Form.ActionSaveDesign, f.Form.ActionUndo, f.Form.ActionRedo, f.Form.ActionText,
-                               f.Form.ActionEscape})
+    for (QAction* candidate :
+         {f.Form.ActionExit, f.Form.ActionClear, f.Form.ActionAbout, f.Form.ActionImportGraphic,
+          f.Form.ActionSaveDesign, f.Form.ActionUndo, f.Form.ActionRedo, f.Form.ActionText, f.Form.ActionEscape,
+          f.Form.ActionOpenDesign, f.Form.ActionInvert, f.Form.ActionFlipHorizontal, f.Form.ActionFlipVertical,
+          f.Form.ActionShiftLeft, f.Form.ActionShiftRight, f.Form.ActionShiftUp, f.Form.ActionShiftDown,
+          f.Form.ActionZoomIn, f.Form.ActionZoomOut, f.Form.ActionZoomFit, f.Form.ActionPencil, f.Form.ActionLine,
+          f.Form.ActionRectangle, f.Form.ActionEllipse, f.Form.ActionFill})
         if (candidate->text() == caption)
             action = candidate;
     QVERIFY(action);
@@ -528,8 +566,9 @@ void TestFormMain::DialogsOpenOnTheirFirstControl_data() {
     QTest::newRow("text") << "text" << false; // Enter types a new line there
 }
 
-// Left with the focus on Cancel (or anywhere), each dialog opens again on
-// OK, so Enter at the next opening is OK; the text dialog opens on its box.
+// Left with the focus on Cancel (or anywhere), each dialog opens again on its
+// first control (the scaling dialog on its chosen option), so Enter at the
+// next opening is OK; the text dialog opens on its box.
 void TestFormMain::DialogsOpenOnTheirFirstControl() {
     QFETCH(QString, dialog);
     QFETCH(bool, enterAccepts);
@@ -538,7 +577,7 @@ void TestFormMain::DialogsOpenOnTheirFirstControl() {
     QWidget* first = nullptr;
     if (dialog == QLatin1String("scaling")) {
         shown = f.Form.FormScalingMethod();
-        first = f.Form.FormScalingMethod()->ButtonOK;
+        first = f.Form.FormScalingMethod()->RadioButtonOriginalAspect;
     } else if (dialog == QLatin1String("about")) {
         shown = f.Form.FormAbout();
         first = f.Form.FormAbout()->ButtonOK;

@@ -1,61 +1,35 @@
-#include "TFakeLinkEnvironment.h"
+#include "LinkTestKit.h"
 #include "UnitScreenTransfer730.h"
 #include "WelcomePayload.h"
 
 #include <QtTest>
 
 using namespace LinkByte;
+using namespace LinkTestKit;
 
 namespace {
 
-QByteArray Frame(const QByteArray& text) {
-    return SOH + text + ETB;
-}
+const QByteArray IdentText = Ident();
 
-const QByteArray IdentText = QByteArray("X730207") + FS + "400" + FS + "0" + FS + "3F8" + FS + "1";
-
-// One link on a fake port, recording the events it fires.
-struct TLinkFixture {
-    TFakeWire Wire;
-    TFakeLinkEnvironment* Env;
-    std::unique_ptr<TTessolinTransfer> Link;
-    QStringList Events;
-
-    TLinkFixture() {
-        auto env = std::make_unique<TFakeLinkEnvironment>(Wire);
-        Env = env.get();
-        Link = std::make_unique<TTessolinTransfer>(std::move(env));
-        Link->OnTimeout = [this] { Events << QStringLiteral("timeout"); };
+// Records every event of an upload the engine fires.
+struct TEngineFixture : TLinkFixture {
+    TEngineFixture() {
+        Link->OnTimeout = Record(QStringLiteral("timeout"));
         Link->OnProgress = [this](int pos, int max) { Events << QStringLiteral("progress %1/%2").arg(pos).arg(max); };
-        Link->OnCommandComplete = [this] { Events << QStringLiteral("complete"); };
-        Link->OnPageUploadComplete = [this] { Events << QStringLiteral("uploaded"); };
-        Link->OnReset = [this] { Events << QStringLiteral("reset"); };
-        Link->OnInstrumentConnect = [this] { Events << QStringLiteral("connect"); };
-        Link->OnCommandNotAvailable = [this] { Events << QStringLiteral("bel"); };
-        Link->OnEndOfComms = [this] { Events << QStringLiteral("endofcomms"); };
+        Link->OnCommandComplete = Record(QStringLiteral("complete"));
+        Link->OnPageUploadComplete = Record(QStringLiteral("uploaded"));
+        Link->OnReset = Record(QStringLiteral("reset"));
+        Link->OnInstrumentConnect = Record(QStringLiteral("connect"));
+        Link->OnCommandNotAvailable = Record(QStringLiteral("bel"));
+        Link->OnEndOfComms = Record(QStringLiteral("endofcomms"));
         Link->OnLinkLost = [this](const QString&) { Events << QStringLiteral("lost"); };
     }
-    void Open() {
-        QVERIFY(Link->OpenLink(QStringLiteral("/dev/fake0"), 19200));
-    }
-    void OpenAndIdentify() {
-        Open();
-        Receive(Wire, Frame(IdentText));
-        Wire.Writes.clear();
-        Events.clear();
-    }
-    QByteArray TakeSent() {
-        const QByteArray sent = Wire.Sent();
-        Wire.Writes.clear();
-        return sent;
-    }
+    void Open() { QVERIFY(TLinkFixture::Open()); }
+    void OpenAndIdentify() { QVERIFY(TLinkFixture::OpenAndIdentify(IdentText)); }
 };
 
 QByteArray Payload(int height) {
-    QByteArray packed(128 * height / 8, '\0');
-    for (int i = 0; i < packed.size(); ++i)
-        packed[i] = char(i * 7 + 3);
-    return WelcomePayload::Build(true, 128, height, packed);
+    return ExpectedPayload(Packed(height), height);
 }
 
 } // namespace
@@ -132,7 +106,7 @@ void TestLinkEngine::crc8() {
 }
 
 void TestLinkEngine::openSendsEosThenPolls() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.Open();
     QCOMPARE(f.Events.first(), QStringLiteral("progress 0/100"));
     QCOMPARE(f.Wire.Writes.size(), 2);
@@ -143,7 +117,7 @@ void TestLinkEngine::openSendsEosThenPolls() {
 }
 
 void TestLinkEngine::pollSequenceAfterOpenTimesOut() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.Open();
     f.Wire.Writes.removeFirst();
     f.Env->Advance(5249);
@@ -165,7 +139,7 @@ void TestLinkEngine::pollSequenceAfterOpenTimesOut() {
 }
 
 void TestLinkEngine::pollSequenceAfterIdentification() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     Receive(f.Wire, QByteArray(1, EOS));
     QCOMPARE(f.Events, QStringList{QStringLiteral("reset")});
@@ -201,7 +175,7 @@ void TestLinkEngine::identification() {
     QFETCH(QByteArray, text);
     QFETCH(bool, taken);
     QFETCH(int, type);
-    TLinkFixture f;
+    TEngineFixture f;
     f.Link->InstrumentType = it807;
     f.Open();
     Receive(f.Wire, Frame(text));
@@ -213,7 +187,7 @@ void TestLinkEngine::identification() {
 }
 
 void TestLinkEngine::identificationFillsFields() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     QCOMPARE(f.Link->InstrumentType, it730);
     QCOMPARE(f.Link->InstrumentTypeString, QStringLiteral("730"));
@@ -227,7 +201,7 @@ void TestLinkEngine::identificationFillsFields() {
 }
 
 void TestLinkEngine::missingFieldsKeepPollValues() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.Open();
     Receive(f.Wire, Frame(QByteArray("X730") + FS + "zz" + FS + FS + "10" + FS + "q"));
     QCOMPARE(f.Link->FirmwareVersion(), QString());
@@ -238,7 +212,7 @@ void TestLinkEngine::missingFieldsKeepPollValues() {
 }
 
 void TestLinkEngine::setupModeSendsReadingsMode() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.Link->OnInstrumentConnect = nullptr;
     f.Link->SetupMode = true;
     f.Open();
@@ -272,7 +246,7 @@ void TestLinkEngine::receiveRules_data() {
 void TestLinkEngine::receiveRules() {
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(QStringList, events);
-    TLinkFixture f;
+    TEngineFixture f;
     f.Open();
     f.Events.clear();
     for (const QByteArray& chunk : chunks)
@@ -281,7 +255,7 @@ void TestLinkEngine::receiveRules() {
 }
 
 void TestLinkEngine::garbageCannotGrowBufferWithoutBound() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.Open();
     const QByteArray junk(TTessolinTransfer::RxBufferCap + 10, 'a');
     Receive(f.Wire, QByteArray(1, 'q') + junk + QByteArray(1, ETB));
@@ -317,7 +291,7 @@ void TestLinkEngine::eotAndEosByState() {
     QFETCH(QByteArray, sent);
     QFETCH(QStringList, events);
     QFETCH(int, stateAfter);
-    TLinkFixture f;
+    TEngineFixture f;
     if (state == WaitingForHello) {
         f.Open();
         f.Wire.Writes.clear();
@@ -340,7 +314,7 @@ void TestLinkEngine::eotAndEosByState() {
 }
 
 void TestLinkEngine::bytesAfterAHandlerSeeItsNewState() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.Link->OnInstrumentConnect = [&] {
         f.Link->UploadData = Payload(64);
         f.Link->StartPageUpload(1000);
@@ -355,7 +329,7 @@ void TestLinkEngine::bytesAfterAHandlerSeeItsNewState() {
 }
 
 void TestLinkEngine::belToTheUploadCommand() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     f.Link->UploadData = Payload(128);
     f.Link->StartPageUpload(1000);
@@ -372,7 +346,7 @@ void TestLinkEngine::belToTheUploadCommand() {
 }
 
 void TestLinkEngine::lostLinkWithoutHandlerTimesOut() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.Link->OnLinkLost = nullptr;
     f.OpenAndIdentify();
     f.Wire.Port->OnVanished(QStringLiteral("Input/output error"));
@@ -383,7 +357,7 @@ void TestLinkEngine::lostLinkWithoutHandlerTimesOut() {
 }
 
 void TestLinkEngine::nakResendsWithFreshWindow() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     f.Link->UploadData = Payload(64);
     f.Link->StartPageUpload(1000);
@@ -401,7 +375,7 @@ void TestLinkEngine::nakResendsWithFreshWindow() {
 }
 
 void TestLinkEngine::belEndsCommand() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     f.Link->UploadData = Payload(64);
     f.Link->StartPageUpload(1000);
@@ -416,7 +390,7 @@ void TestLinkEngine::belEndsCommand() {
 }
 
 void TestLinkEngine::responseTimeout() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     f.Link->UploadData = Payload(64);
     f.Link->StartPageUpload(1000);
@@ -441,7 +415,7 @@ void TestLinkEngine::uploadExchange() {
     QFETCH(int, height);
     QFETCH(int, announced);
     QFETCH(int, lastDigits);
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     const QByteArray payload = Payload(height);
     f.Link->UploadData = payload;
@@ -484,7 +458,7 @@ void TestLinkEngine::disabledPayload() {
 }
 
 void TestLinkEngine::emptyUploadData() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     f.Link->StartPageUpload(50);
     QCOMPARE(f.TakeSent(), Frame(QByteArray("X") + FS + "50" + FS + "49"));
@@ -495,7 +469,7 @@ void TestLinkEngine::emptyUploadData() {
 }
 
 void TestLinkEngine::nakOnSecondFrameRepeatsIt() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     f.Link->UploadData = Payload(64);
     f.Link->StartPageUpload(1000);
@@ -518,7 +492,7 @@ void TestLinkEngine::nakOnSecondFrameRepeatsIt() {
 }
 
 void TestLinkEngine::eosMidUploadRestarts() {
-    TLinkFixture f;
+    TEngineFixture f;
     int connects = 0;
     f.Link->OnInstrumentConnect = [&] {
         ++connects;
@@ -554,7 +528,7 @@ void TestLinkEngine::closeLinkTiming() {
     QFETCH(bool, busy);
     QFETCH(qint64, fromMs);
     QFETCH(qint64, toMs);
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     f.Wire.StuckBytes = stuck;
     f.Env->BusyAfterClose = busy;
@@ -585,7 +559,7 @@ void TestLinkEngine::closeLinkLaterTiming() {
     QFETCH(bool, busy);
     QFETCH(qint64, fromMs);
     QFETCH(qint64, toMs);
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     f.Wire.StuckBytes = stuck;
     f.Env->BusyAfterClose = busy;
@@ -615,7 +589,7 @@ void TestLinkEngine::closeLinkLaterTiming() {
 }
 
 void TestLinkEngine::closeLinkFinishesALaterClose() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     int closed = 0;
     f.Link->CloseLinkLater([&] { ++closed; });
@@ -629,7 +603,7 @@ void TestLinkEngine::closeLinkFinishesALaterClose() {
 }
 
 void TestLinkEngine::openLinkTwiceClosesFirst() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.Open();
     f.Wire.Writes.clear();
     f.Open();
@@ -639,7 +613,7 @@ void TestLinkEngine::openLinkTwiceClosesFirst() {
 }
 
 void TestLinkEngine::unopenablePort() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.Wire.Unopenable << QStringLiteral("/dev/fake0");
     QVERIFY(!f.Link->OpenLink(QStringLiteral("/dev/fake0"), 19200));
     QVERIFY(f.Link->LastError().contains(QStringLiteral("/dev/fake0")));
@@ -652,7 +626,7 @@ void TestLinkEngine::unopenablePort() {
 }
 
 void TestLinkEngine::selectionHookChoosesAnotherPort() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.Wire.Unopenable << QStringLiteral("/dev/fake0");
     QStringList offered;
     f.Link->SelectPort = [&](const QString& failure) -> std::optional<QString> {
@@ -672,7 +646,7 @@ void TestLinkEngine::selectionHookChoosesAnotherPort() {
 }
 
 void TestLinkEngine::portVanishing() {
-    TLinkFixture f;
+    TEngineFixture f;
     f.OpenAndIdentify();
     f.Link->UploadData = Payload(64);
     f.Link->StartPageUpload(1000);
@@ -686,7 +660,7 @@ void TestLinkEngine::portVanishing() {
 }
 
 void TestLinkEngine::statesChangedOnEveryWrite() {
-    TLinkFixture f;
+    TEngineFixture f;
     int changes = 0;
     f.Link->OnStatesChanged = [&] { ++changes; };
     f.Link->SetSendState(SendingNothing);
@@ -696,7 +670,7 @@ void TestLinkEngine::statesChangedOnEveryWrite() {
 
 void TestLinkEngine::closeFromInsideHandlerDropsTheRest() {
     // The wizard leaves its transfer page (closing the link) from a link event.
-    TLinkFixture f;
+    TEngineFixture f;
     f.Link->OnInstrumentConnect = [&] {
         f.Events << QStringLiteral("connect");
         f.Link->CloseLink();

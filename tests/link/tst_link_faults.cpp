@@ -1,82 +1,29 @@
 // The link against a gauge, cable or adapter that misbehaves: stray control
 // bytes, refusals without end, silence, slow answers, pages of the wrong
 // length, page numbers out of range. Fake port, virtual time.
-#include "FlashReadBack.h"
-#include "TFakeLinkEnvironment.h"
+#include "LinkTestKit.h"
 #include "UnitScreenTransfer730.h"
 #include "WelcomePayload.h"
-#include "WelcomeUpload.h"
 
 #include <QtTest>
 #include <limits>
 
 using namespace LinkByte;
+using namespace LinkTestKit;
 
 namespace {
 
-QByteArray Frame(const QByteArray& text) {
-    return SOH + text + ETB;
-}
-
-QByteArray Byte(char c) {
-    return QByteArray(1, c);
-}
-
-QByteArray Ident(const QByteArray& field4) {
-    QByteArray text = QByteArray("X730207") + FS + "400" + FS + "0";
-    if (!field4.isNull())
-        text += FS + field4 + FS + "1";
-    return text;
-}
-
-QByteArray Packed(int height) {
-    QByteArray packed(128 * height / 8, '\0');
-    for (int i = 0; i < packed.size(); ++i)
-        packed[i] = char(i * 7 + 3);
-    return packed;
-}
-
-QByteArray PageBytes(int page) {
-    QByteArray bytes(TTessolinTransfer::PageSize, '\0');
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(page * 13 + i * 7);
-    return bytes;
-}
-
-QByteArray PageFrame(const QByteArray& bytes) {
-    return Frame(HexEncode(bytes + char(Crc8(bytes))));
-}
-
-struct TFaultFixture {
-    TFakeWire Wire;
-    TFakeLinkEnvironment* Env;
-    std::unique_ptr<TTessolinTransfer> Link;
-    QStringList Events;
-
+struct TFaultFixture : TLinkFixture {
     TFaultFixture() {
-        auto env = std::make_unique<TFakeLinkEnvironment>(Wire);
-        Env = env.get();
-        Link = std::make_unique<TTessolinTransfer>(std::move(env));
-        Link->OnTimeout = [this] { Events << QStringLiteral("timeout"); };
-        Link->OnCommandComplete = [this] { Events << QStringLiteral("complete"); };
-        Link->OnPageUploadComplete = [this] { Events << QStringLiteral("uploaded"); };
-        Link->OnPageDownloadComplete = [this] { Events << QStringLiteral("downloaded"); };
-        Link->OnInstrumentConnect = [this] { Events << QStringLiteral("connect"); };
-        Link->OnCommandNotAvailable = [this] { Events << QStringLiteral("bel"); };
+        Link->OnTimeout = Record(QStringLiteral("timeout"));
+        Link->OnCommandComplete = Record(QStringLiteral("complete"));
+        Link->OnPageUploadComplete = Record(QStringLiteral("uploaded"));
+        Link->OnPageDownloadComplete = Record(QStringLiteral("downloaded"));
+        Link->OnInstrumentConnect = Record(QStringLiteral("connect"));
+        Link->OnCommandNotAvailable = Record(QStringLiteral("bel"));
         Link->OnGaveUp = [this](const QString& message) { Events << QStringLiteral("gave up: ") + message; };
     }
-    void Open() { QVERIFY(Link->OpenLink(QStringLiteral("/dev/fake0"), 19200)); }
-    void OpenAndIdentify(const QByteArray& field4 = "3F8") {
-        Open();
-        Receive(Wire, Frame(Ident(field4)));
-        Wire.Writes.clear();
-        Events.clear();
-    }
-    QByteArray TakeSent() {
-        const QByteArray sent = Wire.Sent();
-        Wire.Writes.clear();
-        return sent;
-    }
+    void OpenAndIdentify(const QByteArray& field4 = "3F8") { QVERIFY(TLinkFixture::OpenAndIdentify(Ident(field4))); }
     // The gauge answers whatever waits for an acknowledgement after delayMs,
     // as long as the link waits and no time-out came.
     int AckEach(qint64 delayMs, int limit) {
@@ -101,13 +48,8 @@ class TestLinkFaults : public QObject {
 private slots:
     void strayEotWhilePollingCompletesNothing();
     void detailsEndedByEotLeaveNoOldReadings();
-    void noRoomBelowField4_data();
-    void noRoomBelowField4();
     void pageOfTheWrongLengthIsRefused_data();
     void pageOfTheWrongLengthIsRefused();
-    void readBackFindsAShiftedPage();
-    void readBackRefusals_data();
-    void readBackRefusals();
     void refusalsHaveALimit_data();
     void refusalsHaveALimit();
     void unansweredEotTimesOut();
@@ -118,7 +60,7 @@ private slots:
 
 void TestLinkFaults::strayEotWhilePollingCompletesNothing() {
     TFaultFixture f;
-    f.Open();
+    QVERIFY(f.Open());
     f.Events.clear();
     Receive(f.Wire, Byte(EOT));
     QCOMPARE(f.Link->ReceiveState(), WaitingForHello);
@@ -146,43 +88,7 @@ void TestLinkFaults::detailsEndedByEotLeaveNoOldReadings() {
     QCOMPARE(f.Link->Readings.Count(), 0);
 }
 
-void TestLinkFaults::noRoomBelowField4_data() {
-    QTest::addColumn<QByteArray>("field4");
-    QTest::addColumn<int>("height");
-    QTest::addColumn<bool>("started");
-    QTest::newRow("no field 4") << QByteArray() << 64 << false;
-    QTest::newRow("field 4 is 0") << QByteArray("0") << 64 << false;
-    QTest::newRow("field 4 is 5") << QByteArray("5") << 64 << false;
-    QTest::newRow("7 pages below, 8 needed") << QByteArray("7") << 64 << false;
-    QTest::newRow("80000000 (negative as 32 bits)") << QByteArray("80000000") << 64 << false;
-    QTest::newRow("FFFFFFFF") << QByteArray("FFFFFFFF") << 128 << false;
-    QTest::newRow("8 pages below: room") << QByteArray("8") << 64 << true;
-    QTest::newRow("7FFFFFFF: room at the top") << QByteArray("7FFFFFFF") << 128 << true;
-}
 
-void TestLinkFaults::noRoomBelowField4() {
-    QFETCH(QByteArray, field4);
-    QFETCH(int, height);
-    QFETCH(bool, started);
-    TFaultFixture f;
-    f.OpenAndIdentify(field4);
-    if (height == 128)
-        f.Link->InstrumentType = it807;
-    const TWelcomeUpload upload = StartWelcomeUpload(*f.Link, height == 64, true, 128, height, Packed(height));
-    QCOMPARE(upload.Outcome == TWelcomeUpload::Started, started);
-    if (!started) {
-        QCOMPARE(upload.Outcome, TWelcomeUpload::NoRoom);
-        QVERIFY2(upload.Message.startsWith(QStringLiteral("The gauge reports no room for the welcome screen")),
-                 qPrintable(upload.Message));
-        QVERIFY(f.TakeSent().isEmpty());
-        return;
-    }
-    const qint64 first = qint64(f.Link->InfoValue4()) - 2 * WelcomePayload::PageCount(height);
-    QCOMPARE(qint64(upload.FirstPage), first);
-    QVERIFY(upload.LastPage < f.Link->InfoValue4());
-    QCOMPARE(f.TakeSent(), Frame("X" + Byte(FS) + QByteArray::number(first) + FS +
-                                 QByteArray::number(f.Link->EndPage() - 1)));
-}
 
 void TestLinkFaults::pageOfTheWrongLengthIsRefused_data() {
     QTest::addColumn<QByteArray>("firmware");
@@ -203,7 +109,7 @@ void TestLinkFaults::pageOfTheWrongLengthIsRefused() {
     QFETCH(QByteArray, firmware);
     QFETCH(QByteArray, text);
     TFaultFixture f;
-    f.Open();
+    QVERIFY(f.Open());
     Receive(f.Wire, Frame("X730" + firmware + FS + "400" + FS + "0" + FS + "3F8"));
     QVERIFY(f.Link->StartPageDownload(10, 1));
     Receive(f.Wire, Byte(ACK));
@@ -219,80 +125,8 @@ void TestLinkFaults::pageOfTheWrongLengthIsRefused() {
     QVERIFY(f.Events.contains(QStringLiteral("downloaded")));
 }
 
-// A duplicated ACK followed by a NAK shifts the frames: the upload reports
-// success with one page holding the next page's data. Only the read-back shows it.
-void TestLinkFaults::readBackFindsAShiftedPage() {
-    TFaultFixture f;
-    f.OpenAndIdentify();
-    const TWelcomeUpload upload = StartWelcomeUpload(*f.Link, true, true, 128, 64, Packed(64));
-    QCOMPARE(upload.Outcome, TWelcomeUpload::Started);
-    QCOMPARE(upload.FirstPage, 1008);
-    QList<QByteArray> frames;
-    const auto gaugeSees = [&] {
-        for (const TFakeWire::TWrite& w : f.Wire.Writes)
-            if (w.Bytes.startsWith(SOH) && w.Bytes.size() > 100)
-                frames << QByteArray::fromHex(w.Bytes.mid(1, w.Bytes.size() - 2)).chopped(1);
-        f.Wire.Writes.clear();
-    };
-    Receive(f.Wire, Byte(ACK));             // the command
-    Receive(f.Wire, Byte(ACK) + Byte(ACK)); // page 0's ACK twice: frames 1 and 2 go out
-    gaugeSees();
-    QCOMPARE(frames.size(), 3);
-    // The gauge refuses frame 1 and writes frame 2 as its page 1; the link
-    // sends frame 2 again for the NAK, which becomes page 2; frame 3 page 3.
-    Receive(f.Wire, Byte(NAK));
-    gaugeSees();
-    Receive(f.Wire, Byte(ACK));
-    Receive(f.Wire, Byte(ACK));
-    gaugeSees();
-    Receive(f.Wire, Byte(ACK));
-    QVERIFY(f.Events.contains(QStringLiteral("uploaded")));
-    QCOMPARE(frames.size(), 5);
-    const QList<QByteArray> flash{frames[0], frames[2], frames[3], frames[4]};
 
-    f.Events.clear();
-    QVERIFY(FlashReadBack::Start(*f.Link, upload));
-    QCOMPARE(f.TakeSent(), Frame("R" + Byte(FS) + "1008"));
-    Receive(f.Wire, Byte(ACK));
-    for (int page = 0; page < 4; ++page) {
-        const QByteArray bytes = flash[page].leftJustified(TTessolinTransfer::PageSize, char(0xFF));
-        Receive(f.Wire, PageFrame(bytes));
-        if (page < 3)
-            Receive(f.Wire, Byte(ACK));
-    }
-    QVERIFY(f.Events.contains(QStringLiteral("downloaded")));
-    const std::optional<QString> difference = FlashReadBack::Check(*f.Link, upload);
-    QVERIFY(difference);
-    QVERIFY2(difference->contains(QStringLiteral("page 1009, offset 0")), qPrintable(*difference));
-}
 
-void TestLinkFaults::readBackRefusals_data() {
-    QTest::addColumn<int>("pagesServed");
-    QTest::addColumn<bool>("atFirstPage");
-    QTest::newRow("refused at once: cannot read back") << 0 << true;
-    QTest::newRow("refused after two pages: a failure") << 2 << false;
-}
-
-void TestLinkFaults::readBackRefusals() {
-    QFETCH(int, pagesServed);
-    QFETCH(bool, atFirstPage);
-    TFaultFixture f;
-    f.OpenAndIdentify();
-    TWelcomeUpload upload;
-    upload.FirstPage = 1008;
-    upload.Payload = QByteArray(1027, 'p');
-    QVERIFY(FlashReadBack::Start(*f.Link, upload));
-    for (int page = 0; page < pagesServed; ++page) {
-        Receive(f.Wire, Byte(ACK));
-        Receive(f.Wire, PageFrame(PageBytes(page)));
-    }
-    Receive(f.Wire, Byte(BEL));
-    QCOMPARE(f.Events.last(), QStringLiteral("bel"));
-    QCOMPARE(FlashReadBack::RefusedAtFirstPage(*f.Link), atFirstPage);
-    if (!atFirstPage)
-        QCOMPARE(FlashReadBack::RefusedMidway(*f.Link),
-                 QStringLiteral("The gauge refused to read back page 1010 after sending the pages before it"));
-}
 
 void TestLinkFaults::refusalsHaveALimit_data() {
     QTest::addColumn<QString>("exchange");

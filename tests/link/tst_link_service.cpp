@@ -1,22 +1,16 @@
-#include "TFakeLinkEnvironment.h"
+#include "LinkTestKit.h"
 #include "UnitScreenTransfer730.h"
 
 #include <QtTest>
 
 using namespace LinkByte;
 
+using namespace LinkTestKit;
+
 namespace {
 
-QByteArray Frame(const QByteArray& text) {
-    return SOH + text + ETB;
-}
-
 QByteArray Text(std::initializer_list<QByteArray> fields) {
-    return QList<QByteArray>(fields).join(FS);
-}
-
-QByteArray Byte(char c) {
-    return QByteArray(1, c);
+    return Fields(fields);
 }
 
 const QDateTime PcNow(QDate(2026, 12, 12), QTime(9, 41, 0));
@@ -26,52 +20,23 @@ QByteArray PageText(const QByteArray& bytes, bool withCrc) {
     return HexEncode(withCrc ? bytes + char(Crc8(bytes)) : bytes);
 }
 
-QByteArray PageBytes(int page) {
-    QByteArray bytes(264, '\0');
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(page * 13 + i * 7);
-    return bytes;
-}
-
 // One identified link on a fake port, recording the events the host sees.
-struct TServiceFixture {
-    TFakeWire Wire;
-    TFakeLinkEnvironment* Env;
-    std::unique_ptr<TTessolinTransfer> Link;
-    QStringList Events;
-
+struct TServiceFixture : TLinkFixture {
     explicit TServiceFixture(const QByteArray& firmware = "207") {
-        auto env = std::make_unique<TFakeLinkEnvironment>(Wire);
-        Env = env.get();
-        Link = std::make_unique<TTessolinTransfer>(std::move(env));
         Link->CurrentDateTime = [] { return PcNow; };
-        Link->OnTimeout = [this] { Events << "timeout"; };
+        Link->OnTimeout = Record("timeout");
         Link->OnProgress = [this](int pos, int max) { Events << QStringLiteral("progress %1/%2").arg(pos).arg(max); };
-        Link->OnCommandComplete = [this] { Events << "complete"; };
-        Link->OnCommandNotAvailable = [this] { Events << "bel"; };
-        Link->OnPageDownloadComplete = [this] { Events << "downloaded"; };
-        Link->OnInstrumentEEPROMAvailable = [this] { Events << "eeprom"; };
-        Link->OnBaudRateChanged = [this] { Events << "baud changed"; };
+        Link->OnCommandComplete = Record("complete");
+        Link->OnCommandNotAvailable = Record("bel");
+        Link->OnPageDownloadComplete = Record("downloaded");
+        Link->OnInstrumentEEPROMAvailable = Record("eeprom");
+        Link->OnBaudRateChanged = Record("baud changed");
         Link->OnRealReadingAvailable = [this](double r) { Events << QStringLiteral("reading %1").arg(r); };
         Link->OnRealADCReadingAvailable = [this](double r) { Events << QStringLiteral("adc %1").arg(r); };
         Link->OnBatchDateInvalid = [this](const QString& message) { Events << message; };
         Link->OnInstrumentConnect = [] {};
-        if (!Link->OpenLink(QStringLiteral("/dev/fake0"), 19200))
+        if (!OpenAndIdentify(Text({"X730" + firmware, "400", "0", "3F8", "1"})))
             qFatal("the fake port did not open");
-        Receive(Wire, Frame(Text({"X730" + firmware, "400", "0", "3F8", "1"})));
-        Wire.Writes.clear();
-        Events.clear();
-    }
-    void Ack() { Receive(Wire, Byte(ACK)); }
-    QByteArray TakeSent() {
-        const QByteArray sent = Wire.Sent();
-        Wire.Writes.clear();
-        return sent;
-    }
-    QStringList TakeEvents() {
-        const QStringList events = Events;
-        Events.clear();
-        return events;
     }
     // Two batches as a batch list would leave them.
     void AddBatches() {

@@ -18,12 +18,19 @@ fail() { echo "check-package: $*" >&2; exit 1; }
 
 root="$work/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x cannot unpack $deb"
+# What the programs need beside the libraries dpkg-shlibdeps finds.
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for needed in fonts-liberation hicolor-icon-theme; do
+    grep -qw -- "$needed" <<<"$recommends" || fail "the package does not recommend $needed (Recommends: $recommends)"
+done
+version="$(dpkg-deb -f "$deb" Version)"
+
 # A sanitizer build may be packaged too; its leak report is not what is checked here.
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
 
 bin="$root/usr/bin"
 libexec="$root/usr/libexec/pelmora"
-for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge-emulator"; do
+for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge-emulator" "$libexec/picture-worker"; do
     [ -f "$program" ] && [ -x "$program" ] || fail "${program#"$root"} is missing or not executable"
 done
 
@@ -45,6 +52,14 @@ for id in org.ostrevan.Pelmora org.ostrevan.Tessolin; do
         [ "$width" = "$size" ] && [ "$height" = "$size" ] ||
             fail "$id: the ${size}x${size} icon is ${width}x${height}"
     done
+    grep -q '<url type="homepage">https\?://' "$metainfo" || fail "$id.metainfo.xml names no home page"
+    grep -q '<screenshot type="default">' "$metainfo" || fail "$id.metainfo.xml has no default screenshot"
+    grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" ||
+        fail "$id.metainfo.xml has no release $version"
+    # Each screenshot is a picture of the project, the same one the README's folder carries.
+    for image in $(sed -n 's|.*<image>.*/docs/\([^<]*\)</image>.*|\1|p' "$metainfo"); do
+        [ -f "$share/doc/pelmora/docs/$image" ] || fail "$id.metainfo.xml shows $image, which the package does not carry"
+    done
 done
 
 # The metainfo files, and that each one's desktop entry is in the tree.
@@ -58,6 +73,20 @@ done
 zcat "$man/pelmora-cli.1.gz" | grep -q '^\.SS pelmora-cli upload' || fail "pelmora-cli(1) lacks the upload command"
 zcat "$man/gauge-emulator.1.gz" | grep -q '^\\fB\\-\\-model\\fR' || fail "gauge-emulator(1) lacks --model"
 [ -f "$share/doc/pelmora/copyright" ] || fail "copyright file missing"
+doc="$share/doc/pelmora"
+for file in README.md examples/welcome-picture.bmp examples/welcome-730.gsu; do
+    [ -f "$doc/$file" ] || fail "/usr/share/doc/pelmora/$file is missing"
+done
+# The README's pictures are there, beside it.
+for picture in $(grep -o '(docs/[^)]*\.png)' "$doc/README.md" | tr -d '()'); do
+    [ -f "$doc/$picture" ] || fail "the README shows $picture, which is not in /usr/share/doc/pelmora"
+done
+
+# The bash completion, as bash-completion loads it for the command.
+completion="$share/bash-completion/completions/pelmora-cli"
+[ -f "$completion" ] || fail "the bash completion of pelmora-cli is missing"
+completed="$(PATH="$bin:$PATH" bash -c 'source "$1"; COMP_WORDS=(pelmora-cli up); COMP_CWORD=1; _pelmora_cli; echo "${COMPREPLY[*]}"' _ "$completion")"
+[ "$completed" = upload ] || fail "the bash completion completes 'pelmora-cli up' to '$completed'"
 
 # Every program answers --version, the ones with windows without a display.
 started() {
@@ -74,9 +103,19 @@ started "$bin/Tessolin"
 started "$bin/pelmora-cli"
 started "$libexec/gauge-emulator"
 
+# The README's example commands run from the package's doc folder.
+(cd "$doc" && "$bin/pelmora-cli" show examples/welcome-730.gsu >/dev/null) ||
+    fail "the packaged pelmora-cli cannot show the packaged examples/welcome-730.gsu"
+
+# The catalogs come along, and the unpacked programs find them beside themselves.
+[ -f "$share/pelmora/translations/pelmora_cli_de.qm" ] || fail "the German catalogs are missing"
+out="$(LANGUAGE='' LC_ALL='' LC_MESSAGES='' LANG=de_DE.UTF-8 "$bin/pelmora-cli" show "$work/missing.gsu" 2>&1)" || true
+grep -q 'kann nicht geöffnet werden' <<<"$out" || fail "the packaged pelmora-cli does not speak German: $out"
+echo "pelmora-cli in German: $out"
+
 # The packaged tools do a whole upload between themselves.
-"$bin/pelmora-cli" convert "$ROOT/examples/welcome-picture.bmp" -o "$work/welcome.gsu" --quiet ||
-    fail "the packaged pelmora-cli cannot convert a picture"
+"$bin/pelmora-cli" convert "$doc/examples/welcome-picture.bmp" -o "$work/welcome.gsu" --quiet ||
+    fail "the packaged pelmora-cli cannot convert the packaged example picture"
 "$libexec/gauge-emulator" --link "$work/gauge" --flash "$work/flash.bin" >"$work/emulator.out" 2>&1 &
 emulator_pid=$!
 for _ in $(seq 100); do

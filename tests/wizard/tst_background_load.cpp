@@ -1,4 +1,5 @@
 #include "BackgroundWork.h"
+#include "PictureWorker.h"
 #include "TCancelScope.h"
 #include "TPicture.h"
 #include "UnitScreen730.h"
@@ -16,12 +17,13 @@ namespace {
 // machine; bounded, so that a lost Cancel fails the test rather than hanging it.
 constexpr int SlowLoadLimitMs = 60000;
 
-TPicture LoadUntilCancelled(const QString& fileName) {
+PictureWorker::TDrawnPicture LoadUntilCancelled(const QString& fileName,
+                                               const std::vector<PictureWorker::TDrawRequest>& requests) {
     const QDeadlineTimer limit(SlowLoadLimitMs);
     while (!TCancelScope::Cancelled() && !limit.hasExpired())
         QThread::msleep(5);
     TCancelScope::ThrowIfCancelled();
-    return TPicture::LoadFromFile(fileName);
+    return PictureWorker::Draw(fileName, requests);
 }
 
 // Clicks Cancel on the progress dialog as soon as it shows; counts how
@@ -90,7 +92,7 @@ void TestBackgroundLoad::cancelLeavesTheWizardAsAFailedLoad() {
     QVERIFY(canceller.ShownAfterMs >= BackgroundWork::DialogDelayMs);
     QCOMPARE(F->Page(), 6);
     QCOMPARE(F->Form->WelcomeScreen->Packed(), before);
-    QCOMPARE(F->Form->ImportedPicture->Width(), 0);
+    QCOMPARE(F->Form->ImportedPicture->Size.width(), 0);
     QVERIFY(F->Dialogs.Messages.isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
 }
@@ -104,7 +106,7 @@ void TestBackgroundLoad::picturesStillLoadAndConvert() {
     F->Next();
     QCOMPARE(F->Page(), 7);
     QCOMPARE(F->Form->WelcomeScreen->Packed(), QByteArray(1024, char(0xFF)));
-    QCOMPARE(F->Form->ImportedPicture->Width(), 64);
+    QCOMPARE(F->Form->ImportedPicture->Size.width(), 64);
 }
 
 QTEST_MAIN(TestBackgroundLoad)

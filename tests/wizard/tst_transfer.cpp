@@ -21,14 +21,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSerialPort>
 #include <QTimer>
+#include <csignal>
 
 using TRoute = QList<int>;
 
@@ -107,6 +111,8 @@ class TestTransfer : public QObject {
     void demoGaugeLookup_data();
     void demoGaugeLookup();
     void demoGaugeFromMovedInstall();
+    void sameOutcomeInEveryHost_data();
+    void sameOutcomeInEveryHost();
 
   private:
     std::unique_ptr<TDemoGauge> StartGauge(const QStringList& options);
@@ -296,7 +302,7 @@ void TestTransfer::gaugeTypeIsChecked_data() {
     QTest::newRow("807 chosen, 730 connected")
         << true << "730" << "The gauge is a 730; this setup is for the 807.";
     QTest::newRow("128x64 chosen, 807 connected")
-        << false << "807" << "The gauge is a 807; this setup is for the 730 family.";
+        << false << "807" << "The gauge is an 807; this setup is for the 730 family.";
     QTest::newRow("unknown model") << false << "999" << "The gauge is a 999; this setup is for the 730 family.";
 }
 
@@ -451,10 +457,18 @@ void TestTransfer::hangUpThenRetryOnAnotherPort() {
     WalkExistingSetup(setupFile);
     GoToTransfer();
     QVERIFY(WaitForPage(13));
-    QCOMPARE(F->Form->MemoError->toPlainText(),
-             QStringLiteral(
+    // What the gauge holds now is said too: the page before the hang-up was
+    // written, the one on its way may be.
+    const QString error = F->Form->MemoError->toPlainText();
+    QVERIFY2(error.startsWith(QStringLiteral(
                  "The connection to the gauge was lost, please make sure the gauge is connected to "
-                 "the specified communications port and is switched on."));
+                 "the specified communications port and is switched on.\n"
+                 "Page 504 may hold part of the new screen: upload again.")) ||
+                 error.startsWith(QStringLiteral(
+                     "The connection to the gauge was lost, please make sure the gauge is connected to "
+                     "the specified communications port and is switched on.\n"
+                     "The screen is partly written (pages 504 to 504 hold new data, page 505 perhaps too)")),
+             qPrintable(error));
     QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
 
     // The old port is gone; the port-selection dialog offers the next gauge.
@@ -561,25 +575,30 @@ void TestTransfer::rememberedPortIsPreselected() {
 }
 
 void TestTransfer::progressBar_data() {
-    QTest::addColumn<int>("pos");
+    QTest::addColumn<bool>("gauge807");
     QTest::addColumn<int>("max");
-    QTest::addColumn<int>("shown");
-    QTest::newRow("link opened") << 0 << 100 << 0;
-    QTest::newRow("first page") << 1 << 3 << 1;
-    QTest::newRow("4 of 3") << 4 << 3 << 3;
-    QTest::newRow("8 of 7") << 8 << 7 << 7;
+    QTest::newRow("128x64: 4 of 3 shows full") << false << 3;
+    QTest::newRow("807: 8 of 7 shows full") << true << 7;
 }
 
+// The bar starts empty on every visit whose port opened, and the last frame,
+// one past the announced pages, shows it full.
 void TestTransfer::progressBar() {
-    QFETCH(int, pos);
+    QFETCH(bool, gauge807);
     QFETCH(int, max);
-    QFETCH(int, shown);
+    const auto gauge = StartGauge(gauge807 ? QStringList{"--model", "807", "--no-wire-time"}
+                                           : QStringList{"--no-wire-time"});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, gauge807 ? 1 : 0, Pattern(gauge807 ? 128 : 64));
+    WalkExistingSetup(setupFile);
     QProgressBar* bar = F->Form->ProgressBarTransfer;
     bar->setRange(0, 50);
     bar->setValue(20);
-    F->Form->TessolinTransfer->OnProgress(pos, max);
+    GoToTransfer();
+    QCOMPARE(bar->value(), 0);
+    QVERIFY2(WaitForPage(14), qPrintable(F->Form->MemoError->toPlainText()));
     QCOMPARE(bar->maximum(), max);
-    QCOMPARE(bar->value(), shown);
+    QCOMPARE(bar->value(), max);
 }
 
 void TestTransfer::cancelOrCloseDuringUpload_data() {
@@ -611,7 +630,7 @@ void TestTransfer::cancelOrCloseDuringUpload() {
     QProgressBar* bar = F->Form->ProgressBarTransfer;
     QVERIFY(RunEventsUntil([&] { return bar->maximum() == 7 && bar->value() >= 1; }, 30000));
     QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Cancel));
-    QCOMPARE(F->Form->LabelTransferStatus->text(), QStringLiteral("Found a 807 (firmware 207), uploading\u2026"));
+    QCOMPARE(F->Form->LabelTransferStatus->text(), QStringLiteral("Found an 807 (firmware 207), uploading\u2026"));
     F->Dialogs.Answers = answers;
     F->Dialogs.Messages.clear();
     if (closeBox)
@@ -753,6 +772,130 @@ void TestTransfer::demoGaugeFromMovedInstall() {
     const TDemoGauge gauge(root.filePath(QStringLiteral("bin")), {QStringLiteral("--no-wire-time")});
     QVERIFY(gauge.Running());
     QVERIFY(gauge.PortPath().startsWith(QStringLiteral("/dev/")));
+}
+
+// One fault, four hosts: the wizard, one port, several ports and watch mode
+// tell the same outcome, because one upload session decides it for all.
+void TestTransfer::sameOutcomeInEveryHost_data() {
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QString>("failure"); // the kind in JSON; empty: the upload succeeds
+    QTest::addColumn<QString>("phrase");  // in every host's words
+    QTest::newRow("none") << QStringList{} << QString() << QString();
+    QTest::newRow("cannot read back: not verified")
+        << QStringList{"--bel-read"} << QString() << QStringLiteral("could not be verified");
+    QTest::newRow("wrong gauge") << QStringList{"--model", "807"} << QStringLiteral("wrongGauge")
+                                 << QStringLiteral("The gauge is an 807");
+    QTest::newRow("no room") << QStringList{"--info4", "5"} << QStringLiteral("noRoom")
+                             << QStringLiteral("no room for the welcome screen");
+    QTest::newRow("refused") << QStringList{"--bel-upload"} << QStringLiteral("refused")
+                             << QStringLiteral("does not support downloading welcome screens");
+    QTest::newRow("gave up") << QStringList{"--nak-every", "1"} << QStringLiteral("gaveUp")
+                             << QStringLiteral("ten times");
+    QTest::newRow("no answer midway") << QStringList{"--silent-after", "2"} << QStringLiteral("noAnswer")
+                                      << QStringLiteral("partly written (pages 504 to 505 hold new data, page 506 "
+                                                        "perhaps too)");
+    // The ACK of page 2 and the hang-up come together: page 2 is acknowledged or "perhaps" written.
+    QTest::newRow("link lost midway") << QStringList{"--hangup-after", "2"} << QStringLiteral("linkLost")
+                                      << QStringLiteral("partly written (pages 504 to 50");
+    QTest::newRow("read-back differs") << QStringList{"--damage-page", "505"} << QStringLiteral("readBackDiffers")
+                                       << QStringLiteral("page 505, offset 100");
+    QTest::newRow("restarts in every upload") << QStringList{"--reset-every-upload", "2"}
+                                              << QStringLiteral("restartedTooOften")
+                                              << QStringLiteral("restarted 4 times");
+}
+
+namespace {
+
+// The JSON result of port among pelmora-cli's output lines.
+QJsonObject JsonResult(const QString& out, const QString& port) {
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
+        if (object.value(QStringLiteral("port")).toString() == port)
+            return object;
+    }
+    return QJsonObject();
+}
+
+QString CheckJson(const QJsonObject& result, const QString& failure, const QString& phrase) {
+    const QString text = QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact));
+    if (result.isEmpty())
+        return QStringLiteral("no result");
+    if (result.value(QStringLiteral("result")).toString() != (failure.isEmpty() ? "ok" : "failed") ||
+        result.value(QStringLiteral("failure")).toString() != failure ||
+        !result.value(QStringLiteral("message")).toString().contains(phrase))
+        return text;
+    return QString();
+}
+
+} // namespace
+
+void TestTransfer::sameOutcomeInEveryHost() {
+    QFETCH(QStringList, fault);
+    QFETCH(QString, failure);
+    QFETCH(QString, phrase);
+    // The demo gauge takes --no-wire-time; gauge-emulator has no wire time by default.
+    const QStringList options =
+        fault + (fault.contains(QStringLiteral("--info4")) ? QStringList{} : QStringList{"--info4", Info4Hex});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 0, Pattern(64));
+    const QString cli = QStringLiteral(BUILD_BIN_DIR "/pelmora-cli");
+
+    // The wizard.
+    {
+        const auto gauge = StartGauge(options + QStringList{"--no-wire-time"});
+        WalkExistingSetup(setupFile);
+        GoToTransfer();
+        QVERIFY(RunEventsUntil([&] { return F->Page() == 13 || F->Page() == 14; }, 60000));
+        QCOMPARE(F->Page(), failure.isEmpty() ? 14 : 13);
+        const QString shown = failure.isEmpty()
+                                  ? F->Form->findChild<QLabel*>(QStringLiteral("LabelComplete"))->text()
+                                  : F->Form->MemoError->toPlainText();
+        QVERIFY2(shown.contains(phrase), qPrintable(shown));
+        // Another gauge type cures only a wrong model.
+        if (!failure.isEmpty())
+            QCOMPARE(!F->Widget<QPushButton>(QStringLiteral("ButtonChangeGaugeType"))->isHidden(),
+                     failure == QLatin1String("wrongGauge"));
+    }
+    // One port.
+    {
+        TEmulatorProcess gauge(options);
+        QProcess run;
+        run.start(cli, {"upload", setupFile, "--port", gauge.PortPath});
+        QVERIFY(run.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
+        QCOMPARE(run.exitCode(), failure.isEmpty() ? 0 : 1);
+        QVERIFY2(said.contains(phrase), qPrintable(said));
+    }
+    // Several ports: the faulty gauge beside a good one.
+    {
+        TEmulatorProcess gauge(options);
+        TEmulatorProcess good({"--info4", Info4Hex});
+        QProcess run;
+        run.start(cli, {"upload", setupFile, "--json", "--port", gauge.PortPath, "--port", good.PortPath});
+        QVERIFY(run.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
+        QCOMPARE(run.exitCode(), failure.isEmpty() ? 0 : 1);
+        QCOMPARE(CheckJson(JsonResult(out, gauge.PortPath), failure, phrase), QString());
+        QCOMPARE(CheckJson(JsonResult(out, good.PortPath), QString(), QString()), QString());
+    }
+    // Watch mode, until the gauge's first result.
+    {
+        const QString link = F->File(QStringLiteral("watched-gauge"));
+        TEmulatorProcess gauge(options + QStringList{"--link", link});
+        QProcess run;
+        run.start(cli, {"upload", setupFile, "--watch", "--json", "--interval", "100", "--port",
+                        F->File(QStringLiteral("watched-*"))});
+        QString out;
+        QVERIFY(RunEventsUntil(
+            [&] {
+                out += QString::fromLocal8Bit(run.readAllStandardOutput());
+                return !JsonResult(out, link).isEmpty() || run.state() == QProcess::NotRunning;
+            },
+            60000));
+        ::kill(pid_t(run.processId()), SIGINT);
+        QVERIFY(run.waitForFinished(30000));
+        QCOMPARE(CheckJson(JsonResult(out, link), failure, phrase), QString());
+    }
 }
 
 QTEST_MAIN(TestTransfer)

@@ -55,6 +55,8 @@ private slots:
     void welcomeCaptionAndWindow();
     void enterAndEscape_data();
     void enterAndEscape();
+    void enterOnAPageButtonPressesIt_data();
+    void enterOnAPageButtonPressesIt();
     void defaultButtonFollowsThePage();
     void termsLinkByKeyboard();
     void previewRebuiltOnSwitchAndGaugeChange();
@@ -619,6 +621,34 @@ void TestWizardFlow::enterAndEscape() {
     if (asked)
         QCOMPARE(F->Dialogs.Messages[0].Text, QStringLiteral("Exit Software?"));
     QVERIFY(F->Form->isVisible());
+}
+
+void TestWizardFlow::enterOnAPageButtonPressesIt_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::newRow("Browse on Import Graphic") << 6 << "ButtonBrowseImport" << "Import Graphic";
+    QTest::newRow("Browse on Select Setup Filename") << 9 << "ButtonBrowseSave" << "Select filename to save to";
+}
+
+// Enter on a focused page button opens its dialog and stays on the page.
+void TestWizardFlow::enterOnAPageButtonPressesIt() {
+    QFETCH(int, page);
+    QFETCH(QString, button);
+    QFETCH(QString, dialogTitle);
+    WritePicture(F->File("picture.png"), Qt::black);
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeImport");
+    F->Widget<QLineEdit>("EditFilenameImport")->setText(F->File("picture.png"));
+    F->Check("RadioButtonYesSave");
+    WalkTo(page);
+    auto* pageButton = F->Widget<QPushButton>(button);
+    pageButton->setFocus();
+    QCOMPARE(F->Form->focusWidget(), pageButton);
+    QTest::keyClick(pageButton, Qt::Key_Return);
+    QCOMPARE(F->Page(), page);
+    QCOMPARE(F->Dialogs.FileDialogTitles, QStringList{dialogTitle});
 }
 
 void TestWizardFlow::defaultButtonFollowsThePage() {

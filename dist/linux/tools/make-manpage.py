@@ -27,6 +27,11 @@ def run_help(program, name, arguments):
     # A sanitizer build must not turn the leak report at exit into a failure.
     env["ASAN_OPTIONS"] = "detect_leaks=0:" + env.get("ASAN_OPTIONS", "")
     env["QT_QPA_PLATFORM"] = "offscreen"
+    # The page is written in the programs' source language, whatever the
+    # builder's locale.
+    for variable in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"):
+        env.pop(variable, None)
+    env["LC_ALL"] = "C.UTF-8"
     command = [program] + arguments + ["--help"]
     try:
         result = subprocess.run(command, env=env, capture_output=True, text=True, timeout=60)

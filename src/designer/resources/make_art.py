@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes Tessolin's own pictures as SVG next to this script: the four 32x32
-tool-bar icons (import, save, clear, text) and the 427x243 About picture.
+"""Writes Tessolin's own pictures as SVG next to this script: the 32x32
+tool-bar icons (import, save, clear, text and the drawing tools) and the
+427x243 About picture.
 Run it again after changing a shape; the SVG files are kept in the repo."""
 import os
 
@@ -57,6 +58,53 @@ def text_icon():
 """)
 
 
+def pixel_cells(cells, colour="#1b3558"):
+    # Cells of a 10 x 10 grid of 3-pixel squares from (1, 1): a tool's own shape in pixels.
+    return "".join(f'<rect x="{1 + 3 * c}" y="{1 + 3 * r}" width="3" height="3" fill="{colour}"/>'
+                   for c, r in cells)
+
+
+def pencil_icon():
+    # A pencil over a few set pixels.
+    return svg(32, 32, pixel_cells([(1, 8), (2, 8), (3, 7)]) + """
+<g transform="rotate(45 18 14)">
+<rect x="8" y="10" width="20" height="8" fill="#f2b705" stroke="#6e520a" stroke-width="1.2"/>
+<rect x="25" y="10" width="4" height="8" fill="#e86a7a" stroke="#7a2d38" stroke-width="1.2"/>
+<polygon points="8,10 2,14 8,18" fill="#f3d9a4" stroke="#6e520a" stroke-width="1.2"/>
+<polygon points="4,12.7 2,14 4,15.3" fill="#222"/>
+</g>
+""")
+
+
+def line_icon():
+    # A stepped line of pixels from corner to corner.
+    cells = [(c, 9 - (c * 9 + 4) // 9) for c in range(10)]
+    return svg(32, 32, pixel_cells([(c, min(9, max(0, r))) for c, r in cells]))
+
+
+def rectangle_icon():
+    cells = [(c, r) for c in range(1, 9) for r in range(2, 8) if c in (1, 8) or r in (2, 7)]
+    return svg(32, 32, pixel_cells(cells))
+
+
+def ellipse_icon():
+    rows = ["...####...", ".##....##.", "#........#", "#........#", ".##....##.", "...####..."]
+    cells = [(c, r + 2) for r, line in enumerate(rows) for c, ch in enumerate(line) if ch == "#"]
+    return svg(32, 32, pixel_cells(cells))
+
+
+def fill_icon():
+    # A tipped paint can pouring into a region of pixels.
+    cells = [(c, r) for c in range(1, 10) for r in range(7, 10) if not (r == 7 and c < 3)]
+    return svg(32, 32, pixel_cells(cells, "#2f5d9a") + """
+<g transform="rotate(-30 12 10)">
+<path d="M5 5 H19 V17 Q19 19 17 19 H7 Q5 19 5 17 Z" fill="#dfe6ee" stroke="#1b3558" stroke-width="1.5"/>
+<rect x="5" y="5" width="14" height="3" fill="#2f5d9a"/>
+</g>
+<path d="M22 9 Q26 12 25 20" stroke="#2f5d9a" stroke-width="2.5" fill="none" stroke-linecap="round"/>
+""")
+
+
 def about_picture():
     # A handheld gauge lit from the left on a dark background, with its small
     # screen showing a pixel pattern; the right part stays dark for the labels.
@@ -100,6 +148,8 @@ def main():
     outputs = {
         "import.svg": import_icon(), "save.svg": save_icon(), "clear.svg": clear_icon(),
         "text.svg": text_icon(), "about.svg": about_picture(),
+        "pencil.svg": pencil_icon(), "line.svg": line_icon(), "rectangle.svg": rectangle_icon(),
+        "ellipse.svg": ellipse_icon(), "fill.svg": fill_icon(),
     }
     for name, text in outputs.items():
         with open(os.path.join(HERE, name), "w", encoding="utf-8") as out:

@@ -1,0 +1,219 @@
+// Converts generated hostile SVG documents with pelmora-cli, one process
+// each, and prints each file's wall time and peak memory against the
+// targets of 5 s and 600 MB (run in a Release build). Refusals count as
+// answers: every file must be converted or refused within the bounds.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtEndian>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+constexpr double TargetSeconds = 5.0;
+constexpr double TargetMegabytes = 600.0;
+
+QByteArray Svg(const QByteArray& body) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"1000\" "
+           "height=\"1000\">" +
+           body + "</svg>";
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& data) {
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    const QByteArray typed = QByteArray(type) + data;
+    chunk += typed;
+    QByteArray crc(4, '\0');
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))), crc.data());
+    return chunk + crc;
+}
+
+// A grey side x side PNG whose level tells it from its siblings.
+QByteArray Png(int side, int level) {
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(side), header.data());
+    qToBigEndian(quint32(side), header.data() + 4);
+    header[8] = 8; // bits
+    header[9] = 2; // RGB
+    QByteArray row(1 + 3 * side, char(level));
+    row[0] = 0; // no filter
+    const QByteArray raw = row.repeated(side);
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    QByteArray packed(int(packedSize), '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.constData()),
+              uLong(raw.size()), Z_BEST_SPEED);
+    packed.resize(int(packedSize));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", packed) +
+           PngChunk("IEND", QByteArray());
+}
+
+QByteArray EmbeddedPngs(int count, int side) {
+    QByteArray body;
+    for (int i = 0; i < count; ++i)
+        body += "<image width=\"1000\" height=\"1000\" href=\"data:image/png;base64," + Png(side, 64 + i).toBase64() +
+                "\"/>";
+    return Svg(body);
+}
+
+QByteArray ZigZag(int segments) {
+    QByteArray d = "M0 0";
+    for (int i = 0; i < segments; ++i)
+        d += " L" + QByteArray::number((i * 7) % 1000) + ' ' + QByteArray::number((i * 13) % 1000);
+    return d;
+}
+
+QByteArray PathByUses(int segments, int uses) {
+    return Svg("<defs><path id=\"p\" fill=\"none\" stroke=\"black\" stroke-width=\"30\" d=\"" + ZigZag(segments) +
+               "\"/></defs>" + QByteArray("<use xlink:href=\"#p\"/>").repeated(uses));
+}
+
+QByteArray Texts(int count, int characters) {
+    QByteArray body;
+    for (int i = 0; i < count; ++i)
+        body += "<text x=\"0\" y=\"" + QByteArray::number(i * 3 % 1000) + "\" font-size=\"10\">" +
+                QByteArray(characters, 'W') + "</text>";
+    return Svg(body);
+}
+
+QByteArray Many(const QByteArray& element, int count, const QByteArray& defs = QByteArray()) {
+    return Svg("<defs>" + defs + "</defs>" + element.repeated(count));
+}
+
+struct TCase {
+    const char* Name;
+    QByteArray (*Make)();
+};
+
+const TCase Cases[] = {
+    {"one 400,000-segment path drawn by 400 uses, stroke width 30", [] { return PathByUses(400000, 400); }},
+    {"one 90,000-segment path, stroke width 30 (under budget)",
+     [] { return Svg("<path fill=\"none\" stroke=\"black\" stroke-width=\"30\" d=\"" + ZigZag(90000) + "\"/>"); }},
+    {"300 texts of 30,000 characters", [] { return Texts(300, 30000); }},
+    {"one text of 30 million characters", [] { return Texts(1, 30 * 1000 * 1000); }},
+    {"200 texts of 80 characters (under budget)", [] { return Texts(200, 80); }},
+    {"16 embedded PNGs of 5000x5000", [] { return EmbeddedPngs(16, 5000); }},
+    {"one embedded PNG of 5000x5000 (under budget)", [] { return EmbeddedPngs(1, 5000); }},
+    {"one embedded PNG of 5700x5700 (under budget)", [] { return EmbeddedPngs(1, 5700); }},
+    {"500,000 rectangles", [] { return Many("<rect width=\"900\" height=\"900\" fill=\"#888\"/>", 500000); }},
+    {"99,000 rectangles over the whole picture (under budget)",
+     [] { return Many("<rect width=\"1000\" height=\"1000\" fill=\"#888\"/>", 99000); }},
+    {"99,000 small rectangles (under budget)",
+     [] { return Many("<rect x=\"1\" y=\"1\" width=\"9\" height=\"9\"/>", 99000); }},
+    {"9,000 rectangles drawn through a clip path (under budget)",
+     [] {
+         return Many("<rect width=\"1000\" height=\"1000\" clip-path=\"url(#c)\"/>", 9000,
+                     "<clipPath id=\"c\"><circle cx=\"500\" cy=\"500\" r=\"400\"/></clipPath>");
+     }},
+    {"900 blurred circles (under budget)",
+     [] {
+         return Many("<circle cx=\"500\" cy=\"500\" r=\"400\" filter=\"url(#b)\"/>", 900,
+                     "<filter id=\"b\"><feGaussianBlur stdDeviation=\"50\"/></filter>");
+     }},
+    {"60,000 circles blurred by a class",
+     [] {
+         return Many("<circle class=\"b\" cx=\"500\" cy=\"500\" r=\"400\"/>", 60000,
+                     "<style>.b{filter:url(#b)}</style><filter id=\"b\"><feGaussianBlur stdDeviation=\"50\"/></filter>");
+     }},
+    {"60,000 blurred circles",
+     [] {
+         return Many("<circle cx=\"500\" cy=\"500\" r=\"400\" filter=\"url(#b)\"/>", 60000,
+                     "<filter id=\"b\"><feGaussianBlur stdDeviation=\"50\"/></filter>");
+     }},
+    {"60,000 masked rectangles",
+     [] {
+         return Many("<rect width=\"1000\" height=\"1000\" mask=\"url(#m)\"/>", 60000,
+                     "<mask id=\"m\"><circle cx=\"500\" cy=\"500\" r=\"400\" fill=\"white\"/></mask>");
+     }},
+    {"60,000 clipped groups with opacity",
+     [] {
+         return Many("<g opacity=\"0.5\" clip-path=\"url(#c)\"><rect width=\"1000\" height=\"1000\"/></g>", 60000,
+                     "<clipPath id=\"c\"><circle cx=\"500\" cy=\"500\" r=\"400\"/></clipPath>");
+     }},
+    {"60,000 rectangles filled by a tiny pattern",
+     [] {
+         return Many("<rect width=\"1000\" height=\"1000\" fill=\"url(#p)\"/>", 60000,
+                     "<pattern id=\"p\" width=\"0.5\" height=\"0.5\" patternUnits=\"userSpaceOnUse\"><rect "
+                     "width=\"0.25\" height=\"0.25\"/></pattern>");
+     }},
+};
+
+struct TRun {
+    double Seconds = 0;
+    double Megabytes = 0;
+    int ExitCode = -1;
+};
+
+TRun Convert(const QString& cli, const QString& picture, const QString& output) {
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        const QByteArray program = QFile::encodeName(cli);
+        const QByteArray input = QFile::encodeName(picture);
+        const QByteArray target = QFile::encodeName(output);
+        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
+            _exit(126);
+        execl(program.constData(), program.constData(), "convert", input.constData(), "-o", target.constData(),
+              "--quiet", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    TRun run;
+    int status = 0;
+    struct rusage usage {};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+        run.Seconds = clock.nsecsElapsed() / 1e9;
+        run.Megabytes = usage.ru_maxrss / 1024.0;
+        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QString cli = QStringLiteral(BUILD_BIN_DIR "/pelmora-cli");
+    QTemporaryDir folder;
+    double slowest = 0;
+    double largest = 0;
+    QString slowestName;
+    int index = 0;
+    for (const TCase& c : Cases) {
+        const QByteArray bytes = c.Make();
+        const QString path = folder.filePath(QStringLiteral("case%1.svg").arg(++index));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return 1;
+        file.close();
+        const TRun run = Convert(cli, path, folder.filePath(QStringLiteral("out.gsu")));
+        out << QStringLiteral("%1 (%2 KB): %3 s (%4 of the target), %5 MB (%6 of the target), %7\n")
+                   .arg(QLatin1String(c.Name))
+                   .arg(bytes.size() / 1024)
+                   .arg(run.Seconds, 0, 'f', 2)
+                   .arg(run.Seconds / TargetSeconds, 0, 'f', 2)
+                   .arg(run.Megabytes, 0, 'f', 0)
+                   .arg(run.Megabytes / TargetMegabytes, 0, 'f', 2)
+                   .arg(run.ExitCode == 0 ? QStringLiteral("converted")
+                                          : run.ExitCode == 1 ? QStringLiteral("refused") : QStringLiteral("CRASHED"));
+        out.flush();
+        if (run.Seconds > slowest) {
+            slowest = run.Seconds;
+            slowestName = QLatin1String(c.Name);
+        }
+        largest = qMax(largest, run.Megabytes);
+    }
+    out << QStringLiteral("slowest: %1, %2 s (%3 of 5 s); largest peak: %4 MB (%5 of 600 MB)\n")
+               .arg(slowestName)
+               .arg(slowest, 0, 'f', 2)
+               .arg(slowest / TargetSeconds, 0, 'f', 2)
+               .arg(largest, 0, 'f', 0)
+               .arg(largest / TargetMegabytes, 0, 'f', 2);
+    return 0;
+}

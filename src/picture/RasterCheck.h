@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+
+// Checks that Qt's decoders let pass: they fill a cut-short BMP with black
+// and leave libpng to print to stderr. Each throws TAppError with the reason.
+namespace RasterCheck {
+// An uncompressed BMP must hold all the pixel rows its header announces.
+// header is the start of the file (at least its two headers when present),
+// fileSize the length of the whole file.
+void CheckBmpLength(const QByteArray& header, qint64 fileSize);
+// The bytes CheckBmpLength needs from the start of a file.
+constexpr int BmpFileHeaderBytes = 14;
+constexpr int BmpCoreHeaderBytes = 12; // OS/2
+constexpr int BmpInfoHeaderBytes = 40;
+constexpr int BmpHeaderBytes = BmpFileHeaderBytes + BmpInfoHeaderBytes;
+// A BMP's picture size from its header (core or info header); an invalid
+// size when there is none.
+QSize BmpSize(const QByteArray& header);
+// Every chunk of a PNG must be whole with a correct CRC, up to IEND.
+void CheckPngChunks(const QByteArray& bytes);
+// A run-length BMP (RLE8 or RLE4) must hold the pixel bytes its header
+// gives and reach its end-of-bitmap code; other BMPs pass unchecked.
+void CheckBmpRle(const QByteArray& bytes);
+// Whether the header (the first BmpHeaderBytes) is of a run-length BMP.
+bool IsBmpRle(const QByteArray& header);
+// A JPEG's segments and scans must run on to its end-of-image marker.
+void CheckJpegEnd(const QByteArray& bytes);
+// Decodes a whole PNG with libpng, our own handlers taking its errors and
+// warnings: what it reports becomes the reason, never a line on stderr.
+void CheckPngDecodes(const QByteArray& bytes);
+// The PNG images inside an icon file (offset and length of each), which
+// Qt's icon reader hands to libpng.
+QList<QByteArray> IcoPngImages(const QByteArray& bytes);
+// A PNG's size from its header; an invalid size when there is none.
+QSize PngSize(const QByteArray& bytes);
+} // namespace RasterCheck

@@ -1,0 +1,388 @@
+#include "TPicture.h"
+
+#include "TAppError.h"
+#include "IconDirectory.h"
+#include "PictureContents.h"
+#include "RasterCheck.h"
+#include "TDecoderMessages.h"
+#include "TMetafile.h"
+#include "TOperationCancelled.h"
+#include "TSvgPicture.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <functional>
+
+namespace {
+
+// 256 megapixels: a 1 GiB picture at four bytes a pixel.
+qint64 GPixelLimit = qint64(256) * 1024 * 1024;
+
+// Files are read whole; real pictures are far below these.
+constexpr qint64 MaxMetafileBytes = qint64(256) * 1024 * 1024;
+constexpr qint64 MaxFileBytes = qint64(1024) * 1024 * 1024;
+
+bool IsMetafileExtension(const QString& extension) {
+    return extension == QLatin1String("wmf") || extension == QLatin1String("emf");
+}
+
+bool IsSvgExtension(const QString& extension) {
+    return extension == QLatin1String("svg") || extension == QLatin1String("svgz");
+}
+
+// Pictures decoded from the whole file held in memory.
+bool IsVectorExtension(const QString& extension) {
+    return IsMetafileExtension(extension) || IsSvgExtension(extension);
+}
+
+QByteArray RasterFormatFor(const QString& extension) {
+    if (extension == QLatin1String("bmp"))
+        return "bmp";
+    if (extension == QLatin1String("ico"))
+        return "ico";
+    if (extension == QLatin1String("png"))
+        return "png";
+    if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg"))
+        return "jpeg";
+    return {};
+}
+
+QString CheckedExtension(const QString& extension) {
+    if (extension.isEmpty())
+        throw TAppError(QStringLiteral("The type of a picture is taken from its file name's extension, and "
+                                       "this name has none (supported: %1)")
+                            .arg(TPicture::Extensions().join(QStringLiteral(", "))));
+    const QString lower = extension.toLower();
+    if (!TPicture::Extensions().contains(lower))
+        throw TAppError(QStringLiteral("Pictures of type \"%1\" are not supported (supported: %2)")
+                            .arg(extension, TPicture::Extensions().join(QStringLiteral(", "))));
+    return lower;
+}
+
+void CheckPixelCount(const QSize& size, const QString& extension) {
+    const qint64 pixels = qint64(size.width()) * size.height();
+    if (pixels > TPicture::PixelLimit())
+        throw TAppError(QStringLiteral("The %1 picture is too large (%2x%3 pixels, at most %4 pixels)")
+                            .arg(extension)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(TPicture::PixelLimit()));
+}
+
+// Many programs write 32-bit BMPs with an alpha mask but every alpha 0;
+// Windows and web browsers show them opaque, and so do we.
+QImage OpaqueWhenAlphaAllZero(const QImage& image) {
+    if (image.format() != QImage::Format_ARGB32)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                return image;
+    }
+    QImage opaque = image;
+    opaque.reinterpretAsFormat(QImage::Format_RGB32);
+    return opaque;
+}
+
+// Decodes in the format the extension names, never guessing from the
+// contents; the size is checked from the header before any pixel is decoded.
+QImage DecodeRaster(QIODevice& device, const QString& extension) {
+    QImageReader reader(&device, RasterFormatFor(extension));
+    reader.setAutoDetectImageFormat(false);
+    // A phone photo is stored as the sensor saw it; its EXIF orientation
+    // says how it is meant to be seen.
+    reader.setAutoTransform(RasterFormatFor(extension) == "jpeg");
+    const qint64 limitMegabytes = TPicture::PixelLimit() * 4 / (1024 * 1024) + 1;
+    QImageReader::setAllocationLimit(int(qMin<qint64>(limitMegabytes, 2047)));
+    if (!reader.canRead())
+        throw TAppError(QStringLiteral("Not a valid %1 picture").arg(extension));
+    if (extension == QLatin1String("ico"))
+        reader.jumpToImage(IconDirectory::LargestImage(device));
+    const QSize size = reader.size();
+    if (size.isValid())
+        CheckPixelCount(size, extension);
+    QImage image;
+    const TDecoderMessages messages;
+    const bool read = reader.read(&image) && !image.isNull();
+    // libjpeg reports data that runs out only as a warning and fills the
+    // rest with grey.
+    if (messages.Contains(QStringLiteral("premature end")))
+        throw TAppError(QStringLiteral("Damaged %1 picture (the file is cut short)").arg(extension));
+    if (!read)
+        throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, reader.errorString()));
+    CheckPixelCount(image.size(), extension);
+    if (extension == QLatin1String("bmp"))
+        return OpaqueWhenAlphaAllZero(image);
+    return image;
+}
+
+// Reads only what the check needs, so a large file is not held in memory
+// beside the picture it decodes to; leaves the device at its start.
+void CheckIntegrity(QIODevice& device, const QString& extension) {
+    const QByteArray format = RasterFormatFor(extension);
+    QByteArray bytes;
+    auto asDamage = [&extension](const std::function<void()>& check) {
+        try {
+            check();
+        } catch (const TOperationCancelled&) {
+            throw;
+        } catch (const TAppError& error) {
+            throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
+        }
+    };
+    if (format == "bmp") {
+        const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
+        asDamage([&] { RasterCheck::CheckBmpLength(header, device.size()); });
+        // Too large a picture is refused before its pixels are decoded.
+        const QSize size = RasterCheck::BmpSize(header);
+        if (size.isValid())
+            CheckPixelCount(size, extension);
+        if (RasterCheck::IsBmpRle(header))
+            asDamage([&] { RasterCheck::CheckBmpRle(device.readAll()); });
+    }
+    try {
+        if (format == "png") {
+            bytes = device.readAll();
+            RasterCheck::CheckPngChunks(bytes);
+        } else if (format == "jpeg") {
+            RasterCheck::CheckJpegEnd(device.readAll());
+        } else if (format == "ico") {
+            // libpng would print its complaints about an icon's PNG image.
+            for (const QByteArray& png : RasterCheck::IcoPngImages(device.readAll())) {
+                RasterCheck::CheckPngChunks(png);
+                const QSize size = RasterCheck::PngSize(png);
+                if (size.isValid())
+                    CheckPixelCount(size, extension);
+                RasterCheck::CheckPngDecodes(png);
+            }
+        }
+    } catch (const TOperationCancelled&) {
+        throw;
+    } catch (const TAppError& error) {
+        throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
+    }
+    if (format == "png") {
+        // Too large a picture is refused before anything is decoded.
+        const QSize size = RasterCheck::PngSize(bytes);
+        if (size.isValid())
+            CheckPixelCount(size, extension);
+        try {
+            RasterCheck::CheckPngDecodes(bytes);
+        } catch (const TOperationCancelled&) {
+            throw;
+        } catch (const TAppError& error) {
+            throw TAppError(QStringLiteral("Damaged %1 picture (%2)").arg(extension, error.Message()));
+        }
+    }
+    device.seek(0);
+}
+
+// A picture of another supported format under this extension: the loader
+// decodes by extension, so the user is told to rename it.
+void CheckNotMisnamed(const QByteArray& head, const QString& extension, const QString& shownName) {
+    const QString kind = PictureContents::Kind(head);
+    if (kind.isEmpty() || PictureContents::Matches(kind, extension))
+        return;
+    throw TAppError(QStringLiteral("%1 is %2 picture; rename it to .%3")
+                        .arg(shownName, PictureContents::WithArticle(kind), kind));
+}
+
+// Loads what the file name cannot tell: says where the type comes from and,
+// when the contents show it, which name would do.
+QString NoExtensionMessage(const QString& fileName) {
+    QString message = QStringLiteral("Cannot load the picture \"%1\": the type of a picture is taken from its "
+                                     "file name's extension, and this name has none (supported: %2)")
+                          .arg(fileName, TPicture::Extensions().join(QStringLiteral(", ")));
+    QFile file(fileName);
+    if (QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly)) {
+        const QString kind = PictureContents::Kind(file.read(PictureContents::HeadBytes));
+        if (!kind.isEmpty())
+            message += QStringLiteral("; it holds %1 picture, so rename it to %2.%3")
+                           .arg(PictureContents::WithArticle(kind), QFileInfo(fileName).fileName(), kind);
+    }
+    return message;
+}
+
+TMetafile LoadMetafile(const QByteArray& bytes, const QString& extension) {
+    if (bytes.size() > MaxMetafileBytes)
+        throw TAppError(QStringLiteral("The metafile is too large (%1 bytes)").arg(bytes.size()));
+    return TMetafile::Load(bytes, extension);
+}
+
+// The source column (or row) whose centre is nearest to the centre of
+// target cell index out of count cells spanning sourceCount pixels.
+int NearestSource(int index, int count, int sourceCount) {
+    return int((qint64(2 * index + 1) * sourceCount) / (qint64(2) * count));
+}
+
+// The source pixels merged into target cell index when shrinking; when
+// enlarging, the one nearest pixel, as for pictures of more bits.
+struct TSpan {
+    int First;
+    int Last; // exclusive
+};
+
+TSpan MergedSpan(int index, int count, int sourceCount) {
+    if (count >= sourceCount) {
+        const int nearest = NearestSource(index, count, sourceCount);
+        return {nearest, nearest + 1};
+    }
+    const int first = int(qint64(index) * sourceCount / count);
+    const int last = int(qint64(index + 1) * sourceCount / count);
+    return {first, last};
+}
+
+QRgb Over(QRgb top, QRgb bottom) {
+    const int alpha = qAlpha(top);
+    if (alpha == 255)
+        return top;
+    auto mix = [alpha](int a, int b) { return (a * alpha + b * (255 - alpha) + 127) / 255; };
+    return qRgb(mix(qRed(top), qRed(bottom)), mix(qGreen(top), qGreen(bottom)),
+                mix(qBlue(top), qBlue(bottom)));
+}
+
+// Which of the two indices of a Format_Mono image occur in a block.
+unsigned IndicesInBlock(const QImage& image, TSpan columns, TSpan rows) {
+    unsigned seen = 0;
+    for (int y = rows.First; y < rows.Last && seen != 3; ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = columns.First; x < columns.Last && seen != 3; ++x)
+            seen |= 1u << ((line[x >> 3] >> (7 - (x & 7))) & 1);
+    }
+    return seen;
+}
+
+// Black against white is decided on the colours as they show over the
+// background: a transparent entry counts as the background, so an opaque
+// black merged with a transparent white stays black.
+QRgb AndOfIndices(const QImage& image, unsigned seen, QRgb background) {
+    QRgb colour = 0xFFFFFFFFu;
+    for (int index = 0; index < 2; ++index)
+        if (seen & (1u << index))
+            colour &= Over(index < image.colorCount() ? image.color(index) : qRgb(0, 0, 0), background);
+    return colour;
+}
+
+} // namespace
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+TPicture::TPicture(TPicture&&) noexcept = default;
+TPicture& TPicture::operator=(TPicture&&) noexcept = default;
+
+QStringList TPicture::Extensions() {
+    return {QStringLiteral("bmp"), QStringLiteral("wmf"), QStringLiteral("emf"), QStringLiteral("ico"),
+            QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("svg"),
+            QStringLiteral("svgz")};
+}
+
+qint64 TPicture::PixelLimit() { return GPixelLimit; }
+void TPicture::SetPixelLimit(qint64 pixels) { GPixelLimit = pixels; }
+
+TPicture TPicture::FromImage(const QImage& image) {
+    TPicture picture;
+    picture.FOneBit = image.depth() == 1;
+    // Mono and MonoLSB differ only in bit order; one layout keeps the AND
+    // shrink simple.
+    picture.FImage = picture.FOneBit ? image.convertToFormat(QImage::Format_Mono) : image;
+    return picture;
+}
+
+TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extension) {
+    const QString format = CheckedExtension(extension);
+    CheckNotMisnamed(bytes.left(PictureContents::HeadBytes), format, QStringLiteral("The file"));
+    TPicture picture;
+    if (IsSvgExtension(format)) {
+        picture.FSvg = std::make_unique<TSvgPicture>(
+            TSvgPicture::Load(bytes, format == QLatin1String("svgz"), PixelLimit()));
+        return picture;
+    }
+    if (IsMetafileExtension(format)) {
+        picture.FMetafile = std::make_unique<TMetafile>(LoadMetafile(bytes, format));
+        return picture;
+    }
+    QByteArray shared(bytes);
+    QBuffer buffer(&shared);
+    buffer.open(QIODevice::ReadOnly);
+    CheckIntegrity(buffer, format);
+    return FromImage(DecodeRaster(buffer, format));
+}
+
+TPicture TPicture::LoadFromFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (info.suffix().isEmpty())
+        throw TAppError(NoExtensionMessage(fileName));
+    const QString format = CheckedExtension(info.suffix());
+    // Opening a pipe or a device could block for ever; a folder reads as nothing.
+    if (info.exists() && !info.isFile())
+        throw TAppError(QStringLiteral("Cannot open the picture \"%1\": it is not a regular file").arg(fileName));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TAppError(QStringLiteral("Cannot open the picture \"%1\": %2").arg(fileName, file.errorString()));
+    try {
+        // A compressed file is far smaller than the picture it decodes to.
+        if (file.size() > MaxFileBytes)
+            throw TAppError(QStringLiteral("The file is too large (%1 bytes)").arg(file.size()));
+        if (file.size() == 0)
+            throw TAppError(QCoreApplication::translate("TPicture", "the file is empty"));
+        CheckNotMisnamed(file.peek(PictureContents::HeadBytes), format, info.fileName());
+        if (IsVectorExtension(format))
+            return LoadFromBytes(file.readAll(), format);
+        // Decoded straight from the file: memory stays at one decoded picture.
+        CheckIntegrity(file, format);
+        return FromImage(DecodeRaster(file, format));
+    } catch (const TOperationCancelled&) {
+        throw;
+    } catch (const TAppError& error) {
+        throw TAppError(QStringLiteral("Cannot load the picture \"%1\": %2").arg(fileName, error.Message()));
+    }
+}
+
+int TPicture::Width() const {
+    return FMetafile ? FMetafile->Width() : FSvg ? FSvg->Width() : FImage.width();
+}
+int TPicture::Height() const {
+    return FMetafile ? FMetafile->Height() : FSvg ? FSvg->Height() : FImage.height();
+}
+bool TPicture::IsMetafile() const { return bool(FMetafile); }
+
+void TPicture::StretchDraw(QImage& canvas, const QRect& target) const {
+    if (canvas.format() != QImage::Format_RGB32)
+        canvas = canvas.convertToFormat(QImage::Format_RGB32);
+    const QRect visible = target.intersected(canvas.rect());
+    if (visible.isEmpty())
+        return;
+    if (FMetafile) {
+        QPainter painter(&canvas);
+        painter.setClipRect(visible);
+        FMetafile->Play(painter, target);
+        return;
+    }
+    if (FSvg) {
+        FSvg->Draw(canvas, target, visible);
+        return;
+    }
+    if (FImage.isNull())
+        return;
+    for (int y = visible.top(); y <= visible.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+        for (int x = visible.left(); x <= visible.right(); ++x)
+            line[x] = DrawnColour(x - target.left(), y - target.top(), target.size(), line[x]);
+    }
+}
+
+QRgb TPicture::DrawnColour(int column, int row, const QSize& drawn, QRgb background) const {
+    if (FOneBit) {
+        const TSpan columns = MergedSpan(column, drawn.width(), FImage.width());
+        const TSpan rows = MergedSpan(row, drawn.height(), FImage.height());
+        return AndOfIndices(FImage, IndicesInBlock(FImage, columns, rows), background);
+    }
+    return Over(FImage.pixel(NearestSource(column, drawn.width(), FImage.width()),
+                             NearestSource(row, drawn.height(), FImage.height())),
+                background);
+}

@@ -1,0 +1,165 @@
+// picture-worker: loads one picture and draws it on the canvases asked for,
+// under the CPU and address-space limits its parent set (see PictureWorker.h).
+// The answer goes to standard output; refusals travel in it as text.
+
+#include "PictureWorker.h"
+#include "RasterCheck.h"
+#include "TAppError.h"
+#include "TDecoderMessages.h"
+#include "TPicture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QGuiApplication>
+#include <QtGlobal>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <unistd.h>
+
+namespace {
+
+constexpr int FileArgument = 6;
+constexpr qint64 BytesPerPixel = 4; // decoded as 32-bit pixels
+
+std::atomic_bool GOutOfMemory{false};
+QtMessageHandler GNext = nullptr;
+
+// Whatever the worker has to say goes back in its answer; the messages of
+// Qt and the decoders outside the loader's own collection are dropped.
+void Silent(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Decoders report a failed allocation only as a message (QImage, libjpeg,
+// libpng through Qt): with the address space limited it means the limit.
+void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("out of memory"), Qt::CaseInsensitive) ||
+        message.contains(QLatin1String("insufficient memory"), Qt::CaseInsensitive))
+        GOutOfMemory = true;
+    if (GNext)
+        GNext(type, context, message);
+}
+
+extern "C" void OnCpuLimit(int) { _exit(PictureWorker::TimeLimitExitCode); }
+
+bool WriteAll(const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, data, size_t(left));
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Decoders fail silently when a picture's pixels cannot be allocated
+// (QImage gives a null image, the reader says only that it cannot read):
+// a raster picture whose decoded pixels do not fit into what is left under
+// the limit was refused by the limit.
+bool BeyondMemoryLimit(const QString& fileName, qint64 limitBytes) {
+    QFile file(fileName);
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QString format = QFileInfo(fileName).suffix().toLower();
+    QSize size;
+    // Qt's PNG reader would leave libpng's errors on stderr: its header is read here.
+    if (format == QLatin1String("png")) {
+        size = RasterCheck::PngSize(file.read(RasterCheck::BmpHeaderBytes));
+    } else if (format == QLatin1String("bmp")) {
+        size = RasterCheck::BmpSize(file.read(RasterCheck::BmpHeaderBytes));
+    } else if (format == QLatin1String("jpg") || format == QLatin1String("jpeg") || format == QLatin1String("ico")) {
+        QImageReader reader(&file, format == QLatin1String("ico") ? "ico" : "jpeg");
+        reader.setAutoDetectImageFormat(false);
+        size = reader.size();
+    }
+    // Over the pixel limit the loader's own refusal says so.
+    if (!size.isValid() || qint64(size.width()) * size.height() > TPicture::PixelLimit())
+        return false;
+    const qint64 needed = qint64(size.width()) * size.height() * BytesPerPixel;
+    qint64 used = 0;
+    if (!PictureWorker::UnderAddressSanitizer()) {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (statm.open(QIODevice::ReadOnly))
+            used = statm.readLine().split(' ').value(0).toLongLong() * sysconf(_SC_PAGESIZE);
+    }
+    return used + needed >= limitBytes;
+}
+
+int Usage(const char* why) {
+    std::fprintf(stderr,
+                 "picture-worker: %s\nusage: picture-worker --pixel-limit N --memory-limit MB -- PICTURE "
+                 "WxH:stretch|aspect|preview...\n"
+                 "(started by pelmora-cli, Pelmora and Tessolin, not by hand)\n",
+                 why);
+    return PictureWorker::UsageExitCode;
+}
+
+// Vector pictures may draw text, which needs the font database of a GUI
+// application; raster pictures start faster without one.
+bool NeedsFonts(const char* fileName) {
+    const QString suffix = QFileInfo(QString::fromLocal8Bit(fileName)).suffix().toLower();
+    return suffix == QLatin1String("wmf") || suffix == QLatin1String("emf") || suffix == QLatin1String("svg") ||
+           suffix == QLatin1String("svgz");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    std::signal(SIGXCPU, OnCpuLimit);
+    if (argc < 7 || qstrcmp(argv[1], "--pixel-limit") != 0 || qstrcmp(argv[3], "--memory-limit") != 0 ||
+        qstrcmp(argv[5], "--") != 0)
+        return Usage("wrong arguments");
+    bool ok = false;
+    const qint64 pixelLimit = QByteArray(argv[2]).toLongLong(&ok);
+    if (!ok || pixelLimit <= 0)
+        return Usage("the pixel limit is not a positive number");
+    const qint64 memoryLimitBytes = QByteArray(argv[4]).toLongLong(&ok) * 1024 * 1024;
+    if (!ok || memoryLimitBytes <= 0)
+        return Usage("the memory limit is not a positive number");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(Silent);
+    {
+        // The loader's collection goes on top of the silence, ours on top of it.
+        const TDecoderMessages installed;
+    }
+    GNext = qInstallMessageHandler(WatchMessages);
+    std::unique_ptr<QCoreApplication> app;
+    if (NeedsFonts(argv[FileArgument]))
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString fileName = arguments.at(FileArgument);
+    std::vector<PictureWorker::TDrawRequest> requests;
+    for (int i = FileArgument + 1; i < arguments.size(); ++i) {
+        PictureWorker::TDrawRequest request;
+        if (!PictureWorker::ParseRequest(arguments.at(i), request))
+            return Usage("a canvas is not WIDTHxHEIGHT:FIT");
+        requests.push_back(request);
+    }
+    TPicture::SetPixelLimit(pixelLimit);
+
+    QByteArray reply;
+    try {
+        const TPicture picture = TPicture::LoadFromFile(fileName);
+        PictureWorker::TDrawnPicture drawn;
+        drawn.Size = QSize(picture.Width(), picture.Height());
+        for (const PictureWorker::TDrawRequest& request : requests)
+            drawn.Canvases.push_back(PictureWorker::DrawOn(picture, request));
+        reply = PictureWorker::EncodeDrawn(drawn);
+    } catch (const std::bad_alloc&) {
+        reply = PictureWorker::EncodeRefusal(PictureWorker::TStatus::OutOfMemory, QString());
+    } catch (const TAppError& error) {
+        reply = GOutOfMemory || BeyondMemoryLimit(fileName, memoryLimitBytes)
+                    ? PictureWorker::EncodeRefusal(PictureWorker::TStatus::OutOfMemory, QString())
+                             : PictureWorker::EncodeRefusal(PictureWorker::TStatus::Refused, error.Message());
+    }
+    return WriteAll(reply) ? 0 : 1;
+}

@@ -1,0 +1,305 @@
+#include "HostileMetafiles.h"
+#include "PictureWorker.h"
+#include "TAppError.h"
+#include "TCancelScope.h"
+#include "TOperationCancelled.h"
+#include "TPicture.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <zlib.h>
+
+namespace {
+
+using PictureWorker::TFit;
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        qFatal("cannot encode %s", format);
+    return bytes;
+}
+
+QImage Gradient(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x * y) & 0xFF));
+    return image;
+}
+
+void PngChunk(QByteArray& png, const char* type, const QByteArray& data) {
+    char length[4];
+    qToBigEndian<quint32>(quint32(data.size()), length);
+    png.append(length, 4);
+    const QByteArray typed = QByteArray(type) + data;
+    png.append(typed);
+    char crc[4];
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))),
+                          crc);
+    png.append(crc, 4);
+}
+
+// A valid RGBA PNG of transparent pixels, a few hundred kilobytes however
+// large: its rows are deflated one at a time.
+QByteArray LargePng(int width, int height) {
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header(13, '\0');
+    qToBigEndian<quint32>(quint32(width), header.data());
+    qToBigEndian<quint32>(quint32(height), header.data() + 4);
+    header[8] = 8; // bits a channel
+    header[9] = 6; // RGBA
+    PngChunk(png, "IHDR", header);
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    const QByteArray row(1 + 4 * width, '\0');
+    QByteArray out(1 << 16, '\0');
+    QByteArray data;
+    for (int y = 0; y < height; ++y) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+        stream.avail_in = uInt(row.size());
+        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out.data());
+            stream.avail_out = uInt(out.size());
+            status = deflate(&stream, flush);
+            data.append(out.constData(), out.size() - int(stream.avail_out));
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    }
+    deflateEnd(&stream);
+    PngChunk(png, "IDAT", data);
+    PngChunk(png, "IEND", QByteArray());
+    return png;
+}
+
+QString Message(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const TAppError& error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+// Sets an environment variable for the scope.
+struct TEnvironment {
+    QByteArray Name;
+    QByteArray Before;
+    bool WasSet;
+    TEnvironment(const char* name, const QByteArray& value)
+        : Name(name), Before(qgetenv(name)), WasSet(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, value);
+    }
+    ~TEnvironment() {
+        if (WasSet)
+            qputenv(Name.constData(), Before);
+        else
+            qunsetenv(Name.constData());
+    }
+};
+
+// Sets the worker's limits for the scope.
+struct TLimitsScope {
+    PictureWorker::TLimits Before = PictureWorker::Limits();
+    TLimitsScope(int seconds, int megabytes) {
+        PictureWorker::TLimits limits;
+        limits.TimeSeconds = seconds;
+        limits.MemoryMegabytes = megabytes;
+        limits.Hint = PictureWorker::THint::CliOptions;
+        PictureWorker::SetLimits(limits);
+    }
+    ~TLimitsScope() { PictureWorker::SetLimits(Before); }
+};
+
+const char Svg[] = "<svg xmlns='http://www.w3.org/2000/svg' width='90' height='60'>"
+                   "<rect width='90' height='60' fill='#ccc'/><circle cx='45' cy='30' r='25' fill='black'/>"
+                   "<path d='M5 55 L85 5' stroke='#444' stroke-width='4'/></svg>";
+
+} // namespace
+
+class TestPictureWorker : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(FDir.isValid());
+        QVERIFY2(!PictureWorker::FindProgram().isEmpty(), "set PELMORA_PICTURE_WORKER to the built picture-worker");
+    }
+
+    // What comes back over the pipe is what this process would draw itself.
+    void drawsAsInProcess_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("fit");
+        QTest::addColumn<QSize>("canvas");
+        const QByteArray png = Encoded(Gradient(200, 90), "png");
+        QTest::newRow("png aspect") << "a.png" << png << int(TFit::KeepAspect) << QSize(128, 64);
+        QTest::newRow("png stretch") << "a.png" << png << int(TFit::Stretch) << QSize(128, 128);
+        QTest::newRow("png preview") << "a.png" << png << int(TFit::Preview) << QSize(150, 150);
+        QTest::newRow("jpeg aspect") << "b.jpg" << Encoded(Gradient(64, 200), "jpeg") << int(TFit::KeepAspect)
+                                     << QSize(128, 64);
+        QTest::newRow("bmp stretch") << "c.bmp" << Encoded(Gradient(7, 5), "bmp") << int(TFit::Stretch)
+                                     << QSize(128, 64);
+        QTest::newRow("svg aspect") << "d.svg" << QByteArray(Svg) << int(TFit::KeepAspect) << QSize(128, 64);
+        QTest::newRow("emf text") << "e.emf" << HostileMetafiles::Text(3, 8) << int(TFit::KeepAspect)
+                                  << QSize(128, 128);
+    }
+    void drawsAsInProcess() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, fit);
+        QFETCH(QSize, canvas);
+        const QString path = Write(name, bytes);
+        const PictureWorker::TDrawRequest request{canvas, TFit(fit)};
+        const PictureWorker::TDrawnPicture drawn = PictureWorker::Draw(path, {request, {QSize(9, 4), TFit::Stretch}});
+        const TPicture picture = TPicture::LoadFromFile(path);
+        QCOMPARE(drawn.Size, QSize(picture.Width(), picture.Height()));
+        QCOMPARE(int(drawn.Canvases.size()), 2);
+        QCOMPARE(drawn.Canvases[0], PictureWorker::DrawOn(picture, request));
+        QCOMPARE(drawn.Canvases[1], PictureWorker::DrawOn(picture, {QSize(9, 4), TFit::Stretch}));
+    }
+
+    // The loader's own refusals come back word for word.
+    void refusalsAsInProcess_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray png = Encoded(Gradient(64, 48), "png");
+        QTest::newRow("png cut short") << "cut.png" << png.left(png.size() / 2);
+        QTest::newRow("empty wmf") << "empty.wmf" << QByteArray();
+        QTest::newRow("not supported") << "a.gif" << png;
+        QTest::newRow("hostile metafile") << "many.emf" << HostileMetafiles::Text(300, 1000);
+    }
+    void refusalsAsInProcess() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString path = Write(name, bytes);
+        const QString expected = Message([&] { TPicture::LoadFromFile(path); });
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(Message([&] { PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}}); }), expected);
+    }
+
+    // A picture within the pixel limit whose pixels do not fit under the
+    // memory limit: refused naming the limit and the option that raises it.
+    void memoryLimitNamed() {
+        const QString path = Write(QStringLiteral("large.png"), LargePng(8000, 8000));
+        const TLimitsScope limits(PictureWorker::DefaultTimeLimitSeconds, 200);
+        const QString message = Message([&] { PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}}); });
+        QVERIFY2(message.contains(path), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("memory limit of 200 MB")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("--decode-memory-limit")), qPrintable(message));
+    }
+
+    // A worker that misbehaves is stopped and refused in one line naming
+    // the picture; nothing it sent is used.
+    void misbehavingWorker_data() {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("runs past the time limit") << QByteArray(FAKE_WORKER) << QByteArray("spin")
+                                                  << "time limit of 1 s";
+        QTest::newRow("answers garbage") << QByteArray(FAKE_WORKER) << QByteArray("garbage") << "malformed";
+        QTest::newRow("answers too much") << QByteArray(FAKE_WORKER) << QByteArray("flood")
+                                          << "more than was asked";
+        QTest::newRow("answers nothing") << QByteArray(FAKE_WORKER) << QByteArray("quiet") << "malformed";
+        QTest::newRow("crashes") << QByteArray(FAKE_WORKER) << QByteArray("crash") << "crashed";
+        QTest::newRow("missing") << QByteArray("/nonexistent/picture-worker") << QByteArray() << "reinstall";
+    }
+    void misbehavingWorker() {
+        QFETCH(QByteArray, program);
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, said);
+        const QString path = Write(QStringLiteral("fine.png"), Encoded(Gradient(8, 8), "png"));
+        const TEnvironment worker("PELMORA_PICTURE_WORKER", program);
+        const TEnvironment behaviour("FAKE_PICTURE_WORKER", mode);
+        const TLimitsScope limits(1, PictureWorker::DefaultMemoryLimitMegabytes);
+        const QString message = Message([&] { PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}}); });
+        QVERIFY2(message.contains(path), qPrintable(message));
+        QVERIFY2(message.contains(said), qPrintable(message));
+        QVERIFY2(!message.contains(QLatin1Char('\n')), qPrintable(message));
+    }
+
+    // Cancel kills the worker at once rather than waiting for its bounds.
+    void cancelKillsTheWorker() {
+        const QString path = Write(QStringLiteral("fine.png"), Encoded(Gradient(8, 8), "png"));
+        const TEnvironment worker("PELMORA_PICTURE_WORKER", FAKE_WORKER);
+        const TEnvironment behaviour("FAKE_PICTURE_WORKER", "hang");
+        const TLimitsScope limits(1, PictureWorker::DefaultMemoryLimitMegabytes);
+        std::atomic_bool cancel{false};
+        std::thread canceller([&cancel] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            cancel = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        bool cancelled = false;
+        try {
+            const TCancelScope scope(cancel);
+            PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}});
+        } catch (const TOperationCancelled&) {
+            cancelled = true;
+        }
+        canceller.join();
+        QVERIFY(cancelled);
+        // The hanging worker's own bound is the wall-clock limit of 14 s.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A malformed answer is refused whatever field is wrong.
+    void malformedRepliesRefused_data() {
+        QTest::addColumn<QByteArray>("reply");
+        PictureWorker::TDrawnPicture drawn;
+        drawn.Size = QSize(5, 5);
+        QImage canvas(4, 2, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        drawn.Canvases.push_back(canvas);
+        const QByteArray good = PictureWorker::EncodeDrawn(drawn);
+        QTest::newRow("cut short") << good.left(good.size() - 1);
+        QTest::newRow("trailing byte") << good + 'x';
+        QByteArray version = good;
+        version[4] = char(99);
+        QTest::newRow("version") << version;
+        QByteArray status = good;
+        status[5] = char(7);
+        QTest::newRow("status") << status;
+        QByteArray count = good;
+        qToBigEndian<quint32>(2, count.data() + 14);
+        QTest::newRow("canvas count") << count;
+        QByteArray size = good;
+        qToBigEndian<qint32>(3, size.data() + 18);
+        QTest::newRow("canvas size") << size;
+        QByteArray negative = good;
+        qToBigEndian<qint32>(-1, negative.data() + 6);
+        QTest::newRow("negative width") << negative;
+        QByteArray message = PictureWorker::EncodeRefusal(PictureWorker::TStatus::Refused, QStringLiteral("no"));
+        qToBigEndian<quint32>(1u << 30, message.data() + 6);
+        QTest::newRow("message length") << message;
+    }
+    void malformedRepliesRefused() {
+        QFETCH(QByteArray, reply);
+        PictureWorker::TStatus status = PictureWorker::TStatus::Drawn;
+        QString text;
+        QVERIFY_THROWS_EXCEPTION(TAppError, PictureWorker::DecodeReply(reply, {{QSize(4, 2), TFit::Stretch}}, status,
+                                                                         text));
+    }
+
+private:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = FDir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+    QTemporaryDir FDir;
+};
+
+QTEST_MAIN(TestPictureWorker)
+#include "tst_picture_worker.moc"
