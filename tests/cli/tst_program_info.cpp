@@ -132,6 +132,10 @@ private slots:
             << "--verify and --no-verify exclude each other";
         QTest::newRow("upload interval not a number")
             << cli << QStringList{"upload", "a.gsu", "--watch", "--interval", "soon"} << "--interval";
+        QTest::newRow("upload --force without --watch")
+            << cli << QStringList{"upload", "a.gsu", "--port", "a", "--force"} << "--force only applies to --watch";
+        QTest::newRow("upload --json without a port")
+            << cli << QStringList{"upload", "a.gsu", "--json"} << "--port is required, or --all or --watch";
         QTest::newRow("convert missing picture") << cli << QStringList{"convert", "-o", "a.gsu"} << "picture";
         QTest::newRow("convert missing output") << cli << QStringList{"convert", "a.png"} << "-o SETUP.gsu";
         QTest::newRow("convert unknown gauge") << cli << QStringList{"convert", "a.png", "-o", "a.gsu", "--gauge", "999"}
@@ -139,6 +143,9 @@ private slots:
         QTest::newRow("convert gauge twice")
             << cli << QStringList{"convert", "a.png", "-o", "a.gsu", "--gauge", "730", "--gauge", "807"}
             << "--gauge is given 2 times";
+        QTest::newRow("convert decode time limit not a number")
+            << cli << QStringList{"convert", "a.png", "-o", "a.gsu", "--decode-time-limit", "soon"}
+            << "--decode-time-limit takes a whole number";
         QTest::newRow("read-flash count not a number")
             << cli << QStringList{"read-flash", "--port", "a", "--first", "0", "--count", "many", "-o", "f"} << "--count";
         QTest::newRow("read-flash missing output")
