@@ -16,9 +16,8 @@ const char* const Help =
     "  WIDTH HEIGHT  The screen's size in pixels (128 64 unless given; the\n"
     "                wizard's Design button gives 128 64 or 128 128).\n"
     "  -h, --help    Show this help and exit.\n"
-    "  --version     Show the version and exit.\n"
-    "\n"
-    "Exit codes: 0 closed, 1 no display, 2 usage error.\n";
+    "  --version     Show the version and exit.\n";
+const char* const HelpExitCodes = QT_TRANSLATE_NOOP("Tessolin", "Exit codes: 0 closed, 1 no display, 2 usage error.\n");
 
 // WIDTH and HEIGHT are taken leniently (the editor says what it refused);
 // an option that is neither ours nor Qt's is a usage error.
@@ -38,7 +37,7 @@ int CheckArguments(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (AnswerInfoOption(argc, argv, "Tessolin", TESSOLIN_VERSION, Help))
+    if (AnswerInfoOption(argc, argv, "Tessolin", TESSOLIN_VERSION, Help, HelpExitCodes))
         return ExitCode::Success;
     if (const int usage = CheckArguments(argc, argv))
         return usage;

@@ -87,9 +87,12 @@ void Parse(QCommandLineParser& parser, const QCoreApplication& app) {
 
 TGaugeOptions ParseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "GaugeEmulator", "A gauge on a pseudo-terminal; prints the port path first.\n"
-                         "Exit codes: 0 ended (SIGTERM, SIGINT or the port closed), 1 failure, 2 usage error."));
+    // Two texts, so that a catalog lacking one still translates the other.
+    parser.setApplicationDescription(
+        QCoreApplication::translate("GaugeEmulator", "A gauge on a pseudo-terminal; prints the port path first.") +
+        QLatin1Char('\n') +
+        QCoreApplication::translate("GaugeEmulator",
+                                    "Exit codes: 0 ended (SIGTERM, SIGINT or the port closed), 1 failure, 2 usage error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const auto value = [&](const char* name, const char* help, const char* arg) {

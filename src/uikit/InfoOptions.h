@@ -6,9 +6,12 @@
 // "--help" and "--version", answered on stdout. Only the first argument
 // counts: later ones belong to the program (Pelmora's --demo passes them on).
 // The help is looked up in the catalogs under the context name (mark it
-// with QT_TRANSLATE_NOOP(name, ...)).
+// with QT_TRANSLATE_NOOP(name, ...)); helpEnd, when given, is looked up
+// the same way and follows it after an empty line, so that a catalog that
+// lacks one of them still translates the other.
 // Returns true when one was answered and the program should end with 0.
-bool AnswerInfoOption(int argc, char** argv, const char* name, const char* version, const char* help);
+bool AnswerInfoOption(int argc, char** argv, const char* name, const char* version, const char* help,
+                      const char* helpEnd = nullptr);
 
 // True when an option of Qt's own ("-platform xcb", "-style fusion") begins
 // at argv[index]; count gets the number of arguments it takes up.

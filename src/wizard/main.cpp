@@ -53,13 +53,12 @@ const char* const Help = QT_TRANSLATE_NOOP(
                "              among the ports; the options after it go to the emulator\n"
                "              (see the manual page gauge-emulator(1)).\n"
                "  -h, --help  Show this help and exit.\n"
-               "  --version   Show the version and exit.\n"
-               "\n"
-               "Exit codes: 0 closed, 1 no display or a failure, 2 usage error,\n"
-               "143 ended by SIGTERM or a hang-up.\n");
+               "  --version   Show the version and exit.\n");
+const char* const HelpExitCodes = QT_TRANSLATE_NOOP("Pelmora", "Exit codes: 0 closed, 1 no display or a failure, 2 usage error,\n"
+                                                               "143 ended by SIGTERM or a hang-up.\n");
 
 int main(int argc, char** argv) {
-    if (AnswerInfoOption(argc, argv, "Pelmora", PELMORA_VERSION, Help))
+    if (AnswerInfoOption(argc, argv, "Pelmora", PELMORA_VERSION, Help, HelpExitCodes))
         return ExitCode::Success;
     if (const int usage = CheckArguments(argc, argv))
         return usage;
