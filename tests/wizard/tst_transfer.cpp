@@ -651,12 +651,25 @@ void TestTransfer::cancelOrCloseDuringUpload() {
         return;
     }
     QVERIFY(PortFree(gauge->PortPath()));
-    // The emulator logs a byte once its wire time has passed.
+    // The emulator logs a byte once its wire time has passed. The end byte is
+    // the last the wizard sent, though the gauge may still answer the frame
+    // it ended (it can arrive in the same read as that frame's last bytes).
     const auto endByteHeard = [&log] {
         QFile file(log);
-        return file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith(" < 1b");
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+            if (line->contains(" < "))
+                return line->trimmed().endsWith(" 1b");
+        return false;
     };
-    QVERIFY2(RunEventsUntil(endByteHeard, 10000), "the gauge did not hear the end of communications");
+    if (!RunEventsUntil(endByteHeard, 10000)) {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QFAIL(qPrintable(QStringLiteral("the gauge did not hear the end of communications; its log ends:\n") +
+                         QString::fromLatin1(file.readAll().right(600))));
+    }
     // Nothing of the interrupted upload moves the closed wizard any more.
     RunEventsUntil([] { return false; }, 500);
     QCOMPARE(F->Page(), 12);
