@@ -15,6 +15,13 @@ QString HelpText(const QCommandLineParser& parser, const QString& command) {
     const QString program = usage + QCoreApplication::arguments().constFirst();
     if (text.startsWith(program))
         text.replace(0, program.size(), usage + command);
+    return text + QLatin1Char('\n') + Cli::ExitCodesHelp() + QLatin1Char('\n');
+}
+
+// Qt's parser ends its sentence; ours go on with where to look.
+QString WithoutFullStop(QString text) {
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
     return text;
 }
 
@@ -28,7 +35,7 @@ void RefuseRepeatedValues(const QCommandLineParser& parser, const QStringList& r
         seen.append(name);
         const QStringList values = parser.values(name);
         if (values.size() > 1)
-            throw TAppError(QStringLiteral("%1%2 is given %3 times (%4); give it once")
+            throw TUsageError(TCli::tr("%1%2 is given %3 times (%4); give it once")
                                 .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name)
                                 .arg(values.size())
                                 .arg(values.join(QStringLiteral(", "))));
@@ -54,7 +61,7 @@ void Parse(QCommandLineParser& parser, const QStringList& arguments, const QStri
     parser.setApplicationDescription(description);
     const QCommandLineOption help = parser.addHelpOption();
     if (!parser.parse(arguments))
-        throw TAppError(parser.errorText());
+        throw TUsageError(WithoutFullStop(parser.errorText()));
     if (parser.isSet(help)) {
         Out() << HelpText(parser, arguments.constFirst());
         Out().flush();
@@ -66,8 +73,28 @@ void Parse(QCommandLineParser& parser, const QStringList& arguments, const QStri
 QString OnePositional(const QCommandLineParser& parser, const QString& what) {
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1)
-        throw TAppError(QStringLiteral("expected exactly one %1").arg(what));
+        throw TUsageError(TCli::tr("expected exactly one %1").arg(what));
     return positional.first();
+}
+
+void NoPositional(const QCommandLineParser& parser) {
+    const QStringList positional = parser.positionalArguments();
+    if (!positional.isEmpty())
+        throw TUsageError(TCli::tr("unexpected argument \"%1\"").arg(positional.constFirst()));
+}
+
+void RefuseTogether(const QCommandLineParser& parser, const QList<QCommandLineOption>& options) {
+    QStringList given;
+    for (const QCommandLineOption& option : options)
+        if (parser.isSet(option))
+            given << QStringLiteral("--") + option.names().constLast();
+    if (given.size() > 1)
+        throw TUsageError(TCli::tr("%1 exclude each other; give one of them").arg(given.join(QStringLiteral(" and "))));
+}
+
+QString ExitCodesHelp() {
+    return TCli::tr("Exit codes: 0 success, 1 failure, 2 usage error, 130 interrupted (Ctrl+C),\n"
+                    "143 ended by SIGTERM or a hang-up.");
 }
 
 } // namespace Cli

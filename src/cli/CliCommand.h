@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ProgramExit.h"
+
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
 
@@ -13,16 +16,28 @@ struct TCliCommand {
     int (*Run)(const QStringList& arguments);
 };
 
+// The translation context of the command-line tool's own texts.
+class TCli {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+
 namespace Cli {
 QTextStream& Out();
 QTextStream& Err();
-// Parses the arguments, handles --help; throws TAppError on unknown options
-// and on an option of one value given more than once, unless it is named in
-// repeatable.
+// Parses the arguments, handles --help; throws TUsageError on unknown options,
+// a missing value and an option of one value given more than once, unless it
+// is named in repeatable.
 void Parse(QCommandLineParser& parser, const QStringList& arguments, const QString& description,
            const QStringList& repeatable = {});
-// The single positional argument named what, or a TAppError naming it.
+// The single positional argument named what, or a TUsageError naming it.
 QString OnePositional(const QCommandLineParser& parser, const QString& what);
+// A TUsageError when arguments that are no option were given to a command
+// that takes none.
+void NoPositional(const QCommandLineParser& parser);
+// A TUsageError when more than one of the options is given.
+void RefuseTogether(const QCommandLineParser& parser, const QList<QCommandLineOption>& options);
+// The lines --help ends with: what the exit codes mean.
+QString ExitCodesHelp();
 } // namespace Cli
 
 // Subcommands, one file each.

@@ -4,32 +4,24 @@
 #include "TAppError.h"
 #include "TQtLinkEnvironment.h"
 #include "ComPortList.h"
+#include "PrintableText.h"
 #include "RunEventsUntil.h"
+#include "StopSignals.h"
 #include "WelcomePayload.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
-#include <csignal>
 
 namespace {
 
-volatile std::sig_atomic_t ReceivedSignal = 0;
+int ReceivedSignal = 0;
 
-void NoteSignal(int signalNumber) {
-    ReceivedSignal = signalNumber;
-}
-
-// The waits notice the signal within a few milliseconds and close the link
-// before the program ends, so that the gauge hears the end of communications.
-void InstallSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = NoteSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
+// The waits notice the signal on their next pass of the event loop and close
+// the link before the program ends, so that the gauge hears the end of
+// communications and the port's lock is removed.
+std::unique_ptr<TStopSignals> Signals;
 
 } // namespace
 
@@ -46,24 +38,29 @@ QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption&
     const QString value = parser.value(option).trimmed();
     const QString port = QFileInfo::exists(value) ? value : ComPortName(value);
     if (port.isEmpty())
-        throw TAppError(QStringLiteral("--port is required (see 'pelmora-cli ports')"));
+        throw TUsageError(TCli::tr("--port is required; 'pelmora-cli ports' lists the ports"));
     return port;
 }
 
 std::unique_ptr<TTessolinTransfer> NewLink() {
     auto link = std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
     link->OnBatchDateInvalid = [](const QString& message) {
-        Cli::Err() << "pelmora-cli: warning: " << message << "\n";
+        Cli::Err() << "pelmora-cli: warning: " << PrintableText(message) << "\n";
         Cli::Err().flush();
     };
     return link;
 }
 
 void Open(TTessolinTransfer& link, const QString& port) {
-    InstallSignalHandlers();
+    if (!Signals)
+        Signals = std::make_unique<TStopSignals>([](int signalNumber) { ReceivedSignal = signalNumber; });
     // No port-selection dialog here: a port that cannot be opened is an error.
     if (!link.OpenLink(port, 19200))
         throw TAppError(link.LastError());
+}
+
+void ReleaseSignals() {
+    Signals.reset();
 }
 
 int PendingSignal() {

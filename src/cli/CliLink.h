@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 
-// SIGINT or SIGTERM arrived while a link command ran; the link is closed.
+// SIGINT, SIGTERM or SIGHUP arrived while a link command ran; the link is
+// closed.
 class TInterrupted : public TAppError {
 public:
     explicit TInterrupted(int signalNumber)
@@ -27,15 +28,18 @@ QCommandLineOption PortOption();
 QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption& option);
 std::unique_ptr<TTessolinTransfer> NewLink();
 // Opens at 19200 as the wizard does; throws TAppError when no port opens.
-// From here on SIGINT and SIGTERM end the command through Wait.
+// From here on SIGINT, SIGTERM and SIGHUP end the command through Wait.
 void Open(TTessolinTransfer& link, const QString& port);
 // Runs the event loop until ended() holds. With no byte from the gauge for
 // IdleLimitMs it sets failure, naming what the link was waiting for. On
-// SIGINT or SIGTERM it closes the link (end-of-communications byte, port and
+// SIGINT, SIGTERM or SIGHUP it closes the link (end-of-communications byte, port and
 // its lock released) and throws TInterrupted.
 void Wait(TTessolinTransfer& link, const std::function<bool()>& ended, QString& failure);
-// The signal that arrived, or 0.
+// The signal that arrived, or 0 (a hang-up counts as SIGTERM).
 int PendingSignal();
+// Gives the stop signals back to their previous handlers; before the
+// application object ends.
+void ReleaseSignals();
 // The no-answer message, naming the wait that ran out.
 QString NoAnswer(const TTessolinTransfer& link);
 // A gauge command text given on the command line: '|' separates its fields.

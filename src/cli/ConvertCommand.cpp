@@ -19,9 +19,9 @@ int GaugeTypeOf(const QString& model) {
         return 0;
     if (model == QLatin1String("807"))
         return 1;
-    throw TAppError(QCoreApplication::translate(
-                        "ConvertCommand", "unknown gauge \"%1\" (expected 730, 582, 961 or 807)")
-                        .arg(model));
+    throw TUsageError(QCoreApplication::translate(
+                          "ConvertCommand", "unknown gauge \"%1\" (expected 730, 582, 961 or 807)")
+                          .arg(model));
 }
 
 // A whole number of option within low..high; a usage error otherwise.
@@ -29,8 +29,8 @@ int LimitValue(const QCommandLineParser& parser, const QCommandLineOption& optio
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < low || value > high)
-        throw TAppError(QCoreApplication::translate("ConvertCommand", "--%1 takes a whole number from %2 to %3, "
-                                                                        "not \"%4\"")
+        throw TUsageError(QCoreApplication::translate("ConvertCommand", "--%1 takes a whole number from %2 to %3, "
+                                                                          "not \"%4\"")
                               .arg(option.names().constFirst())
                               .arg(low)
                               .arg(high)
@@ -89,10 +89,10 @@ int RunConvert(const QStringList& arguments) {
     const bool enabled = !parser.isSet(disabled);
     const QStringList pictures = parser.positionalArguments();
     if (pictures.size() > 1 || (pictures.isEmpty() && enabled))
-        throw TAppError(QCoreApplication::translate(
+        throw TUsageError(QCoreApplication::translate(
             "ConvertCommand", "expected exactly one picture (none with --disabled)"));
     if (!parser.isSet(output))
-        throw TAppError(
+        throw TUsageError(
             QCoreApplication::translate("ConvertCommand", "no setup file given (-o SETUP.gsu)"));
     const int gaugeType = GaugeTypeOf(parser.value(gauge));
     PictureWorker::TLimits limits = PictureWorker::DefaultLimits();

@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "PrintableText.h"
 #include "WelcomePayload.h"
 #include "TAppError.h"
 
@@ -15,6 +16,7 @@ int RunIdentify(const QStringList& arguments) {
     const QCommandLineOption port = CliLink::PortOption();
     parser.addOption(port);
     Cli::Parse(parser, arguments, QStringLiteral("Finds the gauge on a port and prints its identification."));
+    Cli::NoPositional(parser);
     const QString portName = CliLink::RequiredPort(parser, port);
 
     std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
@@ -34,8 +36,9 @@ int RunIdentify(const QStringList& arguments) {
     if (!connected)
         throw TAppError(failure);
 
-    Cli::Out() << "Model: " << link->InstrumentTypeString << " (" << TypeNames[link->InstrumentType] << ")\n"
-               << "Firmware: " << link->FirmwareVersion() << "\n"
+    // The fields are the gauge's own bytes.
+    Cli::Out() << "Model: " << PrintableText(link->InstrumentTypeString) << " (" << TypeNames[link->InstrumentType] << ")\n"
+               << "Firmware: " << PrintableText(link->FirmwareVersion()) << "\n"
                << "InfoValue2: " << link->InfoValue2() << "\n"
                << "InfoValue3: " << link->InfoValue3() << "\n"
                << "InfoValue4: " << link->InfoValue4() << "\n"

@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int DefaultIntervalMs = 1000;
-constexpr int UsageError = 2;
 
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(MultiUpload)
@@ -295,21 +294,14 @@ int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& 
     if (parser.isSet(options.Interval)) {
         bool ok = false;
         intervalMs = parser.value(options.Interval).toInt(&ok);
-        if (!ok || intervalMs < 10) {
-            Cli::Err() << "pelmora-cli: "
-                       << Text::tr("--interval needs a number of milliseconds of at least 10, not \"%1\"")
-                              .arg(parser.value(options.Interval))
-                       << "\n";
-            return UsageError;
-        }
+        if (!ok || intervalMs < 10)
+            throw TUsageError(Text::tr("--interval needs a number of milliseconds of at least 10, not \"%1\"")
+                                  .arg(parser.value(options.Interval)));
     }
     const QStringList given = parser.values(port);
     const bool watch = parser.isSet(options.Watch);
-    if (given.isEmpty() && !watch && !parser.isSet(options.All)) {
-        Cli::Err() << "pelmora-cli: " << Text::tr("--port is required, or --all or --watch (see 'pelmora-cli ports')")
-                   << "\n";
-        return UsageError;
-    }
+    if (given.isEmpty() && !watch && !parser.isSet(options.All))
+        throw TUsageError(Text::tr("--port is required, or --all or --watch (see 'pelmora-cli ports')"));
     TUploadSetup setup;
     LoadSetupFile(setupFile, setup.WelcomeEnabled, setup.GaugeType, setup.Screen730);
 

@@ -1,11 +1,11 @@
 #include "PortScan.h"
 
 #include "ComPortList.h"
+#include "PortProbe.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSerialPort>
 #include <QSerialPortInfo>
 #include <sys/stat.h>
 
@@ -89,17 +89,7 @@ QString Identity(const QString& port) {
 }
 
 QString WhyNotFree(const QString& device) {
-    // QSerialPort honours the lock files other serial programs take.
-    QSerialPort probe(device);
-    if (probe.open(QIODevice::ReadWrite)) {
-        probe.close();
-        return QString();
-    }
-    // A lock file or an exclusive open by another program; EACCES reads differently.
-    const QString reason = probe.errorString();
-    if (probe.error() == QSerialPort::PermissionError && reason.contains(QLatin1String("lock")))
-        return QStringLiteral("held by another program");
-    return reason;
+    return PortProblemShort(ProbePort(device));
 }
 
 } // namespace PortScan

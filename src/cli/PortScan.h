@@ -22,7 +22,7 @@ QString Device(const QString& port);
 // and the name's own node (a re-made link or device node is a new one, even
 // when the device number comes back within one look at the ports).
 QString Identity(const QString& port);
-// Why the port cannot be opened right now (another program holds it, no
-// permission); empty when it is free.
+// Why the port cannot be opened right now, in the port probe's short words
+// (another program holds it, no access); empty when it is free.
 QString WhyNotFree(const QString& device);
 } // namespace PortScan

@@ -7,6 +7,7 @@ int RunPorts(const QStringList& arguments) {
     Cli::Parse(parser, arguments,
                QStringLiteral("Lists the serial ports a gauge can be connected to, as the wizard offers them.\n"
                               "A whole line, or the name in its brackets, can be given to --port."));
+    Cli::NoPositional(parser);
     QStringList ports;
     ListComPorts(ports);
     for (const QString& entry : ports)

@@ -2,6 +2,7 @@
 
 #include "CliLink.h"
 #include "WelcomePayload.h"
+#include "PrintableText.h"
 #include "TAppError.h"
 
 #include <QCoreApplication>
@@ -62,13 +63,13 @@ struct TBatchRead {
 
 void Print(const TBatchReadings& result, bool withDetails) {
     const T730Batch& batch = result.Batch;
-    Cli::Out() << "Batch " << batch.Number << " \"" << batch.Name << "\": " << batch.ReadingCount << " readings";
+    Cli::Out() << "Batch " << batch.Number << " \"" << PrintableText(batch.Name) << "\": " << batch.ReadingCount << " readings";
     if (withDetails)
-        Cli::Out() << ", " << batch.Date.toString(Qt::ISODate) << ", names \"" << batch.Names[0] << "\" and \""
-                   << batch.Names[1] << "\"";
+        Cli::Out() << ", " << batch.Date.toString(Qt::ISODate) << ", names \"" << PrintableText(batch.Names[0]) << "\" and \""
+                   << PrintableText(batch.Names[1]) << "\"";
     Cli::Out() << "\n";
     for (const T730Reading& reading : result.Readings)
-        Cli::Out() << "  " << reading.Index << "\t" << QString::number(reading.Value, 'g', 9) << "\t" << reading.Name
+        Cli::Out() << "  " << reading.Index << "\t" << QString::number(reading.Value, 'g', 9) << "\t" << PrintableText(reading.Name)
                    << (reading.NotCounted ? "\t(not counted)" : "") << "\n";
 }
 
@@ -94,9 +95,10 @@ int RunReadBatches(const QStringList& arguments) {
     Cli::Parse(parser, arguments,
                QCoreApplication::translate("ReadBatchesCommand",
                                            "Reads the gauge's stored batches and their readings."));
+    Cli::NoPositional(parser);
     const QString portName = CliLink::RequiredPort(parser, port);
     if (parser.value(list).isEmpty())
-        throw TAppError(QCoreApplication::translate(
+        throw TUsageError(QCoreApplication::translate(
             "ReadBatchesCommand",
             "--list-command is required: the batch list command of this gauge model"));
 

@@ -15,10 +15,10 @@ int WholeNumberOption(const QCommandLineParser& parser, const QCommandLineOption
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < minimum)
-        throw TAppError(QCoreApplication::translate("ReadFlashCommand",
-                                                    "--%1 needs a whole number of at least %2")
-                            .arg(option.names().first())
-                            .arg(minimum));
+        throw TUsageError(QCoreApplication::translate("ReadFlashCommand",
+                                                      "--%1 needs a whole number of at least %2")
+                              .arg(option.names().first())
+                              .arg(minimum));
     return value;
 }
 
@@ -83,15 +83,16 @@ int RunReadFlash(const QStringList& arguments) {
     Cli::Parse(parser, arguments,
                QCoreApplication::translate("ReadFlashCommand",
                                            "Reads flash pages from the gauge into a file."));
+    Cli::NoPositional(parser);
     const QString portName = CliLink::RequiredPort(parser, port);
     if (!parser.isSet(output))
-        throw TAppError(QCoreApplication::translate("ReadFlashCommand", "-o FILE is required"));
+        throw TUsageError(QCoreApplication::translate("ReadFlashCommand", "-o FILE is required"));
     TPageDownload download;
     download.FirstPage = WholeNumberOption(parser, first, 0);
     download.PageCount = WholeNumberOption(parser, count, 1);
     // The protocol numbers pages with 32-bit signed numbers.
     if (qint64(download.FirstPage) + download.PageCount - 1 > std::numeric_limits<qint32>::max())
-        throw TAppError(QCoreApplication::translate(
+        throw TUsageError(QCoreApplication::translate(
                             "ReadFlashCommand",
                             "--first %1 with --count %2 runs past the largest page number %3")
                             .arg(download.FirstPage)

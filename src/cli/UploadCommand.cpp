@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "PrintableText.h"
 #include "MultiUpload.h"
 #include "SetupFile.h"
 #include "TAppError.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int UsageErrorCode = 2;
 constexpr int BarWidth = 40;
 
 struct Text {
@@ -25,12 +25,6 @@ void ShowProgress(int written, int total) {
     Cli::Err() << "\r[" << QString(filled, QChar('#')) << QString(BarWidth - filled, QChar('.')) << "] "
                << written * 100 / total << "%";
     Cli::Err().flush();
-}
-
-int UsageError(const QString& text) {
-    Cli::Err() << "pelmora-cli: " << text << "\n";
-    Cli::Err().flush();
-    return UsageErrorCode;
 }
 
 // One gauge on one port: the session runs the road, this only prints it.
@@ -48,7 +42,7 @@ int UploadToOnePort(const QString& portName, const TUploadSetup& setup, TUploadS
         session.End(TUploadSession::TFailure::Interrupted);
         if (::isatty(STDERR_FILENO))
             Cli::Err() << "\n";
-        Cli::Err() << "pelmora-cli: " << session.Message() << "\n";
+        Cli::Err() << "pelmora-cli: " << PrintableText(session.Message()) << "\n";
         throw;
     }
     if (!idle.isEmpty())
@@ -65,7 +59,7 @@ int UploadToOnePort(const QString& portName, const TUploadSetup& setup, TUploadS
     else if (verify == TUploadSession::TVerify::Skip)
         Cli::Out() << Text::tr("Not verified: the pages were not read back (--no-verify)") << "\n";
     else
-        Cli::Err() << "pelmora-cli: warning: " << session.Message() << "\n";
+        Cli::Err() << "pelmora-cli: warning: " << PrintableText(session.Message()) << "\n";
     Cli::Out().flush();
     Cli::Err().flush();
     return 0;
@@ -86,10 +80,9 @@ int RunUpload(const QStringList& arguments) {
     parser.addPositionalArgument(QStringLiteral("SETUP.gsu"), Text::tr("The setup to put into the gauge."));
     // Several --port: one gauge on each, all at once.
     Cli::Parse(parser, arguments, Text::tr("Uploads a setup's welcome screen to the gauge."), {port.names().constFirst()});
-    if (parser.isSet(verify) && parser.isSet(noVerify))
-        return UsageError(Text::tr("--verify and --no-verify exclude each other"));
+    Cli::RefuseTogether(parser, {verify, noVerify});
     if (parser.isSet(multi.Force) && !parser.isSet(multi.Watch))
-        return UsageError(Text::tr("--force only applies to --watch (the other uploads always write)"));
+        throw TUsageError(Text::tr("--force only applies to --watch (the other uploads always write)"));
     const QString fileName = Cli::OnePositional(parser, Text::tr("setup file"));
     const TUploadSession::TVerify policy = parser.isSet(noVerify) ? TUploadSession::TVerify::Skip
                                            : parser.isSet(verify) ? TUploadSession::TVerify::Require

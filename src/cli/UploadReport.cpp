@@ -2,6 +2,7 @@
 
 #include "CliCommand.h"
 #include "ComPortList.h"
+#include "PrintableText.h"
 #include "UploadJob.h"
 
 #include <QCoreApplication>
@@ -88,7 +89,7 @@ TUploadReport::TUploadReport(TMode mode) : FMode(mode) {
 }
 
 void TUploadReport::PrintLine(const QString& line) {
-    Cli::Out() << line << "\n";
+    Cli::Out() << PrintableText(line) << "\n"; // the gauge's texts are part of it
     Cli::Out().flush();
 }
 
@@ -210,7 +211,7 @@ void TUploadReport::Redraw() {
     if (FDrawnRows > 0)
         out << "\x1b[" << FDrawnRows << "A";
     for (const TRow& row : FRows)
-        out << "\r\x1b[2K" << row.Text << "\n";
+        out << "\r\x1b[2K" << PrintableText(row.Text) << "\n";
     FDrawnRows = int(FRows.size());
     FDirty = false;
     out.flush();
@@ -234,10 +235,10 @@ void TUploadReport::Summary(bool byPort) {
         << Text::tr("RESULT").leftJustified(7) << "  " << Text::tr("TIME").rightJustified(7) << "\n";
     for (const TRecord& record : FRecords) {
         out << record.Port.leftJustified(width) << "  "
-            << (record.Model.isEmpty() ? QStringLiteral("-") : record.Model).leftJustified(5) << "  "
+            << PrintableText(record.Model.isEmpty() ? QStringLiteral("-") : record.Model).leftJustified(5) << "  "
             << record.Result.leftJustified(7) << "  " << Seconds(record.Ms).rightJustified(7);
         if (!record.Message.isEmpty())
-            out << "  " << record.Message;
+            out << "  " << PrintableText(record.Message);
         out << "\n";
     }
     out << Text::tr("Programmed: %1, failed: %2, skipped: %3, unchanged: %4")

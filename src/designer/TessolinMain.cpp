@@ -1,4 +1,5 @@
 #include "InfoOptions.h"
+#include "ProgramExit.h"
 #include "TGuardedApplication.h"
 #include "UnitFormMain.h"
 
@@ -16,12 +17,32 @@ const char* const Help =
     "                wizard's Design button gives 128 64 or 128 128).\n"
     "  -h, --help    Show this help and exit.\n"
     "  --version     Show the version and exit.\n";
+const char* const HelpExitCodes = QT_TRANSLATE_NOOP("Tessolin", "Exit codes: 0 closed, 1 no display, 2 usage error.\n");
+
+// WIDTH and HEIGHT are taken leniently (the editor says what it refused);
+// an option that is neither ours nor Qt's is a usage error.
+int CheckArguments(int argc, char** argv) {
+    for (int i = 1; i < argc;) {
+        int count = 1;
+        const char* argument = argv[i];
+        const bool option = argument[0] == '-' && !(argument[1] >= '0' && argument[1] <= '9');
+        if (option && !IsQtOption(argc, argv, i, count))
+            return ReportUsageError("Tessolin", QT_TRANSLATE_NOOP("ProgramStart", "unknown option \"%1\""),
+                                    argument);
+        i += count;
+    }
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (AnswerInfoOption(argc, argv, "Tessolin", TESSOLIN_VERSION, Help))
-        return 0;
+    if (AnswerInfoOption(argc, argv, "Tessolin", TESSOLIN_VERSION, Help, HelpExitCodes))
+        return ExitCode::Success;
+    if (const int usage = CheckArguments(argc, argv))
+        return usage;
+    if (ReportMissingDisplay(argc, argv, "Tessolin"))
+        return ExitCode::Failure;
     TGuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessolin"));
     // No display name: the window system would append it to every title

@@ -203,6 +203,9 @@ void TGaugeEmulator::HandleByte(unsigned char c) {
             Send(QByteArray(1, char(SOH)) + FOptions.Letter + FOptions.Model + FOptions.Firmware + char(FS) +
                  FOptions.Info2 + char(FS) + FOptions.Info3 + char(FS) + FOptions.Info4 + char(FS) +
                  FOptions.Info5 + char(ETB));
+            // A gauge that dies once it has answered: whatever comes next
+            // finds the PC waiting, however slow the machine.
+            FSilent = FSilent || FOptions.SilentAfterIdentify;
         }
         break;
     case EOS:

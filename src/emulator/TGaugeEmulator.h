@@ -21,6 +21,7 @@ struct TGaugeOptions {
     int ResetAfter = -1;   // send EOS once after this many pages
     int ResetEvery = -1;   // send EOS after this many pages of every upload
     int SilentAfter = -1;  // answer nothing after this many pages
+    bool SilentAfterIdentify = false; // answer nothing after the first identification
     int HangupAfter = -1;  // close the master after this many pages
     bool Noise = false;
     bool WireTime = false;

@@ -1,5 +1,6 @@
 #include "FlashScreen.h"
 #include "GaugeRack.h"
+#include "ProgramExit.h"
 #include "TGaugeEmulator.h"
 
 #include <QCommandLineParser>
@@ -42,6 +43,12 @@ void MakeLink(const char* target, const QString& path, QByteArray& bytes, const 
         std::perror(option);
 }
 
+[[noreturn]] void UsageError(const QString& message) {
+    std::fprintf(stderr, "gauge-emulator: %s\n",
+                 qPrintable(QCoreApplication::translate("GaugeEmulator", "%1 (see gauge-emulator --help)").arg(message)));
+    std::exit(ExitCode::Usage);
+}
+
 // A mistyped number must not silently become 0 (no fault, port 0, no pages).
 int IntOption(const QCommandLineParser& parser, const QString& name, int fallback) {
     if (!parser.isSet(name))
@@ -49,19 +56,43 @@ int IntOption(const QCommandLineParser& parser, const QString& name, int fallbac
     bool ok = false;
     const int value = parser.value(name).toInt(&ok);
     if (!ok) {
-        std::fprintf(stderr, "gauge-emulator: %s\n",
-                     qPrintable(QCoreApplication::translate("GaugeEmulator",
-                                                            "--%1 needs a whole number, not \"%2\"")
-                                    .arg(name, parser.value(name))));
-        std::exit(2);
+        UsageError(QCoreApplication::translate("GaugeEmulator", "--%1 needs a whole number, not \"%2\"")
+                       .arg(name, parser.value(name)));
     }
     return value;
 }
 
+// Unknown options, a missing value, a value given twice (the last would
+// silently win) and arguments that are no option are usage errors.
+void Parse(QCommandLineParser& parser, const QCoreApplication& app) {
+    if (!parser.parse(app.arguments())) {
+        QString text = parser.errorText();
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1); // the hint follows
+        UsageError(text);
+    }
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(ExitCode::Success);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    for (const QString& name : parser.optionNames())
+        if (parser.values(name).size() > 1)
+            UsageError(QCoreApplication::translate("GaugeEmulator", "--%1 is given %2 times; give it once")
+                           .arg(name)
+                           .arg(parser.values(name).size()));
+    if (!parser.positionalArguments().isEmpty())
+        UsageError(QCoreApplication::translate("GaugeEmulator", "unexpected argument \"%1\"")
+                       .arg(parser.positionalArguments().constFirst()));
+}
+
 TGaugeOptions ParseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QCoreApplication::translate(
-        "GaugeEmulator", "A gauge on a pseudo-terminal; prints the port path first."));
+    // Two texts, so that a catalog lacking one still translates the other.
+    parser.setApplicationDescription(
+        QCoreApplication::translate("GaugeEmulator", "A gauge on a pseudo-terminal; prints the port path first.") +
+        QLatin1Char('\n') +
+        QCoreApplication::translate("GaugeEmulator",
+                                    "Exit codes: 0 ended (SIGTERM, SIGINT or the port closed), 1 failure, 2 usage error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const auto value = [&](const char* name, const char* help, const char* arg) {
@@ -178,6 +209,9 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     parser.addOption(
         {QStringLiteral("bel-upload"),
          QCoreApplication::translate("GaugeEmulator", "Refuse the upload command with BEL.")});
+    parser.addOption({QStringLiteral("silent-after-identify"),
+                      QCoreApplication::translate("GaugeEmulator",
+                                                  "Answer nothing once the identification is sent.")});
     parser.addOption({QStringLiteral("noise"),
                       QCoreApplication::translate("GaugeEmulator", "Line noise before answers.")});
     parser.addOption({QStringLiteral("wire-time"),
@@ -187,7 +221,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
         {QStringLiteral("show-screen"),
          QCoreApplication::translate(
              "GaugeEmulator", "Print the welcome screen held in --flash as text and exit.")});
-    parser.process(app);
+    Parse(parser, app);
 
     TGaugeOptions options;
     options.Baud = IntOption(parser, QStringLiteral("baud"), 19200);
@@ -214,6 +248,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     options.SilentAfter = IntOption(parser, QStringLiteral("silent-after"), -1);
     options.HangupAfter = IntOption(parser, QStringLiteral("hangup-after"), -1);
     options.BelUpload = parser.isSet(QStringLiteral("bel-upload"));
+    options.SilentAfterIdentify = parser.isSet(QStringLiteral("silent-after-identify"));
     options.Noise = parser.isSet(QStringLiteral("noise"));
     options.WireTime = parser.isSet(QStringLiteral("wire-time"));
     options.LogFile = parser.value(QStringLiteral("log"));

@@ -1,11 +1,10 @@
 #include "TQtLinkEnvironment.h"
 
+#include "PortProbe.h"
 #include "TQtLinkTimer.h"
 #include "TQtSerialPort.h"
 
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QSerialPort>
 #include <QTimer>
 
 TQtLinkEnvironment::TQtLinkEnvironment() {
@@ -17,14 +16,7 @@ std::unique_ptr<TSerialPort> TQtLinkEnvironment::CreatePort() {
 }
 
 bool TQtLinkEnvironment::IsPortFree(const QString& systemName) {
-    // Opening through QSerialPort also honours its lock files, so a port held
-    // by another program using them reads as busy.
-    const QFileInfo info(systemName);
-    QSerialPort probe(info.exists() ? info.canonicalFilePath() : systemName);
-    if (!probe.open(QIODevice::ReadWrite))
-        return false;
-    probe.close();
-    return true;
+    return ProbePort(systemName).State == TPortState::Free;
 }
 
 std::unique_ptr<TLinkTimer> TQtLinkEnvironment::CreateTimer(int intervalMs, std::function<void()> onTick) {

@@ -1,12 +1,9 @@
 #include "TQtSerialPort.h"
 
 #include "LinkLogging.h"
+#include "PortProbe.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSerialPort>
-#include <cerrno>
-#include <unistd.h>
 
 struct TQtSerialPort::TSignalState {
     TQtSerialPort* Owner = nullptr; // null once the adapter is gone
@@ -19,43 +16,6 @@ namespace {
 bool MeansDeviceGone(QSerialPort::SerialPortError error) {
     return error == QSerialPort::ReadError || error == QSerialPort::ResourceError ||
            error == QSerialPort::WriteError;
-}
-
-bool MeansCannotOpen(QSerialPort::SerialPortError error) {
-    return error == QSerialPort::DeviceNotFoundError || error == QSerialPort::PermissionError ||
-           error == QSerialPort::OpenError;
-}
-
-const QString DialoutHint = QStringLiteral(
-    "the user has no access to it; on Debian and Ubuntu add the user to the \"dialout\" group "
-    "(sudo adduser $USER dialout) and log in again");
-
-bool AccessDenied(const QString& path) {
-    return ::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0 && errno == EACCES;
-}
-
-// Why a port did not open, in words the user can act on; the system's own
-// text only where nothing better is known.
-QString OpenFailureReason(const QSerialPort& port, const QString& path) {
-    switch (port.error()) {
-    case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("there is no such device");
-    case QSerialPort::PermissionError:
-        // Both a lock held by another program and a device the user may not
-        // open come as a permission error; the device's access bits tell them apart.
-        if (AccessDenied(path))
-            return DialoutHint;
-        return QStringLiteral("it is in use by another program; close that program or choose another port");
-    default:
-        return port.errorString();
-    }
-}
-
-// The path the device is known by: every link to a port takes the same lock.
-QString DevicePath(const QString& systemName) {
-    const QFileInfo info(systemName);
-    const QString canonical = info.exists() ? info.canonicalFilePath() : QString();
-    return canonical.isEmpty() ? systemName : canonical;
 }
 
 } // namespace
@@ -93,8 +53,12 @@ void TQtSerialPort::Connect() {
         TQtSerialPort* owner = state->Owner;
         const QString systemReason = owner->FPort->errorString();
         qCDebug(lcLink).noquote() << "port" << owner->FPort->portName() << "gone:" << systemReason;
-        // "Inappropriate ioctl for device" and the like tell the user nothing.
-        const QString reason = systemReason.contains(QStringLiteral("ermission")) ? DialoutHint : QString();
+        // "Inappropriate ioctl for device" and the like tell the user nothing;
+        // a device whose permissions changed under us does.
+        TPortProbe noAccess;
+        noAccess.State = TPortState::NoAccess;
+        const QString reason =
+            PortAccessDenied(ResolvePortPath(owner->FSystemName)) ? PortProblem(noAccess) : QString();
         owner->FPort->close();
         const std::function<void(const QString&)> handler = owner->OnVanished;
         if (handler)
@@ -106,7 +70,7 @@ void TQtSerialPort::Connect() {
 void TQtSerialPort::Open(const QString& systemName) {
     FSignals->Vanished = false;
     FSystemName = systemName;
-    const QString path = DevicePath(systemName);
+    const QString path = ResolvePortPath(systemName);
     FPort->setPortName(path);
     FPort->setBaudRate(FBaudRate);
     FPort->setDataBits(QSerialPort::Data8);
@@ -117,10 +81,10 @@ void TQtSerialPort::Open(const QString& systemName) {
         qCDebug(lcLink).noquote() << "port" << systemName << "opened at" << FBaudRate << "baud";
         return;
     }
-    const QString message =
-        QStringLiteral("Cannot open the port \"%1\": %2").arg(systemName, OpenFailureReason(*FPort, path));
-    if (MeansCannotOpen(FPort->error()))
-        throw TPortOpenFailure(message);
+    const TPortProbe probe = ExplainOpenFailure(path, *FPort);
+    const QString message = PortOpenFailureText(systemName, probe);
+    if (probe.State != TPortState::Unusable)
+        throw TPortOpenFailure(message); // the host may offer another port
     throw TAppError(message);
 }
 

@@ -30,19 +30,16 @@ TComSelectForm::TComSelectForm(const QString& failure, const QStringList& freeEn
     setObjectName(QStringLiteral("ComSelectForm"));
     if (parent)
         setFont(parent->font()); // a window does not inherit its parent's font
-    setWindowTitle(QStringLiteral("Select a port"));
+    setWindowTitle(tr("Select a port"));
     auto* layout = new QVBoxLayout(this);
     LabelFailure = new QLabel(this);
     LabelFailure->setObjectName(QStringLiteral("LabelFailure"));
     LabelFailure->setWordWrap(true);
-    const QString next =
-        freeEntries.isEmpty()
-            ? QStringLiteral("No port is free. Close the program that holds the port, or Cancel.")
-            : QStringLiteral("Choose a free port, or Cancel.");
-    LabelFailure->setText(
-        QStringLiteral("The port could not be opened: another program may be using it, or "
-                       "it is no longer there.\n(%1)\n\n%2")
-            .arg(failure, next));
+    // The failure says why, in the port probe's words (in use, no access,
+    // not there) and what to do; this only adds the choice.
+    const QString next = freeEntries.isEmpty() ? tr("No port is free. Cancel, then check the ports.")
+                                               : tr("Choose a free port, or Cancel.");
+    LabelFailure->setText(QStringLiteral("%1\n\n%2").arg(failure, next));
     layout->addWidget(LabelFailure);
     ComboBoxPorts = new QComboBox(this);
     ComboBoxPorts->setObjectName(QStringLiteral("ComboBoxPorts"));

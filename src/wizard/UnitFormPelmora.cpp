@@ -88,6 +88,7 @@ TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
         // The result is not examined: a missing designer leaves the wizard as it is.
         QProcess::startDetached(program, arguments, folder);
     };
+    LoadPicture = &PictureWorker::Draw;
     BuildWindow();
     ConnectHandlers();
     FormCreate();
@@ -486,8 +487,51 @@ void TFormPelmora::SetPagesEnabled(std::initializer_list<int> numbers, bool enab
         PageNumber(number)->SetEnabled(enabled);
 }
 
+QString TFormPelmora::RunningUpload() const {
+    if (ActivePageNumber() != TransferingPage || !TessolinTransfer || !TessolinTransfer->LinkOpen())
+        return QString();
+    const QString port = TessolinTransfer->PortName();
+    if (FUploadSession && FUploadSession->Finished())
+        return QString();
+    if (!FUploadSession || !FUploadSession->Identified())
+        return tr("the upload to the gauge on %1 (looking for the gauge)").arg(port);
+    const QString model = FUploadSession->Model().trimmed();
+    if (FUploadSession->State() == TUploadSession::TState::Verifying)
+        return tr("the upload to the %1 on %2 (reading its pages back)").arg(model, port);
+    const int maximum = qMax(1, ProgressBarTransfer->maximum());
+    const int done = qBound(0, ProgressBarTransfer->value(), maximum) * 100 / maximum;
+    return tr("the upload to the %1 on %2 (%3% done)").arg(model, port).arg(done);
+}
+
+namespace {
+
+// Yes ends the upload and the wizard; No (the default) goes on.
+bool ConfirmStopUpload(QWidget* parent, const QString& running) {
+    return TDialogs::Current().Message(
+               parent, TDialogs::Kind::Confirmation,
+               TFormPelmora::tr("Stop %1 and exit?\n\nThe gauge keeps what was written so far: its welcome "
+                                "screen may be incomplete until you upload again.")
+                   .arg(running),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace
+
+void TFormPelmora::CloseWithoutQuestion() {
+    FCloseConfirmed = true;
+    close();
+}
+
+// The close box and Alt+F4 during an upload would otherwise leave the gauge
+// half written without a word.
 void TFormPelmora::closeEvent(QCloseEvent* event) {
-    CloseTransferLink();
+    const QString running = RunningUpload();
+    if (!FCloseConfirmed && !running.isEmpty() && !ConfirmStopUpload(this, running)) {
+        event->ignore();
+        return;
+    }
+    FCloseConfirmed = false;
+    CloseTransferLink(); // the link's own close: end byte, port released
     event->accept();
 }
 
@@ -653,7 +697,7 @@ void TFormPelmora::KWizardInteriorPageAspectEnterPage() {
     const std::optional<TConversion> conversion = PendingConversion();
     const QSize screen(ScreenWidth(), ScreenHeight());
     BackgroundWork::Run(this, tr("Loading the picture..."), [&] {
-        picture = PictureWorker::Draw(fileName, PictureWorker::ConversionRequests(screen));
+        picture = LoadPicture(fileName, PictureWorker::ConversionRequests(screen));
         if (conversion)
             converted = conversion->Run(picture);
     });
@@ -747,6 +791,12 @@ void TFormPelmora::IpHtmlPanelMainHotClick() {
 void TFormPelmora::KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick() { close(); }
 
 void TFormPelmora::KWizardWelcomeScreenCancelButtonClick() {
+    const QString running = RunningUpload();
+    if (!running.isEmpty()) {
+        if (ConfirmStopUpload(this, running))
+            CloseWithoutQuestion();
+        return;
+    }
     if (TDialogs::Current().Message(this, TDialogs::Kind::Confirmation, tr("Exit Software?"),
                                     QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No) == QMessageBox::Yes)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -26,6 +27,7 @@ class TNotebookDB;
 class TPaintBox;
 namespace PictureWorker {
 struct TDrawnPicture;
+struct TDrawRequest;
 }
 class TScreen730;
 class TTessolinTransfer;
@@ -65,6 +67,10 @@ public:
     // Starts a program without waiting for it; tests replace it.
     std::function<void(const QString& program, const QStringList& arguments, const QString& folder)>
         StartProgram;
+    // Loads an imported picture, off the GUI thread; tests replace it.
+    std::function<PictureWorker::TDrawnPicture(const QString& fileName,
+                                               const std::vector<PictureWorker::TDrawRequest>& requests)>
+        LoadPicture;
 
     // The gauge link; open exactly while page 12 is the active page.
     std::unique_ptr<TTessolinTransfer> TessolinTransfer;
@@ -81,6 +87,14 @@ public:
     QLabel* LabelTransferStatus = nullptr;
     // The error page's way back to where the gauge type is chosen.
     QPushButton* ButtonChangeGaugeType = nullptr;
+
+    // What runs on "Please Wait" while the link is open ("the upload to the
+    // 730 on /dev/ttyUSB0 (40% done)"), for the questions of Cancel and the
+    // close box; empty when nothing runs.
+    QString RunningUpload() const;
+    // Closes the window without a question, ending a running upload through
+    // the link's close path (end byte, port released); for SIGTERM.
+    void CloseWithoutQuestion();
 
     // The status line of "Please Wait": what the link is doing now.
     void SetTransferStatus(const QString& text);
@@ -182,6 +196,8 @@ private:
     std::array<TWizardPage*, PageCount> FPages{};
     // Link events move the wizard only while page 12 is entered and not being left.
     bool FTransferPageActive = false;
+    // The question about a running upload was answered (or is not to be asked).
+    bool FCloseConfirmed = false;
     // The upload of this visit of page 12; it alone decides how it ended.
     std::unique_ptr<TUploadSession> FUploadSession;
     // The last failure was the gauge's model: the error page offers to change the type.

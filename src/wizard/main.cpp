@@ -1,4 +1,6 @@
 #include "InfoOptions.h"
+#include "ProgramExit.h"
+#include "StopSignals.h"
 #include "TAppError.h"
 #include "TDemoGauge.h"
 #include "TDialogs.h"
@@ -7,12 +9,12 @@
 #include "UnitFormPelmora.h"
 
 #include <QIcon>
+#include <cstring>
 #include <memory>
 
 namespace {
 
-// "--demo [EMULATOR OPTIONS]" starts a gauge emulator to transfer to; any
-// other command line is ignored.
+// "--demo [EMULATOR OPTIONS]" starts a gauge emulator to transfer to.
 std::unique_ptr<TDemoGauge> StartDemoGauge(const QStringList& arguments) {
     if (arguments.size() < 2 || arguments.at(1) != QLatin1String("--demo"))
         return nullptr;
@@ -23,6 +25,21 @@ std::unique_ptr<TDemoGauge> StartDemoGauge(const QStringList& arguments) {
         ShowErrorBox(nullptr, error.Message());
         return nullptr;
     }
+}
+
+// Pelmora takes Qt's own options and --demo, after which everything belongs
+// to the emulator; answers the exit code of a usage error, or 0.
+int CheckArguments(int argc, char** argv) {
+    for (int i = 1; i < argc;) {
+        if (std::strcmp(argv[i], "--demo") == 0)
+            return 0;
+        int count = 1;
+        if (!IsQtOption(argc, argv, i, count))
+            return ReportUsageError("Pelmora", QT_TRANSLATE_NOOP("ProgramStart", "unknown argument \"%1\""),
+                                    argv[i]);
+        i += count;
+    }
+    return 0;
 }
 
 } // namespace
@@ -37,10 +54,16 @@ const char* const Help = QT_TRANSLATE_NOOP(
                "              (see the manual page gauge-emulator(1)).\n"
                "  -h, --help  Show this help and exit.\n"
                "  --version   Show the version and exit.\n");
+const char* const HelpExitCodes = QT_TRANSLATE_NOOP("Pelmora", "Exit codes: 0 closed, 1 no display or a failure, 2 usage error,\n"
+                                                               "143 ended by SIGTERM or a hang-up.\n");
 
 int main(int argc, char** argv) {
-    if (AnswerInfoOption(argc, argv, "Pelmora", PELMORA_VERSION, Help))
-        return 0;
+    if (AnswerInfoOption(argc, argv, "Pelmora", PELMORA_VERSION, Help, HelpExitCodes))
+        return ExitCode::Success;
+    if (const int usage = CheckArguments(argc, argv))
+        return usage;
+    if (ReportMissingDisplay(argc, argv, "Pelmora"))
+        return ExitCode::Failure;
     TGuardedApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Pelmora"));
     // No display name: the window system would append it to every title
@@ -48,6 +71,15 @@ int main(int argc, char** argv) {
     // The desktop entry's name, so that docks and task bars show its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrevan.Pelmora"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/org.ostrevan.Pelmora.svg")));
+    // SIGINT, SIGTERM or a hang-up ends the link as closing the window does,
+    // and the demo gauge and its folder go with the objects below. Taken from
+    // the start: they are delivered once the event loop runs.
+    TFormPelmora* window = nullptr;
+    const TStopSignals stopSignals([&window](int signalNumber) {
+        if (window)
+            window->CloseWithoutQuestion();
+        QCoreApplication::exit(ExitCode::SignalBase + signalNumber);
+    });
     // Declared first so the gauge outlives the wizard's link.
     const std::unique_ptr<TDemoGauge> demoGauge = StartDemoGauge(application.arguments());
     TFormPelmora formPelmora;
@@ -55,6 +87,9 @@ int main(int argc, char** argv) {
         formPelmora.ExtraComPorts.append(demoGauge->Entry());
     TFormLicense formLicense;
     formPelmora.FormLicense = &formLicense;
+    window = &formPelmora;
     formPelmora.show();
-    return application.exec();
+    const int code = application.exec();
+    window = nullptr;
+    return code;
 }

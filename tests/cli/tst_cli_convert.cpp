@@ -176,20 +176,21 @@ private slots:
     void errors_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("needle");
-        QTest::newRow("gif refused") << QStringList{"convert", Path("black.gif"), "-o", Path("e.gsu")} << "\"gif\"";
-        QTest::newRow("missing") << QStringList{"convert", Path("none.png"), "-o", Path("e.gsu")} << Path("none.png");
-        QTest::newRow("no output") << QStringList{"convert", Path("black.png")} << "-o";
+        QTest::addColumn<int>("exitCode"); // 1: a file that cannot be used; 2: a usage error
+        QTest::newRow("gif refused") << QStringList{"convert", Path("black.gif"), "-o", Path("e.gsu")} << "\"gif\"" << 1;
+        QTest::newRow("missing") << QStringList{"convert", Path("none.png"), "-o", Path("e.gsu")} << Path("none.png") << 1;
+        QTest::newRow("no output") << QStringList{"convert", Path("black.png")} << "-o" << 2;
         QTest::newRow("bad gauge") << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--gauge", "999"}
-                                   << "999";
+                                   << "999" << 2;
         QTest::newRow("gauge twice")
             << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--gauge", "807", "--gauge", "730"}
-            << "--gauge is given 2 times (807, 730); give it once";
+            << "--gauge is given 2 times (807, 730); give it once" << 2;
         QTest::newRow("output twice, short and long")
             << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--output", Path("f.gsu")}
-            << "is given 2 times";
-        QTest::newRow("no picture") << QStringList{"convert", "-o", Path("e.gsu")} << "expected exactly one picture";
+            << "is given 2 times" << 2;
+        QTest::newRow("no picture") << QStringList{"convert", "-o", Path("e.gsu")} << "expected exactly one picture" << 2;
         QTest::newRow("two pictures") << QStringList{"convert", Path("black.png"), Path("black.png"), "-o", Path("e.gsu")}
-                                      << "expected exactly one picture";
+                                      << "expected exactly one picture" << 2;
     }
 
     // Without a picture, --disabled writes the standard picture, as the
@@ -274,8 +275,9 @@ private slots:
     void errors() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, needle);
+        QFETCH(int, exitCode);
         const TCliResult result = RunCli(arguments);
-        QCOMPARE(result.ExitCode, 1);
+        QCOMPARE(result.ExitCode, exitCode);
         QCOMPARE(result.Err.count(QLatin1Char('\n')), 1);
         QVERIFY2(result.Err.contains(needle), qPrintable(result.Err));
         QVERIFY(!QFile::exists(Path(QStringLiteral("e.gsu"))));

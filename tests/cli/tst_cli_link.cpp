@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,7 +56,10 @@ private slots:
     void portsListsDevices();
     void misbehavingGauge_data();
     void misbehavingGauge();
+    void portWithoutAccessNamesTheGroup_data();
     void portWithoutAccessNamesTheGroup();
+    void gaugeTextIsEscaped_data();
+    void gaugeTextIsEscaped();
     void signalClosesThePort_data();
     void signalClosesThePort();
 
@@ -159,43 +163,43 @@ void TestCliLink::misbehavingGauge_data() {
     const QStringList readFlash{"read-flash", "--first", "10", "--count", "4", "-o", "OUT"};
     const QString verified = QStringLiteral("Verified: the pages read back hold the welcome screen");
     const QString noRoom = QStringLiteral("The gauge reports no room for the welcome screen");
-    QTest::newRow("1 stray control bytes while polling, batch list")
+    QTest::newRow("stray control bytes while polling, batch list")
         << QStringList{"--control-noise", "--batch-list-command", "L"}
         << QStringList{"read-batches", "--list-command", "L"} << true << "Batch 3 \"BATCH 3\": 5 readings" << "";
-    QTest::newRow("1 stray control bytes while polling, upload")
+    QTest::newRow("stray control bytes while polling, upload")
         << QStringList{"--control-noise"} << upload << true << verified << "";
-    // Item 2 (a batch printed with the last batch's readings): readBatchDetailsEndedByEot in tst_cli_service.
-    QTest::newRow("3 no field 4") << QStringList{"--info4", ""} << upload << false << noRoom << "uploaded";
-    QTest::newRow("3 field 4 below the screen's pages") << QStringList{"--info4", "5"} << upload << false << noRoom
+    // A batch printed with the last batch's readings: readBatchDetailsEndedByEot in tst_cli_service.
+    QTest::newRow("identification without the free-page field") << QStringList{"--info4", ""} << upload << false << noRoom << "uploaded";
+    QTest::newRow("free-page field below the screen's pages") << QStringList{"--info4", "5"} << upload << false << noRoom
                                                        << "uploaded";
-    QTest::newRow("3 field 4 at 80000000") << QStringList{"--info4", "80000000"} << upload << false << noRoom
+    QTest::newRow("free-page field at 80000000") << QStringList{"--info4", "80000000"} << upload << false << noRoom
                                           << "uploaded";
-    QTest::newRow("4 page of the wrong length") << QStringList{"--long-page", "11"} << readFlash << false
+    QTest::newRow("page read back one byte too long") << QStringList{"--long-page", "11"} << readFlash << false
                                                << "The gauge sent page 11 damaged ten times" << "Read pages";
-    QTest::newRow("5 duplicated ACK shifts a page")
+    QTest::newRow("duplicated ACK shifts a page")
         << QStringList{"--duplicate-ack", "1"} << upload << false
         << "differs from what was written at page 1009" << "Verified";
-    QTest::newRow("6 NAK to every frame") << QStringList{"--nak-every", "1"} << upload << false
+    QTest::newRow("NAK to every frame") << QStringList{"--nak-every", "1"} << upload << false
                                          << "The gauge refused the upload command for pages 1008 to 1010 ten times"
                                          << "uploaded";
-    QTest::newRow("6 CRC of page 12 always wrong") << QStringList{"--always-bad-crc-page", "12"} << readFlash << false
+    QTest::newRow("CRC of page 12 always wrong") << QStringList{"--always-bad-crc-page", "12"} << readFlash << false
                                                   << "The gauge sent page 12 damaged ten times" << "Read pages";
-    QTest::newRow("7 no answer to EOT")
+    QTest::newRow("no answer to EOT")
         << QStringList{"--no-eot-answer"} << upload << false
         << "It was waiting for the answer to the end of the transfer (EOT)" << "uploaded";
     // Each page frame takes 2.2 s on the line and the gauge 1.5 s more: the
     // command and the first page together take longer than one window.
-    QTest::newRow("8 slow gauge at 2400 baud")
+    QTest::newRow("slow gauge at 2400 baud")
         << QStringList{"--baud", "2400", "--wire-time", "--answer-delay", "1500"}
         << QStringList{"upload", "SETUP", "--no-verify"} << true << "Welcome screen uploaded to pages 1008 to 1011"
         << "";
-    QTest::newRow("9 first page at the top of 32 bits")
+    QTest::newRow("first page at the top of 32 bits")
         << QStringList() << QStringList{"read-flash", "--first", "2147483647", "--count", "2", "-o", "OUT"} << false
         << "runs past the largest page number" << "Read pages";
-    QTest::newRow("9 more pages than the gauge has")
+    QTest::newRow("more pages than the gauge has")
         << QStringList() << QStringList{"read-flash", "--first", "0", "--count", "2000000", "-o", "OUT"} << false
         << "The gauge has 1024 flash pages (0 to 1023)" << "Read pages";
-    QTest::newRow("11 hang-up names no ioctl") << QStringList{"--hangup-after", "2"} << upload << false
+    QTest::newRow("hang-up names no ioctl") << QStringList{"--hangup-after", "2"} << upload << false
                                               << "The connection to the gauge was lost" << "ioctl";
 }
 
@@ -224,36 +228,86 @@ void TestCliLink::misbehavingGauge() {
     QVERIFY2(clock.elapsed() < 40000, qPrintable(QString::number(clock.elapsed())));
 }
 
-// A port the user may not open: say what gives access, not the errno text.
+void TestCliLink::portWithoutAccessNamesTheGroup_data() {
+    QTest::addColumn<bool>("bareName");
+    QTest::newRow("device path") << false;
+    QTest::newRow("name without /dev/") << true;
+}
+
+// A port the user may not open: say what gives access, not that another
+// program holds it, also for a name the user gives without its folder.
 void TestCliLink::portWithoutAccessNamesTheGroup() {
+    QFETCH(bool, bareName);
     const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
     if (::geteuid() != 0 || runuser.isEmpty())
         QSKIP("needs root and runuser to try the port as another user");
-    TEmulatorProcess gauge({});
+    // A bare name is looked for in /dev, where only root may add one.
+    const QString devName = QStringLiteral("pelmora-test-%1").arg(::getpid());
+    const QString devLink = QStringLiteral("/dev/") + devName;
+    TEmulatorProcess gauge(bareName ? QStringList{"--link", devLink} : QStringList{});
+    const auto removeLink = qScopeGuard([&] { QFile::remove(devLink); });
     QVERIFY(QFile::setPermissions(gauge.PortPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QString port = bareName ? devName : gauge.PortPath;
     QProcess cli;
-    cli.start(runuser, {"-u", "nobody", "--", QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"), "identify", "--port",
-                        gauge.PortPath});
+    cli.start(runuser, {"-u", "nobody", "--", QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"), "identify", "--port", port});
     QVERIFY(cli.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
-    if (err.contains(QStringLiteral("Permission denied")) && !err.contains(gauge.PortPath))
+    if (err.contains(QStringLiteral("Permission denied")) && !err.contains(port))
         QSKIP("the other user cannot run this build's programs");
-    QVERIFY(cli.exitCode() != 0);
-    QVERIFY2(err.contains(QStringLiteral("the user has no access to it; on Debian and Ubuntu add the user to the "
-                                         "\"dialout\" group")),
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY2(err.contains(QStringLiteral("Cannot open the port \"%1\": you have no access to it; add yourself to the "
+                                         "\"dialout\" group (sudo adduser \"$USER\" dialout) and log in again")
+                              .arg(port)),
              qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("in use")), qPrintable(err));
+}
+
+void TestCliLink::gaugeTextIsEscaped_data() {
+    QTest::addColumn<QStringList>("gaugeOptions");
+    QTest::addColumn<QStringList>("arguments"); // SETUP stands for a 128x64 setup file, PORT for the port
+    QTest::addColumn<QString>("expected");      // on stdout or stderr
+    // The firmware is the free text of the identification (the model must be a number).
+    const QString title = QStringLiteral("\x1b]0;owned\x07");
+    const QString clear = QStringLiteral("\x1b[2J\x1b[H");
+    QTest::newRow("identify") << QStringList{"--firmware", "2" + title + "07" + clear}
+                              << QStringList{"identify", "--port", "PORT"}
+                              << "Firmware: 2\\x1b]0;owned\\x0707\\x1b[2J\\x1b[H";
+    QTest::newRow("several ports, lines") << QStringList{"--firmware", "2" + title}
+                                          << QStringList{"upload", "SETUP", "--port", "PORT", "--port", "PORT"}
+                                          << "firmware 2\\x1b]0;owned\\x07";
+}
+
+// A gauge's identification may hold any bytes; on a terminal they must not
+// retitle the window or clear the screen.
+void TestCliLink::gaugeTextIsEscaped() {
+    QFETCH(QStringList, gaugeOptions);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    TEmulatorProcess gauge(gaugeOptions);
+    QVERIFY(!gauge.PortPath.isEmpty());
+    arguments.replaceInStrings(QStringLiteral("SETUP"), WriteSetup(FDir, true, 0));
+    arguments.replaceInStrings(QStringLiteral("PORT"), gauge.PortPath);
+    const TCliResult result = RunCli(arguments);
+    const QString said = result.Out + result.Err;
+    QVERIFY2(said.contains(expected), qPrintable(said));
+    for (const QChar c : said)
+        QVERIFY2(c == QLatin1Char('\n') || c.unicode() >= 0x20, qPrintable(said));
 }
 
 void TestCliLink::signalClosesThePort_data() {
     QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    // The terminal or SSH session closed: ended as SIGTERM ends it.
+    QTest::newRow("SIGHUP") << int(SIGHUP) << 143;
 }
 
 // Interrupted while it waits on a gauge that went silent, the CLI still
 // ends the session and releases the port.
 void TestCliLink::signalClosesThePort() {
     QFETCH(int, signalNumber);
+    QFETCH(int, exitCode);
     const QString log = FDir.filePath(QStringLiteral("signal-%1.log").arg(signalNumber));
     TEmulatorProcess gauge({"--silent-after", "1", "--log", log});
     QProcess cli;
@@ -273,7 +327,7 @@ void TestCliLink::signalClosesThePort() {
     ::kill(pid_t(cli.processId()), signalNumber);
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(cli.exitCode(), 128 + signalNumber);
+    QCOMPARE(cli.exitCode(), exitCode);
     const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
     QVERIFY(err.contains(QStringLiteral("interrupted")));
     // Page 1008 was acknowledged before the gauge fell silent: the report says so.

@@ -188,7 +188,7 @@ void TestCliMulti::allSkipsPortHeldByAnotherProgram() {
     QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(other.errorString()));
     const TCliResult result = RunCli({"upload", FSetup, "--all", "--port", base + QStringLiteral("-*")});
     QCOMPARE(result.ExitCode, 0);
-    QVERIFY2(result.Out.contains(base + QStringLiteral("-2: skipped: held by another program")), qPrintable(result.Out));
+    QVERIFY2(result.Out.contains(base + QStringLiteral("-2: skipped: in use by another program")), qPrintable(result.Out));
     QVERIFY(result.Out.contains(base + QStringLiteral("-1: OK")));
     QVERIFY(result.Out.contains(QStringLiteral("Programmed: 1, failed: 0, skipped: 1")));
     QVERIFY(other.isOpen());
@@ -200,13 +200,17 @@ void TestCliMulti::allSkipsPortHeldByAnotherProgram() {
 void TestCliMulti::watchProgramsOncePerPlugIn() {
     const QString base = FDir.filePath(QStringLiteral("watch"));
     const QString fifo = FDir.filePath(QStringLiteral("watch-control"));
-    // Gauge 2 takes its bytes' real time, so that Ctrl+C finds it mid-upload.
-    TGaugeRackProcess rack(2, {"--link", base, "--log", base + "-log", "--gauge", "2=--wire-time"}, fifo);
-    QCOMPARE(rack.Ports.size(), 2);
+    // Gauge 3 falls silent once identified, so that Ctrl+C finds its upload
+    // under way however loaded the machine is.
+    TGaugeRackProcess rack(3, {"--link", base, "--log", base + "-log", "--gauge", "3=--silent-after-identify"},
+                           fifo);
+    QCOMPARE(rack.Ports.size(), 3);
     QVERIFY(rack.Control(QStringLiteral("unplug 2")));
+    QVERIFY(rack.Control(QStringLiteral("unplug 3")));
     TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
     const QString gauge1 = base + QStringLiteral("-1: ");
     const QString gauge2 = base + QStringLiteral("-2: ");
+    const QString gauge3 = base + QStringLiteral("-3: ");
     QVERIFY2(cli.WaitForLines(gauge1 + QStringLiteral("OK"), 1), qPrintable(cli.Out + cli.Err));
 
     QVERIFY(rack.Control(QStringLiteral("plug 2")));
@@ -218,15 +222,15 @@ void TestCliMulti::watchProgramsOncePerPlugIn() {
     QVERIFY(rack.Control(QStringLiteral("plug 1")));
     QVERIFY2(cli.WaitForLines(gauge1 + QStringLiteral("OK"), 2), qPrintable(cli.Out));
 
-    QVERIFY(rack.Control(QStringLiteral("unplug 2")));
-    QVERIFY(rack.Control(QStringLiteral("plug 2")));
-    QVERIFY2(cli.WaitForLines(gauge2 + QStringLiteral("gauge 730"), 2), qPrintable(cli.Out));
+    QVERIFY(rack.Control(QStringLiteral("plug 3")));
+    QVERIFY2(cli.WaitForLines(gauge3 + QStringLiteral("gauge 730"), 1), qPrintable(cli.Out));
     QVERIFY(cli.Interrupt());
     QCOMPARE(cli.ExitCode(), 1); // the interrupted gauge was not programmed
-    QVERIFY2(cli.Out.contains(gauge2 + QStringLiteral("FAILED: Interrupted")), qPrintable(cli.Out));
+    QVERIFY2(cli.Out.contains(gauge3 + QStringLiteral("FAILED: Interrupted")), qPrintable(cli.Out));
     QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 3, failed: 1, skipped: 0")), qPrintable(cli.Out));
     QCOMPARE(CountLines(cli.Out, gauge1 + QStringLiteral("OK")), 2);
-    QCOMPARE(EndedWithEndByte(base + QStringLiteral("-log-2")), QString());
+    QCOMPARE(CountLines(cli.Out, gauge2 + QStringLiteral("OK")), 1);
+    QCOMPARE(EndedWithEndByte(base + QStringLiteral("-log-3")), QString());
     QCOMPARE(EndedWithEndByte(base + QStringLiteral("-log-1")), QString());
 }
 

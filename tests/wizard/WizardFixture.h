@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 // A wizard on a settings file in a temporary folder (never the user's), with
 // scripted dialogs, driven through its real buttons.
@@ -21,6 +22,9 @@ public:
     }
     void Create() {
         Form = std::make_unique<TFormPelmora>();
+        // The port dialog would wait for a user that never comes, for
+        // instance when another test holds the system's port for a moment.
+        Form->ComSelect = [](const QString&) { return std::optional<QString>(); };
         Form->show();
     }
     template <class T> T* Widget(const QString& name) const {

@@ -1,19 +1,30 @@
 #include "BackgroundWork.h"
-#include "HostileMetafiles.h"
 #include "PictureWorker.h"
+#include "TCancelScope.h"
 #include "TPicture.h"
 #include "UnitScreen730.h"
 #include "WizardFixture.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QThread>
 
 namespace {
 
-// A metafile under every limit that still takes seconds to draw: 125,000
-// characters of text, all on the screen.
-QByteArray SlowMetafile() { return HostileMetafiles::Text(125, 1000, true); }
+// A load that lasts until it is cancelled, as a long one does on any
+// machine; bounded, so that a lost Cancel fails the test rather than hanging it.
+constexpr int SlowLoadLimitMs = 60000;
+
+PictureWorker::TDrawnPicture LoadUntilCancelled(const QString& fileName,
+                                               const std::vector<PictureWorker::TDrawRequest>& requests) {
+    const QDeadlineTimer limit(SlowLoadLimitMs);
+    while (!TCancelScope::Cancelled() && !limit.hasExpired())
+        QThread::msleep(5);
+    TCancelScope::ThrowIfCancelled();
+    return PictureWorker::Draw(fileName, requests);
+}
 
 // Clicks Cancel on the progress dialog as soon as it shows; counts how
 // often the event loop ran before that.
@@ -64,11 +75,11 @@ private:
 };
 
 void TestBackgroundLoad::cancelLeavesTheWizardAsAFailedLoad() {
-    QFile file(F->File("slow.emf"));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(SlowMetafile());
-    file.close();
-    WalkToImport(file.fileName());
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    QVERIFY(picture.save(F->File("slow.png")));
+    WalkToImport(F->File("slow.png"));
+    F->Form->LoadPicture = LoadUntilCancelled;
     F->Form->WelcomeScreen->SetPixel(3, 3, true);
     const QByteArray before = F->Form->WelcomeScreen->Packed();
 

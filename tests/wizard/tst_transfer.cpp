@@ -603,14 +603,26 @@ void TestTransfer::progressBar() {
 
 void TestTransfer::cancelOrCloseDuringUpload_data() {
     QTest::addColumn<bool>("closeBox");
-    QTest::newRow("Cancel, Yes") << false;
-    QTest::newRow("close box") << true;
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("answers"); // none: the default button
+    QTest::addColumn<bool>("ends");
+    using Buttons = QList<QMessageBox::StandardButton>;
+    QTest::newRow("Cancel, Yes") << false << Buttons{QMessageBox::Yes} << true;
+    QTest::newRow("Cancel, No") << false << Buttons{QMessageBox::No} << false;
+    QTest::newRow("Cancel, default") << false << Buttons{} << false;
+    QTest::newRow("close box, Yes") << true << Buttons{QMessageBox::Yes} << true;
+    QTest::newRow("close box, No") << true << Buttons{QMessageBox::No} << false;
+    QTest::newRow("close box, default") << true << Buttons{} << false;
 }
 
+// Leaving during an upload asks first, naming it; Yes ends the link as its
+// own close does (the end byte reaches the gauge, the port is free).
 void TestTransfer::cancelOrCloseDuringUpload() {
     QFETCH(bool, closeBox);
+    QFETCH(QList<QMessageBox::StandardButton>, answers);
+    QFETCH(bool, ends);
+    const QString log = F->File(QStringLiteral("gauge.log"));
     // Wire timing makes the upload last long enough to interrupt it.
-    const auto gauge = StartGauge({"--model", "807"});
+    const auto gauge = StartGauge({"--model", "807", "--log", log});
     const QString setupFile = F->File(QStringLiteral("setup.gsu"));
     ::SaveSetupFile(setupFile, true, 1, Pattern(128));
     WalkExistingSetup(setupFile);
@@ -619,17 +631,45 @@ void TestTransfer::cancelOrCloseDuringUpload() {
     QVERIFY(RunEventsUntil([&] { return bar->maximum() == 7 && bar->value() >= 1; }, 30000));
     QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Cancel));
     QCOMPARE(F->Form->LabelTransferStatus->text(), QStringLiteral("Found an 807 (firmware 207), uploading\u2026"));
-    if (closeBox) {
-        F->Form->close();
-    } else {
-        F->Dialogs.Answers = {QMessageBox::Yes};
+    F->Dialogs.Answers = answers;
+    F->Dialogs.Messages.clear();
+    if (closeBox)
+        QCOMPARE(F->Form->close(), ends);
+    else
         F->Click(QStringLiteral("ButtonCancel"));
-        QCOMPARE(F->Dialogs.Messages.last().Text, QStringLiteral("Exit Software?"));
-    }
-    QVERIFY(!F->Form->isVisible());
-    QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
-    QVERIFY(PortFree(gauge->PortPath()));
+    QCOMPARE(F->Dialogs.Messages.size(), 1);
+    const QString question = F->Dialogs.Messages.first().Text;
+    QVERIFY2(question.startsWith(QStringLiteral("Stop the upload to the 807 on %1 (").arg(gauge->PortPath())),
+             qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral(") and exit?")), qPrintable(question));
+    QCOMPARE(F->Form->isVisible(), !ends);
+    QCOMPARE(F->Form->TessolinTransfer->LinkOpen(), !ends);
     QVERIFY(gauge->Running());
+    if (!ends) {
+        // The upload goes on to its end.
+        QVERIFY(WaitForPage(CompletePage, 60000));
+        return;
+    }
+    QVERIFY(PortFree(gauge->PortPath()));
+    // The emulator logs a byte once its wire time has passed. The end byte is
+    // the last the wizard sent, though the gauge may still answer the frame
+    // it ended (it can arrive in the same read as that frame's last bytes).
+    const auto endByteHeard = [&log] {
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        for (auto line = lines.crbegin(); line != lines.crend(); ++line)
+            if (line->contains(" < "))
+                return line->trimmed().endsWith(" 1b");
+        return false;
+    };
+    if (!RunEventsUntil(endByteHeard, 10000)) {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QFAIL(qPrintable(QStringLiteral("the gauge did not hear the end of communications; its log ends:\n") +
+                         QString::fromLatin1(file.readAll().right(600))));
+    }
     // Nothing of the interrupted upload moves the closed wizard any more.
     RunEventsUntil([] { return false; }, 500);
     QCOMPARE(F->Page(), 12);

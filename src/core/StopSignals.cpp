@@ -3,16 +3,19 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
+
+const int TStopSignals::Handled[3] = {SIGINT, SIGTERM, SIGHUP};
 
 namespace {
 
 int Pipe[2] = {-1, -1};
-struct sigaction OldInt {}, OldTerm {};
+struct sigaction Old[std::size(TStopSignals::Handled)] {};
 
 void Deliver(int signal) {
-    const char byte = char(signal);
+    const char byte = char(signal == SIGHUP ? SIGTERM : signal);
     const int saved = errno;
     [[maybe_unused]] const ssize_t written = ::write(Pipe[0], &byte, 1); // async-signal-safe
     errno = saved;
@@ -34,15 +37,15 @@ TStopSignals::TStopSignals(std::function<void(int)> onSignal) : FOnSignal(std::m
     action.sa_handler = Deliver;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, &OldInt);
-    ::sigaction(SIGTERM, &action, &OldTerm);
+    for (size_t i = 0; i < std::size(Handled); ++i)
+        ::sigaction(Handled[i], &action, &Old[i]);
 }
 
 TStopSignals::~TStopSignals() {
     if (Pipe[0] < 0)
         return;
-    ::sigaction(SIGINT, &OldInt, nullptr);
-    ::sigaction(SIGTERM, &OldTerm, nullptr);
+    for (size_t i = 0; i < std::size(Handled); ++i)
+        ::sigaction(Handled[i], &Old[i], nullptr);
     FNotifier.reset();
     ::close(Pipe[0]);
     ::close(Pipe[1]);
