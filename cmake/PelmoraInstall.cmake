@@ -156,7 +156,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The metafile text is drawn with the Liberation fonts in place of the
 # Windows fonts it names; without them the same file gives other pixels.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation | fonts-liberation2, hicolor-icon-theme")
+# Qt's own catalogs translate its dialogs (file chooser, message boxes).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-liberation | fonts-liberation2, hicolor-icon-theme, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

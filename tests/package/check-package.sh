@@ -20,7 +20,7 @@ root="$work/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x cannot unpack $deb"
 # What the programs need beside the libraries dpkg-shlibdeps finds.
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-for needed in fonts-liberation hicolor-icon-theme; do
+for needed in fonts-liberation hicolor-icon-theme qt6-translations-l10n; do
     grep -qw -- "$needed" <<<"$recommends" || fail "the package does not recommend $needed (Recommends: $recommends)"
 done
 version="$(dpkg-deb -f "$deb" Version)"
