@@ -1,22 +1,13 @@
 // Converts generated hostile SVG documents with pelmora-cli, one process
 // each, and prints each file's wall time and peak memory against the
-// targets of 5 s and 600 MB (run in a Release build). Refusals count as
-// answers: every file must be converted or refused within the bounds.
+// targets (run in a Release build).
+#include "HostileHarness.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTextStream>
 #include <QtEndian>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
-
-constexpr double TargetSeconds = 5.0;
-constexpr double TargetMegabytes = 600.0;
 
 QByteArray Svg(const QByteArray& body) {
     return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"1000\" "
@@ -143,77 +134,12 @@ const TCase Cases[] = {
      }},
 };
 
-struct TRun {
-    double Seconds = 0;
-    double Megabytes = 0;
-    int ExitCode = -1;
-};
-
-TRun Convert(const QString& cli, const QString& picture, const QString& output) {
-    QElapsedTimer clock;
-    clock.start();
-    const pid_t child = fork();
-    if (child == 0) {
-        const QByteArray program = QFile::encodeName(cli);
-        const QByteArray input = QFile::encodeName(picture);
-        const QByteArray target = QFile::encodeName(output);
-        if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr))
-            _exit(126);
-        execl(program.constData(), program.constData(), "convert", input.constData(), "-o", target.constData(),
-              "--quiet", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    TRun run;
-    int status = 0;
-    struct rusage usage {};
-    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
-        run.Seconds = clock.nsecsElapsed() / 1e9;
-        run.Megabytes = usage.ru_maxrss / 1024.0;
-        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    const QString cli = QStringLiteral(BUILD_BIN_DIR "/pelmora-cli");
-    QTemporaryDir folder;
-    double slowest = 0;
-    double largest = 0;
-    QString slowestName;
-    int index = 0;
-    for (const TCase& c : Cases) {
-        const QByteArray bytes = c.Make();
-        const QString path = folder.filePath(QStringLiteral("case%1.svg").arg(++index));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return 1;
-        file.close();
-        const TRun run = Convert(cli, path, folder.filePath(QStringLiteral("out.gsu")));
-        out << QStringLiteral("%1 (%2 KB): %3 s (%4 of the target), %5 MB (%6 of the target), %7\n")
-                   .arg(QLatin1String(c.Name))
-                   .arg(bytes.size() / 1024)
-                   .arg(run.Seconds, 0, 'f', 2)
-                   .arg(run.Seconds / TargetSeconds, 0, 'f', 2)
-                   .arg(run.Megabytes, 0, 'f', 0)
-                   .arg(run.Megabytes / TargetMegabytes, 0, 'f', 2)
-                   .arg(run.ExitCode == 0 ? QStringLiteral("converted")
-                                          : run.ExitCode == 1 ? QStringLiteral("refused") : QStringLiteral("CRASHED"));
-        out.flush();
-        if (run.Seconds > slowest) {
-            slowest = run.Seconds;
-            slowestName = QLatin1String(c.Name);
-        }
-        largest = qMax(largest, run.Megabytes);
-    }
-    out << QStringLiteral("slowest: %1, %2 s (%3 of 5 s); largest peak: %4 MB (%5 of 600 MB)\n")
-               .arg(slowestName)
-               .arg(slowest, 0, 'f', 2)
-               .arg(slowest / TargetSeconds, 0, 'f', 2)
-               .arg(largest, 0, 'f', 0)
-               .arg(largest / TargetMegabytes, 0, 'f', 2);
-    return 0;
+    std::vector<HostileHarness::TCase> cases;
+    for (const TCase& c : Cases)
+        cases.push_back({c.Name, c.Make, "svg"});
+    return HostileHarness::RunCases(QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"), cases);
 }

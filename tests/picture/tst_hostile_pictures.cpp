@@ -1,4 +1,5 @@
 #include "HostileMetafiles.h"
+#include "PictureTestKit.h"
 #include "TAppError.h"
 #include "TMetafile.h"
 #include "TPicture.h"
@@ -13,23 +14,6 @@
 using namespace HostileMetafiles;
 
 namespace {
-
-QString Message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TAppError& error) {
-        return error.Message();
-    }
-    return QString();
-}
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
 
 QImage Gradient(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -116,12 +100,7 @@ private slots:
     void fullObjectTableDropsNewObjects();
 
 private:
-    QString Write(const QString& name, const QByteArray& bytes) {
-        QFile file(FDir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(name));
-        return file.fileName();
-    }
+    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
     QTemporaryDir FDir;
 };
 

@@ -1,3 +1,4 @@
+#include "PictureTestKit.h"
 #include "TAppError.h"
 #include "TPicture.h"
 #include "UnitDither.h"
@@ -12,30 +13,12 @@
 
 namespace {
 
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        qFatal("cannot encode %s", format);
-    return bytes;
-}
-
 QImage Gradient(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, 128));
     return image;
-}
-
-QString Message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TAppError& error) {
-        return error.Message();
-    }
-    return QString();
 }
 
 void Append32(QByteArray& bytes, quint32 value) {
@@ -195,12 +178,6 @@ QByteArray JpegWithOrientation(const QImage& image, int orientation) {
     segment += payload;
     QByteArray jpeg = Encoded(image, "jpeg");
     return jpeg.left(2) + segment + jpeg.mid(2);
-}
-
-QImage Canvas(int width, int height) {
-    QImage canvas(width, height, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    return canvas;
 }
 
 } // namespace
@@ -633,12 +610,7 @@ private slots:
     }
 
 private:
-    QString Write(const QString& name, const QByteArray& bytes) {
-        QFile file(FDir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write test file");
-        return file.fileName();
-    }
+    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
 
     QTemporaryDir FDir;
 };

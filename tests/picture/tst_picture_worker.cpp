@@ -1,4 +1,5 @@
 #include "HostileMetafiles.h"
+#include "PictureTestKit.h"
 #include "PictureWorker.h"
 #include "TAppError.h"
 #include "TCancelScope.h"
@@ -19,15 +20,6 @@
 namespace {
 
 using PictureWorker::TFit;
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format))
-        qFatal("cannot encode %s", format);
-    return bytes;
-}
 
 QImage Gradient(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -96,15 +88,6 @@ QByteArray LargePng(int width, int height) {
     PngChunk(png, "IDAT", data);
     PngChunk(png, "IEND", QByteArray());
     return png;
-}
-
-QString Message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TAppError& error) {
-        return error.Message();
-    }
-    return QString();
 }
 
 // Sets an environment variable for the scope.
@@ -320,13 +303,7 @@ private slots:
     }
 
 private:
-    QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = FDir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
     QTemporaryDir FDir;
 };
 

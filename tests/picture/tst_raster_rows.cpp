@@ -1,3 +1,4 @@
+#include "PictureTestKit.h"
 #include "TAppError.h"
 #include "TPicture.h"
 #include "UnitDither.h"
@@ -205,34 +206,13 @@ QByteArray Bmp(int width, int height, int bits, bool topDown) {
     return bytes + pixels;
 }
 
-QImage Canvas(int width, int height) {
-    QImage canvas(width, height, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    return canvas;
-}
-
-QString Message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TAppError& error) {
-        return error.Message();
-    }
-    return QString();
-}
-
 } // namespace
 
 class TestRasterRows : public QObject {
     Q_OBJECT
     QTemporaryDir FDir;
 
-    QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = FDir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
+    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
 
 private slots:
     // Reading only the sampled rows draws exactly what Qt's decode of the

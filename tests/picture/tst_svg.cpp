@@ -1,3 +1,4 @@
+#include "PictureTestKit.h"
 #include "SvgCheck.h"
 #include "TAppError.h"
 #include "TPicture.h"
@@ -34,15 +35,6 @@ QByteArray Gzip(const QByteArray& bytes) {
     return out;
 }
 
-QString Message(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TAppError& error) {
-        return error.Message();
-    }
-    return QString();
-}
-
 // The screen's on pixels as a set of points.
 QSet<QPoint> OnPixels(const TScreen730& screen) {
     QSet<QPoint> on;
@@ -66,14 +58,6 @@ TScreen730 Converted(const TPicture& picture, bool keepAspect, int height = 64) 
     screen.SetSize(128, height);
     ConvertPicture(picture, 128, height, keepAspect, screen);
     return screen;
-}
-
-QByteArray Encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 QByteArray Grey(const char* format) {
@@ -402,12 +386,7 @@ private slots:
     }
 
 private:
-    QString Write(const QString& name, const QByteArray& bytes) {
-        QFile file(FDir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write test file");
-        return file.fileName();
-    }
+    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
 
     QTemporaryDir FDir;
 };
