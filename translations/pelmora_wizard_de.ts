@@ -45,15 +45,15 @@ Der Assistent, der einen Begrüßungsbildschirm in das Messgerät bringt.
     <name>TComSelectForm</name>
     <message>
         <source>Select a port</source>
-        <translation>Anschluss wählen</translation>
+        <translation>Schnittstelle wählen</translation>
     </message>
     <message>
         <source>No port is free. Cancel, then check the ports.</source>
-        <translation>Kein Anschluss ist frei. Brechen Sie ab und prüfen Sie dann die Anschlüsse.</translation>
+        <translation>Keine Schnittstelle ist frei. Brechen Sie ab und prüfen Sie dann die Schnittstellen.</translation>
     </message>
     <message>
         <source>Choose a free port, or Cancel.</source>
-        <translation>Wählen Sie einen freien Anschluss, oder „Abbrechen“.</translation>
+        <translation>Wählen Sie eine freie Schnittstelle, oder „Abbrechen“.</translation>
     </message>
 </context>
 <context>
@@ -68,7 +68,7 @@ Der Assistent, der einen Begrüßungsbildschirm in das Messgerät bringt.
     </message>
     <message>
         <source>The gauge emulator &quot;%1&quot; did not report its port</source>
-        <translation>Der Messgeräte-Emulator „%1“ hat seinen Anschluss nicht gemeldet</translation>
+        <translation>Der Messgeräte-Emulator „%1“ hat seine Schnittstelle nicht gemeldet</translation>
     </message>
     <message>
         <source>Gauge emulator (%1)</source>
@@ -432,7 +432,7 @@ Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann
     </message>
     <message>
         <source>No port was opened. Click &quot;&lt; Back&quot; to choose another port, or Cancel.</source>
-        <translation>Es wurde kein Anschluss geöffnet. Klicken Sie auf „&lt; Zurück“, um einen anderen Anschluss zu wählen, oder auf „Abbrechen“.</translation>
+        <translation>Es wurde keine Schnittstelle geöffnet. Klicken Sie auf „&lt; Zurück“, um eine andere Schnittstelle zu wählen, oder auf „Abbrechen“.</translation>
     </message>
     <message>
         <source>The gauge restarted; looking for it again on %1…</source>
