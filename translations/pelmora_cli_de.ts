@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>Cli</name>
+    <message>
+        <source>%1%2 is given %3 times (%4); give it once</source>
+        <translation>%1%2 ist %3-mal angegeben (%4); geben Sie es nur einmal an</translation>
+    </message>
+    <message>
+        <source>expected exactly one %1</source>
+        <translation>genau ein %1 erwartet</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>unerwartetes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>%1 exclude each other; give one of them</source>
+        <translation>%1 schließen einander aus; geben Sie nur eines davon an</translation>
+    </message>
+    <message>
+        <source>Exit codes: 0 success, 1 failure, 2 usage error, 130 interrupted (Ctrl+C),
+143 ended by SIGTERM or a hang-up.</source>
+        <translation>Rückgabewerte: 0 Erfolg, 1 Fehler, 2 Aufruffehler, 130 abgebrochen (Strg+C),
+143 beendet durch SIGTERM oder Auflegen (SIGHUP).</translation>
+    </message>
+    <message>
+        <source>The gauge&apos;s serial port (for example ttyUSB0 or /dev/ttyUSB0).</source>
+        <translation>Die serielle Schnittstelle des Messgeräts (zum Beispiel ttyUSB0 oder /dev/ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>--port is required; &apos;pelmora-cli ports&apos; lists the ports</source>
+        <translation>--port fehlt; &apos;pelmora-cli ports&apos; listet die Schnittstellen auf</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>It was waiting for %1.</source>
+        <translation>Es wurde auf %1 gewartet.</translation>
+    </message>
+    <message>
+        <source>No byte from the gauge for %1 seconds while waiting for %2; make sure the gauge is connected and switched on</source>
+        <translation>Seit %1 Sekunden kein Byte vom Messgerät beim Warten auf %2; stellen Sie sicher, dass das Messgerät angeschlossen und eingeschaltet ist</translation>
+    </message>
+    <message>
+        <source>Print a setup file&apos;s gauge type, state and picture</source>
+        <translation>Messgerätetyp, Zustand und Bild einer Einstellungsdatei ausgeben</translation>
+    </message>
+    <message>
+        <source>List the serial ports</source>
+        <translation>Die seriellen Schnittstellen auflisten</translation>
+    </message>
+    <message>
+        <source>Find the gauge on a port and print its identification</source>
+        <translation>Das Messgerät an einer Schnittstelle suchen und seine Kennung ausgeben</translation>
+    </message>
+    <message>
+        <source>Upload a setup&apos;s welcome screen to the gauge</source>
+        <translation>Das Begrüßungsbild einer Einstellungsdatei auf das Messgerät hochladen</translation>
+    </message>
+    <message>
+        <source>Convert a picture into a setup file</source>
+        <translation>Ein Bild in eine Einstellungsdatei umwandeln</translation>
+    </message>
+    <message>
+        <source>Read flash pages from the gauge into a file</source>
+        <translation>Flash-Seiten aus dem Messgerät in eine Datei lesen</translation>
+    </message>
+    <message>
+        <source>Read the gauge&apos;s stored batches and readings</source>
+        <translation>Die gespeicherten Messreihen und Messwerte des Messgeräts lesen</translation>
+    </message>
+    <message>
+        <source>Usage: pelmora-cli [--trace] COMMAND [OPTIONS]
+       pelmora-cli --version
+
+Commands:
+</source>
+        <translation>Aufruf: pelmora-cli [--trace] BEFEHL [OPTIONEN]
+       pelmora-cli --version
+
+Befehle:
+</translation>
+    </message>
+    <message>
+        <source>Print every byte to and from the gauge on stderr</source>
+        <translation>Jedes Byte vom und zum Messgerät auf stderr ausgeben</translation>
+    </message>
+    <message>
+        <source>Run &apos;pelmora-cli COMMAND --help&apos; for a command&apos;s options.</source>
+        <translation>Mit &apos;pelmora-cli BEFEHL --help&apos; sehen Sie die Optionen eines Befehls.</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos; (see pelmora-cli --help)</source>
+        <translation>unbekannter Befehl &apos;%1&apos; (siehe pelmora-cli --help)</translation>
+    </message>
+    <message>
+        <source>interrupted; the port is closed</source>
+        <translation>abgebrochen; die Schnittstelle ist geschlossen</translation>
+    </message>
+    <message>
+        <source>(see &apos;%1 --help&apos;)</source>
+        <translation>(siehe &apos;%1 --help&apos;)</translation>
+    </message>
+    <message>
+        <source>Finds the gauge on a port and prints its identification.</source>
+        <translation>Sucht das Messgerät an einer Schnittstelle und gibt seine Kennung aus.</translation>
+    </message>
+    <message>
+        <source>Lists the serial ports a gauge can be connected to, as the wizard offers them.
+A whole line, or the name in its brackets, can be given to --port.</source>
+        <translation>Listet die seriellen Schnittstellen auf, an die ein Messgerät angeschlossen werden kann, so wie der Assistent sie anbietet.
+Eine ganze Zeile oder der Name in ihren Klammern kann an --port übergeben werden.</translation>
+    </message>
+</context>
+<context>
     <name>ConvertCommand</name>
     <message>
         <source>unknown gauge &quot;%1&quot; (expected 730, 582, 961 or 807)</source>
@@ -47,6 +162,81 @@
         <source>pelmora-cli: warning: %1 (&quot;%2&quot;); the setup is written all the same</source>
         <translation>pelmora-cli: Warnung: %1 („%2“); die Einstellungsdatei wird trotzdem geschrieben</translation>
     </message>
+    <message>
+        <source>--%1 takes a whole number from %2 to %3, not &quot;%4&quot;</source>
+        <translation>--%1 braucht eine ganze Zahl von %2 bis %3, nicht „%4“</translation>
+    </message>
+    <message>
+        <source>CPU seconds the picture&apos;s decoding may take (default %1, or PELMORA_DECODE_TIME_LIMIT).</source>
+        <translation>CPU-Sekunden, die das Dekodieren des Bildes dauern darf (Vorgabe %1, oder PELMORA_DECODE_TIME_LIMIT).</translation>
+    </message>
+    <message>
+        <source>Megabytes of memory the picture&apos;s decoding may use (default %1, or PELMORA_DECODE_MEMORY_LIMIT).</source>
+        <translation>Megabyte Speicher, die das Dekodieren des Bildes belegen darf (Vorgabe %1, oder PELMORA_DECODE_MEMORY_LIMIT).</translation>
+    </message>
+</context>
+<context>
+    <name>MultiUpload</name>
+    <message>
+        <source>Every serial port that is free now (with --port PATTERN: the ports matching it); ports held by another program are skipped.</source>
+        <translation>Jede serielle Schnittstelle, die gerade frei ist (mit --port MUSTER: die dazu passenden); von einem anderen Programm belegte Schnittstellen werden übersprungen.</translation>
+    </message>
+    <message>
+        <source>Keep running and program every gauge once per plug-in, on the system&apos;s ports or those matching --port PATTERN; Ctrl+C ends.</source>
+        <translation>Weiterlaufen und jedes Messgerät einmal je Einstecken programmieren, an den Schnittstellen des Systems oder den zu --port MUSTER passenden; Strg+C beendet.</translation>
+    </message>
+    <message>
+        <source>One JSON object per result on stdout (the summary goes to stderr).</source>
+        <translation>Ein JSON-Objekt je Ergebnis auf stdout (die Zusammenfassung geht nach stderr).</translation>
+    </message>
+    <message>
+        <source>How often --watch looks at the ports (1000).</source>
+        <translation>Wie oft --watch nach den Schnittstellen sieht (1000).</translation>
+    </message>
+    <message>
+        <source>With --watch: write every gauge at its plug-in, also one that already holds the screen.</source>
+        <translation>Mit --watch: jedes Messgerät beim Einstecken beschreiben, auch eines, das das Begrüßungsbild schon enthält.</translation>
+    </message>
+    <message>
+        <source>the gauge stopped answering; waiting for the next</source>
+        <translation>das Messgerät antwortet nicht mehr; warte auf das nächste</translation>
+    </message>
+    <message>
+        <source>no gauge answers; waiting for one</source>
+        <translation>kein Messgerät antwortet; warte auf eines</translation>
+    </message>
+    <message>
+        <source>no port matches %1 (see &apos;pelmora-cli ports&apos;)</source>
+        <translation>keine Schnittstelle passt zu %1 (siehe &apos;pelmora-cli ports&apos;)</translation>
+    </message>
+    <message>
+        <source>no free serial port to upload to (see &apos;pelmora-cli ports&apos;)</source>
+        <translation>keine freie serielle Schnittstelle zum Hochladen (siehe &apos;pelmora-cli ports&apos;)</translation>
+    </message>
+    <message>
+        <source>plugged in</source>
+        <translation>eingesteckt</translation>
+    </message>
+    <message>
+        <source>unplugged</source>
+        <translation>ausgesteckt</translation>
+    </message>
+    <message>
+        <source>the same device as %1</source>
+        <translation>dasselbe Gerät wie %1</translation>
+    </message>
+    <message>
+        <source>%1; waiting for it to be free</source>
+        <translation>%1; warte, bis sie frei ist</translation>
+    </message>
+    <message>
+        <source>--interval needs a number of milliseconds of at least 10, not &quot;%1&quot;</source>
+        <translation>--interval braucht eine Zahl von Millisekunden, mindestens 10, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>--port is required, or --all or --watch (see &apos;pelmora-cli ports&apos;)</source>
+        <translation>--port fehlt, oder --all oder --watch (siehe &apos;pelmora-cli ports&apos;)</translation>
+    </message>
 </context>
 <context>
     <name>ReadBatchesCommand</name>
@@ -69,6 +259,13 @@
     <message>
         <source>The gauge refused the command</source>
         <translation>Das Messgerät hat den Befehl abgelehnt</translation>
+    </message>
+</context>
+<context>
+    <name>ReadFlash</name>
+    <message>
+        <source>The gauge cannot read back its flash pages</source>
+        <translation>Das Messgerät kann seine Flash-Seiten nicht zurücklesen</translation>
     </message>
 </context>
 <context>
@@ -166,6 +363,127 @@
     <message>
         <source>Cannot write &quot;%1&quot;: %2</source>
         <translation>„%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>UploadCommand</name>
+    <message>
+        <source>Welcome screen uploaded to pages %1 to %2</source>
+        <translation>Begrüßungsbild in die Seiten %1 bis %2 hochgeladen</translation>
+    </message>
+    <message>
+        <source>Verified: the pages read back hold the welcome screen byte for byte</source>
+        <translation>Überprüft: die zurückgelesenen Seiten enthalten das Begrüßungsbild Byte für Byte</translation>
+    </message>
+    <message>
+        <source>Not verified: the pages were not read back (--no-verify)</source>
+        <translation>Nicht überprüft: die Seiten wurden nicht zurückgelesen (--no-verify)</translation>
+    </message>
+    <message>
+        <source>warning: %1</source>
+        <translation>Warnung: %1</translation>
+    </message>
+    <message>
+        <source>Fail when the pages cannot be read back (they are read back and compared by default).</source>
+        <translation>Mit Fehler enden, wenn die Seiten nicht zurückgelesen werden können (standardmäßig werden sie zurückgelesen und verglichen).</translation>
+    </message>
+    <message>
+        <source>Do not read the pages back afterwards.</source>
+        <translation>Die Seiten danach nicht zurücklesen.</translation>
+    </message>
+    <message>
+        <source>The setup to put into the gauge.</source>
+        <translation>Die Einstellungsdatei, die in das Messgerät soll.</translation>
+    </message>
+    <message>
+        <source>Uploads a setup&apos;s welcome screen to the gauge.</source>
+        <translation>Lädt das Begrüßungsbild einer Einstellungsdatei auf das Messgerät hoch.</translation>
+    </message>
+    <message>
+        <source>--force only applies to --watch (the other uploads always write)</source>
+        <translation>--force gilt nur mit --watch (die anderen Uploads schreiben immer)</translation>
+    </message>
+    <message>
+        <source>setup file</source>
+        <translation>Einstellungsdatei</translation>
+    </message>
+</context>
+<context>
+    <name>UploadJob</name>
+    <message>
+        <source>The upload did not finish within %1 seconds</source>
+        <translation>Das Hochladen wurde nicht innerhalb von %1 Sekunden fertig</translation>
+    </message>
+</context>
+<context>
+    <name>UploadReport</name>
+    <message>
+        <source>%1 fw %2</source>
+        <translation>%1 FW %2</translation>
+    </message>
+    <message>
+        <source>looking for the gauge</source>
+        <translation>suche das Messgerät</translation>
+    </message>
+    <message>
+        <source>reading what the gauge holds</source>
+        <translation>lese, was das Messgerät enthält</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>lade hoch</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>überprüfe</translation>
+    </message>
+    <message>
+        <source>releasing the port</source>
+        <translation>gebe die Schnittstelle frei</translation>
+    </message>
+    <message>
+        <source>FAILED: %1</source>
+        <translation>FEHLGESCHLAGEN: %1</translation>
+    </message>
+    <message>
+        <source>unchanged: %1</source>
+        <translation>unverändert: %1</translation>
+    </message>
+    <message>
+        <source>OK, pages %1 to %2 written and verified</source>
+        <translation>OK, Seiten %1 bis %2 geschrieben und überprüft</translation>
+    </message>
+    <message>
+        <source>OK, pages %1 to %2 written, not verified (%3)</source>
+        <translation>OK, Seiten %1 bis %2 geschrieben, nicht überprüft (%3)</translation>
+    </message>
+    <message>
+        <source>%1: gauge %2, firmware %3</source>
+        <translation>%1: Messgerät %2, Firmware %3</translation>
+    </message>
+    <message>
+        <source>skipped: %1</source>
+        <translation>übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>PORT</source>
+        <translation>SCHNITTSTELLE</translation>
+    </message>
+    <message>
+        <source>MODEL</source>
+        <translation>MODELL</translation>
+    </message>
+    <message>
+        <source>RESULT</source>
+        <translation>ERGEBNIS</translation>
+    </message>
+    <message>
+        <source>TIME</source>
+        <translation>ZEIT</translation>
+    </message>
+    <message>
+        <source>Programmed: %1, failed: %2, skipped: %3, unchanged: %4</source>
+        <translation>Programmiert: %1, fehlgeschlagen: %2, übersprungen: %3, unverändert: %4</translation>
     </message>
 </context>
 </TS>

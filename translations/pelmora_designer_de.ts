@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>ProgramStart</name>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>unbekannte Option „%1“</translation>
+    </message>
+</context>
+<context>
     <name>TFormAbout</name>
     <message>
         <source>About</source>
@@ -329,6 +336,15 @@
     <message>
         <source>The screen size %1 x %2 cannot be used: width and height must each be from 1 to %3 pixels. The design is %4 x %5 pixels.</source>
         <translation>Die Bildschirmgröße %1 x %2 kann nicht verwendet werden: Breite und Höhe müssen jeweils zwischen 1 und %3 Pixeln liegen. Der Entwurf hat %4 x %5 Pixel.</translation>
+    </message>
+</context>
+<context>
+    <name>Tessolin</name>
+    <message>
+        <source>Exit codes: 0 closed, 1 no display, 2 usage error.
+</source>
+        <translation>Rückgabewerte: 0 geschlossen, 1 keine Anzeige, 2 Aufruffehler.
+</translation>
     </message>
 </context>
 </TS>

@@ -186,7 +186,7 @@
     </message>
     <message>
         <source>With --count: a FIFO taking &quot;plug I&quot;, &quot;unplug I&quot;, &quot;mute I&quot;, &quot;unmute I&quot;.</source>
-        <translation>Mit --count: ein FIFO, das „plug I“, „unplug I“, „mute I“, „unmute I“ annimmt.</translation>
+        <translation type="vanished">Mit --count: ein FIFO, das „plug I“, „unplug I“, „mute I“, „unmute I“ annimmt.</translation>
     </message>
     <message>
         <source>Refuse flash page reads with BEL.</source>
@@ -211,6 +211,42 @@
     <message>
         <source>flash file: %1</source>
         <translation>Flash-Datei: %1</translation>
+    </message>
+    <message>
+        <source>%1 (see gauge-emulator --help)</source>
+        <translation>%1 (siehe gauge-emulator --help)</translation>
+    </message>
+    <message>
+        <source>--%1 is given %2 times; give it once</source>
+        <translation>--%1 ist %2-mal angegeben; geben Sie es nur einmal an</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>unerwartetes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>Exit codes: 0 ended (SIGTERM, SIGINT or the port closed), 1 failure, 2 usage error.</source>
+        <translation>Rückgabewerte: 0 beendet (SIGTERM, SIGINT oder Schnittstelle geschlossen), 1 Fehler, 2 Aufruffehler.</translation>
+    </message>
+    <message>
+        <source>Send EOS after page K of every upload (a gauge that restarts each time).</source>
+        <translation>Bei jedem Hochladen nach Seite K EOS senden (ein Messgerät, das jedes Mal neu startet).</translation>
+    </message>
+    <message>
+        <source>A second symbolic link to the port, as by-id and by-path links name one adapter twice.</source>
+        <translation>Ein zweiter symbolischer Link auf den Anschluss, so wie by-id- und by-path-Links einen Adapter doppelt benennen.</translation>
+    </message>
+    <message>
+        <source>With --count: a FIFO taking &quot;plug I&quot;, &quot;unplug I&quot;, &quot;mute I&quot;, &quot;unmute I&quot;, &quot;swap I&quot;.</source>
+        <translation>Mit --count: ein FIFO, das „plug I“, „unplug I“, „mute I“, „unmute I“, „swap I“ annimmt.</translation>
+    </message>
+    <message>
+        <source>Answer nothing once the identification is sent.</source>
+        <translation>Nichts mehr beantworten, sobald die Kennung gesendet ist.</translation>
+    </message>
+    <message>
+        <source>protocol error: upload command for pages &quot;%1&quot; to &quot;%2&quot;</source>
+        <translation>Protokollfehler: Befehl zum Hochladen der Seiten „%1“ bis „%2“</translation>
     </message>
 </context>
 <context>
@@ -249,7 +285,11 @@
     </message>
     <message>
         <source>control: expected plug, unplug, mute or unmute and a gauge, not &quot;%1&quot;</source>
-        <translation>control: erwartet plug, unplug, mute oder unmute und ein Messgerät, nicht „%1“</translation>
+        <translation type="vanished">control: erwartet plug, unplug, mute oder unmute und ein Messgerät, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>control: expected plug, unplug, mute, unmute or swap and a gauge, not &quot;%1&quot;</source>
+        <translation>control: erwartet plug, unplug, mute, unmute oder swap und ein Messgerät, nicht „%1“</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,45 @@
     </message>
 </context>
 <context>
+    <name>PortProbe</name>
+    <message>
+        <source>it is in use by another program; close that program or choose another port</source>
+        <translation>sie wird von einem anderen Programm benutzt; schließen Sie dieses Programm oder wählen Sie eine andere Schnittstelle</translation>
+    </message>
+    <message>
+        <source>you have no access to it; add yourself to the &quot;dialout&quot; group (sudo adduser &quot;$USER&quot; dialout) and log in again</source>
+        <translation>Sie haben keinen Zugriff darauf; nehmen Sie sich in die Gruppe „dialout“ auf (sudo adduser &quot;$USER&quot; dialout) und melden Sie sich neu an</translation>
+    </message>
+    <message>
+        <source>there is no such port; check the name and that the adapter is plugged in</source>
+        <translation>diese Schnittstelle gibt es nicht; prüfen Sie den Namen und ob der Adapter eingesteckt ist</translation>
+    </message>
+    <message>
+        <source>it does not open as a serial port (%1)</source>
+        <translation>sie lässt sich nicht als serielle Schnittstelle öffnen (%1)</translation>
+    </message>
+    <message>
+        <source>in use by another program</source>
+        <translation>von einem anderen Programm belegt</translation>
+    </message>
+    <message>
+        <source>no access (join the &quot;dialout&quot; group)</source>
+        <translation>kein Zugriff (Gruppe „dialout“ beitreten)</translation>
+    </message>
+    <message>
+        <source>not there</source>
+        <translation>nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>not a serial port (%1)</source>
+        <translation>keine serielle Schnittstelle (%1)</translation>
+    </message>
+    <message>
+        <source>Cannot open the port &quot;%1&quot;: %2</source>
+        <translation>Die Schnittstelle „%1“ lässt sich nicht öffnen: %2</translation>
+    </message>
+</context>
+<context>
     <name>TTessolinTransfer</name>
     <message>
         <source>The link is still closing</source>
@@ -243,6 +282,10 @@
     <message>
         <source>Invalid number of pages for welcome screen</source>
         <translation>Ungültige Seitenzahl für das Begrüßungsbild</translation>
+    </message>
+    <message>
+        <source>The gauge failed to respond, please make sure the gauge is connected to the specified communications port and is switched on.</source>
+        <translation>Das Messgerät antwortet nicht. Bitte stellen Sie sicher, dass das Messgerät an der angegebenen Schnittstelle angeschlossen und eingeschaltet ist.</translation>
     </message>
 </context>
 </TS>

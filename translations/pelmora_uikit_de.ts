@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>ProgramStart</name>
+    <message>
+        <source>%1: %2 (see %1 --help)</source>
+        <translation>%1: %2 (siehe %1 --help)</translation>
+    </message>
+    <message>
+        <source>%1: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); pelmora-cli works without one (see pelmora-cli --help)</source>
+        <translation>%1: es gibt keine Anzeige (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt); pelmora-cli funktioniert ohne (siehe pelmora-cli --help)</translation>
+    </message>
+</context>
+<context>
     <name>TOpenPictureDialog</name>
     <message>
         <source>All Valid Graphics (%1);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)</source>

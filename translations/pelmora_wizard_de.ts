@@ -25,6 +25,55 @@ Der Assistent, der einen Begrüßungsbildschirm in das Messgerät bringt.
   --version   Die Version zeigen und beenden.
 </translation>
     </message>
+    <message>
+        <source>Exit codes: 0 closed, 1 no display or a failure, 2 usage error,
+143 ended by SIGTERM or a hang-up.
+</source>
+        <translation>Rückgabewerte: 0 geschlossen, 1 keine Anzeige oder ein Fehler, 2 Aufruffehler,
+143 beendet durch SIGTERM oder Auflegen (SIGHUP).
+</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramStart</name>
+    <message>
+        <source>unknown argument &quot;%1&quot;</source>
+        <translation>unbekanntes Argument „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>TComSelectForm</name>
+    <message>
+        <source>Select a port</source>
+        <translation>Schnittstelle wählen</translation>
+    </message>
+    <message>
+        <source>No port is free. Cancel, then check the ports.</source>
+        <translation>Keine Schnittstelle ist frei. Brechen Sie ab und prüfen Sie dann die Schnittstellen.</translation>
+    </message>
+    <message>
+        <source>Choose a free port, or Cancel.</source>
+        <translation>Wählen Sie eine freie Schnittstelle, oder „Abbrechen“.</translation>
+    </message>
+</context>
+<context>
+    <name>TDemoGauge</name>
+    <message>
+        <source>Cannot find the gauge emulator: neither &quot;%1&quot; nor &quot;%2&quot; is a program; reinstall Pelmora</source>
+        <translation>Der Messgeräte-Emulator ist nicht zu finden: weder „%1“ noch „%2“ ist ein Programm; installieren Sie Pelmora neu</translation>
+    </message>
+    <message>
+        <source>Cannot start the gauge emulator &quot;%1&quot;: %2</source>
+        <translation>Der Messgeräte-Emulator „%1“ lässt sich nicht starten: %2</translation>
+    </message>
+    <message>
+        <source>The gauge emulator &quot;%1&quot; did not report its port</source>
+        <translation>Der Messgeräte-Emulator „%1“ hat seine Schnittstelle nicht gemeldet</translation>
+    </message>
+    <message>
+        <source>Gauge emulator (%1)</source>
+        <translation>Messgeräte-Emulator (%1)</translation>
+    </message>
 </context>
 <context>
     <name>TFormLicense</name>
@@ -356,6 +405,74 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
 &lt;/font&gt;
 &lt;/body&gt;
 &lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>the upload to the gauge on %1 (looking for the gauge)</source>
+        <translation>das Hochladen auf das Messgerät an %1 (Suche nach dem Messgerät)</translation>
+    </message>
+    <message>
+        <source>the upload to the %1 on %2 (reading its pages back)</source>
+        <translation>das Hochladen auf das Messgerät %1 an %2 (Zurücklesen der Seiten)</translation>
+    </message>
+    <message>
+        <source>the upload to the %1 on %2 (%3% done)</source>
+        <translation>das Hochladen auf das Messgerät %1 an %2 (%3 % erledigt)</translation>
+    </message>
+    <message>
+        <source>Stop %1 and exit?
+
+The gauge keeps what was written so far: its welcome screen may be incomplete until you upload again.</source>
+        <translation>%1 abbrechen und beenden?
+
+Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann unvollständig sein, bis Sie erneut hochladen.</translation>
+    </message>
+    <message>
+        <source>Looking for the gauge on %1…</source>
+        <translation>Suche das Messgerät an %1 …</translation>
+    </message>
+    <message>
+        <source>No port was opened. Click &quot;&lt; Back&quot; to choose another port, or Cancel.</source>
+        <translation>Es wurde keine Schnittstelle geöffnet. Klicken Sie auf „&lt; Zurück“, um eine andere Schnittstelle zu wählen, oder auf „Abbrechen“.</translation>
+    </message>
+    <message>
+        <source>The gauge restarted; looking for it again on %1…</source>
+        <translation>Das Messgerät ist neu gestartet; suche es erneut an %1 …</translation>
+    </message>
+    <message>
+        <source>Found an %1, uploading…</source>
+        <translation>Messgerät %1 gefunden, lade hoch …</translation>
+    </message>
+    <message>
+        <source>Found a %1, uploading…</source>
+        <translation>Messgerät %1 gefunden, lade hoch …</translation>
+    </message>
+    <message>
+        <source>Found an %1 (firmware %2), uploading…</source>
+        <translation>Messgerät %1 (Firmware %2) gefunden, lade hoch …</translation>
+    </message>
+    <message>
+        <source>Found a %1 (firmware %2), uploading…</source>
+        <translation>Messgerät %1 (Firmware %2) gefunden, lade hoch …</translation>
+    </message>
+    <message>
+        <source>Verifying…</source>
+        <translation>Überprüfe …</translation>
+    </message>
+    <message>
+        <source>The wizard is complete.</source>
+        <translation>Der Assistent ist abgeschlossen.</translation>
+    </message>
+    <message>
+        <source>Click Finish to exit the software.</source>
+        <translation>Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
+    </message>
+    <message>
+        <source>Invalid Gauge Type</source>
+        <translation>Ungültiger Messgerätetyp</translation>
+    </message>
+    <message>
+        <source>The connection to the gauge was lost, please make sure the gauge is connected to the specified communications port and is switched on.</source>
+        <translation>Die Verbindung zum Messgerät ist abgebrochen. Bitte stellen Sie sicher, dass das Messgerät an der angegebenen Schnittstelle angeschlossen und eingeschaltet ist.</translation>
     </message>
 </context>
 <context>

@@ -29,7 +29,7 @@ namespace CliLink {
 
 QCommandLineOption PortOption() {
     return QCommandLineOption(QStringLiteral("port"),
-                              QStringLiteral("The gauge's serial port (for example ttyUSB0 or /dev/ttyUSB0)."),
+                              TCli::tr("The gauge's serial port (for example ttyUSB0 or /dev/ttyUSB0)."),
                               QStringLiteral("PORT"));
 }
 
@@ -45,7 +45,7 @@ QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption&
 std::unique_ptr<TTessolinTransfer> NewLink() {
     auto link = std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
     link->OnBatchDateInvalid = [](const QString& message) {
-        Cli::Err() << "pelmora-cli: warning: " << PrintableText(message) << "\n";
+        Cli::Err() << "pelmora-cli: " << TCli::tr("warning: %1").arg(PrintableText(message)) << "\n";
         Cli::Err().flush();
     };
     return link;
@@ -69,8 +69,8 @@ int PendingSignal() {
 
 QString NoAnswer(const TTessolinTransfer& link) {
     const QString wait = link.LastWait();
-    return WelcomePayload::GaugeFailedToRespond +
-           (wait.isEmpty() ? QString() : QStringLiteral(" It was waiting for %1.").arg(wait));
+    return WelcomePayload::GaugeFailedToRespond() +
+           (wait.isEmpty() ? QString() : QLatin1Char(' ') + TCli::tr("It was waiting for %1.").arg(wait));
 }
 
 void Wait(TTessolinTransfer& link, const std::function<bool()>& ended, QString& failure) {
@@ -80,8 +80,8 @@ void Wait(TTessolinTransfer& link, const std::function<bool()>& ended, QString& 
             throw TInterrupted(signalNumber);
         }
         if (link.MsSinceLastByte() > IdleLimitMs) {
-            failure = QStringLiteral("No byte from the gauge for %1 seconds while waiting for %2; make sure the "
-                                     "gauge is connected and switched on")
+            failure = TCli::tr("No byte from the gauge for %1 seconds while waiting for %2; make sure the "
+                               "gauge is connected and switched on")
                           .arg(IdleLimitMs / 1000)
                           .arg(link.WaitDescription());
             return;

@@ -48,6 +48,13 @@ void PrintUsage(QTextStream& stream) {
     stream.flush();
 }
 
+// The usage is answered before the GUI application exists; a plain
+// application object for its time installs the user's catalogs.
+void PrintTranslatedUsage(int argc, char** argv, QTextStream& stream) {
+    const QCoreApplication application(argc, argv);
+    PrintUsage(stream);
+}
+
 const TCliCommand* FindCommand(const QString& name) {
     for (const TCliCommand& command : Commands)
         if (name == QLatin1String(command.Name))
@@ -66,12 +73,12 @@ int main(int argc, char* argv[]) {
     while (firstIndex < argc && qstrcmp(argv[firstIndex], "--trace") == 0)
         ++firstIndex;
     if (firstIndex >= argc) {
-        PrintUsage(Cli::Err());
+        PrintTranslatedUsage(argc, argv, Cli::Err());
         return ExitCode::Usage;
     }
     const QString first = QString::fromLocal8Bit(argv[firstIndex]);
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
-        PrintUsage(Cli::Out());
+        PrintTranslatedUsage(argc, argv, Cli::Out());
         return ExitCode::Success;
     }
     if (first == QLatin1String("--version")) {

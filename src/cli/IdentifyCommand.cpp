@@ -15,7 +15,7 @@ int RunIdentify(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption port = CliLink::PortOption();
     parser.addOption(port);
-    Cli::Parse(parser, arguments, QStringLiteral("Finds the gauge on a port and prints its identification."));
+    Cli::Parse(parser, arguments, TCli::tr("Finds the gauge on a port and prints its identification."));
     Cli::NoPositional(parser);
     const QString portName = CliLink::RequiredPort(parser, port);
 

@@ -5,8 +5,8 @@
 int RunPorts(const QStringList& arguments) {
     QCommandLineParser parser;
     Cli::Parse(parser, arguments,
-               QStringLiteral("Lists the serial ports a gauge can be connected to, as the wizard offers them.\n"
-                              "A whole line, or the name in its brackets, can be given to --port."));
+               TCli::tr("Lists the serial ports a gauge can be connected to, as the wizard offers them.\n"
+                         "A whole line, or the name in its brackets, can be given to --port."));
     Cli::NoPositional(parser);
     QStringList ports;
     ListComPorts(ports);

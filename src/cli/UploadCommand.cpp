@@ -59,7 +59,7 @@ int UploadToOnePort(const QString& portName, const TUploadSetup& setup, TUploadS
     else if (verify == TUploadSession::TVerify::Skip)
         Cli::Out() << Text::tr("Not verified: the pages were not read back (--no-verify)") << "\n";
     else
-        Cli::Err() << "pelmora-cli: warning: " << PrintableText(session.Message()) << "\n";
+        Cli::Err() << "pelmora-cli: " << Text::tr("warning: %1").arg(PrintableText(session.Message())) << "\n";
     Cli::Out().flush();
     Cli::Err().flush();
     return 0;

@@ -33,7 +33,7 @@ qint64 JobMs(const TUploadJob& job) {
 QString Gauge(const TUploadJob& job) {
     if (job.OpenFailed() || !job.Session().Identified())
         return QString();
-    return QStringLiteral("%1 fw %2").arg(job.Session().Model(), job.Session().Firmware());
+    return Text::tr("%1 fw %2").arg(job.Session().Model(), job.Session().Firmware());
 }
 
 QString Timestamp(const QDateTime& time) {

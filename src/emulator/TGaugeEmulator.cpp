@@ -75,7 +75,9 @@ void TGaugeEmulator::Swap() {
     Log("-", "swapped");
     FFlash.fill(char(0xFF));
     if (FFlashFile.isOpen() && (!FFlashFile.seek(0) || FFlashFile.write(FFlash) < 0 || !FFlashFile.flush()))
-        std::fprintf(stderr, "gauge-emulator: flash file: %s\n", qPrintable(FFlashFile.errorString()));
+        std::fprintf(stderr, "gauge-emulator: %s\n",
+                     qPrintable(QCoreApplication::translate("GaugeEmulator", "flash file: %1")
+                                    .arg(FFlashFile.errorString())));
     FUploading = false;
     FInFrame = false;
     FFrame.clear();
@@ -269,8 +271,10 @@ void TGaugeEmulator::HandleUploadCommand(const QByteArray& text) {
     // A range that makes no sense is the PC's fault, not a refusal of the
     // command: say so, loudly, and do not take it.
     if (!ReadDecimal(fields.at(1), first) || !ReadDecimal(fields.at(2), last) || first < 0 || last < first - 1) {
-        std::fprintf(stderr, "gauge-emulator: protocol error: upload command for pages \"%s\" to \"%s\"\n",
-                     fields.at(1).constData(), fields.at(2).constData());
+        std::fprintf(stderr, "gauge-emulator: %s\n",
+                     qPrintable(QCoreApplication::translate("GaugeEmulator",
+                                                            "protocol error: upload command for pages \"%1\" to \"%2\"")
+                                    .arg(QString::fromLatin1(fields.at(1)), QString::fromLatin1(fields.at(2)))));
         Log("-", "protocol error");
         Send(QByteArray(1, char(NAK)));
         return;

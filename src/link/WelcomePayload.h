@@ -24,7 +24,5 @@ void CheckFits(const QByteArray& payload, int pageCount);
 bool GaugeMatches(bool family730, TInstrumentType model);
 
 // What the programs tell the user when an upload cannot go ahead.
-const QString GaugeFailedToRespond = QStringLiteral(
-    "The gauge failed to respond, please make sure the gauge is connected to the specified "
-    "communications port and is switched on.");
+QString GaugeFailedToRespond();
 } // namespace WelcomePayload

@@ -2,6 +2,7 @@
 
 #include "TAppError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -55,8 +56,9 @@ QString TDemoGauge::FindProgram(const QString& folder) {
 TDemoGauge::TDemoGauge(const QString& folder, const QStringList& options) {
     const QString program = FindProgram(folder);
     if (program.isEmpty())
-        throw TAppError(QStringLiteral("Cannot find the gauge emulator: neither \"%1\" nor \"%2\" "
-                                       "is a program; reinstall Pelmora")
+        throw TAppError(QCoreApplication::translate("TDemoGauge",
+                                                    "Cannot find the gauge emulator: neither \"%1\" nor \"%2\" "
+                                                    "is a program; reinstall Pelmora")
                             .arg(ProgramCandidates(folder).at(0), ProgramCandidates(folder).at(1)));
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 #ifdef Q_OS_LINUX
@@ -66,7 +68,7 @@ TDemoGauge::TDemoGauge(const QString& folder, const QStringList& options) {
     const QString flash = FDir.isValid() ? FDir.filePath(QStringLiteral("flash.bin")) : QString();
     FProcess.start(program, EmulatorArguments(options, flash));
     if (!FProcess.waitForStarted(StartTimeoutMs))
-        throw TAppError(QStringLiteral("Cannot start the gauge emulator \"%1\": %2")
+        throw TAppError(QCoreApplication::translate("TDemoGauge", "Cannot start the gauge emulator \"%1\": %2")
                             .arg(program, FProcess.errorString()));
     while (!FProcess.canReadLine() && FProcess.waitForReadyRead(StartTimeoutMs)) {
     }
@@ -74,8 +76,12 @@ TDemoGauge::TDemoGauge(const QString& folder, const QStringList& options) {
     if (!FPortPath.startsWith(QLatin1Char('/'))) {
         Stop();
         throw TAppError(
-            QStringLiteral("The gauge emulator \"%1\" did not report its port").arg(program));
+            QCoreApplication::translate("TDemoGauge", "The gauge emulator \"%1\" did not report its port").arg(program));
     }
+}
+
+QString TDemoGauge::Entry() const {
+    return QCoreApplication::translate("TDemoGauge", "Gauge emulator (%1)").arg(FPortPath);
 }
 
 TDemoGauge::~TDemoGauge() {

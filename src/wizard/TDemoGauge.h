@@ -28,7 +28,7 @@ class TDemoGauge {
 
     QString PortPath() const { return FPortPath; }
     // The entry of the port list: "Gauge emulator (PORT)".
-    QString Entry() const { return QStringLiteral("Gauge emulator (%1)").arg(FPortPath); }
+    QString Entry() const;
     bool Running() const { return FProcess.state() == QProcess::Running; }
 
     // The emulator's arguments: --wire-time unless --no-wire-time is given,
