@@ -152,6 +152,18 @@ bool PngPasses(const QByteArray& bytes, Check check) {
         return false;
     }
 }
+
+// Charges a bitmap to the budget and allocates its canvas; a null image when
+// only the charge was asked for.
+QImage ChargedCanvas(TMetaBudget& budget, int width, int height, bool pixels) {
+    budget.AddBitmapPixels(qint64(width) * height);
+    if (!pixels)
+        return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        TMetaReader::Fail(QCoreApplication::translate("TMetaDib", "a bitmap is too large"));
+    return image;
+}
 } // namespace
 
 qint64 TMetaDib::ColourCount(const THeader& h) {
@@ -231,12 +243,9 @@ QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits, TMetaB
     if (rle && qint64(width) * height > qMax<qint64>(bits.size(), 64) * 1024)
         TMetaReader::Fail(QCoreApplication::translate(
             "TMetaDib", "a compressed bitmap is too small for its size"));
-    budget.AddBitmapPixels(qint64(width) * height);
-    if (!pixels)
-        return QImage();
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = ChargedCanvas(budget, width, height, pixels);
     if (image.isNull())
-        TMetaReader::Fail(QCoreApplication::translate("TMetaDib", "a bitmap is too large"));
+        return image;
 
     if (rle) {
         TMetaReader in(bits.constData(), bits.size());
@@ -308,12 +317,9 @@ QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, TMetaBudget& budget, bo
             QCoreApplication::translate("TMetaDib", "a bitmap has fewer pixels than its size"));
     if (bitsPixel != 1 && bitsPixel != 24 && bitsPixel != 32)
         return QImage();
-    budget.AddBitmapPixels(qint64(width) * height);
-    if (!pixels)
-        return QImage();
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image = ChargedCanvas(budget, width, height, pixels);
     if (image.isNull())
-        TMetaReader::Fail(QCoreApplication::translate("TMetaDib", "a bitmap is too large"));
+        return image;
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData() + in.Pos());
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = data + rowBytes * y;
