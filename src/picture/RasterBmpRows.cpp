@@ -1,61 +1,121 @@
 #include "RasterRows.h"
 
 #include "TAppError.h"
+#include "TBmpRleDecoder.h"
 #include "TCancelScope.h"
+#include "TChunkReader.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
-#include <QtEndian>
+#include <algorithm>
 
 namespace {
 
-constexpr quint32 InfoHeaderBytes = 40;
-constexpr int FileHeaderBytes = 14;
-constexpr quint32 Uncompressed = 0;
+constexpr int BitsPerByte = 8;
+constexpr int NibbleBits = 4;
+constexpr uchar LowNibble = 0x0F;
+constexpr int OpaqueAlpha = 0xFF;
+
+[[noreturn]] void CutShort() {
+    throw TAppError(QCoreApplication::translate("RasterRows", "the file is cut short"));
+}
+
+// An index past the colour table reads as QImage::pixel reads it: 0.
+QRgb Colour(const RasterRows::TBmpLayout& layout, uint index) {
+    return index < layout.Palette.size() ? layout.Palette[index] : QRgb(0);
+}
+
+// A 16-, 24- or 32-bit pixel of bytes little-endian.
+quint32 Pixel(const uchar* in, int bytes) {
+    quint32 pixel = 0;
+    for (int i = 0; i < bytes; ++i)
+        pixel |= quint32(in[i]) << (BitsPerByte * i);
+    return pixel;
+}
+
+// One uncompressed stored row into colours, width long.
+void ConvertRow(const RasterRows::TBmpLayout& layout, const uchar* in, QRgb* out) {
+    const int width = layout.Size.width();
+    switch (layout.BitsPerPixel) {
+    case 4:
+        for (int x = 0; x < width; ++x)
+            out[x] = Colour(layout, (x & 1) ? in[x / 2] & LowNibble : in[x / 2] >> NibbleBits);
+        return;
+    case 8:
+        for (int x = 0; x < width; ++x)
+            out[x] = Colour(layout, in[x]);
+        return;
+    default:
+        break;
+    }
+    const int bytes = layout.BitsPerPixel / BitsPerByte;
+    const bool alpha = layout.HasAlpha && !layout.AlphaAllZero;
+    for (int x = 0; x < width; ++x, in += bytes) {
+        const quint32 pixel = Pixel(in, bytes);
+        out[x] = qRgba(layout.Red.Of(pixel), layout.Green.Of(pixel), layout.Blue.Of(pixel),
+                       alpha ? layout.Alpha.Of(pixel) : OpaqueAlpha);
+    }
+}
+
+// The place of seen row index in the stored order.
+qint64 StoredRow(const RasterRows::TBmpLayout& layout, int row) {
+    return layout.TopDown ? row : layout.Size.height() - 1 - row;
+}
+
+// Whether every alpha of the picture is 0, reading it row by row.
+bool AlphaAllZero(QIODevice& device, const RasterRows::TBmpLayout& layout) {
+    TChunkReader in(device, layout.DataOffset);
+    std::vector<uchar> row(size_t(layout.RowBytes));
+    const int bytes = layout.BitsPerPixel / BitsPerByte;
+    for (int y = 0; y < layout.Size.height(); ++y) {
+        if (!in.Read(row.data(), layout.RowBytes))
+            CutShort();
+        const uchar* pixel = row.data();
+        for (int x = 0; x < layout.Size.width(); ++x, pixel += bytes)
+            if (layout.Alpha.Of(Pixel(pixel, bytes)) != 0)
+                return false;
+    }
+    return true;
+}
 
 } // namespace
 
 namespace RasterRows {
 
-bool PlainBmp(const QByteArray& head, TBmpLayout& layout) {
-    if (head.size() < BmpHeadBytes || !head.startsWith("BM"))
-        return false;
-    const auto* data = reinterpret_cast<const uchar*>(head.constData());
-    const quint32 dataOffset = qFromLittleEndian<quint32>(data + 10);
-    const quint32 infoBytes = qFromLittleEndian<quint32>(data + 14);
-    const qint32 width = qFromLittleEndian<qint32>(data + 18);
-    const qint32 height = qFromLittleEndian<qint32>(data + 22);
-    const quint16 planes = qFromLittleEndian<quint16>(data + 26);
-    const quint16 bits = qFromLittleEndian<quint16>(data + 28);
-    const quint32 compression = qFromLittleEndian<quint32>(data + 30);
-    const quint32 coloursUsed = qFromLittleEndian<quint32>(data + 46);
-    if (infoBytes != InfoHeaderBytes || dataOffset != FileHeaderBytes + InfoHeaderBytes || planes != 1 ||
-        (bits != 24 && bits != 32) || compression != Uncompressed || coloursUsed != 0 || width <= 0 ||
-        height == 0 || height == INT_MIN)
-        return false;
-    layout.Size = QSize(width, height < 0 ? -height : height);
-    layout.BitsPerPixel = bits;
-    layout.TopDown = height < 0;
-    layout.DataOffset = dataOffset;
-    layout.RowBytes = (qint64(width) * bits + 31) / 32 * 4;
-    return true;
+void CheckBmpPixels(QIODevice& device, TBmpLayout& layout) {
+    if (layout.Coding != TBmpCoding::Uncompressed) {
+        TBmpRleDecoder(device, layout.DataOffset, layout.Size, layout.Coding == TBmpCoding::Rle4).Run({});
+        return;
+    }
+    if (device.size() - layout.DataOffset < layout.RowBytes * layout.Size.height())
+        CutShort();
+    layout.AlphaAllZero = layout.HasAlpha && ::AlphaAllZero(device, layout);
 }
 
 std::vector<QRgb> BmpRows(QIODevice& device, const TBmpLayout& layout, const std::vector<int>& rows) {
     const size_t width = size_t(layout.Size.width());
-    const int bytesPerPixel = layout.BitsPerPixel / 8;
     std::vector<QRgb> out(width * rows.size());
-    QByteArray row(layout.RowBytes, Qt::Uninitialized);
+    if (layout.Coding != TBmpCoding::Uncompressed) {
+        auto sink = [&](int streamRow, const uchar* indices) {
+            const int row = int(StoredRow(layout, streamRow));
+            const auto wanted = std::lower_bound(rows.begin(), rows.end(), row);
+            if (wanted == rows.end() || *wanted != row)
+                return;
+            QRgb* line = out.data() + size_t(wanted - rows.begin()) * width;
+            for (size_t x = 0; x < width; ++x)
+                line[x] = Colour(layout, indices[x]);
+        };
+        TBmpRleDecoder(device, layout.DataOffset, layout.Size, layout.Coding == TBmpCoding::Rle4).Run(sink);
+        return out;
+    }
+    std::vector<uchar> row(size_t(layout.RowBytes));
     for (size_t i = 0; i < rows.size(); ++i) {
         TCancelScope::ThrowIfCancelled();
-        const qint64 stored = layout.TopDown ? rows[i] : layout.Size.height() - 1 - rows[i];
-        if (!device.seek(layout.DataOffset + stored * layout.RowBytes) ||
-            device.read(row.data(), layout.RowBytes) != layout.RowBytes)
-            throw TAppError(QCoreApplication::translate("RasterRows", "the file is cut short"));
-        const auto* in = reinterpret_cast<const uchar*>(row.constData());
-        QRgb* line = out.data() + i * width;
-        for (size_t x = 0; x < width; ++x, in += bytesPerPixel)
-            line[x] = qRgb(in[2], in[1], in[0]);
+        const qint64 at = layout.DataOffset + StoredRow(layout, rows[i]) * layout.RowBytes;
+        if (!device.seek(at) ||
+            device.read(reinterpret_cast<char*>(row.data()), layout.RowBytes) != layout.RowBytes)
+            CutShort();
+        ConvertRow(layout, row.data(), out.data() + i * width);
     }
     return out;
 }

@@ -1,8 +1,10 @@
 #include "RasterCheck.h"
 
 #include "TAppError.h"
+#include "TChunkReader.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QtEndian>
 #include <array>
 #include <climits>
@@ -106,31 +108,37 @@ bool IsBmpRle(const QByteArray& bytes) {
     return compression == 1 || compression == 2;
 }
 
-void CheckBmpRle(const QByteArray& bytes) {
-    if (!IsBmpRle(bytes))
+void CheckBmpRleLength(const QByteArray& header, qint64 fileSize) {
+    if (!IsBmpRle(header))
         return;
-    const bool four = LittleEndian32(bytes, 30) == 2;
-    const qint64 size = bytes.size();
-    const qint64 offset = LittleEndian32(bytes, 10);
-    const qint64 imageBytes = LittleEndian32(bytes, 34);
-    if (offset + imageBytes > size)
-        MissingBytes(bytes, size, offset + imageBytes);
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
-    qint64 at = offset;
-    while (at + 2 <= size) {
-        const uint8_t count = data[at];
-        const uint8_t code = data[at + 1];
-        at += 2;
+    const qint64 offset = LittleEndian32(header, 10);
+    const qint64 imageBytes = LittleEndian32(header, 34);
+    if (offset + imageBytes > fileSize)
+        MissingBytes(header, fileSize, offset + imageBytes);
+}
+
+void CheckBmpRle(QIODevice& device) {
+    const QByteArray header = device.peek(BmpHeaderBytes);
+    if (!IsBmpRle(header))
+        return;
+    CheckBmpRleLength(header, device.size());
+    const bool four = LittleEndian32(header, 30) == 2;
+    TChunkReader in(device, LittleEndian32(header, 10));
+    uint8_t count = 0;
+    uint8_t code = 0;
+    while (in.Next(count) && in.Next(code)) {
         if (count != 0 || code == 0)
             continue; // a run, or the end of a row
         if (code == 1)
             return; // end of bitmap
         if (code == 2) {
-            at += 2; // a move: two offset bytes
+            if (!in.Read(nullptr, 2)) // a move: two offset bytes
+                break;
             continue;
         }
         const qint64 literal = four ? (code + 1) / 2 : code;
-        at += literal + (literal & 1); // literal pixels, padded to 16 bits
+        if (!in.Read(nullptr, literal + (literal & 1))) // literal pixels, padded to 16 bits
+            break;
     }
     Damaged(QCoreApplication::translate(
         "RasterCheck", "the file is cut short: its pixels end before the end-of-bitmap code"));

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QSize>
 
+class QIODevice;
+
 // Checks that Qt's decoders let pass: they fill a cut-short BMP with black
 // and leave libpng to print to stderr. Each throws TAppError with the reason.
 namespace RasterCheck {
@@ -22,8 +24,11 @@ QSize BmpSize(const QByteArray& header);
 // Every chunk of a PNG must be whole with a correct CRC, up to IEND.
 void CheckPngChunks(const QByteArray& bytes);
 // A run-length BMP (RLE8 or RLE4) must hold the pixel bytes its header
-// gives and reach its end-of-bitmap code; other BMPs pass unchecked.
-void CheckBmpRle(const QByteArray& bytes);
+// gives; header is the start of the file, fileSize its length.
+void CheckBmpRleLength(const QByteArray& header, qint64 fileSize);
+// The same, and its codes must reach the end-of-bitmap code, read from
+// device a chunk at a time; other BMPs pass unchecked.
+void CheckBmpRle(QIODevice& device);
 // Whether the header (the first BmpHeaderBytes) is of a run-length BMP.
 bool IsBmpRle(const QByteArray& header);
 // A JPEG's segments and scans must run on to its end-of-image marker.

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-// Reads JPEG and PNG pictures a row at a time, so that drawing one costs the
-// width times the rows it samples rather than its area. Every pass reads
+// Reads JPEG, PNG and BMP pictures a row at a time, so that drawing one
+// costs the width times the rows it samples rather than its area. Every pass reads
 // the whole file and checks it: damage is found whichever rows are wanted.
 // Each function throws TAppError with the reason (without the file name)
 // and TOperationCancelled when the current work is cancelled.
@@ -48,21 +48,50 @@ class QIODevice;
 
 namespace RasterRows {
 
-// The layout of an uncompressed 24- or 32-bit BMP with the common
-// 40-byte header and its pixels right after it: read a row at a time.
-// Other BMPs go to Qt's decoder whole.
+// How a BMP's pixels are stored.
+enum class TBmpCoding { Uncompressed, Rle8, Rle4 };
+
+// One colour channel of a 16-, 24- or 32-bit BMP pixel, as Qt's decoder
+// reads it: the masked bits moved down to the mask's lowest bit, times a
+// scale of 256 / (the largest such value + 1), so 5 bits read as 0..248
+// and a mask of more than 8 bits reads as 0.
+struct TBmpChannel {
+    quint32 Mask = 0;
+    int Shift = 0;
+    quint32 Scale = 0;
+    int Of(quint32 pixel) const { return int((((pixel & Mask) >> Shift) * Scale) & 0xFFu); }
+};
+
+// What reading a BMP row by row needs to know, taken from its headers,
+// masks and colour table.
 struct TBmpLayout {
     QSize Size;
     int BitsPerPixel = 0;
     bool TopDown = false;
-    qint64 DataOffset = 0;
-    qint64 RowBytes = 0;
+    TBmpCoding Coding = TBmpCoding::Uncompressed;
+    qint64 DataOffset = 0; // where the pixels begin
+    qint64 RowBytes = 0;   // of an uncompressed row
+    // 4 and 8 bits a pixel; an index past its end reads as transparent black.
+    std::vector<QRgb> Palette;
+    TBmpChannel Red, Green, Blue, Alpha;
+    bool HasAlpha = false;
+    // Many programs write 32-bit BMPs with an alpha mask but every alpha 0;
+    // Windows and web browsers show them opaque, and so do we.
+    bool AlphaAllZero = false;
 };
-// The bytes PlainBmp needs from the start of a file.
-constexpr int BmpHeadBytes = 54;
-// Whether head (the start of a file) is such a BMP; layout filled when so.
-bool PlainBmp(const QByteArray& head, TBmpLayout& layout);
-// The stored rows listed, read from device, as JpegRows gives them.
+
+// Reads the layout of the BMP on device as Qt's decoder takes it; false for
+// the ones left to that decoder: one bit a pixel (a one-bit image, shrunk
+// by its own rule) and headers it refuses before allocating any pixels.
+// Throws TAppError for damage Qt's decoder finds only later (a colour
+// table cut short, an unusable mask).
+bool BmpLayout(QIODevice& device, TBmpLayout& layout);
+// Checks the pixel data whichever rows are later read (a run-length
+// stream whole; uncompressed rows all present) and finds whether every
+// alpha is 0.
+void CheckBmpPixels(QIODevice& device, TBmpLayout& layout);
+// The stored rows listed, read from device, as JpegRows gives them: the
+// colours QImage::pixel gives for Qt's decode of the whole picture.
 std::vector<QRgb> BmpRows(QIODevice& device, const TBmpLayout& layout, const std::vector<int>& rows);
 
 } // namespace RasterRows

@@ -104,22 +104,6 @@ bool IsRowExtension(const QString& extension) {
     return format == "jpeg" || format == "png";
 }
 
-// Many programs write 32-bit BMPs with an alpha mask but every alpha 0;
-// Windows and web browsers show them opaque, and so do we.
-QImage OpaqueWhenAlphaAllZero(const QImage& image) {
-    if (image.format() != QImage::Format_ARGB32)
-        return image;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(line[x]) != 0)
-                return image;
-    }
-    QImage opaque = image;
-    opaque.reinterpretAsFormat(QImage::Format_RGB32);
-    return opaque;
-}
-
 // Decodes BMPs and icons in the format the extension names, never guessing
 // from the contents; the size is checked from the header before any pixel
 // is decoded. JPEGs and PNGs have decoders of their own (RasterRows).
@@ -145,34 +129,37 @@ QImage DecodeRaster(QIODevice& device, const QString& extension) {
         throw TAppError(QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
                             .arg(extension, reader.errorString()));
     CheckPixelCount(image.size(), extension);
-    if (extension == QLatin1String("bmp"))
-        return OpaqueWhenAlphaAllZero(image);
     return image;
+}
+
+// Runs check, its refusal becoming one of a damaged picture.
+void AsDamage(const QString& extension, const std::function<void()>& check) {
+    try {
+        check();
+    } catch (const TOperationCancelled&) {
+        throw;
+    } catch (const TAppError& error) {
+        throw Damaged(extension, error);
+    }
+}
+
+// A BMP's headers: its pixel rows must be in the file, and too large a
+// picture is refused before its pixels are decoded.
+void CheckBmpHeader(QIODevice& device, const QString& extension) {
+    const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
+    AsDamage(extension, [&] { RasterCheck::CheckBmpLength(header, device.size()); });
+    const QSize size = RasterCheck::BmpSize(header);
+    if (size.isValid())
+        CheckPixelCount(size, extension);
 }
 
 // Reads only what the check needs, so a large file is not held in memory
 // beside the picture it decodes to; leaves the device at its start.
 void CheckIntegrity(QIODevice& device, const QString& extension) {
     const QByteArray format = RasterFormatFor(extension);
-    auto asDamage = [&extension](const std::function<void()>& check) {
-        try {
-            check();
-        } catch (const TOperationCancelled&) {
-            throw;
-        } catch (const TAppError& error) {
-            throw TAppError(QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
-                                .arg(extension, error.Message()));
-        }
-    };
     if (format == "bmp") {
-        const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
-        asDamage([&] { RasterCheck::CheckBmpLength(header, device.size()); });
-        // Too large a picture is refused before its pixels are decoded.
-        const QSize size = RasterCheck::BmpSize(header);
-        if (size.isValid())
-            CheckPixelCount(size, extension);
-        if (RasterCheck::IsBmpRle(header))
-            asDamage([&] { RasterCheck::CheckBmpRle(device.readAll()); });
+        CheckBmpHeader(device, extension);
+        AsDamage(extension, [&] { RasterCheck::CheckBmpRle(device); });
     }
     try {
         if (format == "ico") {
@@ -304,13 +291,22 @@ void TPicture::SetPixelLimit(qint64 pixels) { GPixelLimit = pixels; }
 qint64 TPicture::DecodeMemoryLimit() { return GDecodeMemoryLimit; }
 void TPicture::SetDecodeMemoryLimit(qint64 bytes) { GDecodeMemoryLimit = bytes; }
 
-bool TPicture::PlainBmp(QIODevice& device, TPicture& picture) {
-    RasterRows::TBmpLayout layout;
-    if (!RasterRows::PlainBmp(device.peek(RasterRows::BmpHeadBytes), layout))
-        return false;
+bool TPicture::BmpByRows(QIODevice& device, TPicture& picture) {
     const QString extension = QStringLiteral("bmp");
-    CheckIntegrity(device, extension);
+    const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
+    CheckBmpHeader(device, extension);
+    RasterRows::TBmpLayout layout;
+    bool byRows = false;
+    AsDamage(extension, [&] { byRows = RasterRows::BmpLayout(device, layout); });
+    if (!byRows) {
+        device.seek(0);
+        return false;
+    }
     CheckPixelCount(layout.Size, extension);
+    AsDamage(extension, [&] {
+        RasterCheck::CheckBmpRleLength(header, device.size());
+        RasterRows::CheckBmpPixels(device, layout);
+    });
     picture.FCodec = TCodec::Bmp;
     picture.FBmp = layout;
     picture.FHeader.Stored = layout.Size;
@@ -390,7 +386,7 @@ TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extensi
     QByteArray shared(bytes);
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
-    if (format == QLatin1String("bmp") && PlainBmp(buffer, picture)) {
+    if (format == QLatin1String("bmp") && BmpByRows(buffer, picture)) {
         picture.FEncoded = bytes;
         return picture;
     }
@@ -430,7 +426,7 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
             return picture;
         }
         TPicture picture;
-        if (format == QLatin1String("bmp") && PlainBmp(file, picture)) {
+        if (format == QLatin1String("bmp") && BmpByRows(file, picture)) {
             picture.FFileName = fileName;
             return picture;
         }

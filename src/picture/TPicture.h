@@ -70,9 +70,9 @@ private:
     enum class TCodec { None, Jpeg, Png, Bmp };
 
     static TPicture LoadRows(const QByteArray& bytes, const QString& extension, TDataCheck check);
-    // An uncompressed BMP read row by row from the file (or bytes) when drawn;
-    // false for any other.
-    static bool PlainBmp(QIODevice& device, TPicture& picture);
+    // A BMP read row by row from the file (or bytes) when drawn; false for
+    // one Qt's decoder reads whole (one bit a pixel, or headers it refuses).
+    static bool BmpByRows(QIODevice& device, TPicture& picture);
     std::vector<QRgb> DecodeRows(const std::vector<int>& rows) const;
     void DrawRows(QImage& canvas, const QRect& target, const QRect& visible) const;
 
@@ -82,7 +82,7 @@ private:
 
     QImage FImage;
     bool FOneBit = false;
-    // A JPEG, PNG or plain BMP kept as stored (a BMP file by its name),
+    // A JPEG, PNG or BMP kept as stored (a BMP file by its name),
     // decoded row by row when drawn.
     TCodec FCodec = TCodec::None;
     QByteArray FEncoded;
