@@ -1,0 +1,416 @@
+#include "PictureTestKit.h"
+#include "TAppError.h"
+#include "TPicture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <array>
+
+namespace {
+
+// Header sizes and compressions as BMP files write them.
+constexpr int CoreHeader = 12;
+constexpr int InfoHeader = 40;
+constexpr int Os2InfoHeader = 64;
+constexpr int V4Header = 108;
+constexpr int V5Header = 124;
+constexpr quint32 Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3;
+
+// A value that looks random enough to show a wrong row, column or channel.
+quint32 Sample(int x, int y, int channel, int bits) {
+    const quint32 mixed = (quint32(x) * 7919u + quint32(y) * 104729u + quint32(channel) * 613u) * 2654435761u;
+    return bits >= 32 ? mixed : (mixed >> 7) & ((1u << bits) - 1);
+}
+
+void Append16(QByteArray& bytes, quint16 value) {
+    bytes.append(char(value & 0xFF)).append(char(value >> 8));
+}
+
+void Append32(QByteArray& bytes, quint32 value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.append(char((value >> shift) & 0xFF));
+}
+
+struct TBmpSpec {
+    int HeaderBytes = InfoHeader;
+    int Width = 37;
+    int Height = 23; // below 0: top-down
+    int Bits = 8;
+    quint32 Compression = Rgb;
+    quint32 ColoursUsed = 0;
+    int ColoursWritten = 0;
+    // Red, green, blue, alpha: in a V4 or V5 header, or the first three
+    // after a 40-byte one when WithMasksAfter.
+    std::array<quint32, 4> Masks{};
+    bool WithMasksAfter = false;
+    QByteArray Pixels;
+    qint64 DataOffset = -1; // where the pixels are said to begin; -1: after the colours
+};
+
+QByteArray Bmp(const TBmpSpec& spec) {
+    QByteArray info;
+    Append32(info, quint32(spec.HeaderBytes));
+    if (spec.HeaderBytes == CoreHeader) {
+        Append16(info, quint16(spec.Width));
+        Append16(info, quint16(spec.Height));
+        Append16(info, 1);
+        Append16(info, quint16(spec.Bits));
+    } else {
+        Append32(info, quint32(spec.Width));
+        Append32(info, quint32(spec.Height));
+        Append16(info, 1);
+        Append16(info, quint16(spec.Bits));
+        Append32(info, spec.Compression);
+        Append32(info, quint32(spec.Pixels.size()));
+        Append32(info, 2835);
+        Append32(info, 2835);
+        Append32(info, spec.ColoursUsed);
+        Append32(info, 0);
+        if (spec.HeaderBytes >= V4Header)
+            for (quint32 mask : spec.Masks)
+                Append32(info, mask);
+        if (spec.HeaderBytes >= V4Header)
+            Append32(info, 0x73524742); // sRGB
+        info.append(QByteArray(spec.HeaderBytes - info.size(), '\0'));
+    }
+    if (spec.WithMasksAfter)
+        for (int i = 0; i < 3; ++i)
+            Append32(info, spec.Masks[size_t(i)]);
+    for (int i = 0; i < spec.ColoursWritten; ++i) {
+        info.append(char(Sample(i, 0, 0, 8))).append(char(Sample(i, 0, 1, 8))).append(char(Sample(i, 0, 2, 8)));
+        if (spec.HeaderBytes != CoreHeader)
+            info.append('\0');
+    }
+    const quint32 offset = spec.DataOffset < 0 ? quint32(14 + info.size()) : quint32(spec.DataOffset);
+    QByteArray bytes("BM");
+    Append32(bytes, quint32(14 + info.size() + spec.Pixels.size()));
+    Append32(bytes, 0);
+    Append32(bytes, offset);
+    return bytes + info + spec.Pixels;
+}
+
+// Uncompressed rows as stored, each padded to 32 bits.
+QByteArray Rows(int width, int height, int bits) {
+    const int stride = (width * bits + 31) / 32 * 4;
+    QByteArray pixels;
+    for (int y = 0; y < height; ++y) {
+        QByteArray row;
+        if (bits == 4) {
+            for (int x = 0; x < width; x += 2)
+                row.append(char(Sample(x, y, 0, 4) << 4 | (x + 1 < width ? Sample(x + 1, y, 0, 4) : 0)));
+        } else {
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < bits / 8; ++c)
+                    row.append(char(Sample(x, y, c, 8)));
+        }
+        pixels += row + QByteArray(stride - row.size(), '\0');
+    }
+    return pixels;
+}
+
+// 32-bit rows whose alpha byte (the highest) is alpha, or a sample when
+// alpha is below 0.
+QByteArray Rows32(int width, int height, int alpha) {
+    QByteArray pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            Append32(pixels, (Sample(x, y, 0, 32) & 0xFFFFFFu) |
+                                 quint32(alpha < 0 ? Sample(x, y, 3, 8) : quint32(alpha)) << 24);
+    return pixels;
+}
+
+// A run-length stream of runs, literals, moves within and across rows and
+// ends of line before the row's end; stops with the end-of-bitmap code at
+// stopRow (the height for a whole picture). No run passes its row.
+QByteArray RleStream(int width, int stopRow, bool four) {
+    QByteArray stream;
+    int x = 0;
+    int y = 0;
+    for (int step = 0; y < stopRow; ++step) {
+        const int left = width - x;
+        const quint32 choice = Sample(x, y, step, 4);
+        if (left == 0 || choice == 0) {
+            stream.append('\0').append('\0'); // end of line
+            x = 0;
+            ++y;
+        } else if (choice < 7) {
+            const int count = 1 + int(Sample(x, y, step + 1, 8)) % qMin(left, 40);
+            stream.append(char(count)).append(char(Sample(x, y, step + 2, 8)));
+            x += count;
+        } else if (choice < 12 && left >= 3) {
+            const int count = 3 + int(Sample(x, y, step + 1, 8)) % qMin(left - 2, 30);
+            const int bytes = four ? (count + 1) / 2 : count;
+            stream.append('\0').append(char(count));
+            for (int i = 0; i < bytes; ++i)
+                stream.append(char(Sample(x + i, y, step + 3, 8)));
+            if (bytes & 1)
+                stream.append('\0');
+            x += count;
+        } else if (choice < 14) {
+            const int right = int(Sample(x, y, step + 1, 8)) % (left + 1);
+            stream.append('\0').append('\2').append(char(right)).append('\0');
+            x += right;
+        } else if (y + 2 < stopRow) {
+            const int right = int(Sample(x, y, step + 1, 8)) % (left + 1);
+            stream.append('\0').append('\2').append(char(right)).append('\2');
+            x += right;
+            y += 2;
+        }
+    }
+    return stream.append('\0').append('\1');
+}
+
+// Qt's decode of the whole picture, as the loader used it: run-length
+// pixels that no run reaches read as index 0, as they do in the freshly
+// allocated memory of a large picture (Qt leaves them as it finds them),
+// and a picture with an alpha mask but every alpha 0 is opaque.
+QImage QtDecode(const QByteArray& bytes, bool runLength) {
+    QByteArray copy(bytes);
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage image;
+    if (runLength) {
+        // A top-down picture's header gives a height below 0.
+        const QSize size = reader.size();
+        image = QImage(size.width(), qAbs(size.height()), QImage::Format_Indexed8);
+        image.fill(0);
+    }
+    if (!reader.read(&image))
+        qFatal("Qt cannot read a fixture: %s", qPrintable(reader.errorString()));
+    if (image.format() != QImage::Format_ARGB32)
+        return image;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return image;
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+    return image;
+}
+
+QImage FilledCanvas(int width, int height, QRgb colour) {
+    QImage canvas(width, height, QImage::Format_RGB32);
+    canvas.fill(colour);
+    return canvas;
+}
+
+} // namespace
+
+class TestBmpRows : public QObject {
+    Q_OBJECT
+    QTemporaryDir FDir;
+
+    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
+
+private slots:
+    // Every kind of BMP Qt's decoder reads (but one bit a pixel) is read a
+    // row at a time to exactly what that decoder gave: every pixel at the
+    // picture's own size over white and black, then shrunk, enlarged and
+    // partly off the canvas.
+    void drawsAsQtDecodes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("runLength");
+        auto paletted = [](int header, int width, int height, int bits, quint32 used, int written) {
+            TBmpSpec spec;
+            spec.HeaderBytes = header;
+            spec.Width = width;
+            spec.Height = height;
+            spec.Bits = bits;
+            spec.ColoursUsed = used;
+            spec.ColoursWritten = written;
+            spec.Pixels = Rows(width, qAbs(height), bits);
+            return Bmp(spec);
+        };
+        auto direct = [](int header, int height, int bits, quint32 compression, std::array<quint32, 4> masks,
+                         const QByteArray& pixels = QByteArray()) {
+            TBmpSpec spec;
+            spec.HeaderBytes = header;
+            spec.Height = height;
+            spec.Bits = bits;
+            spec.Compression = compression;
+            spec.Masks = masks;
+            spec.WithMasksAfter = compression == BitFields && header < V4Header;
+            spec.Pixels = pixels.isEmpty() ? Rows(spec.Width, qAbs(height), bits) : pixels;
+            return Bmp(spec);
+        };
+        auto rle = [](int width, int height, bool four, int stopRow, quint32 used) {
+            TBmpSpec spec;
+            spec.Width = width;
+            spec.Height = height;
+            spec.Bits = four ? 4 : 8;
+            spec.Compression = four ? Rle4 : Rle8;
+            spec.ColoursUsed = used;
+            spec.ColoursWritten = int(used);
+            spec.Pixels = RleStream(width, stopRow, four);
+            return Bmp(spec);
+        };
+        const std::array<quint32, 4> noMasks{};
+        QTest::newRow("8 bits, bottom-up") << paletted(InfoHeader, 37, 23, 8, 0, 256) << false;
+        QTest::newRow("8 bits, top-down, short palette") << paletted(InfoHeader, 37, -23, 8, 100, 100) << false;
+        QTest::newRow("4 bits, odd width, short palette") << paletted(InfoHeader, 37, 23, 4, 11, 11) << false;
+        QTest::newRow("4 bits, top-down") << paletted(InfoHeader, 36, -9, 4, 0, 16) << false;
+        QTest::newRow("os2 core, 8 bits") << paletted(CoreHeader, 37, 23, 8, 0, 256) << false;
+        QTest::newRow("os2 core, 4 bits") << paletted(CoreHeader, 13, 5, 4, 0, 16) << false;
+        QTest::newRow("os2 core, 24 bits") << paletted(CoreHeader, 37, 23, 24, 0, 0) << false;
+        QTest::newRow("os2 core, 16 bits") << paletted(CoreHeader, 37, 23, 16, 0, 0) << false;
+        QTest::newRow("os2 64-byte header, 8 bits") << paletted(Os2InfoHeader, 37, 23, 8, 0, 256) << false;
+        QTest::newRow("v4 header, 8 bits") << paletted(V4Header, 37, 23, 8, 40, 40) << false;
+        QTest::newRow("16 bits 5-5-5") << direct(InfoHeader, 23, 16, Rgb, noMasks) << false;
+        QTest::newRow("16 bits 5-6-5 masks") << direct(InfoHeader, -23, 16, BitFields, {0xF800, 0x07E0, 0x001F, 0})
+                                             << false;
+        QTest::newRow("16 bits, masks of 3, 2 and 9 bits")
+            << direct(InfoHeader, 23, 16, BitFields, {0xE000, 0x1800, 0x07FC, 0}) << false;
+        QTest::newRow("16 bits, masks out of order and gapped")
+            << direct(InfoHeader, 23, 16, BitFields, {0x001F, 0x0A40, 0xF000, 0}) << false;
+        QTest::newRow("32 bits, 10-bit masks") << direct(InfoHeader, 23, 32, BitFields, {0x3FF00000, 0xFFC00, 0x3FF, 0})
+                                               << false;
+        QTest::newRow("32 bits, uneven masks")
+            << direct(InfoHeader, 23, 32, BitFields, {0x0000FF00, 0x7F000000, 0x00F0000F, 0}) << false;
+        QTest::newRow("32 bits without masks") << direct(InfoHeader, 23, 32, Rgb, noMasks) << false;
+        QTest::newRow("24 bits, v5 header") << direct(V5Header, -23, 24, Rgb, noMasks) << false;
+        QTest::newRow("16 bits 4-4-4-4, v4 header")
+            << direct(V4Header, 23, 16, BitFields, {0x0F00, 0x00F0, 0x000F, 0xF000}) << false;
+        const std::array<quint32, 4> argb{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+        QTest::newRow("32 bits, v5, some alpha") << direct(V5Header, 23, 32, BitFields, argb, Rows32(37, 23, -1))
+                                                 << false;
+        QTest::newRow("32 bits, v5, alpha all 0") << direct(V5Header, -23, 32, BitFields, argb, Rows32(37, 23, 0))
+                                                  << false;
+        QTest::newRow("32 bits, v4, alpha mask of 2 bits, all 0")
+            << direct(V4Header, 23, 32, BitFields, {0x00FF0000, 0x0000FF00, 0x000000FF, 0x03000000},
+                      Rows32(37, 23, 0xFC))
+            << false;
+        QTest::newRow("32 bits uncompressed, v5 alpha mask, some alpha")
+            << direct(V5Header, 23, 32, Rgb, argb, Rows32(37, 23, -1)) << false;
+        QTest::newRow("32 bits uncompressed, v5 alpha mask, alpha all 0")
+            << direct(V5Header, 23, 32, Rgb, argb, Rows32(37, 23, 0)) << false;
+        QTest::newRow("rle8, short palette") << rle(37, 23, false, 23, 200) << true;
+        QTest::newRow("rle8, end of bitmap early") << rle(40, 30, false, 17, 256) << true;
+        QTest::newRow("rle8, top-down") << rle(37, -23, false, 23, 256) << true;
+        QTest::newRow("rle4, odd width, short palette") << rle(37, 23, true, 23, 12) << true;
+        QTest::newRow("rle4, end of bitmap early, top-down") << rle(21, -30, true, 11, 16) << true;
+        TBmpSpec inside;
+        inside.Bits = 8;
+        inside.Compression = Rle8;
+        inside.ColoursUsed = 256;
+        inside.ColoursWritten = 256;
+        inside.Pixels = RleStream(37, 23, false);
+        inside.DataOffset = 60; // inside the colours: the pixels follow them
+        QTest::newRow("rle8, data offset inside the colours") << Bmp(inside) << true;
+        TBmpSpec gap;
+        gap.Bits = 24;
+        gap.Pixels = QByteArray(6, '\x55') + Rows(37, 23, 24);
+        gap.DataOffset = 14 + 40 + 6;
+        QTest::newRow("24 bits, a gap before the pixels") << Bmp(gap) << false;
+    }
+    void drawsAsQtDecodes() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, runLength);
+        const TPicture expected = TPicture::FromImage(QtDecode(bytes, runLength));
+        const TPicture fromFile = TPicture::LoadFromFile(Write(QStringLiteral("a.bmp"), bytes));
+        const TPicture fromBytes = TPicture::LoadFromBytes(bytes, QStringLiteral("bmp"));
+        const QSize size(expected.Width(), expected.Height());
+        const QList<QPair<QSize, QRect>> draws = {
+            {size, QRect(QPoint(0, 0), size)},
+            {QSize(17, 11), QRect(0, 0, 17, 11)},
+            {QSize(160, 130), QRect(0, 0, 160, 130)},
+            {QSize(32, 24), QRect(-9, 5, 40, 30)},
+        };
+        for (const TPicture* picture : {&fromFile, &fromBytes}) {
+            QCOMPARE(QSize(picture->Width(), picture->Height()), size);
+            for (const auto& draw : draws)
+                for (QRgb background : {qRgb(255, 255, 255), qRgb(0, 0, 0)}) {
+                    QImage canvas = FilledCanvas(draw.first.width(), draw.first.height(), background);
+                    QImage reference = canvas;
+                    picture->StretchDraw(canvas, draw.second);
+                    expected.StretchDraw(reference, draw.second);
+                    QVERIFY2(canvas == reference, qPrintable(QStringLiteral("target %1x%2 on %3")
+                                                                 .arg(draw.second.width())
+                                                                 .arg(draw.second.height())
+                                                                 .arg(background, 0, 16)));
+                }
+        }
+    }
+
+    // Damage is refused in one line that says what is wrong, whichever
+    // rows a drawing would want.
+    void damageRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        auto rle8 = [](const QByteArray& stream, int height = 3) {
+            TBmpSpec spec;
+            spec.Width = 4;
+            spec.Height = height;
+            spec.Compression = Rle8;
+            spec.ColoursUsed = 4;
+            spec.ColoursWritten = 4;
+            spec.Pixels = stream;
+            return Bmp(spec);
+        };
+        const QByteArray whole = RleStream(37, 23, false);
+        TBmpSpec cut;
+        cut.Compression = Rle8;
+        cut.ColoursUsed = 256;
+        cut.ColoursWritten = 256;
+        cut.Pixels = whole.left(whole.size() / 2);
+        QTest::newRow("rle8 cut short") << Bmp(cut) << "cut short";
+        TBmpSpec cut4 = cut;
+        cut4.Bits = 4;
+        cut4.Compression = Rle4;
+        cut4.ColoursUsed = 16;
+        cut4.ColoursWritten = 16;
+        cut4.Pixels = QByteArray("\x04\x12\0\0\0\x07\x12\x34", 8); // a literal cut in its bytes
+        QTest::newRow("rle4 literal cut short") << Bmp(cut4) << "cut short";
+        QTest::newRow("run past the end of a later row")
+            << rle8(QByteArray("\x02\x01\0\0\x06\x02\0\0\0\x01", 10)) << "a run passes the end of its row";
+        QTest::newRow("literal past the end of the first row")
+            << rle8(QByteArray("\x01\x01\0\x04\x01\x02\x03\x00\0\x01", 10)) << "a run passes the end of its row";
+        QTest::newRow("run past the last row") << rle8(QByteArray("\0\0\0\0\x02\x01\0\0\x01\x01\0\x01", 12), 2)
+                                               << "a run lies past its last row";
+        QTest::newRow("move past the last row, then a run")
+            << rle8(QByteArray("\0\x02\x01\x05\x01\x01\0\x01", 8)) << "a run lies past its last row";
+        TBmpSpec os2;
+        os2.HeaderBytes = CoreHeader;
+        os2.Bits = 8;
+        os2.ColoursWritten = 256;
+        os2.Pixels = Rows(37, 23, 8);
+        const QByteArray wholeOs2 = Bmp(os2);
+        QTest::newRow("os2 cut in its rows") << wholeOs2.left(wholeOs2.size() - 100) << "cut short";
+        QTest::newRow("os2 cut in its colours") << wholeOs2.left(14 + 12 + 300) << "cut short";
+        os2.DataOffset = 14 + 12; // said to be before the colours
+        QTest::newRow("os2 pixels after the colours cut short") << Bmp(os2).left(Bmp(os2).size() - 100)
+                                                                << "cut short";
+        TBmpSpec allOnes;
+        allOnes.Bits = 32;
+        allOnes.Compression = BitFields;
+        allOnes.WithMasksAfter = true;
+        allOnes.Masks = {0xFFFFFFFF, 0xFF00, 0xFF, 0};
+        allOnes.Pixels = Rows(37, 23, 32);
+        QTest::newRow("mask of all 32 bits") << Bmp(allOnes) << "a colour mask covers all 32 bits";
+        // Refused by Qt's decoder from the header, as before.
+        TBmpSpec tooMany;
+        tooMany.ColoursUsed = 300;
+        tooMany.ColoursWritten = 300;
+        tooMany.Pixels = Rows(37, 23, 8);
+        QTest::newRow("300 colours") << Bmp(tooMany) << "Damaged bmp picture";
+        TBmpSpec v2;
+        v2.HeaderBytes = 52;
+        v2.Bits = 24;
+        v2.Pixels = Rows(37, 23, 24);
+        QTest::newRow("52-byte header") << Bmp(v2) << "Damaged bmp picture";
+    }
+    void damageRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString path = Write(QStringLiteral("damaged.bmp"), bytes);
+        const QString message = Message([&] { TPicture::LoadFromFile(path); });
+        QVERIFY2(message.contains(path) && message.contains(reason) && !message.contains(QLatin1Char('\n')),
+                 qPrintable(message));
+    }
+};
+
+QTEST_MAIN(TestBmpRows)
+#include "tst_bmp_rows.moc"
