@@ -7,8 +7,10 @@
 # Targets: 12- and 24-MP JPEG <= 0.8x vipsthumbnail; 4000x4000 PNG <= 0.5x
 # ImageMagick and <= 1.0x vipsthumbnail; peak memory <= 50 MB for a 24-MP
 # baseline JPEG and <= 300 MB for a baseline JPEG, a non-interlaced PNG
-# and a BMP at the pixel limit (16384x16384). Needs imagemagick,
-# libvips-tools and python3.
+# and BMPs of each kind read row by row (24-bit, 8-bit with a palette,
+# RLE8, 16-bit, 32-bit bit fields with alpha) at the pixel limit
+# (16384x16384; the 32-bit one a row short, as a whole one would pass the
+# 1 GiB file limit). Needs imagemagick, libvips-tools and python3.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 CLI="${1:-$ROOT/build/bin/pelmora-cli}"
@@ -33,15 +35,36 @@ make_pictures() {
     "$VIPS_TOOL" black "$WORK/limit8.v" 16384 16384 --bands 3
     "$VIPS_TOOL" cast "$WORK/limit8.v" "$WORK/limit16.png[compression=1]" ushort
     rm -f "$WORK/limit8.v"
-    python3 - "$WORK/limit.bmp" <<'PY'
+    python3 - "$WORK" <<'PY'
 import struct, sys
-side = 16384
-row = bytes(side * 3)
-with open(sys.argv[1], 'wb') as out:
-    out.write(b'BM' + struct.pack('<IHHI', 54 + side * len(row), 0, 0, 54))
-    out.write(struct.pack('<IiiHHIIiiII', 40, side, side, 1, 24, 0, side * len(row), 2835, 2835, 0, 0))
-    for _ in range(side):
-        out.write(row)
+work, side = sys.argv[1], 16384
+
+def bmp(name, width, height, bits, compression, rows, colours=0, masks=None):
+    """rows yields each stored row's bytes; masks (r, g, b, a) make a 124-byte header."""
+    info = 124 if masks else 40
+    palette = b''.join(struct.pack('<BBBB', i, 255 - i, (i * 7) & 255, 0) for i in range(colours))
+    offset = 14 + info + len(palette)
+    with open(f'{work}/{name}', 'wb') as out:
+        out.write(b'\0' * offset)
+        size = sum(out.write(row) for row in rows)
+        header = struct.pack('<IiiHHIIiiII', info, width, height, 1, bits, compression, size, 2835, 2835,
+                             colours, 0)
+        if masks:
+            header += struct.pack('<IIII', *masks) + b'BGRs' + bytes(36 + 12 + 16)
+        out.seek(0)
+        out.write(b'BM' + struct.pack('<IHHI', offset + size, 0, 0, offset) + header + palette)
+
+bmp('limit.bmp', side, side, 24, 0, (bytes(side * 3) for _ in range(side)))
+# Rows that differ, so that a wrong row would show.
+pattern = bytes(range(256)) * (side // 64 + 1)
+bmp('limit8.bmp', side, side, 8, 0, (pattern[y % 256:y % 256 + side] for y in range(side)), colours=256)
+def rle8_row(y):
+    runs = b''.join(bytes((255, (y + k) & 255)) for k in range(side // 255))
+    return runs + bytes((side % 255, y & 255)) + (b'\0\1' if y == side - 1 else b'\0\0')
+bmp('limit-rle8.bmp', side, side, 8, 1, (rle8_row(y) for y in range(side)), colours=256)
+bmp('limit16.bmp', side, side, 16, 0, (pattern[y % 256:y % 256 + side * 2] for y in range(side)))
+bmp('limit32a.bmp', side, side - 1, 32, 3, (pattern[y % 256:y % 256 + side * 4] for y in range(side - 1)),
+    masks=(0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000))
 PY
 }
 
@@ -85,3 +108,7 @@ peak photo-24mp.jpg 50
 peak limit.jpg 300
 peak limit16.png 300
 peak limit.bmp 300
+peak limit8.bmp 300
+peak limit-rle8.bmp 300
+peak limit16.bmp 300
+peak limit32a.bmp 300
