@@ -2,6 +2,7 @@
 
 #include "TAppError.h"
 #include "TCancelScope.h"
+#include "TDecodeMemoryError.h"
 #include "TOperationCancelled.h"
 
 #include <QCoreApplication>
@@ -311,11 +312,20 @@ struct TRunDeleter {
 };
 using TRunPtr = std::unique_ptr<TJpegRun, TRunDeleter>;
 
+// libjpeg's allocations that failed are told by their code, not their words.
+[[noreturn]] void Refuse(const TJpegRun& run) {
+    if (run.Stop == TStop::Cancelled)
+        throw TOperationCancelled();
+    if (run.Stop == TStop::Error && run.Code == JERR_OUT_OF_MEMORY)
+        throw TDecodeMemoryError::AllocationFailed();
+    throw TAppError(Reason(run));
+}
+
 TRunPtr Opened(const QByteArray& bytes) {
     TRunPtr run(new TJpegRun);
     Create(*run);
     if (!ReadHeader(*run, bytes))
-        throw TAppError(Reason(*run));
+        Refuse(*run);
     return run;
 }
 
@@ -342,11 +352,8 @@ std::vector<QRgb> JpegRows(const QByteArray& bytes, const std::vector<int>& rows
     pass.Out = out.data();
     if (run->Info.jpeg_color_space == JCS_CMYK || run->Info.jpeg_color_space == JCS_YCCK)
         pass.Cmyk.resize(width * 4);
-    if (!ReadRows(*run, pass)) {
-        if (run->Stop == TStop::Cancelled)
-            throw TOperationCancelled();
-        throw TAppError(Reason(*run));
-    }
+    if (!ReadRows(*run, pass))
+        Refuse(*run);
     out.resize(width * rows.size());
     return out;
 }

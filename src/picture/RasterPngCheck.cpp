@@ -1,6 +1,8 @@
 #include "RasterCheck.h"
 
+#include "PngMemory.h"
 #include "TAppError.h"
+#include "TDecodeMemoryError.h"
 #include "TCancelScope.h"
 #include "TOperationCancelled.h"
 
@@ -21,6 +23,7 @@ struct TPngRead {
     size_t Pos = 0;
     QString Error;
     bool Cancelled = false;
+    bool OutOfMemory = false;
     std::vector<png_byte> Row;
 };
 
@@ -73,15 +76,18 @@ void CheckPngDecodes(const QByteArray& bytes) {
     auto read = std::make_unique<TPngRead>();
     read->Data = reinterpret_cast<const png_byte*>(bytes.constData());
     read->Size = size_t(bytes.size());
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, read.get(), OnError, OnWarning);
+    png_structp png = PngMemory::CreateReadStruct(read.get(), OnError, OnWarning, &read->OutOfMemory);
     if (!png)
-        throw TAppError(
-            QCoreApplication::translate("RasterCheck", "not enough memory to read the picture"));
+        throw TDecodeMemoryError::AllocationFailed();
     png_infop info = png_create_info_struct(png);
+    if (!info)
+        read->OutOfMemory = true;
     const bool whole = info && DecodeRows(png, info, *read);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (read->Cancelled)
         throw TOperationCancelled();
+    if (!whole && read->OutOfMemory)
+        throw TDecodeMemoryError::AllocationFailed();
     if (!whole)
         throw TAppError(read->Error.isEmpty()
                             ? QCoreApplication::translate("RasterCheck", "the PNG data is damaged")

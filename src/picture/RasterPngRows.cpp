@@ -1,6 +1,8 @@
 #include "RasterRows.h"
 
+#include "PngMemory.h"
 #include "TAppError.h"
+#include "TDecodeMemoryError.h"
 #include "TCancelScope.h"
 #include "TOperationCancelled.h"
 
@@ -35,6 +37,7 @@ struct TPngRun {
     size_t Pos = 0;
     char Error[256] = {};
     bool Cancelled = false;
+    bool OutOfMemory = false;
     png_structp Png = nullptr;
     png_infop Info = nullptr;
     TPngKind Kind = TPngKind::Rgba8;
@@ -167,14 +170,17 @@ std::unique_ptr<TPngRun> Opened(const QByteArray& bytes) {
     auto run = std::make_unique<TPngRun>();
     run->Data = reinterpret_cast<const png_byte*>(bytes.constData());
     run->Size = size_t(bytes.size());
-    run->Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, run.get(), OnError, OnWarning);
+    run->Png = PngMemory::CreateReadStruct(run.get(), OnError, OnWarning, &run->OutOfMemory);
     if (run->Png)
         run->Info = png_create_info_struct(run->Png);
     if (!run->Info)
-        throw TAppError(QCoreApplication::translate("RasterRows", "not enough memory to read the picture"));
-    if (!ReadHeader(*run))
+        throw TDecodeMemoryError::AllocationFailed();
+    if (!ReadHeader(*run)) {
+        if (run->OutOfMemory)
+            throw TDecodeMemoryError::AllocationFailed();
         // Our own messages have a translation; libpng's stay as they are.
         throw TAppError(QCoreApplication::translate("RasterRows", run->Error));
+    }
     return run;
 }
 
@@ -277,6 +283,8 @@ void Finish(TPngRun& run, TRowsPass& pass) {
         return;
     if (run.Cancelled)
         throw TOperationCancelled();
+    if (run.OutOfMemory)
+        throw TDecodeMemoryError::AllocationFailed();
     throw TAppError(run.Error[0]
                         ? QCoreApplication::translate("RasterRows", run.Error)
                         : QCoreApplication::translate("RasterRows", "the PNG data is damaged"));
@@ -321,7 +329,7 @@ QImage PngOneBit(const QByteArray& bytes) {
     const auto run = Opened(bytes);
     QImage image(int(run->Width), int(run->Height), QImage::Format_Mono);
     if (image.isNull())
-        throw TAppError(QCoreApplication::translate("RasterRows", "not enough memory to read the picture"));
+        throw TDecodeMemoryError::AllocationFailed();
     QList<QRgb> table(run->Table, run->Table + run->TableSize);
     image.setColorTable(table);
     TRowsPass pass;

@@ -1,6 +1,7 @@
 #include "TMetafile.h"
 
 #include "TAppError.h"
+#include "TDecodeMemoryError.h"
 #include "TOperationCancelled.h"
 #include "metafile/TEmfPlayer.h"
 #include "metafile/TMetaDC.h"
@@ -91,7 +92,7 @@ TMetafile TMetafile::Load(const QByteArray& bytes, const QString& extension) {
     } catch (const TOperationCancelled&) {
         throw;
     } catch (const TAppError& error) {
-        throw TAppError(
+        ThrowKeepingKind(error,
             QCoreApplication::translate("TMetafile", "The file is not a valid metafile: %1")
                 .arg(error.Message()));
     }
@@ -117,6 +118,8 @@ void TMetafile::Play(QPainter& painter, const QRect& target) const {
         }
     } catch (const TOperationCancelled&) {
         throw;
+    } catch (const TDecodeMemoryError&) {
+        throw; // the same records may need more memory at another size
     } catch (const TAppError&) {
         // Load has played every record once; nothing new can fail here.
     }

@@ -93,9 +93,12 @@ void CheckDecodeMemory(qint64 bytes, const QString& extension) {
                         .arg(TPicture::DecodeMemoryLimit() / Megabyte));
 }
 
-TAppError Damaged(const QString& extension, const TAppError& reason) {
-    return TAppError(QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
-                         .arg(extension, reason.Message()));
+// A memory refusal is not damage: it stays as it is.
+[[noreturn]] void ThrowDamaged(const QString& extension, const TAppError& reason) {
+    if (dynamic_cast<const TDecodeMemoryError*>(&reason))
+        throw TDecodeMemoryError(reason.Message());
+    throw TAppError(QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
+                        .arg(extension, reason.Message()));
 }
 
 // Pictures read row by row with our own decoders.
@@ -139,7 +142,7 @@ void AsDamage(const QString& extension, const std::function<void()>& check) {
     } catch (const TOperationCancelled&) {
         throw;
     } catch (const TAppError& error) {
-        throw Damaged(extension, error);
+        ThrowDamaged(extension, error);
     }
 }
 
@@ -175,8 +178,7 @@ void CheckIntegrity(QIODevice& device, const QString& extension) {
     } catch (const TOperationCancelled&) {
         throw;
     } catch (const TAppError& error) {
-        throw TAppError(QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
-                            .arg(extension, error.Message()));
+        ThrowDamaged(extension, error);
     }
     device.seek(0);
 }
@@ -337,7 +339,7 @@ TPicture TPicture::LoadRows(const QByteArray& bytes, const QString& extension, T
             RasterCheck::CheckJpegEnd(bytes);
         picture.FHeader = jpeg ? RasterRows::JpegHeader(bytes) : RasterRows::PngHeader(bytes);
     } catch (const TAppError& error) {
-        throw Damaged(extension, error);
+        ThrowDamaged(extension, error);
     }
     // Too large a picture is refused before anything is decoded.
     CheckPixelCount(picture.FHeader.Stored, extension);
@@ -351,7 +353,7 @@ TPicture TPicture::LoadRows(const QByteArray& bytes, const QString& extension, T
         if (check == TDataCheck::OnLoad)
             jpeg ? RasterRows::JpegRows(bytes, {}) : RasterRows::PngRows(bytes, {});
     } catch (const TAppError& error) {
-        throw Damaged(extension, error);
+        ThrowDamaged(extension, error);
     }
     picture.FCodec = jpeg ? TCodec::Jpeg : TCodec::Png;
     picture.FEncoded = bytes;
@@ -436,9 +438,8 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
     } catch (const TOperationCancelled&) {
         throw;
     } catch (const TAppError& error) {
-        throw TAppError(
-            QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
-                .arg(fileName, error.Message()));
+        ThrowKeepingKind(error, QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
+                                    .arg(fileName, error.Message()));
     }
 }
 
@@ -509,12 +510,14 @@ void TPicture::DrawRows(QImage& canvas, const QRect& target, const QRect& visibl
     try {
         pixels = DecodeRows(wanted);
     } catch (const TAppError& error) {
-        const TAppError damaged = Damaged(FExtension, error);
-        if (FFileName.isEmpty())
-            throw damaged;
-        throw TAppError(
-            QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
-                .arg(FFileName, damaged.Message()));
+        try {
+            ThrowDamaged(FExtension, error);
+        } catch (const TAppError& damaged) {
+            if (FFileName.isEmpty())
+                throw;
+            ThrowKeepingKind(damaged, QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
+                                          .arg(FFileName, damaged.Message()));
+        }
     }
     const size_t width = size_t(stored.width());
     for (int y = visible.top(); y <= visible.bottom(); ++y) {

@@ -2,6 +2,7 @@
 
 #include "RasterRows.h"
 #include "TAppError.h"
+#include "TDecodeMemoryError.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -13,14 +14,6 @@
 class QPainter;
 class TMetafile;
 class TSvgPicture;
-
-// Thrown when a picture needs more decoder memory than DecodeMemoryLimit():
-// a refusal of its own kind, so that the worker can answer it with the
-// memory limit its user may raise.
-class TDecodeMemoryError : public TAppError {
-public:
-    using TAppError::TAppError;
-};
 
 // A picture loaded by file extension (bmp, wmf, emf, ico, png, jpg, jpeg,
 // svg, svgz, without regard to case): a raster image, a metafile or an SVG

@@ -4,6 +4,7 @@
 #include "SvgCheck.h"
 #include "TAppError.h"
 #include "TDecoderMessages.h"
+#include "TDecodeMemoryError.h"
 #include "TPicture.h"
 
 #include <QBuffer>
@@ -111,7 +112,7 @@ void CheckEmbedded(const QList<SvgCheck::TEmbedded>& pictures) {
         try {
             TPicture::LoadFromBytes(picture.Bytes, png ? QStringLiteral("png") : QStringLiteral("jpg"));
         } catch (const TAppError& error) {
-            throw TAppError(
+            ThrowKeepingKind(error,
                 (png ? QCoreApplication::translate("TSvgPicture", "The svg picture embeds a PNG picture that cannot be used: %1")
                      : QCoreApplication::translate("TSvgPicture", "The svg picture embeds a JPEG picture that cannot be used: %1"))
                     .arg(error.Message()));
@@ -170,6 +171,8 @@ void TSvgPicture::Draw(QImage& canvas, const QRect& target, const QRect& visible
         return;
     // Cairo's ARGB32 is QImage's premultiplied ARGB32 in native byte order.
     QImage layer(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        throw TDecodeMemoryError::AllocationFailed();
     layer.fill(Qt::transparent);
     const std::unique_ptr<cairo_surface_t, TSurfaceDestroy> surface(cairo_image_surface_create_for_data(
         layer.bits(), CAIRO_FORMAT_ARGB32, layer.width(), layer.height(), int(layer.bytesPerLine())));
@@ -185,6 +188,8 @@ void TSvgPicture::Draw(QImage& canvas, const QRect& target, const QRect& visible
     const bool drawn = rsvg_handle_render_document(FDocument->Handle.get(), cairo.get(), &viewport, &rawError);
     const TError error(rawError);
     cairo_surface_flush(surface.get());
+    if (cairo_status(cairo.get()) == CAIRO_STATUS_NO_MEMORY)
+        throw TDecodeMemoryError::AllocationFailed();
     if (!drawn)
         throw TAppError(
             QCoreApplication::translate("TSvgPicture", "Cannot draw the svg picture (%1)").arg(Reason(error)));

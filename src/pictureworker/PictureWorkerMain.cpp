@@ -14,7 +14,6 @@
 #include <QImageReader>
 #include <QGuiApplication>
 #include <QtGlobal>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -26,22 +25,9 @@ namespace {
 constexpr int FileArgument = 6;
 constexpr qint64 BytesPerPixel = 4; // decoded as 32-bit pixels
 
-std::atomic_bool GOutOfMemory{false};
-QtMessageHandler GNext = nullptr;
-
 // Whatever the worker has to say goes back in its answer; the messages of
 // Qt and the decoders outside the loader's own collection are dropped.
 void Silent(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-// Decoders report a failed allocation only as a message (QImage, libjpeg,
-// libpng through Qt): with the address space limited it means the limit.
-void WatchMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (message.contains(QLatin1String("out of memory"), Qt::CaseInsensitive) ||
-        message.contains(QLatin1String("insufficient memory"), Qt::CaseInsensitive))
-        GOutOfMemory = true;
-    if (GNext)
-        GNext(type, context, message);
-}
 
 extern "C" void OnCpuLimit(int) { _exit(PictureWorker::TimeLimitExitCode); }
 
@@ -58,8 +44,8 @@ bool WriteAll(const QByteArray& bytes) {
     return true;
 }
 
-// Decoders fail silently when a picture's pixels cannot be allocated
-// (QImage gives a null image, the reader says only that it cannot read):
+// Our decoders tell a failed allocation by its type; Qt's (icons, one-bit
+// BMPs) fail without saying why when a picture's pixels cannot be allocated:
 // a raster picture whose decoded pixels do not fit into what is left under
 // the limit was refused by the limit.
 bool BeyondMemoryLimit(const QString& fileName, qint64 limitBytes) {
@@ -126,10 +112,9 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(Silent);
     {
-        // The loader's collection goes on top of the silence, ours on top of it.
+        // The loader's collection goes on top of the silence.
         const TDecoderMessages installed;
     }
-    GNext = qInstallMessageHandler(WatchMessages);
     std::unique_ptr<QCoreApplication> app;
     if (NeedsFonts(argv[FileArgument]))
         app = std::make_unique<QGuiApplication>(argc, argv);
@@ -164,7 +149,7 @@ int main(int argc, char* argv[]) {
     } catch (const TDecodeMemoryError&) {
         reply = PictureWorker::EncodeRefusal(PictureWorker::TStatus::OutOfMemory, QString());
     } catch (const TAppError& error) {
-        reply = GOutOfMemory || BeyondMemoryLimit(fileName, memoryLimitBytes)
+        reply = BeyondMemoryLimit(fileName, memoryLimitBytes)
                     ? PictureWorker::EncodeRefusal(PictureWorker::TStatus::OutOfMemory, QString())
                              : PictureWorker::EncodeRefusal(PictureWorker::TStatus::Refused, error.Message());
     }

@@ -371,6 +371,11 @@ private slots:
         interlaced.Interlaced = true;
         QTest::newRow("interlaced png") << "i.png" << Png(interlaced);
         QTest::newRow("progressive jpeg") << "p.jpg" << Jpeg(Pattern(1100, 1000, QImage::Format_RGB32), true);
+        // Context added on the way out keeps the refusal a memory refusal.
+        const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                               "<image width='10' height='10' href='data:image/png;base64," +
+                               Png(interlaced).toBase64() + "'/></svg>";
+        QTest::newRow("png embedded in svg") << "e.svg" << svg;
     }
     void wholeImageOverMemoryLimit() {
         QFETCH(QString, name);
@@ -379,6 +384,8 @@ private slots:
         const qint64 saved = TPicture::DecodeMemoryLimit();
         TPicture::SetDecodeMemoryLimit(1024 * 1024);
         const QString message = Message([&] { TPicture::LoadFromFile(path); });
+        // The worker answers this kind with its own limit and how to raise it.
+        QVERIFY_THROWS_EXCEPTION(TDecodeMemoryError, TPicture::LoadFromFile(path));
         TPicture::SetDecodeMemoryLimit(saved);
         QVERIFY2(message.contains(path) && message.contains(QStringLiteral("more than the limit of 1 MB")),
                  qPrintable(message));

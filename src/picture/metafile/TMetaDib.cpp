@@ -2,6 +2,7 @@
 
 #include "RasterCheck.h"
 #include "TAppError.h"
+#include "TDecodeMemoryError.h"
 #include "TOperationCancelled.h"
 #include "TMetaBudget.h"
 #include "TMetaReader.h"
@@ -148,6 +149,8 @@ bool PngPasses(const QByteArray& bytes, Check check) {
         return true;
     } catch (const TOperationCancelled&) {
         throw;
+    } catch (const TDecodeMemoryError&) {
+        throw; // not damage: drawing it as nothing would hide the refusal
     } catch (const TAppError&) {
         return false;
     }
