@@ -100,6 +100,17 @@ QSize BmpSize(const QByteArray& bytes) {
     return QSize(int(width), int(height < 0 ? -height : height));
 }
 
+int BmpBitsPerPixel(const QByteArray& bytes) {
+    if (bytes.size() < BmpFileHeaderBytes + BmpCoreHeaderBytes)
+        return 0;
+    const uint32_t headerSize = LittleEndian32(bytes, BmpFileHeaderBytes);
+    if (headerSize == BmpCoreHeaderBytes)
+        return LittleEndian16(bytes, BmpFileHeaderBytes + 10);
+    if (headerSize < BmpInfoHeaderBytes || bytes.size() < BmpHeaderBytes)
+        return 0;
+    return LittleEndian16(bytes, BmpFileHeaderBytes + 14);
+}
+
 bool IsBmpRle(const QByteArray& bytes) {
     constexpr int FileHeader = 14;
     if (bytes.size() < BmpHeaderBytes || LittleEndian32(bytes, FileHeader) < 40)

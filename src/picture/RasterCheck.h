@@ -21,6 +21,8 @@ constexpr int BmpHeaderBytes = BmpFileHeaderBytes + BmpInfoHeaderBytes;
 // A BMP's picture size from its header (core or info header); an invalid
 // size when there is none.
 QSize BmpSize(const QByteArray& header);
+// A BMP's bits a pixel from its header; 0 when there is none.
+int BmpBitsPerPixel(const QByteArray& header);
 // Every chunk of a PNG must be whole with a correct CRC, up to IEND.
 void CheckPngChunks(const QByteArray& bytes);
 // A run-length BMP (RLE8 or RLE4) must hold the pixel bytes its header

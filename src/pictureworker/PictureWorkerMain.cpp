@@ -24,6 +24,7 @@ namespace {
 
 constexpr int FileArgument = 6;
 constexpr qint64 BytesPerPixel = 4; // decoded as 32-bit pixels
+constexpr qint64 BitsPerByte = 8;
 
 // Whatever the worker has to say goes back in its answer; the messages of
 // Qt and the decoders outside the loader's own collection are dropped.
@@ -54,11 +55,18 @@ bool BeyondMemoryLimit(const QString& fileName, qint64 limitBytes) {
         return false;
     const QString format = QFileInfo(fileName).suffix().toLower();
     QSize size;
+    qint64 bitsPerPixel = BytesPerPixel * BitsPerByte;
     // Qt's PNG reader would leave libpng's errors on stderr: its header is read here.
     if (format == QLatin1String("png")) {
         size = RasterCheck::PngSize(file.read(RasterCheck::BmpHeaderBytes));
     } else if (format == QLatin1String("bmp")) {
-        size = RasterCheck::BmpSize(file.read(RasterCheck::BmpHeaderBytes));
+        // Only one-bit BMPs are decoded whole, a bit a pixel; the others
+        // are read a row at a time by our own decoder.
+        const QByteArray header = file.read(RasterCheck::BmpHeaderBytes);
+        if (RasterCheck::BmpBitsPerPixel(header) != 1)
+            return false;
+        size = RasterCheck::BmpSize(header);
+        bitsPerPixel = 1;
     } else if (format == QLatin1String("jpg") || format == QLatin1String("jpeg") || format == QLatin1String("ico")) {
         QImageReader reader(&file, format == QLatin1String("ico") ? "ico" : "jpeg");
         reader.setAutoDetectImageFormat(false);
@@ -67,7 +75,7 @@ bool BeyondMemoryLimit(const QString& fileName, qint64 limitBytes) {
     // Over the pixel limit the loader's own refusal says so.
     if (!size.isValid() || qint64(size.width()) * size.height() > TPicture::PixelLimit())
         return false;
-    const qint64 needed = qint64(size.width()) * size.height() * BytesPerPixel;
+    const qint64 needed = qint64(size.width()) * size.height() * bitsPerPixel / BitsPerByte;
     qint64 used = 0;
     if (!PictureWorker::UnderAddressSanitizer()) {
         QFile statm(QStringLiteral("/proc/self/statm"));

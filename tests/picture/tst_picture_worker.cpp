@@ -41,6 +41,27 @@ void PngChunk(QByteArray& png, const char* type, const QByteArray& data) {
     png.append(crc, 4);
 }
 
+// An RLE8 BMP at the pixel limit whose first run passes the end of its
+// row: a few hundred bytes, damaged whichever rows are read.
+QByteArray RleBmpRunPastRow() {
+    constexpr int Side = 16384;
+    constexpr int Colours = 256;
+    constexpr int Offset = 14 + 40 + 4 * Colours;
+    QByteArray stream;
+    for (int run = 0; run <= Side / 255; ++run)
+        stream.append(char(255)).append(char(run));
+    stream.append('\0').append('\1');
+    QByteArray bmp(Offset, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(quint32(Offset + stream.size()), bmp.data() + 2);
+    qToLittleEndian<quint32>(Offset, bmp.data() + 10);
+    const quint32 info[] = {40, Side, Side, 1 | 8u << 16, 1, quint32(stream.size()), 0, 0, Colours, 0};
+    for (int i = 0; i < 10; ++i)
+        qToLittleEndian<quint32>(info[i], bmp.data() + 14 + 4 * i);
+    return bmp + stream;
+}
+
 // A valid RGBA PNG of transparent pixels, a few hundred kilobytes however
 // large: its rows are deflated one at a time.
 // Interlaced, so that the decoder must hold the whole image: a plain PNG is
@@ -176,6 +197,9 @@ private slots:
         QTest::newRow("empty wmf") << "empty.wmf" << QByteArray();
         QTest::newRow("not supported") << "a.gif" << png;
         QTest::newRow("hostile metafile") << "many.emf" << HostileMetafiles::Text(300, 1000);
+        // Far more pixels than the memory limit holds, yet read row by row:
+        // its damage is said, not taken for a want of memory.
+        QTest::newRow("bmp at the pixel limit, run past its row") << "run.bmp" << RleBmpRunPastRow();
     }
     void refusalsAsInProcess() {
         QFETCH(QString, name);
