@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -20,6 +19,7 @@ constexpr qint64 WordBytes = 2;
 constexpr int NibbleBits = 4;
 constexpr uchar LowNibble = 0x0F;
 constexpr int LargestLiteral = 255;
+constexpr qint64 RowAlignPixels = 4;
 
 [[noreturn]] void CutShort() {
     throw TAppError(QCoreApplication::translate(
@@ -45,7 +45,12 @@ void TBmpRleDecoder::Run(const TRowSink& sink) const {
     TChunkReader in(FDevice, FDataOffset);
     const qint64 width = FSize.width();
     const qint64 height = FSize.height();
-    std::vector<uchar> row(sink ? size_t(width) : 0);
+    // Qt's decoder writes into rows of an 8-bit image, padded to 32 bits:
+    // pixels past the width but within the padding are lost unseen (an
+    // encoder may write its rows padded so), past it they would land in
+    // another row.
+    const qint64 stride = (width + RowAlignPixels - 1) / RowAlignPixels * RowAlignPixels;
+    std::vector<uchar> row(sink ? size_t(stride) : 0);
     qint64 x = 0;
     qint64 y = 0;
     // Finishes the rows before next; past the last row nothing is kept.
@@ -57,15 +62,16 @@ void TBmpRleDecoder::Run(const TRowSink& sink) const {
             }
         y = std::max(y, next);
     };
-    // Where count pixels go in the current row; null when only checking.
-    auto place = [&](qint64 count) -> uchar* {
+    // How many of count pixels go into the current row, as Qt's decoder
+    // takes them: it cuts runs at the width in the first row it decodes.
+    auto fit = [&](qint64 count) {
         if (y >= height)
             PastLastRow();
-        if (count > width - x)
+        if (y == 0)
+            return std::min(count, width - x);
+        if (count > stride - x)
             PastRow();
-        uchar* at = sink ? row.data() + x : nullptr;
-        x += count;
-        return at;
+        return count;
     };
     uchar literal[LargestLiteral + 1];
     while (true) {
@@ -75,12 +81,11 @@ void TBmpRleDecoder::Run(const TRowSink& sink) const {
             CutShort();
         if (count != Escape) {
             // A run: count pixels of one index, or of two alternating.
-            uchar* at = place(count);
-            if (at && FFourBits)
-                for (int i = 0; i < count; ++i)
-                    at[i] = (i & 1) ? code & LowNibble : code >> NibbleBits;
-            else if (at)
-                std::memset(at, code, count);
+            const qint64 fitting = fit(count);
+            if (sink)
+                for (qint64 i = 0; i < fitting; ++i)
+                    row[size_t(x + i)] = !FFourBits ? code : (i & 1) ? code & LowNibble : code >> NibbleBits;
+            x += fitting;
             continue;
         }
         if (code == EndOfLine) {
@@ -94,17 +99,23 @@ void TBmpRleDecoder::Run(const TRowSink& sink) const {
             uchar down = 0;
             if (!in.Next(right) || !in.Next(down))
                 CutShort();
-            moveDownTo(y + down);
-            x += right;
+            // Qt's decoder keeps a move inside the picture while it decodes.
+            const bool inside = y < height;
+            moveDownTo(inside ? std::min(y + down, height - 1) : y + down);
+            x = inside ? std::min(x + right, width - 1) : x + right;
         } else {
-            // code literal pixels, one or two a byte.
-            const qint64 bytes = FFourBits ? (code + 1) / 2 : code;
-            uchar* at = place(code);
-            if (!in.Read(at && !FFourBits ? at : literal, bytes) || !in.Read(nullptr, bytes % WordBytes))
+            // Literal pixels, one or two a byte; a cut literal is read only
+            // as far as it is kept, as Qt's decoder reads it.
+            const qint64 fitting = fit(code);
+            const qint64 bytes = FFourBits ? (fitting + 1) / 2 : fitting;
+            if (!in.Read(literal, bytes) || !in.Read(nullptr, bytes % WordBytes))
                 CutShort();
-            if (at && FFourBits)
-                for (int i = 0; i < code; ++i)
-                    at[i] = (i & 1) ? literal[i / 2] & LowNibble : literal[i / 2] >> NibbleBits;
+            if (sink)
+                for (qint64 i = 0; i < fitting; ++i)
+                    row[size_t(x + i)] = !FFourBits ? literal[i]
+                                         : (i & 1) ? literal[i / 2] & LowNibble
+                                                   : literal[i / 2] >> NibbleBits;
+            x += fitting;
         }
     }
 }

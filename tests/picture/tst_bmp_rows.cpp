@@ -124,14 +124,20 @@ QByteArray Rows32(int width, int height, int alpha) {
 
 // A run-length stream of runs, literals, moves within and across rows and
 // ends of line before the row's end; stops with the end-of-bitmap code at
-// stopRow (the height for a whole picture). No run passes its row.
-QByteArray RleStream(int width, int stopRow, bool four) {
+// stopRow (the height for a whole picture). No run passes its row; with
+// padded, full rows go on to a multiple of 4 pixels, as some encoders
+// write them.
+QByteArray RleStream(int width, int stopRow, bool four, bool padded = false) {
     QByteArray stream;
     int x = 0;
     int y = 0;
     for (int step = 0; y < stopRow; ++step) {
         const int left = width - x;
         const quint32 choice = Sample(x, y, step, 4);
+        if (padded && left == 0 && width % 4) {
+            stream.append(char(4 - width % 4)).append(char(Sample(x, y, step, 8)));
+            x += 4 - width % 4;
+        }
         if (left == 0 || choice == 0) {
             stream.append('\0').append('\0'); // end of line
             x = 0;
@@ -237,7 +243,7 @@ private slots:
             spec.Pixels = pixels.isEmpty() ? Rows(spec.Width, qAbs(height), bits) : pixels;
             return Bmp(spec);
         };
-        auto rle = [](int width, int height, bool four, int stopRow, quint32 used) {
+        auto rle = [](int width, int height, bool four, int stopRow, quint32 used, bool padded = false) {
             TBmpSpec spec;
             spec.Width = width;
             spec.Height = height;
@@ -245,7 +251,7 @@ private slots:
             spec.Compression = four ? Rle4 : Rle8;
             spec.ColoursUsed = used;
             spec.ColoursWritten = int(used);
-            spec.Pixels = RleStream(width, stopRow, four);
+            spec.Pixels = RleStream(width, stopRow, four, padded);
             return Bmp(spec);
         };
         const std::array<quint32, 4> noMasks{};
@@ -292,6 +298,21 @@ private slots:
         QTest::newRow("rle8, top-down") << rle(37, -23, false, 23, 256) << true;
         QTest::newRow("rle4, odd width, short palette") << rle(37, 23, true, 23, 12) << true;
         QTest::newRow("rle4, end of bitmap early, top-down") << rle(21, -30, true, 11, 16) << true;
+        QTest::newRow("rle8, rows padded to 32 bits") << rle(37, 23, false, 23, 256, true) << true;
+        QTest::newRow("rle4, rows padded to 32 bits, top-down") << rle(21, -19, true, 19, 16, true) << true;
+        // Qt's decoder cuts a literal at the end of the first row and reads
+        // on from there: the literal's last two bytes become an end of line.
+        TBmpSpec cutLiteral;
+        cutLiteral.Width = 4;
+        cutLiteral.Height = 3;
+        cutLiteral.Compression = Rle8;
+        cutLiteral.ColoursUsed = 4;
+        cutLiteral.ColoursWritten = 4;
+        cutLiteral.Pixels = QByteArray("\0\x06\x01\x02\x03\x01\0\0\x04\x02\0\x01", 12);
+        QTest::newRow("rle8, literal past the first row's end") << Bmp(cutLiteral) << true;
+        // A move past the picture's last row or column stops at it.
+        cutLiteral.Pixels = QByteArray("\x02\x01\0\x02\x07\x05\x01\x03\0\x01", 10);
+        QTest::newRow("rle8, move past the picture's corner") << Bmp(cutLiteral) << true;
         TBmpSpec inside;
         inside.Bits = 8;
         inside.Compression = Rle8;
@@ -310,8 +331,14 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, runLength);
         const TPicture expected = TPicture::FromImage(QtDecode(bytes, runLength));
-        const TPicture fromFile = TPicture::LoadFromFile(Write(QStringLiteral("a.bmp"), bytes));
-        const TPicture fromBytes = TPicture::LoadFromBytes(bytes, QStringLiteral("bmp"));
+        const QString path = Write(QStringLiteral("a.bmp"), bytes);
+        TPicture fromFile;
+        TPicture fromBytes;
+        const QString refused = Message([&] {
+            fromFile = TPicture::LoadFromFile(path);
+            fromBytes = TPicture::LoadFromBytes(bytes, QStringLiteral("bmp"));
+        });
+        QVERIFY2(refused.isEmpty(), qPrintable(refused));
         const QSize size(expected.Width(), expected.Height());
         const QList<QPair<QSize, QRect>> draws = {
             {size, QRect(QPoint(0, 0), size)},
@@ -366,12 +393,10 @@ private slots:
         QTest::newRow("rle4 literal cut short") << Bmp(cut4) << "cut short";
         QTest::newRow("run past the end of a later row")
             << rle8(QByteArray("\x02\x01\0\0\x06\x02\0\0\0\x01", 10)) << "a run passes the end of its row";
-        QTest::newRow("literal past the end of the first row")
-            << rle8(QByteArray("\x01\x01\0\x04\x01\x02\x03\x00\0\x01", 10)) << "a run passes the end of its row";
+        QTest::newRow("literal past the end of a later row")
+            << rle8(QByteArray("\0\0\x01\x01\0\x04\x01\x02\x03\x00\0\x01", 12)) << "a run passes the end of its row";
         QTest::newRow("run past the last row") << rle8(QByteArray("\0\0\0\0\x02\x01\0\0\x01\x01\0\x01", 12), 2)
                                                << "a run lies past its last row";
-        QTest::newRow("move past the last row, then a run")
-            << rle8(QByteArray("\0\x02\x01\x05\x01\x01\0\x01", 8)) << "a run lies past its last row";
         TBmpSpec os2;
         os2.HeaderBytes = CoreHeader;
         os2.Bits = 8;
