@@ -1,10 +1,12 @@
 #include "RasterRows.h"
 
+#include "RasterCheck.h"
 #include "TAppError.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QtEndian>
+#include <array>
 #include <climits>
 
 // Mirrors the header rules of Qt's BMP decoder, so that every BMP it reads
@@ -18,7 +20,6 @@ constexpr qint32 InfoHeaderBytes = 40;
 constexpr qint32 Os2InfoHeaderBytes = 64; // read as its first 40 bytes
 constexpr qint32 V4HeaderBytes = 108;     // with the masks inside
 constexpr qint32 V5HeaderBytes = 124;
-constexpr qint64 MaskBytes = 12;          // red, green, blue after a shorter header
 // Uncompressed rows are padded to whole 32-bit words.
 constexpr qint64 RowAlignBits = 32;
 constexpr qint64 BitsPerByte = 8;
@@ -37,10 +38,15 @@ constexpr int InfoPlanesAt = 26;
 constexpr int InfoBitsAt = 28;
 constexpr int CompressionAt = 30;
 constexpr int ColoursUsedAt = 46;
-constexpr int RedMaskAt = 54;
+constexpr int RedMaskAt = 54; // then green, blue and alpha
+constexpr int MaskFieldBytes = 4;
+constexpr int ColourMasks = 3; // red, green and blue only after a shorter header
 constexpr int CoreHeightAt = 20;
 constexpr int CorePlanesAt = 22;
 constexpr int CoreBitsAt = 24;
+
+// The masks in the order they are stored.
+enum TMask : size_t { RedMask, GreenMask, BlueMask, AlphaMask, MaskCount };
 
 enum TCompression : qint32 { Uncompressed = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
@@ -100,7 +106,7 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
     qint32 bits = 0;
     qint32 compression = Uncompressed;
     qint32 coloursUsed = 0;
-    quint32 masks[4] = {0, 0, 0, 0};
+    std::array<quint32, MaskCount> masks{};
     if (info) {
         width = qint32(Le32(head, WidthAt));
         height = qint32(Le32(head, InfoHeightAt));
@@ -109,8 +115,8 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
         compression = qint32(Le32(head, CompressionAt));
         coloursUsed = qint32(Le32(head, ColoursUsedAt));
         if (infoBytes >= V4HeaderBytes)
-            for (int i = 0; i < 4; ++i)
-                masks[i] = Le32(head, RedMaskAt + 4 * i);
+            for (size_t i = 0; i < masks.size(); ++i)
+                masks[i] = Le32(head, RedMaskAt + MaskFieldBytes * int(i));
     } else {
         width = Le16(head, WidthAt);
         height = Le16(head, CoreHeightAt);
@@ -140,14 +146,14 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
         CutShort();
     const bool bitFields = compression == BitFields;
     if (bitFields && infoBytes < V4HeaderBytes) {
-        const QByteArray after = ReadAt(device, at, MaskBytes);
-        if (after.size() < MaskBytes)
+        const QByteArray after = ReadAt(device, at, ColourMasks * MaskFieldBytes);
+        if (after.size() < ColourMasks * MaskFieldBytes)
             return false;
-        for (int i = 0; i < 3; ++i)
-            masks[i] = Le32(after, 4 * i);
-        at += MaskBytes;
+        for (int i = 0; i < ColourMasks; ++i)
+            masks[size_t(i)] = Le32(after, MaskFieldBytes * i);
+        at += ColourMasks * MaskFieldBytes;
     }
-    const quint32 alphaMask = masks[3];
+    const quint32 alphaMask = masks[AlphaMask];
     layout.HasAlpha =
         (bitFields || (compression == Uncompressed && bits == 32 && alphaMask == OpaqueAlphaMask)) && alphaMask;
     int colours = 0;
@@ -163,14 +169,15 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
         at += qint64(colours) * colourBytes;
         // Qt wants a byte after the table, as every picture has.
         if (table.size() < qint64(colours) * colourBytes || at >= fileSize)
-            CutShort();
+            RasterCheck::BmpMissingBytes(head, fileSize, at + 1);
         layout.Palette.resize(size_t(colours));
         const auto* entry = reinterpret_cast<const uchar*>(table.constData());
+        // Stored blue, green, red.
         for (int i = 0; i < colours; ++i, entry += colourBytes)
             layout.Palette[size_t(i)] = qRgb(entry[2], entry[1], entry[0]);
     } else if (bitFields) {
-        if (!Channel(masks[0], layout.Red) || !Channel(masks[1], layout.Green) || !Channel(masks[2], layout.Blue) ||
-            !Channel(alphaMask, layout.Alpha))
+        if (!Channel(masks[RedMask], layout.Red) || !Channel(masks[GreenMask], layout.Green) ||
+            !Channel(masks[BlueMask], layout.Blue) || !Channel(alphaMask, layout.Alpha))
             throw TAppError(
                 QCoreApplication::translate("RasterRows", "the header is damaged: a colour mask covers all 32 bits"));
     } else if (bits == 16) {

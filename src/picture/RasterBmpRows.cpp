@@ -1,5 +1,6 @@
 #include "RasterRows.h"
 
+#include "RasterCheck.h"
 #include "TAppError.h"
 #include "TBmpRleDecoder.h"
 #include "TCancelScope.h"
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr int BitsPerByte = 8;
+constexpr int FourBits = 4;
+constexpr int EightBits = 8;
 constexpr int NibbleBits = 4;
 constexpr uchar LowNibble = 0x0F;
 constexpr int OpaqueAlpha = 0xFF;
@@ -37,11 +40,11 @@ quint32 Pixel(const uchar* in, int bytes) {
 void ConvertRow(const RasterRows::TBmpLayout& layout, const uchar* in, QRgb* out) {
     const int width = layout.Size.width();
     switch (layout.BitsPerPixel) {
-    case 4:
+    case FourBits:
         for (int x = 0; x < width; ++x)
             out[x] = Colour(layout, (x & 1) ? in[x / 2] & LowNibble : in[x / 2] >> NibbleBits);
         return;
-    case 8:
+    case EightBits:
         for (int x = 0; x < width; ++x)
             out[x] = Colour(layout, in[x]);
         return;
@@ -87,8 +90,9 @@ void CheckBmpPixels(QIODevice& device, TBmpLayout& layout) {
         TBmpRleDecoder(device, layout.DataOffset, layout.Size, layout.Coding == TBmpCoding::Rle4).Run({});
         return;
     }
-    if (device.size() - layout.DataOffset < layout.RowBytes * layout.Size.height())
-        CutShort();
+    const qint64 needed = layout.DataOffset + layout.RowBytes * layout.Size.height();
+    if (device.size() < needed && device.seek(0))
+        RasterCheck::BmpMissingBytes(device.read(RasterCheck::BmpHeaderBytes), device.size(), needed);
     layout.AlphaAllZero = layout.HasAlpha && ::AlphaAllZero(device, layout);
 }
 

@@ -53,6 +53,10 @@ uint32_t Crc32(const char* data, qint64 length) {
 
 namespace RasterCheck {
 
+void BmpMissingBytes(const QByteArray& header, qint64 fileSize, qint64 needed) {
+    MissingBytes(header, fileSize, needed);
+}
+
 void CheckBmpLength(const QByteArray& bytes, qint64 fileSize) {
     qint64 width = 0;
     qint64 height = 0;

@@ -13,6 +13,10 @@ namespace RasterCheck {
 // header is the start of the file (at least its two headers when present),
 // fileSize the length of the whole file.
 void CheckBmpLength(const QByteArray& header, qint64 fileSize);
+// Refuses a BMP whose pixels need more bytes than the file has: cut short
+// when the file is also shorter than the length its header records, else
+// its header is damaged.
+[[noreturn]] void BmpMissingBytes(const QByteArray& header, qint64 fileSize, qint64 needed);
 // The bytes CheckBmpLength needs from the start of a file.
 constexpr int BmpFileHeaderBytes = 14;
 constexpr int BmpCoreHeaderBytes = 12; // OS/2

@@ -408,6 +408,17 @@ private slots:
         os2.DataOffset = 14 + 12; // said to be before the colours
         QTest::newRow("os2 pixels after the colours cut short") << Bmp(os2).left(Bmp(os2).size() - 100)
                                                                 << "cut short";
+        // More colours than written: the table runs into the pixels, which
+        // then end past the file, whose length is as its header says.
+        TBmpSpec colours;
+        colours.ColoursUsed = 100;
+        colours.ColoursWritten = 100;
+        colours.Pixels = Rows(37, 23, 8);
+        QByteArray flipped = Bmp(colours);
+        flipped[46] = char(flipped[46] ^ 0x80);
+        QTest::newRow("colours used byte flipped") << flipped << "the header is damaged";
+        QTest::newRow("colours used byte flipped, cut short")
+            << flipped.left(flipped.size() - 10) << "the file is cut short";
         TBmpSpec allOnes;
         allOnes.Bits = 32;
         allOnes.Compression = BitFields;
