@@ -293,7 +293,7 @@ void TPicture::SetPixelLimit(qint64 pixels) { GPixelLimit = pixels; }
 qint64 TPicture::DecodeMemoryLimit() { return GDecodeMemoryLimit; }
 void TPicture::SetDecodeMemoryLimit(qint64 bytes) { GDecodeMemoryLimit = bytes; }
 
-bool TPicture::BmpByRows(QIODevice& device, TPicture& picture) {
+bool TPicture::BmpByRows(QIODevice& device, TPicture& picture, TDataCheck check) {
     const QString extension = QStringLiteral("bmp");
     const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
     CheckBmpHeader(device, extension);
@@ -307,7 +307,9 @@ bool TPicture::BmpByRows(QIODevice& device, TPicture& picture) {
     CheckPixelCount(layout.Size, extension);
     AsDamage(extension, [&] {
         RasterCheck::CheckBmpRleLength(header, device.size());
-        RasterRows::CheckBmpPixels(device, layout);
+        // A run-length stream is checked whole as it is drawn anyway.
+        if (layout.Coding == RasterRows::TBmpCoding::Uncompressed || check == TDataCheck::OnLoad)
+            RasterRows::CheckBmpPixels(device, layout);
     });
     picture.FCodec = TCodec::Bmp;
     picture.FBmp = layout;
@@ -388,7 +390,7 @@ TPicture TPicture::LoadFromBytes(const QByteArray& bytes, const QString& extensi
     QByteArray shared(bytes);
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
-    if (format == QLatin1String("bmp") && BmpByRows(buffer, picture)) {
+    if (format == QLatin1String("bmp") && BmpByRows(buffer, picture, TDataCheck::OnLoad)) {
         picture.FEncoded = bytes;
         return picture;
     }
@@ -428,7 +430,7 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
             return picture;
         }
         TPicture picture;
-        if (format == QLatin1String("bmp") && BmpByRows(file, picture)) {
+        if (format == QLatin1String("bmp") && BmpByRows(file, picture, check)) {
             picture.FFileName = fileName;
             return picture;
         }

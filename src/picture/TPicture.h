@@ -25,9 +25,10 @@ public:
     TPicture(TPicture&&) noexcept;
     TPicture& operator=(TPicture&&) noexcept;
 
-    // When a JPEG's or PNG's pixel data is checked: while loading, at the
-    // cost of one more pass over it, or only as it is drawn, when loading and
-    // drawing go together and the error may come from either.
+    // When a JPEG's, PNG's or run-length BMP's pixel data is checked: while
+    // loading, at the cost of one more pass over it, or only as it is drawn,
+    // when loading and drawing go together and the error may come from
+    // either.
     enum class TDataCheck { OnLoad, OnDraw };
 
     // Throws TAppError naming the refused extension or the damaged file.
@@ -55,7 +56,7 @@ public:
 
     // Stretch-draw into target on an RGB32 image: raster pictures by nearest
     // pixel, one-bit pictures shrunk with AND (black wins), metafiles and SVG
-    // documents played. JPEGs and PNGs are decoded here, only the rows
+    // documents played. JPEGs, PNGs and BMPs are decoded here, only the rows
     // sampled; with TDataCheck::OnDraw damage found then throws TAppError.
     void StretchDraw(QImage& canvas, const QRect& target) const;
 
@@ -65,7 +66,7 @@ private:
     static TPicture LoadRows(const QByteArray& bytes, const QString& extension, TDataCheck check);
     // A BMP read row by row from the file (or bytes) when drawn; false for
     // one Qt's decoder reads whole (one bit a pixel, or headers it refuses).
-    static bool BmpByRows(QIODevice& device, TPicture& picture);
+    static bool BmpByRows(QIODevice& device, TPicture& picture, TDataCheck check);
     std::vector<QRgb> DecodeRows(const std::vector<int>& rows) const;
     void DrawRows(QImage& canvas, const QRect& target, const QRect& visible) const;
 

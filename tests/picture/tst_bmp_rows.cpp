@@ -363,7 +363,7 @@ private slots:
     }
 
     // Damage is refused in one line that says what is wrong, whichever
-    // rows a drawing would want.
+    // rows a drawing would want and whether found loading or drawing.
     void damageRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
@@ -445,6 +445,14 @@ private slots:
         const QString message = Message([&] { TPicture::LoadFromFile(path); });
         QVERIFY2(message.contains(path) && message.contains(reason) && !message.contains(QLatin1Char('\n')),
                  qPrintable(message));
+        // Checked only as drawn, a damaged run-length stream is refused the
+        // same, by the drawing.
+        const QString drawn = Message([&] {
+            const TPicture picture = TPicture::LoadFromFile(path, TPicture::TDataCheck::OnDraw);
+            QImage canvas = FilledCanvas(128, 64, qRgb(255, 255, 255));
+            picture.StretchDraw(canvas, canvas.rect());
+        });
+        QCOMPARE(drawn, message);
     }
 };
 
