@@ -33,10 +33,11 @@ uint32_t Crc32(const char* data, qint64 length) {
 
 [[noreturn]] void Damaged(const QString& reason) { throw TAppError(reason); }
 
-// A BMP whose header asks for more bytes than the file holds: cut short when
-// the file is also shorter than the length its header records, else the
-// header's own numbers disagree.
-[[noreturn]] void MissingBytes(const QByteArray& header, qint64 fileSize, qint64 needed) {
+} // namespace
+
+namespace RasterCheck {
+
+void BmpMissingBytes(const QByteArray& header, qint64 fileSize, qint64 needed) {
     const qint64 recorded = header.size() >= 6 ? qint64(LittleEndian32(header, 2)) : 0;
     if (recorded == 0 || fileSize < recorded)
         Damaged(QCoreApplication::translate("RasterCheck", "the file is cut short: %1 of %2 bytes")
@@ -47,14 +48,6 @@ uint32_t Crc32(const char* data, qint64 length) {
                                         "as its header says")
                 .arg(needed)
                 .arg(fileSize));
-}
-
-} // namespace
-
-namespace RasterCheck {
-
-void BmpMissingBytes(const QByteArray& header, qint64 fileSize, qint64 needed) {
-    MissingBytes(header, fileSize, needed);
 }
 
 void CheckBmpLength(const QByteArray& bytes, qint64 fileSize) {
@@ -85,7 +78,7 @@ void CheckBmpLength(const QByteArray& bytes, qint64 fileSize) {
     const qint64 rows = height < 0 ? -height : height;
     const qint64 needed = qint64(LittleEndian32(bytes, 10)) + (rowBytes > fileSize ? rowBytes : rowBytes * rows);
     if (fileSize < needed)
-        MissingBytes(bytes, fileSize, needed);
+        BmpMissingBytes(bytes, fileSize, needed);
 }
 
 QSize BmpSize(const QByteArray& bytes) {
@@ -129,7 +122,7 @@ void CheckBmpRleLength(const QByteArray& header, qint64 fileSize) {
     const qint64 offset = LittleEndian32(header, 10);
     const qint64 imageBytes = LittleEndian32(header, 34);
     if (offset + imageBytes > fileSize)
-        MissingBytes(header, fileSize, offset + imageBytes);
+        BmpMissingBytes(header, fileSize, offset + imageBytes);
 }
 
 void CheckBmpRle(QIODevice& device) {

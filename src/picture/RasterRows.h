@@ -7,8 +7,9 @@
 #include <vector>
 
 // Reads JPEG, PNG and BMP pictures a row at a time, so that drawing one
-// costs the width times the rows it samples rather than its area. Every pass reads
-// the whole file and checks it: damage is found whichever rows are wanted.
+// costs the width times the rows it samples rather than its area. Every
+// pass over compressed data reads all of it and checks it: damage is found
+// whichever rows are wanted.
 // Each function throws TAppError with the reason (without the file name)
 // and TOperationCancelled when the current work is cancelled.
 namespace RasterRows {

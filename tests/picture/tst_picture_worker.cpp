@@ -41,13 +41,13 @@ void PngChunk(QByteArray& png, const char* type, const QByteArray& data) {
     png.append(crc, 4);
 }
 
-// An RLE8 BMP at the pixel limit whose first run passes the end of its
-// row: a few hundred bytes, damaged whichever rows are read.
+// An RLE8 BMP at the pixel limit whose runs in its second row pass the
+// end of that row: a few hundred bytes, damaged whichever rows are read.
 QByteArray RleBmpRunPastRow() {
     constexpr int Side = 16384;
     constexpr int Colours = 256;
     constexpr int Offset = 14 + 40 + 4 * Colours;
-    QByteArray stream;
+    QByteArray stream("\0\0", 2); // an empty first row
     for (int run = 0; run <= Side / 255; ++run)
         stream.append(char(255)).append(char(run));
     stream.append('\0').append('\1');
