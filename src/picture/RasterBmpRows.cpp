@@ -18,6 +18,9 @@ constexpr int EightBits = 8;
 constexpr int NibbleBits = 4;
 constexpr uchar LowNibble = 0x0F;
 constexpr int OpaqueAlpha = 0xFF;
+// Pixels read at a time from an uncompressed row; even, so that a part of
+// 4-bit pixels starts on a byte.
+constexpr qint64 PartPixels = 16384;
 
 [[noreturn]] void CutShort() {
     throw TAppError(QCoreApplication::translate("RasterRows", "the file is cut short"));
@@ -36,28 +39,26 @@ quint32 Pixel(const uchar* in, int bytes) {
     return pixel;
 }
 
-// One uncompressed stored row into colours, width long.
-void ConvertRow(const RasterRows::TBmpLayout& layout, const uchar* in, QRgb* out) {
-    const int width = layout.Size.width();
+// Pixel x of uncompressed pixels that start at in, as a colour.
+QRgb PixelAt(const RasterRows::TBmpLayout& layout, const uchar* in, qint64 x) {
     switch (layout.BitsPerPixel) {
     case FourBits:
-        for (int x = 0; x < width; ++x)
-            out[x] = Colour(layout, (x & 1) ? in[x / 2] & LowNibble : in[x / 2] >> NibbleBits);
-        return;
+        return Colour(layout, (x & 1) ? in[x / 2] & LowNibble : in[x / 2] >> NibbleBits);
     case EightBits:
-        for (int x = 0; x < width; ++x)
-            out[x] = Colour(layout, in[x]);
-        return;
+        return Colour(layout, in[x]);
     default:
         break;
     }
     const int bytes = layout.BitsPerPixel / BitsPerByte;
+    const quint32 pixel = Pixel(in + x * bytes, bytes);
     const bool alpha = layout.HasAlpha && !layout.AlphaAllZero;
-    for (int x = 0; x < width; ++x, in += bytes) {
-        const quint32 pixel = Pixel(in, bytes);
-        out[x] = qRgba(layout.Red.Of(pixel), layout.Green.Of(pixel), layout.Blue.Of(pixel),
-                       alpha ? layout.Alpha.Of(pixel) : OpaqueAlpha);
-    }
+    return qRgba(layout.Red.Of(pixel), layout.Green.Of(pixel), layout.Blue.Of(pixel),
+                 alpha ? layout.Alpha.Of(pixel) : OpaqueAlpha);
+}
+
+// The bytes of count uncompressed pixels (whole bytes).
+qint64 PixelBytes(const RasterRows::TBmpLayout& layout, qint64 count) {
+    return (count * layout.BitsPerPixel + BitsPerByte - 1) / BitsPerByte;
 }
 
 // The place of seen row index in the stored order.
@@ -96,8 +97,9 @@ void CheckBmpPixels(QIODevice& device, TBmpLayout& layout) {
     layout.AlphaAllZero = layout.HasAlpha && ::AlphaAllZero(device, layout);
 }
 
-std::vector<QRgb> BmpRows(QIODevice& device, const TBmpLayout& layout, const std::vector<int>& rows) {
-    const size_t width = size_t(layout.Size.width());
+std::vector<QRgb> BmpRows(QIODevice& device, const TBmpLayout& layout, const std::vector<int>& rows,
+                          const std::vector<int>& columns) {
+    const size_t width = columns.size();
     std::vector<QRgb> out(width * rows.size());
     if (layout.Coding != TBmpCoding::Uncompressed) {
         auto sink = [&](int streamRow, const uchar* indices) {
@@ -109,17 +111,26 @@ std::vector<QRgb> BmpRows(QIODevice& device, const TBmpLayout& layout, const std
             for (size_t x = 0; x < width; ++x)
                 line[x] = Colour(layout, indices[x]);
         };
-        TBmpRleDecoder(device, layout.DataOffset, layout.Size, layout.Coding == TBmpCoding::Rle4).Run(sink);
+        TBmpRleDecoder(device, layout.DataOffset, layout.Size, layout.Coding == TBmpCoding::Rle4, columns).Run(sink);
         return out;
     }
-    std::vector<uchar> row(size_t(layout.RowBytes));
+    // A row is read a part at a time, only the parts holding a column asked
+    // for: a very wide picture costs no more than a narrow one.
+    std::vector<uchar> part(size_t(PixelBytes(layout, PartPixels)));
     for (size_t i = 0; i < rows.size(); ++i) {
         TCancelScope::ThrowIfCancelled();
-        const qint64 at = layout.DataOffset + StoredRow(layout, rows[i]) * layout.RowBytes;
-        if (!device.seek(at) ||
-            device.read(reinterpret_cast<char*>(row.data()), layout.RowBytes) != layout.RowBytes)
-            CutShort();
-        ConvertRow(layout, row.data(), out.data() + i * width);
+        const qint64 rowStart = layout.DataOffset + StoredRow(layout, rows[i]) * layout.RowBytes;
+        QRgb* line = out.data() + i * width;
+        for (size_t c = 0; c < width;) {
+            const qint64 first = columns[c] / PartPixels * PartPixels;
+            const qint64 last = std::min<qint64>(first + PartPixels, layout.Size.width());
+            const qint64 bytes = PixelBytes(layout, last - first);
+            if (!device.seek(rowStart + PixelBytes(layout, first)) ||
+                device.read(reinterpret_cast<char*>(part.data()), bytes) != bytes)
+                CutShort();
+            for (; c < width && columns[c] < last; ++c)
+                line[c] = PixelAt(layout, part.data(), columns[c] - first);
+        }
     }
     return out;
 }

@@ -91,8 +91,10 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout);
 // stream whole; uncompressed rows all present) and finds whether every
 // alpha is 0.
 void CheckBmpPixels(QIODevice& device, TBmpLayout& layout);
-// The stored rows listed, read from device, as JpegRows gives them: the
-// colours QImage::pixel gives for Qt's decode of the whole picture.
-std::vector<QRgb> BmpRows(QIODevice& device, const TBmpLayout& layout, const std::vector<int>& rows);
+// The stored rows listed, read from device, as JpegRows gives them but
+// only in the columns listed (ascending, no repeats), each row that many
+// long: the colours QImage::pixel gives for Qt's decode of the picture.
+std::vector<QRgb> BmpRows(QIODevice& device, const TBmpLayout& layout, const std::vector<int>& rows,
+                          const std::vector<int>& columns);
 
 } // namespace RasterRows

@@ -38,8 +38,9 @@ constexpr qint64 RowAlignPixels = 4;
 
 } // namespace
 
-TBmpRleDecoder::TBmpRleDecoder(QIODevice& device, qint64 dataOffset, const QSize& size, bool fourBits)
-    : FDevice(device), FDataOffset(dataOffset), FSize(size), FFourBits(fourBits) {}
+TBmpRleDecoder::TBmpRleDecoder(QIODevice& device, qint64 dataOffset, const QSize& size, bool fourBits,
+                               std::vector<int> columns)
+    : FDevice(device), FDataOffset(dataOffset), FSize(size), FFourBits(fourBits), FColumns(std::move(columns)) {}
 
 void TBmpRleDecoder::Run(const TRowSink& sink) const {
     TChunkReader in(FDevice, FDataOffset);
@@ -48,9 +49,9 @@ void TBmpRleDecoder::Run(const TRowSink& sink) const {
     // Qt's decoder writes into rows of an 8-bit image, padded to 32 bits:
     // pixels past the width but within the padding are lost unseen (an
     // encoder may write its rows padded so), past it they would land in
-    // another row.
+    // another row. No column past the width is ever asked for.
     const qint64 stride = (width + RowAlignPixels - 1) / RowAlignPixels * RowAlignPixels;
-    std::vector<uchar> row(sink ? size_t(stride) : 0);
+    std::vector<uchar> row(sink ? FColumns.size() : 0);
     qint64 x = 0;
     qint64 y = 0;
     // Finishes the rows before next; past the last row nothing is kept.
@@ -61,6 +62,15 @@ void TBmpRleDecoder::Run(const TRowSink& sink) const {
                 std::fill(row.begin(), row.end(), uchar(0));
             }
         y = std::max(y, next);
+    };
+    // Keeps the columns asked for among count pixels from x; index(i) is
+    // the i-th pixel's.
+    auto keep = [&](qint64 count, auto index) {
+        if (!sink)
+            return;
+        auto column = std::lower_bound(FColumns.begin(), FColumns.end(), x);
+        for (; column != FColumns.end() && *column < x + count; ++column)
+            row[size_t(column - FColumns.begin())] = index(*column - x);
     };
     // How many of count pixels go into the current row, as Qt's decoder
     // takes them: it cuts runs at the width in the first row it decodes.
@@ -82,9 +92,9 @@ void TBmpRleDecoder::Run(const TRowSink& sink) const {
         if (count != Escape) {
             // A run: count pixels of one index, or of two alternating.
             const qint64 fitting = fit(count);
-            if (sink)
-                for (qint64 i = 0; i < fitting; ++i)
-                    row[size_t(x + i)] = !FFourBits ? code : (i & 1) ? code & LowNibble : code >> NibbleBits;
+            keep(fitting, [&](qint64 i) {
+                return uchar(!FFourBits ? code : (i & 1) ? code & LowNibble : code >> NibbleBits);
+            });
             x += fitting;
             continue;
         }
@@ -110,11 +120,11 @@ void TBmpRleDecoder::Run(const TRowSink& sink) const {
             const qint64 bytes = FFourBits ? (fitting + 1) / 2 : fitting;
             if (!in.Read(literal, bytes) || !in.Read(nullptr, bytes % WordBytes))
                 CutShort();
-            if (sink)
-                for (qint64 i = 0; i < fitting; ++i)
-                    row[size_t(x + i)] = !FFourBits ? literal[i]
-                                         : (i & 1) ? literal[i / 2] & LowNibble
-                                                   : literal[i / 2] >> NibbleBits;
+            keep(fitting, [&](qint64 i) {
+                return uchar(!FFourBits ? literal[i]
+                             : (i & 1)  ? literal[i / 2] & LowNibble
+                                        : literal[i / 2] >> NibbleBits);
+            });
             x += fitting;
         }
     }

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 class QIODevice;
 
@@ -13,12 +14,15 @@ class QIODevice;
 // the last row.
 class TBmpRleDecoder {
 public:
-    // A finished row: its place in the stream (0 is stored first) and its
-    // colour indices, the width long. Pixels no run reached (skipped by a
-    // move, an early end of line or of the bitmap) are index 0.
+    // A finished row: its place in the stream (0 is stored first) and the
+    // colour indices of the columns asked for. Pixels no run reached
+    // (skipped by a move, an early end of line or of the bitmap) are index 0.
     using TRowSink = std::function<void(int streamRow, const uchar* indices)>;
 
-    TBmpRleDecoder(QIODevice& device, qint64 dataOffset, const QSize& size, bool fourBits);
+    // columns: the columns whose indices the rows hold, ascending, no
+    // repeats; only they are kept, so a very wide picture costs no more.
+    TBmpRleDecoder(QIODevice& device, qint64 dataOffset, const QSize& size, bool fourBits,
+                   std::vector<int> columns = {});
 
     // Goes through the stream to its end-of-bitmap code, handing every row
     // to sink (when set) as it is finished. Throws TAppError with the
@@ -30,4 +34,5 @@ private:
     qint64 FDataOffset;
     QSize FSize;
     bool FFourBits;
+    std::vector<int> FColumns;
 };

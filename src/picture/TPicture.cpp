@@ -318,7 +318,7 @@ bool TPicture::BmpByRows(QIODevice& device, TPicture& picture, TDataCheck check)
     return true;
 }
 
-std::vector<QRgb> TPicture::DecodeRows(const std::vector<int>& rows) const {
+std::vector<QRgb> TPicture::DecodeRows(const std::vector<int>& rows, const std::vector<int>& columns) const {
     if (FCodec == TCodec::Jpeg)
         return RasterRows::JpegRows(FEncoded, rows);
     if (FCodec == TCodec::Png)
@@ -329,7 +329,7 @@ std::vector<QRgb> TPicture::DecodeRows(const std::vector<int>& rows) const {
     QIODevice& device = FFileName.isEmpty() ? static_cast<QIODevice&>(buffer) : file;
     if (!device.open(QIODevice::ReadOnly))
         throw TAppError(device.errorString());
-    return RasterRows::BmpRows(device, FBmp, rows);
+    return RasterRows::BmpRows(device, FBmp, rows, columns);
 }
 
 TPicture TPicture::LoadRows(const QByteArray& bytes, const QString& extension, TDataCheck check) {
@@ -508,9 +508,17 @@ void TPicture::DrawRows(QImage& canvas, const QRect& target, const QRect& visibl
             wanted.push_back(RasterRows::StoredPoint(orientation, stored, 0, row).y());
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    // A BMP (never turned) is decoded only in the columns drawn, so that a
+    // very wide one costs what is drawn of it.
+    std::vector<int> wantedColumns;
+    if (FCodec == TCodec::Bmp) {
+        wantedColumns = columns;
+        std::sort(wantedColumns.begin(), wantedColumns.end());
+        wantedColumns.erase(std::unique(wantedColumns.begin(), wantedColumns.end()), wantedColumns.end());
+    }
     std::vector<QRgb> pixels;
     try {
-        pixels = DecodeRows(wanted);
+        pixels = DecodeRows(wanted, wantedColumns);
     } catch (const TAppError& error) {
         try {
             ThrowDamaged(FExtension, error);
@@ -521,14 +529,18 @@ void TPicture::DrawRows(QImage& canvas, const QRect& target, const QRect& visibl
                                           .arg(FFileName, damaged.Message()));
         }
     }
-    const size_t width = size_t(stored.width());
+    const size_t width = wantedColumns.empty() ? size_t(stored.width()) : wantedColumns.size();
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
         for (int x = visible.left(); x <= visible.right(); ++x) {
             const QPoint at = RasterRows::StoredPoint(orientation, stored, columns[size_t(x - visible.left())],
                                                       rows[size_t(y - visible.top())]);
             const size_t index = size_t(std::lower_bound(wanted.begin(), wanted.end(), at.y()) - wanted.begin());
-            line[x] = Over(pixels[index * width + size_t(at.x())], line[x]);
+            const size_t column =
+                wantedColumns.empty()
+                    ? size_t(at.x())
+                    : size_t(std::lower_bound(wantedColumns.begin(), wantedColumns.end(), at.x()) - wantedColumns.begin());
+            line[x] = Over(pixels[index * width + column], line[x]);
         }
     }
 }

@@ -67,7 +67,9 @@ private:
     // A BMP read row by row from the file (or bytes) when drawn; false for
     // one Qt's decoder reads whole (one bit a pixel, or headers it refuses).
     static bool BmpByRows(QIODevice& device, TPicture& picture, TDataCheck check);
-    std::vector<QRgb> DecodeRows(const std::vector<int>& rows) const;
+    // The stored rows listed, whole, or for a BMP only in the stored
+    // columns listed.
+    std::vector<QRgb> DecodeRows(const std::vector<int>& rows, const std::vector<int>& columns) const;
     void DrawRows(QImage& canvas, const QRect& target, const QRect& visible) const;
 
     // The colour drawn at cell (column, row) of a picture drawn at size drawn,

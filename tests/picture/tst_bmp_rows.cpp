@@ -293,7 +293,11 @@ private slots:
             << direct(V5Header, 23, 32, Rgb, argb, Rows32(37, 23, -1)) << false;
         QTest::newRow("32 bits uncompressed, v5 alpha mask, alpha all 0")
             << direct(V5Header, 23, 32, Rgb, argb, Rows32(37, 23, 0)) << false;
+        // Wider than a row is read at a time.
+        QTest::newRow("24 bits, 40000 wide") << paletted(InfoHeader, 40000, 3, 24, 0, 0) << false;
+        QTest::newRow("4 bits, 33333 wide, top-down") << paletted(InfoHeader, 33333, -2, 4, 0, 16) << false;
         QTest::newRow("rle8, short palette") << rle(37, 23, false, 23, 200) << true;
+        QTest::newRow("rle8, 40000 wide") << rle(40000, 3, false, 3, 256) << true;
         QTest::newRow("rle8, end of bitmap early") << rle(40, 30, false, 17, 256) << true;
         QTest::newRow("rle8, top-down") << rle(37, -23, false, 23, 256) << true;
         QTest::newRow("rle4, odd width, short palette") << rle(37, 23, true, 23, 12) << true;
