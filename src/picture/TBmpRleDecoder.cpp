@@ -54,23 +54,33 @@ void TBmpRleDecoder::Run(const TRowSink& sink) const {
     std::vector<uchar> row(sink ? FColumns.size() : 0);
     qint64 x = 0;
     qint64 y = 0;
+    // The first column asked for at or past x: runs go left to right, so it
+    // only moves on within a row.
+    size_t column = 0;
     // Finishes the rows before next; past the last row nothing is kept.
     auto moveDownTo = [&](qint64 next) {
+        if (next <= y)
+            return;
         for (; y < next && y < height; ++y)
             if (sink) {
                 sink(int(y), row.data());
                 std::fill(row.begin(), row.end(), uchar(0));
             }
-        y = std::max(y, next);
+        y = next;
+        column = 0;
     };
     // Keeps the columns asked for among count pixels from x; index(i) is
     // the i-th pixel's.
     auto keep = [&](qint64 count, auto index) {
         if (!sink)
             return;
-        auto column = std::lower_bound(FColumns.begin(), FColumns.end(), x);
-        for (; column != FColumns.end() && *column < x + count; ++column)
-            row[size_t(column - FColumns.begin())] = index(*column - x);
+        // A move past the width is brought back to the last column.
+        if (column > 0 && FColumns[column - 1] >= x)
+            column = size_t(std::lower_bound(FColumns.begin(), FColumns.end(), x) - FColumns.begin());
+        while (column < FColumns.size() && FColumns[column] < x)
+            ++column;
+        for (; column < FColumns.size() && FColumns[column] < x + count; ++column)
+            row[column] = index(FColumns[column] - x);
     };
     // How many of count pixels go into the current row, as Qt's decoder
     // takes them: it cuts runs at the width in the first row it decodes.

@@ -317,6 +317,11 @@ private slots:
         // A move past the picture's last row or column stops at it.
         cutLiteral.Pixels = QByteArray("\x02\x01\0\x02\x07\x05\x01\x03\0\x01", 10);
         QTest::newRow("rle8, move past the picture's corner") << Bmp(cutLiteral) << true;
+        // A run into the second row's padding, then a move of nothing that
+        // brings it back to the last column, written over.
+        cutLiteral.Width = 5;
+        cutLiteral.Pixels = QByteArray("\0\0\x07\x01\0\x02\0\0\x01\x02\0\x01", 12);
+        QTest::newRow("rle8, move back from a row's padding") << Bmp(cutLiteral) << true;
         TBmpSpec inside;
         inside.Bits = 8;
         inside.Compression = Rle8;
