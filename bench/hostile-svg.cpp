@@ -111,6 +111,18 @@ const TCase Cases[] = {
          return Many("<circle class=\"b\" cx=\"500\" cy=\"500\" r=\"400\"/>", 60000,
                      "<style>.b{filter:url(#b)}</style><filter id=\"b\"><feGaussianBlur stdDeviation=\"50\"/></filter>");
      }},
+    {"60,000 circles blurred by a type selector",
+     [] {
+         return Many("<circle cx=\"500\" cy=\"500\" r=\"400\"/>", 60000,
+                     "<style>circle{filter:url(#b)}</style><filter id=\"b\"><feGaussianBlur "
+                     "stdDeviation=\"50\"/></filter>");
+     }},
+    {"60,000 masked groups picked by a child selector inside @media",
+     [] {
+         return Many("<g><rect width=\"1000\" height=\"1000\"/></g>", 60000,
+                     "<style>@media screen { g > * { mask:url(#m) } }</style><mask id=\"m\"><circle cx=\"500\" "
+                     "cy=\"500\" r=\"400\" fill=\"white\"/></mask>");
+     }},
     {"60,000 blurred circles",
      [] {
          return Many("<circle cx=\"500\" cy=\"500\" r=\"400\" filter=\"url(#b)\"/>", 60000,

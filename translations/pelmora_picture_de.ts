@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>not enough memory to read the picture</source>
-        <translation>nicht genug Speicher, um das Bild zu lesen</translation>
+        <translation type="vanished">nicht genug Speicher, um das Bild zu lesen</translation>
     </message>
     <message>
         <source>the PNG data is damaged</source>
@@ -116,6 +116,18 @@
     <message>
         <source>the file is cut short</source>
         <translation>die Datei ist abgeschnitten</translation>
+    </message>
+    <message>
+        <source>a segment&apos;s length is damaged: it runs past the end of the file</source>
+        <translation>die Länge eines Segments ist beschädigt: es reicht über das Dateiende hinaus</translation>
+    </message>
+    <message>
+        <source>a chunk&apos;s length is damaged: the chunks miss the end chunk</source>
+        <translation>die Länge eines Chunks ist beschädigt: der End-Chunk wird verfehlt</translation>
+    </message>
+    <message>
+        <source>a chunk&apos;s length is damaged: it runs past the end of the file</source>
+        <translation>die Länge eines Chunks ist beschädigt: er reicht über das Dateiende hinaus</translation>
     </message>
 </context>
 <context>
@@ -130,11 +142,19 @@
     </message>
     <message>
         <source>not enough memory to read the picture</source>
-        <translation>nicht genug Speicher, um das Bild zu lesen</translation>
+        <translation type="vanished">nicht genug Speicher, um das Bild zu lesen</translation>
     </message>
     <message>
         <source>the PNG data is damaged</source>
         <translation>die PNG-Daten sind beschädigt</translation>
+    </message>
+    <message>
+        <source>its image data ends before the picture does: the data is cut short or the header is damaged</source>
+        <translation>seine Bilddaten enden vor dem Bild: die Daten sind abgeschnitten oder der Kopf ist beschädigt</translation>
+    </message>
+    <message>
+        <source>a chunk&apos;s length is damaged: it runs past the end of the file</source>
+        <translation>die Länge eines Chunks ist beschädigt: er reicht über das Dateiende hinaus</translation>
     </message>
 </context>
 <context>
@@ -218,6 +238,13 @@
     <message>
         <source>The svg picture draws too many filters, masks, clip paths or see-through groups to draw in time (more than %1, counting what each &lt;use&gt; repeats and filters more)</source>
         <translation>Das SVG-Bild zeichnet zu viele Filter, Masken, Beschneidungspfade oder durchsichtige Gruppen, um rechtzeitig fertig zu werden (mehr als %1, mitgezählt, was jedes &lt;use&gt; wiederholt, Filter stärker)</translation>
+    </message>
+</context>
+<context>
+    <name>TDecodeMemoryError</name>
+    <message>
+        <source>not enough memory to read the picture</source>
+        <translation>nicht genug Speicher, um das Bild zu lesen</translation>
     </message>
 </context>
 <context>

@@ -158,7 +158,10 @@ void CheckJpegEnd(const QByteArray& bytes) {
     if (size < 2 || data[0] != 0xFF || data[1] != 0xD8)
         return; // not a JPEG at all: the decoder says so
     const QString cut =
-        QCoreApplication::translate("RasterCheck", "the file is cut short: no end-of-image marker");
+        JpegEndsWhole(bytes)
+            ? QCoreApplication::translate("RasterCheck",
+                                          "a segment's length is damaged: it runs past the end of the file")
+            : QCoreApplication::translate("RasterCheck", "the file is cut short: no end-of-image marker");
     qint64 at = 2;
     while (true) {
         // Bytes between segments are tolerated, as decoders do.
@@ -218,6 +221,17 @@ QList<QByteArray> IcoPngImages(const QByteArray& bytes) {
     return images;
 }
 
+bool JpegEndsWhole(const QByteArray& bytes) {
+    static const QByteArray EndOfImage("\xFF\xD9", 2);
+    return bytes.endsWith(EndOfImage);
+}
+
+bool PngEndsWhole(const QByteArray& bytes) {
+    // An empty end chunk: length 0, its type and its fixed checksum.
+    static const QByteArray EndChunk("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+    return bytes.endsWith(EndChunk);
+}
+
 QSize PngSize(const QByteArray& bytes) {
     // Signature (8), IHDR length and type (8), then width and height.
     if (bytes.size() < 24 || bytes.mid(12, 4) != "IHDR")
@@ -236,11 +250,17 @@ void CheckPngChunks(const QByteArray& bytes) {
     qint64 offset = Signature.size();
     while (true) {
         if (bytes.size() - offset < 12)
-            Damaged(QCoreApplication::translate("RasterCheck",
-                                                "the file is cut short before its end chunk"));
+            Damaged(PngEndsWhole(bytes) ? QCoreApplication::translate("RasterCheck",
+                                                                      "a chunk's length is damaged: the chunks "
+                                                                      "miss the end chunk")
+                                        : QCoreApplication::translate("RasterCheck",
+                                                                      "the file is cut short before its end chunk"));
         const qint64 length = BigEndian32(bytes, offset);
         if (length > bytes.size() - offset - 12)
-            Damaged(QCoreApplication::translate("RasterCheck", "a chunk is cut short"));
+            Damaged(PngEndsWhole(bytes) ? QCoreApplication::translate("RasterCheck",
+                                                                      "a chunk's length is damaged: it runs past "
+                                                                      "the end of the file")
+                                        : QCoreApplication::translate("RasterCheck", "a chunk is cut short"));
         const char* typeAndData = bytes.constData() + offset + 4;
         if (Crc32(typeAndData, length + 4) != BigEndian32(bytes, offset + 8 + length))
             Damaged(QCoreApplication::translate("RasterCheck", "chunk \"%1\" has a wrong checksum")

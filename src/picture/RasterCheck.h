@@ -47,4 +47,9 @@ void CheckPngDecodes(const QByteArray& bytes);
 QList<QByteArray> IcoPngImages(const QByteArray& bytes);
 // A PNG's size from its header; an invalid size when there is none.
 QSize PngSize(const QByteArray& bytes);
+// Whether a file ends as a whole one does (a JPEG with its end-of-image
+// marker, a PNG with its end chunk): a file that does and still runs out
+// early has a damaged length or size, and is not cut short.
+bool JpegEndsWhole(const QByteArray& bytes);
+bool PngEndsWhole(const QByteArray& bytes);
 } // namespace RasterCheck

@@ -1,5 +1,6 @@
 #include "RasterRows.h"
 
+#include "RasterCheck.h"
 #include "TAppError.h"
 #include "TCancelScope.h"
 #include "TDecodeMemoryError.h"
@@ -83,6 +84,7 @@ struct TJpegRun {
     int Code = 0;
     char Message[JMSG_LENGTH_MAX] = {};
     bool InScans = false; // past the headers, in the image data
+    bool EndsWhole = false; // with its end marker: running out early is not a cut
     bool Created = false;
 };
 
@@ -296,7 +298,10 @@ bool ReadRows(TJpegRun& run, TRowsPass& pass) {
 
 QString Reason(const TJpegRun& run) {
     if (run.Stop == TStop::DataLost && IsCutShort(run.Code))
-        return QCoreApplication::translate("RasterRows", "the file is cut short");
+        return run.EndsWhole ? QCoreApplication::translate("RasterRows",
+                                                           "its image data ends before the picture does: the "
+                                                           "data is cut short or the header is damaged")
+                             : QCoreApplication::translate("RasterRows", "the file is cut short");
     if (run.Stop == TStop::DataLost)
         return QCoreApplication::translate("RasterRows", "its image data is damaged: %1")
             .arg(QString::fromLatin1(run.Message));
@@ -323,6 +328,7 @@ using TRunPtr = std::unique_ptr<TJpegRun, TRunDeleter>;
 
 TRunPtr Opened(const QByteArray& bytes) {
     TRunPtr run(new TJpegRun);
+    run->EndsWhole = RasterCheck::JpegEndsWhole(bytes);
     Create(*run);
     if (!ReadHeader(*run, bytes))
         Refuse(*run);

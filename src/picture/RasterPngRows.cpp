@@ -1,6 +1,7 @@
 #include "RasterRows.h"
 
 #include "PngMemory.h"
+#include "RasterCheck.h"
 #include "TAppError.h"
 #include "TDecodeMemoryError.h"
 #include "TCancelScope.h"
@@ -38,6 +39,7 @@ struct TPngRun {
     char Error[256] = {};
     bool Cancelled = false;
     bool OutOfMemory = false;
+    bool EndsWhole = false; // with its end chunk: running out early is not a cut
     png_structp Png = nullptr;
     png_infop Info = nullptr;
     TPngKind Kind = TPngKind::Rgba8;
@@ -64,7 +66,10 @@ void OnWarning(png_structp, png_const_charp) {}
 void OnRead(png_structp png, png_bytep out, size_t count) {
     auto* run = static_cast<TPngRun*>(png_get_io_ptr(png));
     if (run->Size - run->Pos < count)
-        png_error(png, QT_TRANSLATE_NOOP("RasterRows", "the file is cut short"));
+        png_error(png, run->EndsWhole
+                           ? QT_TRANSLATE_NOOP("RasterRows",
+                                               "a chunk's length is damaged: it runs past the end of the file")
+                           : QT_TRANSLATE_NOOP("RasterRows", "the file is cut short"));
     std::memcpy(out, run->Data + run->Pos, count);
     run->Pos += count;
 }
@@ -170,6 +175,7 @@ std::unique_ptr<TPngRun> Opened(const QByteArray& bytes) {
     auto run = std::make_unique<TPngRun>();
     run->Data = reinterpret_cast<const png_byte*>(bytes.constData());
     run->Size = size_t(bytes.size());
+    run->EndsWhole = RasterCheck::PngEndsWhole(bytes);
     run->Png = PngMemory::CreateReadStruct(run.get(), OnError, OnWarning, &run->OutOfMemory);
     if (run->Png)
         run->Info = png_create_info_struct(run->Png);

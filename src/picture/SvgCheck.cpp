@@ -1,5 +1,6 @@
 #include "SvgCheck.h"
 
+#include "SvgSheetLayers.h"
 #include "TAppError.h"
 
 #include <QCoreApplication>
@@ -62,7 +63,10 @@ struct TElement {
     qint64 PathWork = 0;
     qint64 TextWork = 0;
     qint64 LayerWork = 0;
-    bool HasClass = false;
+    // What a style sheet's rule may pick it by.
+    QString Name;
+    QString Id;
+    QStringList Classes;
 };
 
 // What drawing an element costs, itself and all it draws, each figure
@@ -127,46 +131,6 @@ TEmbedded EmbeddedPicture(const QString& uri) {
     if (!(png || jpeg) || !typeFits)
         throw TAppError(TSvgCheckText::tr("The svg picture embeds a picture that is not PNG or JPEG"));
     return {png ? TEmbedded::TFormat::Png : TEmbedded::TFormat::Jpeg, bytes};
-}
-
-// The layer an element's own property asks for; 0 for none.
-qint64 LayerCharge(QStringView property, QStringView value) {
-    if (property == QLatin1String("filter"))
-        return value.trimmed() == QLatin1String("none") ? 0 : FilterLayerWork;
-    if (property == QLatin1String("mask"))
-        return value.trimmed() == QLatin1String("none") ? 0 : MaskLayerWork;
-    if (property == QLatin1String("clip-path"))
-        return value.trimmed() == QLatin1String("none") ? 0 : LayerWork;
-    if (property == QLatin1String("opacity")) {
-        bool number = false;
-        const double opacity = value.trimmed().toDouble(&number);
-        return number && opacity >= 1 ? 0 : LayerWork;
-    }
-    return 0;
-}
-
-// The layers that declarations (a style attribute or a style sheet's rules)
-// ask for, the heaviest one.
-qint64 DeclaredLayerCharge(QStringView declarations) {
-    qint64 charge = 0;
-    for (const char* property : {"filter", "mask", "clip-path", "opacity"}) {
-        const QString name = QString::fromLatin1(property);
-        for (qsizetype at = declarations.indexOf(name); at >= 0; at = declarations.indexOf(name, at + 1)) {
-            // A whole property name followed by its colon.
-            const qsizetype end = at + name.size();
-            const bool starts = at == 0 || !(declarations[at - 1].isLetterOrNumber() || declarations[at - 1] == QLatin1Char('-'));
-            qsizetype colon = end;
-            while (colon < declarations.size() && declarations[colon].isSpace())
-                ++colon;
-            if (!starts || colon >= declarations.size() || declarations[colon] != QLatin1Char(':'))
-                continue;
-            qsizetype stop = colon + 1;
-            while (stop < declarations.size() && declarations[stop] != QLatin1Char(';') && declarations[stop] != QLatin1Char('}'))
-                ++stop;
-            charge = qMax(charge, LayerCharge(name, declarations.mid(colon + 1, stop - colon - 1)));
-        }
-    }
-    return charge;
 }
 
 [[noreturn]] void ThrowOtherFile(const QString& reference) {
@@ -322,8 +286,8 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
     // How many text elements are open around the characters being read.
     int textDepth = 0;
     bool inStyle = false;
-    // The heaviest layer a style sheet rule asks for.
-    qint64 sheetLayerCharge = 0;
+    QString styleText;
+    SvgSheetLayers::TSheet sheet;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
@@ -345,23 +309,28 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
                 elements[size_t(open.back())].Children.push_back(index);
             open.push_back(index);
             const QString name = reader.name().toString();
+            elements.back().Name = name;
             const bool path = IsPathElement(name);
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                 const QStringView attributeName = attribute.name();
                 if (attributeName == QLatin1String("href"))
                     CheckReference(name, attribute.value().toString(), elements.back(), embedded, pictures);
-                else if (attributeName == QLatin1String("id"))
-                    ids.insert(attribute.value().toString(), index);
+                else if (attributeName == QLatin1String("id")) {
+                    elements.back().Id = attribute.value().toString();
+                    ids.insert(elements.back().Id, index);
+                }
                 else if (path && (attributeName == QLatin1String("d") || attributeName == QLatin1String("points")))
                     elements.back().PathWork += Charge(PathPoints(attribute.value()), PathPointsSquared);
                 else
                     CheckUrls(attribute.value());
                 if (attributeName == QLatin1String("style"))
-                    elements.back().LayerWork += DeclaredLayerCharge(attribute.value());
+                    elements.back().LayerWork += SvgSheetLayers::Total(SvgSheetLayers::Declared(attribute.value()));
                 else if (attributeName == QLatin1String("class"))
-                    elements.back().HasClass = true;
+                    elements.back().Classes =
+                        attribute.value().toString().split(QRegularExpression(QStringLiteral("\\s+")),
+                                                           Qt::SkipEmptyParts);
                 else
-                    elements.back().LayerWork += LayerCharge(attributeName, attribute.value());
+                    elements.back().LayerWork += SvgSheetLayers::AttributeCharge(attributeName, attribute.value());
             }
             if (IsTextElement(name))
                 ++textDepth;
@@ -373,7 +342,7 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
                 if (reader.text().contains(QLatin1String("@import"), Qt::CaseInsensitive))
                     throw TAppError(TSvgCheckText::tr("The svg picture refers to a style sheet file, which is not read"));
                 CheckUrls(reader.text());
-                sheetLayerCharge = qMax(sheetLayerCharge, DeclaredLayerCharge(reader.text()));
+                styleText += reader.text();
             } else if (textDepth > 0 && !reader.isWhitespace()) {
                 elements[size_t(open.back())].TextWork +=
                     Charge(reader.text().trimmed().size(), TextCharactersSquared);
@@ -381,6 +350,9 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
             break;
         case QXmlStreamReader::EndElement:
             open.pop_back();
+            if (inStyle)
+                sheet.Add(styleText);
+            styleText.clear();
             inStyle = false;
             if (textDepth > 0 && IsTextElement(reader.name().toString()))
                 --textDepth;
@@ -393,10 +365,9 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
         throw TAppError(TSvgCheckText::tr("Damaged svg picture (line %1: %2)").arg(reader.lineNumber()).arg(reader.errorString()));
     if (elements.empty())
         throw TAppError(TSvgCheckText::tr("Damaged svg picture (no elements)"));
-    if (sheetLayerCharge > 0)
+    if (!sheet.IsEmpty())
         for (TElement& element : elements)
-            if (element.HasClass)
-                element.LayerWork += sheetLayerCharge;
+            element.LayerWork += SvgSheetLayers::Total(sheet.For(element.Name, element.Id, element.Classes));
     const TWeight drawn = Drawn(elements, ids);
     if (drawn.Elements > MaxDrawnElements)
         throw TAppError(TSvgCheckText::tr("The svg picture draws more than %1 elements (counting what each <use> repeats)")

@@ -310,8 +310,9 @@ private slots:
         const QImage colour = Pattern(64, 48, QImage::Format_RGB32);
         // Decoded row by row, the data runs out long before 1 GB would be
         // filled; a progressive file is refused from its header.
+        // Its end marker is there: the size is wrong, the file is not cut.
         QTest::newRow("baseline jpeg claiming 16384x16384")
-            << "big.jpg" << WithSize(Jpeg(colour, false), 0xC0, 16384, 16384) << "cut short";
+            << "big.jpg" << WithSize(Jpeg(colour, false), 0xC0, 16384, 16384) << "header is damaged";
         QTest::newRow("progressive jpeg claiming 16384x16384")
             << "big.jpg" << WithSize(Jpeg(colour, true), 0xC2, 16384, 16384) << "more than the limit of 256 MB";
         // Large enough that libjpeg-turbo would take its fast path, which
@@ -324,11 +325,21 @@ private slots:
         QByteArray cut = Jpeg(colour, false);
         cut = cut.left(cut.size() * 2 / 3) + QByteArray("\xFF\xD9", 2);
         QTest::newRow("jpeg scan ends early") << "cut.jpg" << cut << "cut short";
+        QTest::newRow("jpeg cut short") << "cut.jpg" << Jpeg(colour, false).chopped(40) << "cut short";
+        QByteArray segment = Jpeg(colour, false);
+        const int lengthHigh = MarkerAt(segment, 0xDB) + 2;
+        segment[lengthHigh] = char(segment[lengthHigh] ^ 0x80);
+        QTest::newRow("jpeg segment length flipped") << "flip.jpg" << segment << "segment's length is damaged";
         const QByteArray png = Png(TPngSpec());
         QByteArray idat = png;
         const int idatChecksum = png.size() - 12 - 1; // before the 12-byte IEND chunk
         idat[idatChecksum] = char(idat[idatChecksum] ^ 0x01);
         QTest::newRow("png data checksum") << "crc.png" << idat << "CRC error";
+        QByteArray chunkLength = png;
+        const int afterHeader = 8 + 25; // signature, then the 25-byte IHDR chunk
+        chunkLength[afterHeader] = char(chunkLength[afterHeader] ^ 0x01);
+        QTest::newRow("png chunk length flipped") << "flip.png" << chunkLength << "chunk's length is damaged";
+        QTest::newRow("png cut short") << "cut.png" << png.chopped(20) << "cut short";
         TPngSpec text;
         text.BeforeData = Chunk("tEXt", QByteArray("Comment\0x", 9), false);
         QTest::newRow("png ancillary checksum") << "crc.png" << Png(text) << "CRC error";

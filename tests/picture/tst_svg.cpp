@@ -1,5 +1,6 @@
 #include "PictureTestKit.h"
 #include "SvgCheck.h"
+#include "SvgSheetLayers.h"
 #include "TAppError.h"
 #include "TPicture.h"
 #include "UnitDither.h"
@@ -369,6 +370,16 @@ private slots:
             << Svg(size, "<style>.f { filter : url(#b) }</style>" + blur +
                              QByteArray("<rect class=\"f\" width=\"4\" height=\"4\"/>").repeated(1001))
             << "more than 10000";
+        QTest::newRow("filter set by a type selector")
+            << "filter-type.svg"
+            << Svg(size, "<style>rect{filter:url(#b)}</style>" + blur +
+                             QByteArray("<rect width=\"4\" height=\"4\"/>").repeated(1001))
+            << "more than 10000";
+        QTest::newRow("filter set for every element inside @media")
+            << "filter-media.svg"
+            << Svg(size, "<style>@media screen { g > * { filter:url(#b) } }</style>" + blur +
+                             QByteArray("<g><circle r=\"4\"/></g>").repeated(1001))
+            << "more than 10000";
         QTest::newRow("see-through groups in style attributes")
             << "opacity.svg"
             << Svg(size, QByteArray("<g style=\"opacity:0.5\"><rect width=\"4\" height=\"4\"/></g>").repeated(10001))
@@ -376,6 +387,52 @@ private slots:
         QTest::newRow("svgz bomb") << "bomb.svgz" << Gzip(QByteArray(SvgCheck::MaxDocumentBytes + 1024, ' '))
                                    << "unpacks to more than";
     }
+    // A style sheet rule charges the elements its selectors may pick, and
+    // never misses one: what it says of ancestors, attributes and states is
+    // left out.
+    void sheetRulePicksElements_data() {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("classes");
+        QTest::addColumn<qint64>("charge");
+        const qint64 filter = SvgCheck::FilterLayerWork;
+        QTest::newRow("type") << "rect{filter:url(#f)}" << "rect" << "" << QStringList() << filter;
+        QTest::newRow("other type") << "rect{filter:url(#f)}" << "circle" << "" << QStringList() << qint64(0);
+        QTest::newRow("id") << "#x { opacity: .5 }" << "path" << "x" << QStringList() << SvgCheck::LayerWork;
+        QTest::newRow("other id") << "#x { opacity: .5 }" << "path" << "y" << QStringList() << qint64(0);
+        QTest::newRow("opaque") << "rect{opacity:1}" << "rect" << "" << QStringList() << qint64(0);
+        QTest::newRow("two classes") << ".a.b{mask:url(#m)}" << "g" << "" << QStringList{"b", "a"}
+                                     << SvgCheck::MaskLayerWork;
+        QTest::newRow("descendant and child")
+            << "svg g > rect.a{filter:url(#f)}" << "rect" << "" << QStringList{"a"} << filter;
+        QTest::newRow("universal inside @media")
+            << "@media screen { * { filter:url(#f) } }" << "ellipse" << "" << QStringList() << filter;
+        QTest::newRow("attribute selector") << "rect, [fill]{clip-path:url(#c)}" << "circle" << ""
+                                            << QStringList() << SvgCheck::LayerWork;
+        QTest::newRow("functional pseudo-class") << ":is(rect, line){filter:url(#f)}" << "circle" << ""
+                                                 << QStringList() << filter;
+        QTest::newRow("namespace prefix") << "svg|rect{filter:url(#f)}" << "rect" << "" << QStringList()
+                                          << filter;
+        QTest::newRow("rule in a comment") << "/* rect{filter:url(#f)} */ circle{fill:red}" << "rect" << ""
+                                           << QStringList() << qint64(0);
+        QTest::newRow("filter and opacity add")
+            << "rect{filter:url(#f)} .a{opacity:.2}" << "rect" << "" << QStringList{"a"}
+            << filter + SvgCheck::LayerWork;
+        QTest::newRow("after @charset") << "@charset \"utf-8\"; rect{mask:url(#m)}" << "rect" << ""
+                                        << QStringList() << SvgCheck::MaskLayerWork;
+    }
+    void sheetRulePicksElements() {
+        QFETCH(QString, sheet);
+        QFETCH(QString, element);
+        QFETCH(QString, id);
+        QFETCH(QStringList, classes);
+        QFETCH(qint64, charge);
+        SvgSheetLayers::TSheet rules;
+        rules.Add(sheet);
+        QCOMPARE(SvgSheetLayers::Total(rules.For(element, id, classes)), charge);
+    }
+
     void refused() {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
