@@ -156,6 +156,22 @@
         <source>a chunk&apos;s length is damaged: it runs past the end of the file</source>
         <translation>die Länge eines Chunks ist beschädigt: er reicht über das Dateiende hinaus</translation>
     </message>
+    <message>
+        <source>the header is damaged: its size says %1 bytes</source>
+        <translation>der Kopf ist beschädigt: seine Größe nennt %1 Byte</translation>
+    </message>
+    <message>
+        <source>the header is damaged: a colour mask covers all 32 bits</source>
+        <translation>der Kopf ist beschädigt: eine Farbmaske umfasst alle 32 Bit</translation>
+    </message>
+    <message>
+        <source>the pixels do not fit the picture: a run passes the end of its row</source>
+        <translation>die Pixel passen nicht zum Bild: ein Lauf reicht über das Ende seiner Zeile hinaus</translation>
+    </message>
+    <message>
+        <source>the pixels do not fit the picture: a run lies past its last row</source>
+        <translation>die Pixel passen nicht zum Bild: ein Lauf liegt hinter seiner letzten Zeile</translation>
+    </message>
 </context>
 <context>
     <name>SvgCheck</name>
