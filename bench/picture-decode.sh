@@ -14,11 +14,10 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 CLI="${1:-$ROOT/build/bin/pelmora-cli}"
-RUNS="${2:-5}"
+RUNS="${2:-11}"
 MAGICK="$(command -v convert-im6.q16 || command -v convert)"
 VIPS="$(command -v vipsthumbnail)"
 VIPS_TOOL="$(command -v vips)"
-TIME=/usr/bin/time
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
 
@@ -68,11 +67,19 @@ bmp('limit32a.bmp', side, side - 1, 32, 3, (pattern[y % 256:y % 256 + side * 4] 
 PY
 }
 
-# runs "$@" once; prints "cpu_seconds peak_kb"; a failed run stops the benchmark
+# runs "$@" once; prints "cpu_seconds peak_kb" (user + system of the
+# program and what it waited for, to the microsecond: GNU time's 10 ms
+# steps are a seventh of a 70 ms convert); a failed run stops the benchmark
 measure() {
-    "$TIME" -f '%U %S %M' -o "$WORK/time" "$@" >/dev/null 2>"$WORK/err" ||
-        { echo "failed: $* ($(head -1 "$WORK/err"))" >&2; exit 1; }
-    awk '{printf "%.3f %d\n", $1 + $2, $3}' "$WORK/time"
+    python3 - "$WORK/err" "$@" <<'PY' || { echo "failed: $* ($(head -1 "$WORK/err"))" >&2; exit 1; }
+import os, subprocess, sys
+with open(sys.argv[1], 'wb') as err:
+    child = subprocess.Popen(sys.argv[2:], stdout=subprocess.DEVNULL, stderr=err)
+    _, status, usage = os.wait4(child.pid, 0)
+if os.waitstatus_to_exitcode(status) != 0:
+    sys.exit(1)
+print('%.4f %d' % (usage.ru_utime + usage.ru_stime, usage.ru_maxrss))
+PY
 }
 
 median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
@@ -88,7 +95,7 @@ compare() {
     o=$(for ((i = 0; i < RUNS; i++)); do ours "$picture"; done | cut -d' ' -f1 | median)
     for tool in "$@"; do
         t=$(for ((i = 0; i < RUNS; i++)); do "$tool" "$picture"; done | cut -d' ' -f1 | median)
-        printf '%-16s ours %6.3f s  %-12s %6.3f s  ratio %.2f  (median CPU of %d)\n' \
+        printf '%-16s ours %7.4f s  %-12s %7.4f s  ratio %.2f  (median CPU of %d)\n' \
             "$picture" "$o" "$tool" "$t" "$(awk -v a="$o" -v b="$t" 'BEGIN {print a / b}')" "$RUNS"
     done
 }

@@ -8,10 +8,11 @@ set(PELMORA_LAYER_RULES
     "core QT Core LIBS"
     # The screen bitmap alone: a QImage-backed 1-bit picture, no decoders.
     "screen QT Core Gui LIBS core"
-    # librsvg, not Qt SVG, draws the .svg pictures.
     "picture QT Core Gui LIBS core screen"
+    # librsvg, not Qt SVG, draws the .svg pictures: only where it is linked.
+    "picture_svg QT Core Gui LIBS core screen picture"
     # Decodes one picture under the limits its parent sets.
-    "picture-worker QT Core Gui LIBS core screen picture"
+    "picture-worker QT Core Gui LIBS core screen picture picture_svg"
     "link QT Core SerialPort LIBS core"
     # The setup file carries a TScreen730, hence Gui by way of screen.
     "pelmora_setup QT Core Gui LIBS core screen"
