@@ -11,8 +11,9 @@ set(PELMORA_LAYER_RULES
     "picture QT Core Gui LIBS core screen"
     # librsvg, not Qt SVG, draws the .svg pictures: only where it is linked.
     "picture_svg QT Core Gui LIBS core screen picture"
+    "pelmora-svg QT Core Gui LIBS core screen picture"
     # Decodes one picture under the limits its parent sets.
-    "picture-worker QT Core Gui LIBS core screen picture picture_svg"
+    "picture-worker QT Core Gui LIBS core screen picture"
     "link QT Core SerialPort LIBS core"
     # The setup file carries a TScreen730, hence Gui by way of screen.
     "pelmora_setup QT Core Gui LIBS core screen"

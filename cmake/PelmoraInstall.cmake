@@ -14,7 +14,8 @@ set(PELMORA_APP_IDS org.ostrevan.Pelmora org.ostrevan.Tessolin)
 set(PELMORA_ICON_SIZES 48 64 128 256)
 
 # The emulator and the picture worker are helpers, not commands: they go to
-# libexec, and the programs find them there relative to their own folder.
+# libexec, and the programs find them there relative to their own folder;
+# the worker finds its SVG module beside itself.
 set(PELMORA_LIBEXEC_SUBDIR "${CMAKE_INSTALL_LIBEXECDIR}/pelmora")
 file(RELATIVE_PATH PELMORA_LIBEXEC_FROM_BIN "/${CMAKE_INSTALL_BINDIR}" "/${PELMORA_LIBEXEC_SUBDIR}")
 target_compile_definitions(wizard PRIVATE PELMORA_LIBEXEC_FROM_BIN="${PELMORA_LIBEXEC_FROM_BIN}")
@@ -22,6 +23,7 @@ target_compile_definitions(picture PRIVATE PELMORA_LIBEXEC_FROM_BIN="${PELMORA_L
 
 install(TARGETS Pelmora Tessolin pelmora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS gauge-emulator picture-worker RUNTIME DESTINATION ${PELMORA_LIBEXEC_SUBDIR})
+install(TARGETS pelmora-svg LIBRARY DESTINATION ${PELMORA_LIBEXEC_SUBDIR})
 
 # Window icons from the same pictures as the installed ones.
 target_sources(Pelmora PRIVATE "${PELMORA_DIST_DIR}/icons/icons.qrc")

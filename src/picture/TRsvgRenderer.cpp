@@ -80,11 +80,21 @@ RsvgHandle* HandleOf(const TSvgRenderer::TDocument& document) {
     return static_cast<const TRsvgDocument&>(document).Handle.get();
 }
 
+#ifndef PELMORA_SVG_MODULE
 // Linked in, the renderer is there before main() runs.
 const TRsvgRenderer GRenderer;
 const bool GInstalled = (TSvgRenderer::Install(&GRenderer), true);
+#endif
 
 } // namespace
+
+#ifdef PELMORA_SVG_MODULE
+// The module's one entry, found by name when the worker loads it.
+extern "C" Q_DECL_EXPORT const TSvgRenderer* PelmoraSvgRenderer() {
+    static const TRsvgRenderer renderer;
+    return &renderer;
+}
+#endif
 
 std::unique_ptr<TSvgRenderer::TDocument> TRsvgRenderer::Open(const QByteArray& document) const {
     GError* rawError = nullptr;

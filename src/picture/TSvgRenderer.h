@@ -9,8 +9,9 @@
 // What drawing an SVG document needs of librsvg, kept behind this interface
 // so that only the programs that draw SVG documents (the picture worker, and
 // tests of the drawing) link librsvg and the forty libraries it brings; the
-// others start that much faster. The implementation, TRsvgRenderer in the
-// library picture_svg, installs itself when it is linked.
+// others start that much faster. The implementation, TRsvgRenderer, installs
+// itself when the object library picture_svg is linked; the picture worker
+// loads it from the module pelmora-svg instead, only for an SVG picture.
 class TSvgRenderer {
 public:
     class TDocument {
@@ -31,7 +32,17 @@ public:
     virtual void Render(const TDocument& document, const QRectF& area, const QRect& target, const QRect& visible,
                         QImage& layer) const = 0;
 
-    // The renderer linked into this program; null when there is none.
+    // The renderer linked into this program or installed from the module;
+    // null when there is none.
     static const TSvgRenderer* Installed();
     static void Install(const TSvgRenderer* renderer);
+    // Loads the module (ModuleFileName) from folder and installs its
+    // renderer, unless one is installed already. Throws TAppError naming the
+    // module and the reason.
+    static void InstallModule(const QString& folder);
 };
+
+// The module that holds the librsvg renderer, beside the picture worker.
+inline constexpr char SvgModuleFileName[] = "pelmora-svg.so";
+// The one function it exports: returns its renderer.
+inline constexpr char SvgModuleEntry[] = "PelmoraSvgRenderer";

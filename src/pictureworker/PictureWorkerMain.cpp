@@ -7,6 +7,7 @@
 #include "TAppError.h"
 #include "TDecoderMessages.h"
 #include "TPicture.h"
+#include "TSvgRenderer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -94,6 +95,11 @@ int Usage(const char* why) {
     return PictureWorker::UsageExitCode;
 }
 
+bool IsSvg(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == QLatin1String("svg") || suffix == QLatin1String("svgz");
+}
+
 // Vector pictures may draw text, which needs the font database of a GUI
 // application; raster pictures start faster without one.
 bool NeedsFonts(const char* fileName) {
@@ -143,6 +149,14 @@ int main(int argc, char* argv[]) {
 
     QByteArray reply;
     try {
+        if (IsSvg(fileName)) {
+            try {
+                TSvgRenderer::InstallModule(QCoreApplication::applicationDirPath());
+            } catch (const TAppError& error) {
+                throw TAppError(QCoreApplication::translate("PictureWorker", "Cannot load the picture \"%1\": %2")
+                                    .arg(fileName, error.Message()));
+            }
+        }
         // Loaded and drawn in one go: a JPEG or PNG is read once, its damage
         // found while drawn.
         const TPicture picture = TPicture::LoadFromFile(

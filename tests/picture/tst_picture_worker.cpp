@@ -233,6 +233,24 @@ private slots:
         QCOMPARE(drawn.Size, QSize(8200, 8200));
     }
 
+    // The worker loads its SVG renderer from beside itself, only for an SVG
+    // picture: without the module a raster picture is still drawn, and an SVG
+    // is refused in one line that says what to do.
+    void svgRendererBesideTheWorker() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString alone = folder.filePath(QStringLiteral("picture-worker"));
+        QVERIFY(QFile::copy(PictureWorker::FindProgram(), alone));
+        const TEnvironment worker("PELMORA_PICTURE_WORKER", alone.toLocal8Bit());
+        const QString png = Write(QStringLiteral("fine.png"), Encoded(Gradient(8, 8), "png"));
+        QCOMPARE(PictureWorker::Draw(png, {{QSize(128, 64), TFit::KeepAspect}}).Size, QSize(8, 8));
+        const QString svg = Write(QStringLiteral("alone.svg"), QByteArray(Svg));
+        const QString message = Message([&] { PictureWorker::Draw(svg, {{QSize(128, 64), TFit::KeepAspect}}); });
+        QVERIFY2(message.contains(svg) && message.contains(QStringLiteral("svg renderer cannot be loaded")) &&
+                     message.contains(QStringLiteral("reinstall")) && !message.contains(QLatin1Char('\n')),
+                 qPrintable(message));
+    }
+
     // A worker that misbehaves is stopped and refused in one line naming
     // the picture; nothing it sent is used.
     void misbehavingWorker_data() {
