@@ -88,13 +88,20 @@ ours() { measure "$CLI" convert "$WORK/$1" -o "$WORK/out.gsu" --quiet; }
 vips() { measure "$VIPS" "$WORK/$1" -s 128x64 -o "$WORK/thumb.png"; }
 magick() { measure "$MAGICK" "$WORK/$1" -resize 128x64 -dither FloydSteinberg -monochrome "$WORK/out.bmp"; }
 
-# compare PICTURE TARGET NAME...: median CPU of ours and of each other tool
+# compare PICTURE TOOL...: median CPU of ours and of each other tool, the
+# runs taken in turn so that a drift of the machine meets them alike
 compare() {
     local picture=$1; shift
     local o t
-    o=$(for ((i = 0; i < RUNS; i++)); do ours "$picture"; done | cut -d' ' -f1 | median)
+    : >"$WORK/ours.times"
+    for tool in "$@"; do : >"$WORK/$tool.times"; done
+    for ((i = 0; i < RUNS; i++)); do
+        ours "$picture" | cut -d' ' -f1 >>"$WORK/ours.times"
+        for tool in "$@"; do "$tool" "$picture" | cut -d' ' -f1 >>"$WORK/$tool.times"; done
+    done
+    o=$(median <"$WORK/ours.times")
     for tool in "$@"; do
-        t=$(for ((i = 0; i < RUNS; i++)); do "$tool" "$picture"; done | cut -d' ' -f1 | median)
+        t=$(median <"$WORK/$tool.times")
         printf '%-16s ours %7.4f s  %-12s %7.4f s  ratio %.2f  (median CPU of %d)\n' \
             "$picture" "$o" "$tool" "$t" "$(awk -v a="$o" -v b="$t" 'BEGIN {print a / b}')" "$RUNS"
     done
