@@ -493,6 +493,17 @@
         <source>Cannot draw the svg picture (%1)</source>
         <translation>Das SVG-Bild kann nicht gezeichnet werden (%1)</translation>
     </message>
+    <message>
+        <source>This program does not draw svg pictures itself; the picture worker does</source>
+        <translation>Dieses Programm zeichnet SVG-Bilder nicht selbst; das tut der Bilddekoder</translation>
+    </message>
+</context>
+<context>
+    <name>TSvgRenderer</name>
+    <message>
+        <source>The svg renderer cannot be loaded (%1); reinstall Pelmora</source>
+        <translation>Der SVG-Renderer kann nicht geladen werden (%1); installieren Sie Pelmora neu</translation>
+    </message>
 </context>
 <context>
     <name>TWmfPlayer</name>
