@@ -47,7 +47,7 @@ bool WriteAll(const QByteArray& bytes) {
 }
 
 // Our decoders tell a failed allocation by its type; Qt's (icons, one-bit
-// BMPs) fail without saying why when a picture's pixels cannot be allocated:
+// BMPs, the only pictures it still decodes whole) fail without saying why when a picture's pixels cannot be allocated:
 // a raster picture whose decoded pixels do not fit into what is left under
 // the limit was refused by the limit.
 bool BeyondMemoryLimit(const QString& fileName, qint64 limitBytes) {
@@ -57,10 +57,9 @@ bool BeyondMemoryLimit(const QString& fileName, qint64 limitBytes) {
     const QString format = QFileInfo(fileName).suffix().toLower();
     QSize size;
     qint64 bitsPerPixel = BytesPerPixel * BitsPerByte;
-    // Qt's PNG reader would leave libpng's errors on stderr: its header is read here.
-    if (format == QLatin1String("png")) {
-        size = RasterCheck::PngSize(file.read(RasterCheck::BmpHeaderBytes));
-    } else if (format == QLatin1String("bmp")) {
+    // JPEGs and PNGs are read a row at a time by our own decoders, which say
+    // when memory runs out: a refusal of theirs is never a want of memory.
+    if (format == QLatin1String("bmp")) {
         // Only one-bit BMPs are decoded whole, a bit a pixel; the others
         // are read a row at a time by our own decoder.
         const QByteArray header = file.read(RasterCheck::BmpHeaderBytes);
@@ -68,8 +67,8 @@ bool BeyondMemoryLimit(const QString& fileName, qint64 limitBytes) {
             return false;
         size = RasterCheck::BmpSize(header);
         bitsPerPixel = 1;
-    } else if (format == QLatin1String("jpg") || format == QLatin1String("jpeg") || format == QLatin1String("ico")) {
-        QImageReader reader(&file, format == QLatin1String("ico") ? "ico" : "jpeg");
+    } else if (format == QLatin1String("ico")) {
+        QImageReader reader(&file, "ico");
         reader.setAutoDetectImageFormat(false);
         size = reader.size();
     }

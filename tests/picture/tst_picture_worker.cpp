@@ -200,6 +200,22 @@ private slots:
         // Far more pixels than the memory limit holds, yet read row by row:
         // its damage is said, not taken for a want of memory.
         QTest::newRow("bmp at the pixel limit, run past its row") << "run.bmp" << RleBmpRunPastRow();
+        // Headers that claim 16384x16384: the files hold far fewer rows.
+        QByteArray jpeg = Encoded(Gradient(64, 48), "jpeg");
+        const int frame = int(jpeg.indexOf(QByteArray("\xFF\xC0", 2)));
+        QVERIFY(frame > 0);
+        qToBigEndian<quint16>(quint16(16384), jpeg.data() + frame + 5);
+        qToBigEndian<quint16>(quint16(16384), jpeg.data() + frame + 7);
+        QTest::newRow("jpeg claiming 16384x16384") << "big.jpg" << jpeg;
+        QByteArray header(13, '\0');
+        qToBigEndian<quint32>(16384u, header.data());
+        qToBigEndian<quint32>(16384u, header.data() + 4);
+        header[8] = 8; // bits a channel
+        header[9] = 2; // RGB
+        QByteArray claiming("\x89PNG\r\n\x1a\n", 8);
+        PngChunk(claiming, "IHDR", header);
+        PngChunk(claiming, "IEND", QByteArray());
+        QTest::newRow("png claiming 16384x16384") << "big.png" << claiming;
     }
     void refusalsAsInProcess() {
         QFETCH(QString, name);
