@@ -326,9 +326,8 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
                 if (attributeName == QLatin1String("style"))
                     elements.back().LayerWork += SvgSheetLayers::Total(SvgSheetLayers::Declared(attribute.value()));
                 else if (attributeName == QLatin1String("class"))
-                    elements.back().Classes =
-                        attribute.value().toString().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                           Qt::SkipEmptyParts);
+                    elements.back().Classes = attribute.value().toString().simplified().split(
+                        QLatin1Char(' '), Qt::SkipEmptyParts);
                 else
                     elements.back().LayerWork += SvgSheetLayers::AttributeCharge(attributeName, attribute.value());
             }

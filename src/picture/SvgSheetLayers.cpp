@@ -8,7 +8,7 @@ namespace SvgSheetLayers {
 
 namespace {
 
-constexpr const char* Properties[] = {"filter", "mask", "clip-path", "opacity"};
+constexpr QStringView Properties[] = {u"filter", u"mask", u"clip-path", u"opacity"};
 static_assert(std::size(Properties) == std::tuple_size<TCharges>::value, "one charge a property");
 
 void KeepHighest(TCharges& into, const TCharges& charges) {
@@ -97,7 +97,7 @@ qint64 AttributeCharge(QStringView property, QStringView value) {
 TCharges Declared(QStringView declarations) {
     TCharges charges{};
     for (size_t i = 0; i < charges.size(); ++i) {
-        const QString name = QString::fromLatin1(Properties[i]);
+        const QStringView name = Properties[i];
         for (qsizetype at = declarations.indexOf(name); at >= 0; at = declarations.indexOf(name, at + 1)) {
             // A whole property name followed by its colon.
             const qsizetype end = at + name.size();

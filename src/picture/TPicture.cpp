@@ -93,12 +93,24 @@ void CheckDecodeMemory(qint64 bytes, const QString& extension) {
                         .arg(TPicture::DecodeMemoryLimit() / Megabyte));
 }
 
-// A memory refusal is not damage: it stays as it is.
-[[noreturn]] void ThrowDamaged(const QString& extension, const TAppError& reason) {
-    if (dynamic_cast<const TDecodeMemoryError*>(&reason))
-        throw TDecodeMemoryError(reason.Message());
-    throw TAppError(QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
-                        .arg(extension, reason.Message()));
+// The refusal of a damaged picture, naming the file when it is given. A
+// memory refusal is not damage: it keeps its words and its kind.
+[[noreturn]] void ThrowDamaged(const QString& extension, const TAppError& reason,
+                               const QString& fileName = QString()) {
+    QString message = dynamic_cast<const TDecodeMemoryError*>(&reason)
+                          ? reason.Message()
+                          : QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
+                                .arg(extension, reason.Message());
+    if (!fileName.isEmpty())
+        message = QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2").arg(fileName, message);
+    ThrowKeepingKind(reason, message);
+}
+
+// The indices sorted, each once.
+std::vector<int> SortedOnce(std::vector<int> indices) {
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    return indices;
 }
 
 // Pictures read row by row with our own decoders.
@@ -506,28 +518,15 @@ void TPicture::DrawRows(QImage& canvas, const QRect& target, const QRect& visibl
     else
         for (int row : rows)
             wanted.push_back(RasterRows::StoredPoint(orientation, stored, 0, row).y());
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    wanted = SortedOnce(std::move(wanted));
     // A BMP (never turned) is decoded only in the columns drawn, so that a
     // very wide one costs what is drawn of it.
-    std::vector<int> wantedColumns;
-    if (FCodec == TCodec::Bmp) {
-        wantedColumns = columns;
-        std::sort(wantedColumns.begin(), wantedColumns.end());
-        wantedColumns.erase(std::unique(wantedColumns.begin(), wantedColumns.end()), wantedColumns.end());
-    }
+    const std::vector<int> wantedColumns = FCodec == TCodec::Bmp ? SortedOnce(columns) : std::vector<int>();
     std::vector<QRgb> pixels;
     try {
         pixels = DecodeRows(wanted, wantedColumns);
     } catch (const TAppError& error) {
-        try {
-            ThrowDamaged(FExtension, error);
-        } catch (const TAppError& damaged) {
-            if (FFileName.isEmpty())
-                throw;
-            ThrowKeepingKind(damaged, QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
-                                          .arg(FFileName, damaged.Message()));
-        }
+        ThrowDamaged(FExtension, error, FFileName);
     }
     const size_t width = wantedColumns.empty() ? size_t(stored.width()) : wantedColumns.size();
     for (int y = visible.top(); y <= visible.bottom(); ++y) {

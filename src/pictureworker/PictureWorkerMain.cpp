@@ -101,10 +101,9 @@ bool IsSvg(const QString& fileName) {
 
 // Vector pictures may draw text, which needs the font database of a GUI
 // application; raster pictures start faster without one.
-bool NeedsFonts(const char* fileName) {
-    const QString suffix = QFileInfo(QString::fromLocal8Bit(fileName)).suffix().toLower();
-    return suffix == QLatin1String("wmf") || suffix == QLatin1String("emf") || suffix == QLatin1String("svg") ||
-           suffix == QLatin1String("svgz");
+bool NeedsFonts(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == QLatin1String("wmf") || suffix == QLatin1String("emf") || IsSvg(fileName);
 }
 
 } // namespace
@@ -129,7 +128,7 @@ int main(int argc, char* argv[]) {
         const TDecoderMessages installed;
     }
     std::unique_ptr<QCoreApplication> app;
-    if (NeedsFonts(argv[FileArgument]))
+    if (NeedsFonts(QString::fromLocal8Bit(argv[FileArgument])))
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
