@@ -199,11 +199,11 @@ Eine ganze Zeile oder der Name in ihren Klammern kann an --port übergeben werde
     </message>
     <message>
         <source>the gauge stopped answering; waiting for the next</source>
-        <translation>das Messgerät antwortet nicht mehr; warte auf das nächste</translation>
+        <translation type="vanished">das Messgerät antwortet nicht mehr; warte auf das nächste</translation>
     </message>
     <message>
         <source>no gauge answers; waiting for one</source>
-        <translation>kein Messgerät antwortet; warte auf eines</translation>
+        <translation type="vanished">kein Messgerät antwortet; warte auf eines</translation>
     </message>
     <message>
         <source>no port matches %1 (see &apos;pelmora-cli ports&apos;)</source>
@@ -215,19 +215,19 @@ Eine ganze Zeile oder der Name in ihren Klammern kann an --port übergeben werde
     </message>
     <message>
         <source>plugged in</source>
-        <translation>eingesteckt</translation>
+        <translation type="vanished">eingesteckt</translation>
     </message>
     <message>
         <source>unplugged</source>
-        <translation>ausgesteckt</translation>
+        <translation type="vanished">ausgesteckt</translation>
     </message>
     <message>
         <source>the same device as %1</source>
-        <translation>dasselbe Gerät wie %1</translation>
+        <translation type="vanished">dasselbe Gerät wie %1</translation>
     </message>
     <message>
         <source>%1; waiting for it to be free</source>
-        <translation>%1; warte, bis sie frei ist</translation>
+        <translation type="vanished">%1; warte, bis sie frei ist</translation>
     </message>
     <message>
         <source>--interval needs a number of milliseconds of at least 10, not &quot;%1&quot;</source>
@@ -412,7 +412,7 @@ Eine ganze Zeile oder der Name in ihren Klammern kann an --port übergeben werde
     <name>UploadJob</name>
     <message>
         <source>The upload did not finish within %1 seconds</source>
-        <translation>Das Hochladen wurde nicht innerhalb von %1 Sekunden fertig</translation>
+        <translation type="vanished">Das Hochladen wurde nicht innerhalb von %1 Sekunden fertig</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "CliLink.h"
 #include "PrintableText.h"
 #include "MultiUpload.h"
+#include "UploadJob.h"
 #include "SetupFile.h"
 #include "TAppError.h"
 #include "TUploadSession.h"

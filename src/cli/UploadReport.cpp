@@ -3,7 +3,6 @@
 #include "CliCommand.h"
 #include "ComPortList.h"
 #include "PrintableText.h"
-#include "UploadJob.h"
 
 #include <QCoreApplication>
 
@@ -26,14 +25,8 @@ QString Seconds(qint64 ms) {
     return QStringLiteral("%1 s").arg(double(ms) / 1000.0, 0, 'f', 1);
 }
 
-qint64 JobMs(const TUploadJob& job) {
-    return job.StartTime.isValid() && job.EndTime.isValid() ? job.StartTime.msecsTo(job.EndTime) : 0;
-}
-
-QString Gauge(const TUploadJob& job) {
-    if (job.OpenFailed() || !job.Session().Identified())
-        return QString();
-    return Text::tr("%1 fw %2").arg(job.Session().Model(), job.Session().Firmware());
+QString Gauge(bool identified, const QString& model, const QString& firmware) {
+    return identified ? Text::tr("%1 fw %2").arg(model, firmware) : QString();
 }
 
 QString Timestamp(const QDateTime& time) {
@@ -52,28 +45,32 @@ QString StateText(TUploadSession::TState state) {
 }
 
 // The result's word in the table and in JSON (English, stable).
-QString ResultName(const TUploadJob& job) {
-    if (!job.Succeeded())
-        return QStringLiteral("failed");
-    return job.Session().Result() == TUploadSession::TResult::Unchanged ? QStringLiteral("unchanged")
-                                                                         : QStringLiteral("ok");
+QString ResultName(TResultKind kind) {
+    switch (kind) {
+    case TResultKind::Ok: return QStringLiteral("ok");
+    case TResultKind::Unchanged: return QStringLiteral("unchanged");
+    case TResultKind::Failed: return QStringLiteral("failed");
+    case TResultKind::Skipped: return QStringLiteral("skipped");
+    }
+    return QString();
 }
 
-QString Outcome(const TUploadJob& job) {
-    if (!job.Succeeded())
-        return Text::tr("FAILED: %1").arg(job.Message());
-    const TUploadSession& session = job.Session();
-    switch (session.Result()) {
-    case TUploadSession::TResult::Unchanged:
-        return Text::tr("unchanged: %1").arg(session.Message());
-    case TUploadSession::TResult::Verified:
-        return Text::tr("OK, pages %1 to %2 written and verified").arg(session.FirstPage()).arg(session.LastPage());
-    default:
+QString Outcome(const TJobResult& result) {
+    switch (result.Kind) {
+    case TResultKind::Unchanged:
+        return Text::tr("unchanged: %1").arg(result.Message);
+    case TResultKind::Ok:
+        if (result.Verified)
+            return Text::tr("OK, pages %1 to %2 written and verified").arg(result.FirstPage).arg(result.LastPage);
         return Text::tr("OK, pages %1 to %2 written, not verified (%3)")
-            .arg(session.FirstPage())
-            .arg(session.LastPage())
-            .arg(session.Message());
+            .arg(result.FirstPage)
+            .arg(result.LastPage)
+            .arg(result.Message);
+    case TResultKind::Failed:
+    case TResultKind::Skipped:
+        break;
     }
+    return Text::tr("FAILED: %1").arg(result.Message);
 }
 
 } // namespace
@@ -97,101 +94,94 @@ QString TUploadReport::Row(const QString& port, const QString& gauge, const QStr
     return port.leftJustified(PortWidth) + QLatin1Char(' ') + gauge.leftJustified(GaugeWidth) + QLatin1Char(' ') + text;
 }
 
-void TUploadReport::Identified(const TUploadJob& job) {
+void TUploadReport::Identified(const TJobStatus& job) {
     if (FMode == TMode::Lines)
-        PrintLine(Text::tr("%1: gauge %2, firmware %3").arg(job.Port, job.Session().Model(), job.Session().Firmware()));
-    Changed(job);
+        PrintLine(Text::tr("%1: gauge %2, firmware %3").arg(job.Port, job.Model, job.Firmware));
+    ProgressChanged(job);
 }
 
-void TUploadReport::Changed(const TUploadJob& job) {
+void TUploadReport::ProgressChanged(const TJobStatus& job) {
     if (FMode != TMode::Live)
         return;
     QString text;
-    const TUploadSession::TState state = job.Session().State();
-    if (job.ProgressTotal > 0 && state == TUploadSession::TState::Uploading) {
+    if (job.ProgressTotal > 0 && job.State == TUploadSession::TState::Uploading) {
         const int filled = job.ProgressWritten * BarWidth / job.ProgressTotal;
         text += QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char('.')) +
                 QStringLiteral("] %1% ").arg(job.ProgressWritten * 100 / job.ProgressTotal, 3);
     }
-    SetRow(job.Port, Row(job.Port, Gauge(job), text + StateText(state)));
+    SetRow(job.Port, Row(job.Port, Gauge(job.Identified, job.Model, job.Firmware), text + StateText(job.State)));
 }
 
-void TUploadReport::Finished(const TUploadJob& job) {
-    const QString result = ResultName(job);
-    if (!job.Succeeded())
-        ++FFailed;
-    else if (result == QLatin1String("unchanged"))
-        ++FUnchanged;
-    else
-        ++FSucceeded;
-    const bool identified = !job.OpenFailed() && job.Session().Identified();
-    FRecords.push_back({job.Port, identified ? job.Session().Model() : QString(),
-                        job.Succeeded() ? result : QStringLiteral("FAILED"), job.Message(), JobMs(job)});
-    const QString outcome = Outcome(job);
+void TUploadReport::Finished(const TJobResult& result) {
+    switch (result.Kind) {
+    case TResultKind::Ok: ++FSucceeded; break;
+    case TResultKind::Unchanged: ++FUnchanged; break;
+    case TResultKind::Failed:
+    case TResultKind::Skipped: ++FFailed; break;
+    }
+    const bool failed = result.Kind == TResultKind::Failed || result.Kind == TResultKind::Skipped;
+    FRecords.push_back({result.Port, result.Model, failed ? QStringLiteral("FAILED") : ResultName(result.Kind),
+                        result.Message, result.Milliseconds()});
+    const QString outcome = Outcome(result);
+    const QString gauge = Gauge(result.Identified, result.Model, result.Firmware);
     switch (FMode) {
     case TMode::Live:
-        SetRow(job.Port, Row(job.Port, Gauge(job), outcome + QStringLiteral(" (%1)").arg(Seconds(JobMs(job)))));
+        SetRow(result.Port, Row(result.Port, gauge, outcome + QStringLiteral(" (%1)").arg(Seconds(result.Milliseconds()))));
         Redraw();
         break;
     case TMode::Lines:
-        PrintLine(QStringLiteral("%1: %2 (%3)").arg(job.Port, outcome, Seconds(JobMs(job))));
+        PrintLine(QStringLiteral("%1: %2 (%3)").arg(result.Port, outcome, Seconds(result.Milliseconds())));
         break;
     case TMode::Json:
-        PrintJson(job.Port, &job, result, job.Succeeded() && job.Session().Result() == TUploadSession::TResult::Verified
-                                              ? QString()
-                                              : job.Message());
+        PrintJson(result);
         break;
     }
 }
 
-void TUploadReport::Skipped(const QString& port, const QString& reason) {
+void TUploadReport::Skipped(const TJobResult& result) {
     ++FSkipped;
-    FRecords.push_back({port, QString(), QStringLiteral("skipped"), reason, 0});
+    FRecords.push_back({result.Port, QString(), QStringLiteral("skipped"), result.Message, 0});
     switch (FMode) {
     case TMode::Live:
-        SetRow(port, Row(port, QString(), Text::tr("skipped: %1").arg(reason)));
+        SetRow(result.Port, Row(result.Port, QString(), Text::tr("skipped: %1").arg(result.Message)));
         Redraw();
         break;
     case TMode::Lines:
-        PrintLine(QStringLiteral("%1: %2").arg(port, Text::tr("skipped: %1").arg(reason)));
+        PrintLine(QStringLiteral("%1: %2").arg(result.Port, Text::tr("skipped: %1").arg(result.Message)));
         break;
     case TMode::Json:
-        PrintJson(port, nullptr, QStringLiteral("skipped"), reason);
+        PrintJson(result);
         break;
     }
 }
 
-void TUploadReport::Note(const QString& port, const QString& text) {
+void TUploadReport::Note(const QString& port, TPortEvent event, const QString& detail) {
+    const QString text = PortEventText(event, detail);
     if (FMode == TMode::Lines)
         PrintLine(QStringLiteral("%1: %2").arg(port, text));
     else if (FMode == TMode::Live)
         SetRow(port, Row(port, QString(), text));
 }
 
-void TUploadReport::PrintJson(const QString& port, const TUploadJob* job, const QString& result,
-                              const QString& message) {
-    const TUploadSession* session = job && !job->OpenFailed() ? &job->Session() : nullptr;
-    const bool identified = session && session->Identified();
+void TUploadReport::PrintJson(const TJobResult& result) {
     QJsonObject line;
-    line[QStringLiteral("port")] = port;
-    line[QStringLiteral("model")] = identified ? QJsonValue(session->Model()) : QJsonValue();
-    line[QStringLiteral("firmware")] = identified ? QJsonValue(session->Firmware()) : QJsonValue();
+    line[QStringLiteral("port")] = result.Port;
+    line[QStringLiteral("model")] = result.Identified ? QJsonValue(result.Model) : QJsonValue();
+    line[QStringLiteral("firmware")] = result.Identified ? QJsonValue(result.Firmware) : QJsonValue();
     // The pages that hold new data, also after a failure midway.
-    const bool written = session && session->PagesWritten() > 0;
-    line[QStringLiteral("firstPage")] = written ? QJsonValue(session->FirstPage()) : QJsonValue();
-    line[QStringLiteral("lastPage")] = written ? QJsonValue(session->WrittenLast()) : QJsonValue();
-    line[QStringLiteral("verified")] = session && (session->Result() == TUploadSession::TResult::Verified ||
-                                                   session->Result() == TUploadSession::TResult::Unchanged);
-    line[QStringLiteral("partlyWritten")] = session && !session->Succeeded() &&
-                                            session->Held() == TUploadSession::THeld::Part;
-    line[QStringLiteral("result")] = result;
-    line[QStringLiteral("failure")] = session && session->Failure() != TUploadSession::TFailure::None
-                                          ? QJsonValue(QString::fromLatin1(TUploadSession::FailureName(session->Failure())))
+    const bool written = result.PagesWritten > 0;
+    line[QStringLiteral("firstPage")] = written ? QJsonValue(result.FirstPage) : QJsonValue();
+    line[QStringLiteral("lastPage")] = written ? QJsonValue(result.WrittenLast()) : QJsonValue();
+    line[QStringLiteral("verified")] = result.Verified;
+    line[QStringLiteral("partlyWritten")] = result.PartlyWritten;
+    line[QStringLiteral("result")] = ResultName(result.Kind);
+    line[QStringLiteral("failure")] = result.Failure != TUploadSession::TFailure::None
+                                          ? QJsonValue(QString::fromLatin1(TUploadSession::FailureName(result.Failure)))
                                           : QJsonValue();
-    line[QStringLiteral("message")] = message;
-    const QDateTime now = QDateTime::currentDateTime();
-    line[QStringLiteral("start")] = Timestamp(job ? job->StartTime : now);
-    line[QStringLiteral("end")] = Timestamp(job ? job->EndTime : now);
+    // A verified upload needs no words.
+    line[QStringLiteral("message")] = result.Kind == TResultKind::Ok && result.Verified ? QString() : result.Message;
+    line[QStringLiteral("start")] = Timestamp(result.StartTime);
+    line[QStringLiteral("end")] = Timestamp(result.EndTime);
     PrintLine(QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
 }
 

@@ -1,26 +1,26 @@
 #pragma once
 
+#include "ProductionEvents.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QTimer>
 #include <vector>
 
-class TUploadJob;
-
 // What a multi-port or watching upload prints. On a terminal one live line
 // per port, redrawn in place; otherwise one line per event; with --json one
 // JSON object per result on stdout. The summary table ends every run.
-class TUploadReport {
+class TUploadReport : public TProductionListener {
 public:
     enum class TMode { Live, Lines, Json };
     explicit TUploadReport(TMode mode);
 
-    void Identified(const TUploadJob& job);
-    void Changed(const TUploadJob& job);
-    void Finished(const TUploadJob& job);
-    void Skipped(const QString& port, const QString& reason);
+    void Identified(const TJobStatus& job) override;
+    void ProgressChanged(const TJobStatus& job) override;
+    void Finished(const TJobResult& result) override;
+    void Skipped(const TJobResult& result) override;
     // A port event without a result (plugged in, unplugged, waiting).
-    void Note(const QString& port, const QString& text);
+    void Note(const QString& port, TPortEvent event, const QString& detail) override;
     // The table of every result (in port order, or as they came) and the counts.
     void Summary(bool byPort);
 
@@ -44,7 +44,7 @@ private:
     void SetRow(const QString& port, const QString& text);
     void Redraw();
     void PrintLine(const QString& line);
-    void PrintJson(const QString& port, const TUploadJob* job, const QString& result, const QString& message);
+    void PrintJson(const TJobResult& result);
     QString Row(const QString& port, const QString& gauge, const QString& text) const;
 
     TMode FMode;
