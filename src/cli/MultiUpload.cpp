@@ -1,9 +1,9 @@
 #include "MultiUpload.h"
 
 #include "CliCommand.h"
+#include "ComPortList.h"
 #include "PortScan.h"
 #include "SetupFile.h"
-#include "ComPortList.h"
 #include "UploadReport.h"
 #include "WatchEngine.h"
 
@@ -23,10 +23,12 @@ int RunOnce(TWatchEngine& engine, TUploadReport& report, const QStringList& port
         report.Summary(true);
         if (!unmatched.isEmpty())
             Cli::Err() << "pelmora-cli: "
-                       << Text::tr("no port matches %1 (see 'pelmora-cli ports')").arg(unmatched.join(QStringLiteral(", ")))
+                       << Text::tr("no port matches %1 (see 'pelmora-cli ports')")
+                              .arg(unmatched.join(QStringLiteral(", ")))
                        << "\n";
         else
-            Cli::Err() << "pelmora-cli: " << Text::tr("no free serial port to upload to (see 'pelmora-cli ports')")
+            Cli::Err() << "pelmora-cli: "
+                       << Text::tr("no free serial port to upload to (see 'pelmora-cli ports')")
                        << "\n";
         Cli::Err().flush();
         return 1;
@@ -38,7 +40,8 @@ int RunOnce(TWatchEngine& engine, TUploadReport& report, const QStringList& port
     return report.Failed() == 0 && report.Succeeded() > 0 ? 0 : 1;
 }
 
-int Watch(TWatchEngine& engine, TUploadReport& report, const QStringList& patterns, int intervalMs) {
+int Watch(TWatchEngine& engine, TUploadReport& report, const QStringList& patterns,
+          int intervalMs) {
     engine.StartWatching(patterns, intervalMs);
     engine.RunUntilDone();
     report.Summary(false);

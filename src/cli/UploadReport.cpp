@@ -47,10 +47,14 @@ QString StateText(TUploadSession::TState state) {
 // The result's word in the table and in JSON (English, stable).
 QString ResultName(TResultKind kind) {
     switch (kind) {
-    case TResultKind::Ok: return QStringLiteral("ok");
-    case TResultKind::Unchanged: return QStringLiteral("unchanged");
-    case TResultKind::Failed: return QStringLiteral("failed");
-    case TResultKind::Skipped: return QStringLiteral("skipped");
+    case TResultKind::Ok:
+        return QStringLiteral("ok");
+    case TResultKind::Unchanged:
+        return QStringLiteral("unchanged");
+    case TResultKind::Failed:
+        return QStringLiteral("failed");
+    case TResultKind::Skipped:
+        return QStringLiteral("skipped");
     }
     return QString();
 }
@@ -61,7 +65,9 @@ QString Outcome(const TJobResult& result) {
         return Text::tr("unchanged: %1").arg(result.Message);
     case TResultKind::Ok:
         if (result.Verified)
-            return Text::tr("OK, pages %1 to %2 written and verified").arg(result.FirstPage).arg(result.LastPage);
+            return Text::tr("OK, pages %1 to %2 written and verified")
+                .arg(result.FirstPage)
+                .arg(result.LastPage);
         return Text::tr("OK, pages %1 to %2 written, not verified (%3)")
             .arg(result.FirstPage)
             .arg(result.LastPage)
@@ -109,28 +115,39 @@ void TUploadReport::ProgressChanged(const TJobStatus& job) {
         text += QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char('.')) +
                 QStringLiteral("] %1% ").arg(job.ProgressWritten * 100 / job.ProgressTotal, 3);
     }
-    SetRow(job.Port, Row(job.Port, Gauge(job.Identified, job.Model, job.Firmware), text + StateText(job.State)));
+    SetRow(job.Port, Row(job.Port, Gauge(job.Identified, job.Model, job.Firmware),
+                         text + StateText(job.State)));
 }
 
 void TUploadReport::Finished(const TJobResult& result) {
     switch (result.Kind) {
-    case TResultKind::Ok: ++FSucceeded; break;
-    case TResultKind::Unchanged: ++FUnchanged; break;
+    case TResultKind::Ok:
+        ++FSucceeded;
+        break;
+    case TResultKind::Unchanged:
+        ++FUnchanged;
+        break;
     case TResultKind::Failed:
-    case TResultKind::Skipped: ++FFailed; break;
+    case TResultKind::Skipped:
+        ++FFailed;
+        break;
     }
     const bool failed = result.Kind == TResultKind::Failed || result.Kind == TResultKind::Skipped;
-    FRecords.push_back({result.Port, result.Model, failed ? QStringLiteral("FAILED") : ResultName(result.Kind),
-                        result.Message, result.Milliseconds()});
+    FRecords.push_back({result.Port, result.Model,
+                        failed ? QStringLiteral("FAILED") : ResultName(result.Kind), result.Message,
+                        result.Milliseconds()});
     const QString outcome = Outcome(result);
     const QString gauge = Gauge(result.Identified, result.Model, result.Firmware);
     switch (FMode) {
     case TMode::Live:
-        SetRow(result.Port, Row(result.Port, gauge, outcome + QStringLiteral(" (%1)").arg(Seconds(result.Milliseconds()))));
+        SetRow(result.Port,
+               Row(result.Port, gauge,
+                   outcome + QStringLiteral(" (%1)").arg(Seconds(result.Milliseconds()))));
         Redraw();
         break;
     case TMode::Lines:
-        PrintLine(QStringLiteral("%1: %2 (%3)").arg(result.Port, outcome, Seconds(result.Milliseconds())));
+        PrintLine(QStringLiteral("%1: %2 (%3)")
+                      .arg(result.Port, outcome, Seconds(result.Milliseconds())));
         break;
     case TMode::Json:
         PrintJson(result);
@@ -143,11 +160,13 @@ void TUploadReport::Skipped(const TJobResult& result) {
     FRecords.push_back({result.Port, QString(), QStringLiteral("skipped"), result.Message, 0});
     switch (FMode) {
     case TMode::Live:
-        SetRow(result.Port, Row(result.Port, QString(), Text::tr("skipped: %1").arg(result.Message)));
+        SetRow(result.Port,
+               Row(result.Port, QString(), Text::tr("skipped: %1").arg(result.Message)));
         Redraw();
         break;
     case TMode::Lines:
-        PrintLine(QStringLiteral("%1: %2").arg(result.Port, Text::tr("skipped: %1").arg(result.Message)));
+        PrintLine(
+            QStringLiteral("%1: %2").arg(result.Port, Text::tr("skipped: %1").arg(result.Message)));
         break;
     case TMode::Json:
         PrintJson(result);
@@ -167,7 +186,8 @@ void TUploadReport::PrintJson(const TJobResult& result) {
     QJsonObject line;
     line[QStringLiteral("port")] = result.Port;
     line[QStringLiteral("model")] = result.Identified ? QJsonValue(result.Model) : QJsonValue();
-    line[QStringLiteral("firmware")] = result.Identified ? QJsonValue(result.Firmware) : QJsonValue();
+    line[QStringLiteral("firmware")] =
+        result.Identified ? QJsonValue(result.Firmware) : QJsonValue();
     // The pages that hold new data, also after a failure midway.
     const bool written = result.PagesWritten > 0;
     line[QStringLiteral("firstPage")] = written ? QJsonValue(result.FirstPage) : QJsonValue();
@@ -175,11 +195,13 @@ void TUploadReport::PrintJson(const TJobResult& result) {
     line[QStringLiteral("verified")] = result.Verified;
     line[QStringLiteral("partlyWritten")] = result.PartlyWritten;
     line[QStringLiteral("result")] = ResultName(result.Kind);
-    line[QStringLiteral("failure")] = result.Failure != TUploadSession::TFailure::None
-                                          ? QJsonValue(QString::fromLatin1(TUploadSession::FailureName(result.Failure)))
-                                          : QJsonValue();
+    line[QStringLiteral("failure")] =
+        result.Failure != TUploadSession::TFailure::None
+            ? QJsonValue(QString::fromLatin1(TUploadSession::FailureName(result.Failure)))
+            : QJsonValue();
     // A verified upload needs no words.
-    line[QStringLiteral("message")] = result.Kind == TResultKind::Ok && result.Verified ? QString() : result.Message;
+    line[QStringLiteral("message")] =
+        result.Kind == TResultKind::Ok && result.Verified ? QString() : result.Message;
     line[QStringLiteral("start")] = Timestamp(result.StartTime);
     line[QStringLiteral("end")] = Timestamp(result.EndTime);
     PrintLine(QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));

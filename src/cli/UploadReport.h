@@ -11,7 +11,7 @@
 // per port, redrawn in place; otherwise one line per event; with --json one
 // JSON object per result on stdout. The summary table ends every run.
 class TUploadReport : public TProductionListener {
-public:
+  public:
     enum class TMode { Live, Lines, Json };
     explicit TUploadReport(TMode mode);
 

@@ -92,13 +92,17 @@ void TestWatchEngine::fixedPortsEachGetTheirResult() {
     const QString base = FDir.filePath(QStringLiteral("fixed"));
     TGaugeRackProcess rack(5,
                            {"--link", base, "--gauge", "2=--model 807", "--gauge", "3=--bel-upload",
-                            "--gauge", "4=--hangup-after 1", "--gauge", "5=--bel-read"});
+                            "--gauge", "4=--hangup-after 2", "--gauge", "5=--bel-read"});
     QCOMPARE(rack.Ports.size(), 5);
     const QString missing = base + QStringLiteral("-9");
     QStringList ports{missing};
     for (int i = 1; i <= 6; ++i)
         ports << QStringLiteral("%1-%2").arg(base).arg(
             i == 6 ? 1 : i); // port 1 named twice: served once
+
+    std::map<QString, QString> devices; // before a hang-up takes one away
+    for (const QString& port : ports)
+        devices[port] = PortScan::Device(port);
 
     TRecorder recorder;
     TWatchEngine engine(FSetup, recorder, TUploadSession::TVerify::Try, false);
@@ -138,8 +142,10 @@ void TestWatchEngine::fixedPortsEachGetTheirResult() {
         QCOMPARE(got.Model, want.Model);
         QCOMPARE(got.Identified, !want.Model.isEmpty());
         QCOMPARE(got.Verified, want.Verified);
-        QCOMPARE(got.PagesWritten, want.PagesWritten);
-        QCOMPARE(got.SystemName, PortScan::Device(port));
+        QVERIFY2(
+            got.PagesWritten == want.PagesWritten,
+            qPrintable(port + QStringLiteral(": %1 pages, ").arg(got.PagesWritten) + got.Message));
+        QCOMPARE(got.SystemName, devices[port]);
         QVERIFY(got.StartTime.isValid() && got.EndTime.isValid() && got.StartTime <= got.EndTime);
         if (got.Kind == TResultKind::Ok) {
             QCOMPARE(got.FirstPage, FirstPage);
