@@ -3,10 +3,10 @@
 #include "TAppError.h"
 #include "TDecodeMemoryError.h"
 #include "TOperationCancelled.h"
-#include "metafile/TEmfPlayer.h"
-#include "metafile/TMetaDC.h"
-#include "metafile/TWmfPlayer.h"
-#include "metafile/TMetaReader.h"
+#include "TEmfPlayer.h"
+#include "TMetaDC.h"
+#include "TWmfPlayer.h"
+#include "TMetaReader.h"
 
 #include <QCoreApplication>
 
