@@ -20,6 +20,7 @@ const TCliCommand Commands[] = {
     {"convert", QT_TRANSLATE_NOOP("Cli", "Convert a picture into a setup file"), RunConvert},
     {"read-flash", QT_TRANSLATE_NOOP("Cli", "Read flash pages from the gauge into a file"), RunReadFlash},
     {"read-batches", QT_TRANSLATE_NOOP("Cli", "Read the gauge's stored batches and readings"), RunReadBatches},
+    {"records", QT_TRANSLATE_NOOP("Cli", "List, count or forward the production records"), RunRecords},
 };
 
 // Qt's and the image decoders' warnings would break the one-line error

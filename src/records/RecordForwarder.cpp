@@ -46,7 +46,7 @@ QString Write(const TProductionRecord& record, const TRecordsConfig& config) {
         store.Insert(record);
         return QString();
     } catch (const TAppError& error) {
-        qCWarning(lcRecords) << error.Message();
+        qCInfo(lcRecords) << error.Message();
         return TRecordsText::NotKept(error.Message());
     }
 }

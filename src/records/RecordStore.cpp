@@ -181,6 +181,25 @@ void TRecordStore::Insert(const TProductionRecord& record) {
     Exec(query);
 }
 
+void TRecordStore::Insert(const std::vector<TProductionRecord>& records) {
+    Exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        {
+            QSqlQuery query(QSqlDatabase::database(FConnection));
+            query.prepare(QStringLiteral("INSERT INTO records (%1) VALUES %2")
+                              .arg(RecordsSql::Columns(), RecordsSql::Placeholders()));
+            for (const TProductionRecord& record : records) {
+                RecordsSql::BindRecord(query, record, TDialect::Sqlite);
+                Exec(query);
+            }
+        }
+        Exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(QSqlDatabase::database(FConnection)).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 std::vector<TProductionRecord> TRecordStore::Find(const TRecordFilter& filter) {
     QVariantList values;
     QSqlQuery query(QSqlDatabase::database(FConnection));

@@ -27,6 +27,8 @@ public:
 
     // One statement, so a record is whole or absent whatever ends the program.
     void Insert(const TProductionRecord& record);
+    // Many records in one transaction: all or none.
+    void Insert(const std::vector<TProductionRecord>& records);
     std::vector<TProductionRecord> Find(const TRecordFilter& filter) override;
     std::vector<TSummaryRow> Summary(const TRecordFilter& filter) override;
 

@@ -43,12 +43,12 @@ QString TRecordsText::NewerSchema(const QString& file, int found, int known) {
 QString TRecordsText::ServerFault(TRecordsFault fault, const QString& server,
                                   const QString& detail) {
     if (fault == TRecordsFault::ServerUnreachable)
-        return tr("the records server %1 cannot be reached (%2); the records wait in the local "
-                  "database until it can")
-            .arg(server, detail);
-    return tr("the records server %1 refused the records (%2); the records wait in the local "
-              "database")
-        .arg(server, detail);
+        return tr("the records server %1 cannot be reached (%2)").arg(server, detail);
+    return tr("the records server %1 refused the statement (%2)").arg(server, detail);
+}
+
+QString TRecordsText::StillWaiting(qint64 count, const QString& file) {
+    return tr("%n record(s) wait in %1", nullptr, int(count)).arg(file);
 }
 
 QString TRecordsText::NotKept(const QString& reason) {

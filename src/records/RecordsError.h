@@ -39,6 +39,7 @@ public:
     static QString FileFault(TRecordsFault fault, const QString& file, const QString& detail);
     static QString NewerSchema(const QString& file, int found, int known);
     static QString ServerFault(TRecordsFault fault, const QString& server, const QString& detail);
+    static QString StillWaiting(qint64 count, const QString& file);
     // What a host prints after an upload whose record could not be written.
     static QString NotKept(const QString& reason);
 };

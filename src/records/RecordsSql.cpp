@@ -80,6 +80,7 @@ void BindRecord(QSqlQuery& query, const TProductionRecord& record, TDialect dial
         query.addBindValue(record.Verified ? 1 : 0);
     else
         query.addBindValue(record.Verified);
+    query.addBindValue(text(record.Message));
     query.addBindValue(record.DurationMs);
 }
 

@@ -44,6 +44,13 @@ bool ConnectionLost(const QSqlError& error) {
            state.startsWith(QLatin1String("57P"));
 }
 
+// libpq's messages run over several lines; the first says what failed.
+QString FirstLine(const QSqlError& error) {
+    const QString text =
+        error.databaseText().trimmed().isEmpty() ? error.driverText() : error.databaseText();
+    return text.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
 } // namespace
 
 TServerStore::TServerStore(const QString& server, int connectTimeoutS)
@@ -119,9 +126,7 @@ void TServerStore::Open(int connectTimeoutS) {
         const QSqlError error = database.lastError();
         throw TRecordsError(TRecordsFault::ServerUnreachable,
                             TRecordsText::ServerFault(TRecordsFault::ServerUnreachable, FServer,
-                                                      error.databaseText().trimmed().isEmpty()
-                                                          ? error.driverText()
-                                                          : error.databaseText().trimmed()));
+                                                      FirstLine(error)));
     }
     qCInfo(lcRecords) << "connected to" << FServer;
     Exec(QStringLiteral("SET TIME ZONE 'UTC'"));
@@ -164,9 +169,7 @@ void TServerStore::MakeTable() {
 void TServerStore::Fail(const QSqlError& error) const {
     const TRecordsFault fault =
         ConnectionLost(error) ? TRecordsFault::ServerUnreachable : TRecordsFault::ServerRefused;
-    const QString detail = error.databaseText().trimmed().isEmpty() ? error.driverText()
-                                                                   : error.databaseText().trimmed();
-    throw TRecordsError(fault, TRecordsText::ServerFault(fault, FServer, detail));
+    throw TRecordsError(fault, TRecordsText::ServerFault(fault, FServer, FirstLine(error)));
 }
 
 void TServerStore::Exec(QSqlQuery& query) const {
