@@ -9,7 +9,7 @@
 // --records FILE, --records-server URL and, where records are written,
 // --no-records.
 class TCliRecordsOptions {
-public:
+  public:
     TCliRecordsOptions(QCommandLineParser& parser, bool offSwitch);
     // Options, then PELMORA_RECORDS / PELMORA_RECORDS_SERVER, then the
     // settings, then the default file; --no-records with a file or a server is
@@ -17,7 +17,7 @@ public:
     TRecordsConfig Resolve(const QCommandLineParser& parser) const;
     bool ServerGiven(const QCommandLineParser& parser) const { return parser.isSet(FServer); }
 
-private:
+  private:
     QCommandLineOption FFile;
     QCommandLineOption FServer;
     QCommandLineOption FOff;

@@ -27,7 +27,8 @@ enum class TFormat { Table, Csv, Json };
 // "--until 2026-12-13" takes that day in.
 QDateTime MomentFrom(const QString& option, const QString& text, bool end) {
     const QString trimmed = text.trimmed();
-    const QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    // QDate also takes a date-time and drops its time: a date alone is ten characters.
+    const QDate date = trimmed.size() == 10 ? QDate::fromString(trimmed, Qt::ISODate) : QDate();
     if (date.isValid())
         return QDateTime(end ? date.addDays(1) : date, QTime(0, 0), QTimeZone::utc());
     QString dateTimeText = trimmed;
@@ -43,11 +44,10 @@ QDateTime MomentFrom(const QString& option, const QString& text, bool end) {
 }
 
 // The fields as the upload's JSON names them, in this order in CSV and JSON.
-const char* const FieldNames[] = {"id",       "start",     "end",        "host",
-                                  "program",  "version",   "port",       "device",
-                                  "adapterSerial", "model", "firmware",  "setup",
-                                  "screenSha256", "result", "failure",   "firstPage",
-                                  "lastPage", "verified",  "message",    "durationMs"};
+const char* const FieldNames[] = {
+    "id",      "start",         "end",      "host",     "program", "version",      "port",
+    "device",  "adapterSerial", "model",    "firmware", "setup",   "screenSha256", "result",
+    "failure", "firstPage",     "lastPage", "verified", "message", "durationMs"};
 
 QJsonObject JsonOf(const TProductionRecord& record) {
     const auto page = [](const std::optional<int>& value) {
@@ -162,7 +162,7 @@ void PrintRecords(const std::vector<TProductionRecord>& records, TFormat format)
         Cli::Out() << Text::tr("No records.") << "\n";
         return;
     }
-    const QStringList header{Text::tr("Start (UTC)"), Text::tr("Host"),   Text::tr("Port"),
+    const QStringList header{Text::tr("Start (UTC)"), Text::tr("Host"),     Text::tr("Port"),
                              Text::tr("Gauge"),       Text::tr("Firmware"), Text::tr("Result"),
                              Text::tr("Pages"),       Text::tr("Verified"), Text::tr("Setup"),
                              Text::tr("Message")};
@@ -222,8 +222,8 @@ void PrintSummary(const std::vector<TSummaryRow>& summary, TFormat format) {
     } else if (rows.isEmpty()) {
         Cli::Out() << Text::tr("No records.") << "\n";
     } else {
-        PrintTable({Text::tr("Day (UTC)"), Text::tr("ok"), Text::tr("unchanged"), Text::tr("failed"),
-                    Text::tr("skipped"), Text::tr("total")},
+        PrintTable({Text::tr("Day (UTC)"), Text::tr("ok"), Text::tr("unchanged"),
+                    Text::tr("failed"), Text::tr("skipped"), Text::tr("total")},
                    rows);
     }
 }
@@ -236,10 +236,11 @@ int RunRecords(const QStringList& arguments) {
                                    Text::tr("Only records of uploads started at or after this "
                                             "date or date-time (UTC)."),
                                    QStringLiteral("WHEN"));
-    const QCommandLineOption until(QStringLiteral("until"),
-                                   Text::tr("Only records of uploads started before this date-time, "
-                                            "or on or before this date (UTC)."),
-                                   QStringLiteral("WHEN"));
+    const QCommandLineOption until(
+        QStringLiteral("until"),
+        Text::tr("Only records of uploads started before this date-time, "
+                 "or on or before this date (UTC)."),
+        QStringLiteral("WHEN"));
     const QCommandLineOption port(QStringLiteral("port"),
                                   Text::tr("Only this port, as given or as resolved."),
                                   QStringLiteral("PORT"));
@@ -269,7 +270,8 @@ int RunRecords(const QStringList& arguments) {
                         "local database is read."));
     Cli::NoPositional(parser);
     Cli::RefuseTogether(parser, {csv, json});
-    for (const QCommandLineOption& option : {since, until, port, gauge, result, setup, csv, json, summary})
+    for (const QCommandLineOption& option :
+         {since, until, port, gauge, result, setup, csv, json, summary})
         Cli::RefuseTogether(parser, {forward, option});
     const TRecordsConfig config = recordsOptions.Resolve(parser);
 
@@ -293,8 +295,9 @@ int RunRecords(const QStringList& arguments) {
             throw TAppError(error.Message() + QStringLiteral("; ") +
                             TRecordsText::StillWaiting(waiting, config.File));
         }
-        Cli::Out() << Text::tr("%n record(s) sent to %1", nullptr, int(sent.Sent))
+        Cli::Out() << Text::tr("Records sent to %1: %2")
                           .arg(Records::ServerForDisplay(config.Server))
+                          .arg(sent.Sent)
                    << "\n";
         Cli::Out().flush();
         return sent.Waiting == 0 ? ExitCode::Success : ExitCode::Failure;
@@ -313,8 +316,9 @@ int RunRecords(const QStringList& arguments) {
     if (parser.isSet(result)) {
         filter.Result = Records::ResultFromName(parser.value(result).trimmed().toLower());
         if (!filter.Result)
-            throw TUsageError(Text::tr("--result takes ok, unchanged, failed or skipped, not \"%1\"")
-                                  .arg(parser.value(result)));
+            throw TUsageError(
+                Text::tr("--result takes ok, unchanged, failed or skipped, not \"%1\"")
+                    .arg(parser.value(result)));
     }
     const TFormat format = parser.isSet(csv)    ? TFormat::Csv
                            : parser.isSet(json) ? TFormat::Json

@@ -39,8 +39,7 @@ bool TProductionRecord::operator==(const TProductionRecord& other) const {
            SetupFile == other.SetupFile && ScreenSha256 == other.ScreenSha256 &&
            Result == other.Result && FailureKind == other.FailureKind &&
            FirstPage == other.FirstPage && LastPage == other.LastPage &&
-           Verified == other.Verified && Message == other.Message &&
-           DurationMs == other.DurationMs;
+           Verified == other.Verified && Message == other.Message && DurationMs == other.DurationMs;
 }
 
 namespace Records {

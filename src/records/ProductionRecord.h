@@ -11,21 +11,21 @@ enum class TRecordResult { Ok, Unchanged, Failed, Skipped };
 // for. Texts that are not known are empty, never null, so that every record
 // has every field.
 struct TProductionRecord {
-    QString Id; // a UUID without braces; NewRecord makes one
+    QString Id;      // a UUID without braces; NewRecord makes one
     QDateTime Start; // UTC
     QDateTime End;   // UTC
     QString Host;
     QString Program;
     QString ProgramVersion;
-    QString Port;   // as the user gave it
-    QString Device; // what it resolved to (a link's target)
+    QString Port;          // as the user gave it
+    QString Device;        // what it resolved to (a link's target)
     QString AdapterSerial; // the USB adapter's serial number, when the system reports one
     QString GaugeModel;
     QString GaugeFirmware;
     QString SetupFile;
     QString ScreenSha256; // hex, of the screen written
     TRecordResult Result = TRecordResult::Failed;
-    QString FailureKind; // such as "noAnswer"; empty unless failed
+    QString FailureKind;          // such as "noAnswer"; empty unless failed
     std::optional<int> FirstPage; // the pages that hold new data, when any do
     std::optional<int> LastPage;
     bool Verified = false;

@@ -62,12 +62,12 @@ TForwardResult ForwardWaiting(const TRecordsConfig& config, const std::atomic<bo
 // The forwarder's half on its own thread; it owns both connections.
 class TForwardWorker : public QObject {
     Q_OBJECT
-public:
+  public:
     TForwardWorker(const TRecordsConfig& config, TRecordForwarder::TTiming timing,
                    const std::atomic<bool>* stop)
         : FConfig(config), FTiming(timing), FStop(stop) {}
 
-public slots:
+  public slots:
     void Start() {
         FPoll = new QTimer(this);
         FPoll->setInterval(FTiming.PollMs);
@@ -99,8 +99,8 @@ public slots:
                 reachable = true;
                 waiting = result.Waiting;
                 if (result.Sent > 0)
-                    qCInfo(lcRecords) << "forwarded" << result.Sent << "records," << waiting
-                                      << "waiting";
+                    qCInfo(lcRecords)
+                        << "forwarded" << result.Sent << "records," << waiting << "waiting";
             } catch (const TRecordsError& serverError) {
                 if (!serverError.ServerFault())
                     throw;
@@ -120,10 +120,10 @@ public slots:
         emit State(reachable, waiting, error);
     }
 
-signals:
+  signals:
     void State(bool reachable, qint64 waiting, const QString& error);
 
-private:
+  private:
     TRecordsConfig FConfig;
     TRecordForwarder::TTiming FTiming;
     const std::atomic<bool>* FStop;
@@ -164,8 +164,7 @@ void TRecordForwarder::ForwardNow() {
 }
 
 void TRecordForwarder::OnState(bool reachable, qint64 waiting, const QString& error) {
-    const bool changed =
-        FReachable != reachable || FWaiting != waiting || FLastError != error;
+    const bool changed = FReachable != reachable || FWaiting != waiting || FLastError != error;
     FReachable = reachable;
     FWaiting = waiting;
     FLastError = error;

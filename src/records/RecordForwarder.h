@@ -39,7 +39,7 @@ class TForwardWorker;
 // batch.
 class TRecordForwarder : public QObject {
     Q_OBJECT
-public:
+  public:
     struct TTiming {
         int RetryMs = 10000;
         int PollMs = 10000;
@@ -57,18 +57,18 @@ public:
     // Why the last attempt failed, or empty.
     QString LastError() const { return FLastError; }
 
-public slots:
+  public slots:
     // A record was written: send it now rather than at the next poll.
     void ForwardNow();
 
-signals:
+  signals:
     // The server's reachability, the number waiting or the error changed.
     void StateChanged();
 
-private slots:
+  private slots:
     void OnState(bool reachable, qint64 waiting, const QString& error);
 
-private:
+  private:
     QThread FThread;
     TForwardWorker* FWorker = nullptr; // lives on FThread
     std::atomic<bool> FStop{false};

@@ -27,7 +27,7 @@ struct TSummaryRow {
 
 // Where records are read from: the local file or the shared server.
 class TRecordSource {
-public:
+  public:
     virtual ~TRecordSource() = default;
     // In order of their start.
     virtual std::vector<TProductionRecord> Find(const TRecordFilter& filter) = 0;

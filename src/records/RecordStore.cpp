@@ -96,10 +96,11 @@ TRecordStore::~TRecordStore() {
 
 void TRecordStore::Open(int busyTimeoutMs) {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-        throw TRecordsError(TRecordsFault::CannotOpen,
-                            TRecordsText::FileFault(TRecordsFault::CannotOpen, FFile,
-                                                    TRecordsText::tr("Qt's SQLite driver is not "
-                                                                     "installed (libqt6sql6-sqlite)")));
+        throw TRecordsError(
+            TRecordsFault::CannotOpen,
+            TRecordsText::FileFault(TRecordsFault::CannotOpen, FFile,
+                                    TRecordsText::tr("Qt's SQLite driver is not "
+                                                     "installed (libqt6sql6-sqlite)")));
     const QFileInfo info(FFile);
     if (info.exists() && !info.isFile())
         throw TRecordsError(TRecordsFault::CannotOpen,
@@ -204,7 +205,8 @@ std::vector<TProductionRecord> TRecordStore::Find(const TRecordFilter& filter) {
     QVariantList values;
     QSqlQuery query(QSqlDatabase::database(FConnection));
     query.setForwardOnly(true);
-    query.prepare(RecordsSql::SelectRecords(QStringLiteral("records"), filter, TDialect::Sqlite, values));
+    query.prepare(
+        RecordsSql::SelectRecords(QStringLiteral("records"), filter, TDialect::Sqlite, values));
     for (const QVariant& value : values)
         query.addBindValue(value);
     Exec(query);
@@ -218,7 +220,8 @@ std::vector<TSummaryRow> TRecordStore::Summary(const TRecordFilter& filter) {
     QVariantList values;
     QSqlQuery query(QSqlDatabase::database(FConnection));
     query.setForwardOnly(true);
-    query.prepare(RecordsSql::SelectSummary(QStringLiteral("records"), filter, TDialect::Sqlite, values));
+    query.prepare(
+        RecordsSql::SelectSummary(QStringLiteral("records"), filter, TDialect::Sqlite, values));
     for (const QVariant& value : values)
         query.addBindValue(value);
     Exec(query);

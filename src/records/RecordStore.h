@@ -14,7 +14,7 @@
 // a newer program is refused. Every failure throws a TRecordsError.
 // One object per thread: a connection belongs to the thread that made it.
 class TRecordStore : public TRecordSource {
-public:
+  public:
     // PRAGMA user_version of the current schema.
     static constexpr int SchemaVersion = 2;
 
@@ -41,7 +41,7 @@ public:
     // Throws unless PRAGMA integrity_check answers "ok".
     void CheckIntegrity();
 
-private:
+  private:
     void Open(int busyTimeoutMs);
     void Migrate();
     [[noreturn]] void Fail(const class QSqlError& error) const;

@@ -7,9 +7,11 @@ namespace {
 
 std::optional<bool> SwitchFromText(const QString& text) {
     const QString value = text.trimmed().toLower();
-    if (value == QLatin1String("1") || value == QLatin1String("true") || value == QLatin1String("on"))
+    if (value == QLatin1String("1") || value == QLatin1String("true") ||
+        value == QLatin1String("on"))
         return true;
-    if (value == QLatin1String("0") || value == QLatin1String("false") || value == QLatin1String("off"))
+    if (value == QLatin1String("0") || value == QLatin1String("false") ||
+        value == QLatin1String("off"))
         return false;
     return std::nullopt;
 }
@@ -43,14 +45,12 @@ TRecordsConfig ResolveConfig(const TRecordsOptions& options, const TRecordsSetti
     TRecordsConfig config;
     // A file or a server named on the command line asks for records, even
     // when the settings switch them off.
-    config.Enabled = !options.NoRecords &&
-                     (!options.File.isEmpty() || !options.Server.isEmpty() ||
-                      settings.Enabled.value_or(true));
+    config.Enabled = !options.NoRecords && (!options.File.isEmpty() || !options.Server.isEmpty() ||
+                                            settings.Enabled.value_or(true));
     config.File = FirstGiven({options.File, environment.value(QString::fromLatin1(FileVariable)),
                               settings.File, DefaultFile()});
-    config.Server = FirstGiven({options.Server,
-                                environment.value(QString::fromLatin1(ServerVariable)),
-                                settings.Server});
+    config.Server = FirstGiven(
+        {options.Server, environment.value(QString::fromLatin1(ServerVariable)), settings.Server});
     return config;
 }
 

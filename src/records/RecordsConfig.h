@@ -49,9 +49,9 @@ QString DefaultFile();
 TRecordsSettings SettingsFrom(const std::function<QString(const QString&)>& readSetting);
 
 // Options, then the environment, then the settings, then the default.
-TRecordsConfig ResolveConfig(const TRecordsOptions& options, const TRecordsSettings& settings,
-                             const QProcessEnvironment& environment =
-                                 QProcessEnvironment::systemEnvironment());
+TRecordsConfig
+ResolveConfig(const TRecordsOptions& options, const TRecordsSettings& settings,
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 // The server's address without its password, for messages.
 QString ServerForDisplay(const QString& server);

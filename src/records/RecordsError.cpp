@@ -48,7 +48,7 @@ QString TRecordsText::ServerFault(TRecordsFault fault, const QString& server,
 }
 
 QString TRecordsText::StillWaiting(qint64 count, const QString& file) {
-    return tr("%n record(s) wait in %1", nullptr, int(count)).arg(file);
+    return tr("records waiting in %1: %2").arg(file).arg(count);
 }
 
 QString TRecordsText::NotKept(const QString& reason) {

@@ -8,9 +8,9 @@
 // What went wrong with the records, for the host to decide by (a server that
 // cannot be reached is waited for, a damaged file is not).
 enum class TRecordsFault {
-    Locked,     // another program holds the file longer than the busy timeout
-    Damaged,    // not an SQLite database, or its pages are corrupt
-    Newer,      // written by a newer program: its schema is unknown here
+    Locked,  // another program holds the file longer than the busy timeout
+    Damaged, // not an SQLite database, or its pages are corrupt
+    Newer,   // written by a newer program: its schema is unknown here
     DiskFull,
     ReadOnly,
     CannotOpen, // the folder or file cannot be made or opened, or no driver
@@ -20,21 +20,22 @@ enum class TRecordsFault {
 };
 
 class TRecordsError : public TAppError {
-public:
-    TRecordsError(TRecordsFault fault, const QString& message) : TAppError(message), FFault(fault) {}
+  public:
+    TRecordsError(TRecordsFault fault, const QString& message)
+        : TAppError(message), FFault(fault) {}
     TRecordsFault Fault() const { return FFault; }
     bool ServerFault() const {
         return FFault == TRecordsFault::ServerUnreachable || FFault == TRecordsFault::ServerRefused;
     }
 
-private:
+  private:
     TRecordsFault FFault;
 };
 
 // The records' texts, one place for each wording.
 class TRecordsText {
     Q_DECLARE_TR_FUNCTIONS(Records)
-public:
+  public:
     // A one-line reason about the local file: what is wrong and what to do.
     static QString FileFault(TRecordsFault fault, const QString& file, const QString& detail);
     static QString NewerSchema(const QString& file, int found, int known);

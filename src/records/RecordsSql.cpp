@@ -8,10 +8,26 @@
 namespace {
 
 const char* const ColumnNames[] = {
-    "id",           "start_time",   "end_time",       "host",          "program",
-    "program_version", "port",      "device",         "adapter_serial", "gauge_model",
-    "gauge_firmware", "setup_file", "screen_sha256",  "result",        "failure_kind",
-    "first_page",   "last_page",    "verified",       "message",       "duration_ms",
+    "id",
+    "start_time",
+    "end_time",
+    "host",
+    "program",
+    "program_version",
+    "port",
+    "device",
+    "adapter_serial",
+    "gauge_model",
+    "gauge_firmware",
+    "setup_file",
+    "screen_sha256",
+    "result",
+    "failure_kind",
+    "first_page",
+    "last_page",
+    "verified",
+    "message",
+    "duration_ms",
 };
 
 QVariant TimeValue(const QDateTime& time, RecordsSql::TDialect dialect) {
@@ -47,7 +63,9 @@ QString Columns() {
     return names.join(QStringLiteral(", "));
 }
 
-int ColumnCount() { return int(std::size(ColumnNames)); }
+int ColumnCount() {
+    return int(std::size(ColumnNames));
+}
 
 QString Placeholders() {
     QStringList marks;
@@ -61,7 +79,9 @@ void BindRecord(QSqlQuery& query, const TProductionRecord& record, TDialect dial
     query.addBindValue(TimeValue(record.Start, dialect));
     query.addBindValue(TimeValue(record.End, dialect));
     // Text columns are NOT NULL: a null QString would bind as NULL.
-    const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
+    const auto text = [](const QString& value) {
+        return value.isNull() ? QStringLiteral("") : value;
+    };
     query.addBindValue(text(record.Host));
     query.addBindValue(text(record.Program));
     query.addBindValue(text(record.ProgramVersion));
@@ -134,8 +154,8 @@ QString Where(const TRecordFilter& filter, TDialect dialect, QVariantList& value
     }
     if (!filter.SetupFile.isEmpty()) {
         // The whole name, or its last part after a folder.
-        conditions << QStringLiteral(
-            "(setup_file = ? OR substr(setup_file, length(setup_file) - length(CAST(? AS TEXT))) = ?)");
+        conditions << QStringLiteral("(setup_file = ? OR substr(setup_file, length(setup_file) - "
+                                     "length(CAST(? AS TEXT))) = ?)");
         values << filter.SetupFile << filter.SetupFile << QLatin1Char('/') + filter.SetupFile;
     }
     if (conditions.isEmpty())
@@ -151,9 +171,10 @@ QString SelectRecords(const QString& table, const TRecordFilter& filter, TDialec
 
 QString SelectSummary(const QString& table, const TRecordFilter& filter, TDialect dialect,
                       QVariantList& values) {
-    const QString day = dialect == TDialect::Sqlite
-                            ? QStringLiteral("substr(start_time, 1, 10)")
-                            : QStringLiteral("to_char(start_time AT TIME ZONE 'UTC', 'YYYY-MM-DD')");
+    const QString day =
+        dialect == TDialect::Sqlite
+            ? QStringLiteral("substr(start_time, 1, 10)")
+            : QStringLiteral("to_char(start_time AT TIME ZONE 'UTC', 'YYYY-MM-DD')");
     return QStringLiteral("SELECT %1 AS day, result, count(*) FROM %2%3 GROUP BY day, result "
                           "ORDER BY day, result")
         .arg(day, table, Where(filter, dialect, values));
@@ -162,7 +183,8 @@ QString SelectSummary(const QString& table, const TRecordFilter& filter, TDialec
 std::vector<TSummaryRow> SummaryFrom(QSqlQuery& query) {
     std::vector<TSummaryRow> rows;
     while (query.next()) {
-        const std::optional<TRecordResult> result = Records::ResultFromName(query.value(1).toString());
+        const std::optional<TRecordResult> result =
+            Records::ResultFromName(query.value(1).toString());
         if (!result)
             continue;
         rows.push_back({QDate::fromString(query.value(0).toString(), Qt::ISODate), *result,

@@ -82,8 +82,8 @@ void TServerStore::Open(int connectTimeoutS) {
                                                                        "not installed "
                                                                        "(libqt6sql6-psql)")));
     const QUrl url(FAddress, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != QLatin1String("postgresql") &&
-                           url.scheme() != QLatin1String("postgres")))
+    if (!url.isValid() ||
+        (url.scheme() != QLatin1String("postgresql") && url.scheme() != QLatin1String("postgres")))
         throw TRecordsError(TRecordsFault::ServerRefused,
                             TRecordsText::ServerFault(TRecordsFault::ServerRefused, FServer,
                                                       TRecordsText::tr("not a postgresql:// "
@@ -124,9 +124,9 @@ void TServerStore::Open(int connectTimeoutS) {
     database.setConnectOptions(options.join(QLatin1Char(';')));
     if (!database.open()) {
         const QSqlError error = database.lastError();
-        throw TRecordsError(TRecordsFault::ServerUnreachable,
-                            TRecordsText::ServerFault(TRecordsFault::ServerUnreachable, FServer,
-                                                      FirstLine(error)));
+        throw TRecordsError(
+            TRecordsFault::ServerUnreachable,
+            TRecordsText::ServerFault(TRecordsFault::ServerUnreachable, FServer, FirstLine(error)));
     }
     qCInfo(lcRecords) << "connected to" << FServer;
     Exec(QStringLiteral("SET TIME ZONE 'UTC'"));
@@ -195,8 +195,9 @@ void TServerStore::Insert(const std::vector<TProductionRecord>& records) {
     try {
         {
             QSqlQuery query(database);
-            query.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT (id) DO NOTHING")
-                              .arg(Table, RecordsSql::Columns(), rows.join(QStringLiteral(", "))));
+            query.prepare(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT (id) DO NOTHING")
+                    .arg(Table, RecordsSql::Columns(), rows.join(QStringLiteral(", "))));
             for (const TProductionRecord& record : records)
                 RecordsSql::BindRecord(query, record, TDialect::Postgres);
             Exec(query);
@@ -234,4 +235,6 @@ std::vector<TSummaryRow> TServerStore::Summary(const TRecordFilter& filter) {
     return RecordsSql::SummaryFrom(query);
 }
 
-void TServerStore::Ping() { Exec(QStringLiteral("SELECT 1")); }
+void TServerStore::Ping() {
+    Exec(QStringLiteral("SELECT 1"));
+}

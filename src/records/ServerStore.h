@@ -13,7 +13,7 @@
 // TRecordsError (ServerUnreachable or ServerRefused); after one the
 // connection is of no more use. One object per thread.
 class TServerStore : public TRecordSource {
-public:
+  public:
     TServerStore(const QString& server, int connectTimeoutS);
     ~TServerStore() override;
     TServerStore(const TServerStore&) = delete;
@@ -27,7 +27,7 @@ public:
     // A cheap statement, to tell a live connection from a dropped one.
     void Ping();
 
-private:
+  private:
     void Open(int connectTimeoutS);
     void MakeTable();
     [[noreturn]] void Fail(const class QSqlError& error) const;

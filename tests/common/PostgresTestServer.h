@@ -15,7 +15,7 @@
 // and Unix socket in a temporary folder, listening on no TCP address, run as
 // the user "postgres" when the test runs as root (the server refuses root).
 class TPostgresTestServer {
-public:
+  public:
     TPostgresTestServer() : FPort(20000 + int(::getpid() % 20000)) {}
     ~TPostgresTestServer() {
         if (FRunning)
@@ -28,44 +28,48 @@ public:
             return Fail(QStringLiteral("no temporary folder"));
         FBin = BinFolder();
         if (FBin.isEmpty())
-            return Fail(QStringLiteral("no PostgreSQL server (package postgresql) in /usr/lib/postgresql"));
+            return Fail(
+                QStringLiteral("no PostgreSQL server (package postgresql) in /usr/lib/postgresql"));
         if (::geteuid() == 0) {
             const passwd* user = ::getpwnam("postgres");
             if (!user)
                 return Fail(QStringLiteral("running as root, but there is no user postgres"));
-            if (::chown(QFile::encodeName(FFolder.path()).constData(), user->pw_uid, user->pw_gid) != 0)
+            if (::chown(QFile::encodeName(FFolder.path()).constData(), user->pw_uid,
+                        user->pw_gid) != 0)
                 return Fail(QStringLiteral("cannot give the folder to postgres"));
         }
         FDatabase = database;
-        if (!Run(QStringLiteral("initdb"), {QStringLiteral("-D"), DataFolder(), QStringLiteral("-A"),
-                                            QStringLiteral("trust"), QStringLiteral("-U"),
-                                            QStringLiteral("postgres"), QStringLiteral("--no-sync"),
-                                            QStringLiteral("-E"), QStringLiteral("UTF8")}))
+        if (!Run(QStringLiteral("initdb"),
+                 {QStringLiteral("-D"), DataFolder(), QStringLiteral("-A"), QStringLiteral("trust"),
+                  QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("--no-sync"),
+                  QStringLiteral("-E"), QStringLiteral("UTF8")}))
             return false;
         if (!Start())
             return false;
-        return Run(QStringLiteral("createdb"), {QStringLiteral("-h"), FFolder.path(),
-                                                QStringLiteral("-p"), QString::number(FPort),
-                                                QStringLiteral("-U"), QStringLiteral("postgres"),
-                                                database});
+        return Run(QStringLiteral("createdb"),
+                   {QStringLiteral("-h"), FFolder.path(), QStringLiteral("-p"),
+                    QString::number(FPort), QStringLiteral("-U"), QStringLiteral("postgres"),
+                    database});
     }
 
     bool Start() {
-        FRunning = Run(QStringLiteral("pg_ctl"),
-                       {QStringLiteral("-D"), DataFolder(), QStringLiteral("-w"), QStringLiteral("-o"),
-                        QStringLiteral("-k %1 -c listen_addresses= -p %2 -c fsync=off")
-                            .arg(FFolder.path())
-                            .arg(FPort),
-                        QStringLiteral("-l"), FFolder.filePath(QStringLiteral("server.log")),
-                        QStringLiteral("start")});
+        FRunning =
+            Run(QStringLiteral("pg_ctl"),
+                {QStringLiteral("-D"), DataFolder(), QStringLiteral("-w"), QStringLiteral("-o"),
+                 QStringLiteral("-k %1 -c listen_addresses= -p %2 -c fsync=off")
+                     .arg(FFolder.path())
+                     .arg(FPort),
+                 QStringLiteral("-l"), FFolder.filePath(QStringLiteral("server.log")),
+                 QStringLiteral("start")});
         return FRunning;
     }
 
     // "fast" ends every connection at once; "immediate" is a crash.
     bool Stop(const QString& mode = QStringLiteral("fast")) {
         FRunning = false;
-        return Run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), DataFolder(), QStringLiteral("-w"),
-                                              QStringLiteral("-m"), mode, QStringLiteral("stop")});
+        return Run(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("-D"), DataFolder(), QStringLiteral("-w"), QStringLiteral("-m"),
+                    mode, QStringLiteral("stop")});
     }
 
     QString Url() const {
@@ -77,18 +81,20 @@ public:
     QStringList Query(const QString& sql) {
         QProcess psql;
         psql.start(QStringLiteral("psql"),
-                   {QStringLiteral("-h"), FFolder.path(), QStringLiteral("-p"), QString::number(FPort),
-                    QStringLiteral("-U"), QStringLiteral("postgres"), QStringLiteral("-d"), FDatabase,
-                    QStringLiteral("-At"), QStringLiteral("-c"), sql});
+                   {QStringLiteral("-h"), FFolder.path(), QStringLiteral("-p"),
+                    QString::number(FPort), QStringLiteral("-U"), QStringLiteral("postgres"),
+                    QStringLiteral("-d"), FDatabase, QStringLiteral("-At"), QStringLiteral("-c"),
+                    sql});
         if (!psql.waitForFinished(30000) || psql.exitCode() != 0) {
             FError = QString::fromLocal8Bit(psql.readAllStandardError());
             return {QStringLiteral("error: ") + FError};
         }
-        return QString::fromUtf8(psql.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromUtf8(psql.readAllStandardOutput())
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     QString Error() const { return FError; }
 
-private:
+  private:
     static QString BinFolder() {
         const QStringList versions = QDir(QStringLiteral("/usr/lib/postgresql"))
                                          .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
@@ -109,8 +115,8 @@ private:
                                                                   : FBin + QLatin1Char('/') + tool;
         if (::geteuid() == 0)
             process.start(QStringLiteral("runuser"),
-                          QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
-                                      program} +
+                          QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                                      QStringLiteral("--"), program} +
                               arguments);
         else
             process.start(program, arguments);

@@ -18,10 +18,11 @@ int main(int argc, char* argv[]) {
     const int count = arguments[2].toInt();
     QTextStream out(stdout);
     for (int n = 1; count == 0 || n <= count; ++n) {
-        TProductionRecord record = TProductionRecord::NewRecord(QStringLiteral("records-writer"),
-                                                                QStringLiteral("1"));
+        TProductionRecord record =
+            TProductionRecord::NewRecord(QStringLiteral("records-writer"), QStringLiteral("1"));
         record.Port = arguments[3];
-        record.Message = QStringLiteral("%1 #%2 ").arg(arguments[3]).arg(n) + QString(200, QLatin1Char('x'));
+        record.Message =
+            QStringLiteral("%1 #%2 ").arg(arguments[3]).arg(n) + QString(200, QLatin1Char('x'));
         record.GaugeModel = QStringLiteral("730");
         record.Result = TRecordResult::Ok;
         record.FirstPage = 0;

@@ -19,13 +19,29 @@
 namespace {
 
 QString Dump(const TProductionRecord& r) {
-    const auto page = [](const std::optional<int>& p) { return p ? QString::number(*p) : QStringLiteral("-"); };
-    return QStringList{r.Id, Records::TimeText(r.Start), Records::TimeText(r.End), r.Host, r.Program,
-                       r.ProgramVersion, r.Port, r.Device, r.AdapterSerial, r.GaugeModel,
-                       r.GaugeFirmware, r.SetupFile, r.ScreenSha256, Records::ResultName(r.Result),
-                       r.FailureKind, page(r.FirstPage), page(r.LastPage),
+    const auto page = [](const std::optional<int>& p) {
+        return p ? QString::number(*p) : QStringLiteral("-");
+    };
+    return QStringList{r.Id,
+                       Records::TimeText(r.Start),
+                       Records::TimeText(r.End),
+                       r.Host,
+                       r.Program,
+                       r.ProgramVersion,
+                       r.Port,
+                       r.Device,
+                       r.AdapterSerial,
+                       r.GaugeModel,
+                       r.GaugeFirmware,
+                       r.SetupFile,
+                       r.ScreenSha256,
+                       Records::ResultName(r.Result),
+                       r.FailureKind,
+                       page(r.FirstPage),
+                       page(r.LastPage),
                        r.Verified ? QStringLiteral("verified") : QStringLiteral("not verified"),
-                       r.Message, QString::number(r.DurationMs)}
+                       r.Message,
+                       QString::number(r.DurationMs)}
         .join(QStringLiteral(" | "));
 }
 
@@ -51,23 +67,38 @@ void MakeVersion1File(const QString& file, const TProductionRecord& record) {
             "CREATE TABLE records (id TEXT PRIMARY KEY NOT NULL, start_time TEXT NOT NULL, "
             "end_time TEXT NOT NULL, host TEXT NOT NULL, program TEXT NOT NULL, "
             "program_version TEXT NOT NULL, port TEXT NOT NULL, device TEXT NOT NULL, "
-            "adapter_serial TEXT NOT NULL, gauge_model TEXT NOT NULL, gauge_firmware TEXT NOT NULL, "
+            "adapter_serial TEXT NOT NULL, gauge_model TEXT NOT NULL, gauge_firmware TEXT NOT "
+            "NULL, "
             "setup_file TEXT NOT NULL, screen_sha256 TEXT NOT NULL, result TEXT NOT NULL, "
             "failure_kind TEXT NOT NULL, first_page INTEGER, last_page INTEGER, "
             "verified INTEGER NOT NULL, message TEXT NOT NULL, duration_ms INTEGER NOT NULL)")));
         QVERIFY(query.exec(QStringLiteral("CREATE INDEX records_start ON records (start_time)")));
-        QVERIFY(query.prepare(QStringLiteral(
-            "INSERT INTO records VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
+        QVERIFY(query.prepare(QStringLiteral("INSERT INTO records VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
         // Null texts would bind as NULL, which the columns refuse.
-        const auto text = [](const QString& value) { return value.isNull() ? QStringLiteral("") : value; };
-        for (const QVariant& value :
-             QVariantList{record.Id, Records::TimeText(record.Start), Records::TimeText(record.End),
-                          text(record.Host), text(record.Program), text(record.ProgramVersion),
-                          text(record.Port), text(record.Device), text(record.AdapterSerial),
-                          text(record.GaugeModel), text(record.GaugeFirmware),
-                          text(record.SetupFile), text(record.ScreenSha256),
-                          QStringLiteral("ok"), QStringLiteral(""), *record.FirstPage, *record.LastPage, 1,
-                          text(record.Message), record.DurationMs})
+        const auto text = [](const QString& value) {
+            return value.isNull() ? QStringLiteral("") : value;
+        };
+        for (const QVariant& value : QVariantList{record.Id,
+                                                  Records::TimeText(record.Start),
+                                                  Records::TimeText(record.End),
+                                                  text(record.Host),
+                                                  text(record.Program),
+                                                  text(record.ProgramVersion),
+                                                  text(record.Port),
+                                                  text(record.Device),
+                                                  text(record.AdapterSerial),
+                                                  text(record.GaugeModel),
+                                                  text(record.GaugeFirmware),
+                                                  text(record.SetupFile),
+                                                  text(record.ScreenSha256),
+                                                  QStringLiteral("ok"),
+                                                  QStringLiteral(""),
+                                                  *record.FirstPage,
+                                                  *record.LastPage,
+                                                  1,
+                                                  text(record.Message),
+                                                  record.DurationMs})
             query.addBindValue(value);
         QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
         QVERIFY(query.exec(QStringLiteral("PRAGMA user_version = 1")));
@@ -96,7 +127,7 @@ int UserVersion(const QString& file) {
 class TestRecords : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void fieldsRoundTrip_data();
     void fieldsRoundTrip();
     void filters_data();
@@ -114,7 +145,7 @@ private slots:
     void eightWritersAtOnceLoseNothing();
     void killedWriterLeavesNoHalfRecord();
 
-private:
+  private:
     QTemporaryDir FFolder;
     QString File(const QString& name) const { return FFolder.filePath(name); }
 };
@@ -152,12 +183,14 @@ void TestRecords::fieldsRoundTrip_data() {
     failed.FailureKind = QStringLiteral("interrupted");
     failed.FirstPage = 0;
     failed.LastPage = 17;
-    failed.Message = QStringLiteral("stopped after page 17: the screen is \"partly\" written,\nupload again");
+    failed.Message =
+        QStringLiteral("stopped after page 17: the screen is \"partly\" written,\nupload again");
     QTest::newRow("several ports, failed midway") << failed;
 
     TProductionRecord skipped = Sample(QStringLiteral("pelmora-station"), TRecordResult::Skipped);
     skipped.Port = QStringLiteral("ttyS0");
-    skipped.Message = QStringLiteral("in use by another program (minicom, PID 4711) — übersprungen");
+    skipped.Message =
+        QStringLiteral("in use by another program (minicom, PID 4711) — übersprungen");
     skipped.DurationMs = 0;
     skipped.End = skipped.Start;
     QTest::newRow("station, skipped, no gauge") << skipped;
@@ -165,7 +198,9 @@ void TestRecords::fieldsRoundTrip_data() {
 
 void TestRecords::fieldsRoundTrip() {
     QFETCH(TProductionRecord, record);
-    const QString file = File(QStringLiteral("roundtrip-%1.sqlite").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    const QString file = File(QStringLiteral("roundtrip-%1.sqlite")
+                                  .arg(QTest::currentDataTag())
+                                  .replace(QLatin1Char(' '), QLatin1Char('_')));
     TRecordsConfig config;
     config.File = file;
     QCOMPARE(Records::Write(record, config), QString());
@@ -240,7 +275,8 @@ void TestRecords::filters() {
         for (const TRow& row : rows) {
             TProductionRecord record = Sample(QStringLiteral("pelmora-cli"), row.Result);
             record.Message = QString::fromLatin1(row.Message);
-            record.Start = QDateTime(QDate(2026, 12, row.Day), QTime(row.Hour, 0), QTimeZone::utc());
+            record.Start =
+                QDateTime(QDate(2026, 12, row.Day), QTime(row.Hour, 0), QTimeZone::utc());
             record.Port = QString::fromLatin1(row.Port);
             record.Device = QString::fromLatin1(row.Device);
             record.GaugeModel = QString::fromLatin1(row.Model);
@@ -261,7 +297,7 @@ void TestRecords::summaryCountsPerDayAndResult() {
     // Just before and after midnight UTC fall on two days.
     const QDateTime midnight(QDate(2026, 12, 13), QTime(0, 0), QTimeZone::utc());
     const std::pair<qint64, TRecordResult> records[] = {
-        {-1, TRecordResult::Failed}, {-2, TRecordResult::Ok}, {0, TRecordResult::Ok},
+        {-1, TRecordResult::Failed}, {-2, TRecordResult::Ok},     {0, TRecordResult::Ok},
         {1, TRecordResult::Ok},      {2, TRecordResult::Skipped}, {3, TRecordResult::Unchanged}};
     for (const auto& [offset, result] : records) {
         TProductionRecord record = Sample(QStringLiteral("pelmora-cli"), result);
@@ -270,7 +306,9 @@ void TestRecords::summaryCountsPerDayAndResult() {
     }
     QStringList rows;
     for (const TSummaryRow& row : store.Summary({}))
-        rows << QStringLiteral("%1 %2 %3").arg(row.Day.toString(Qt::ISODate), Records::ResultName(row.Result)).arg(row.Count);
+        rows << QStringLiteral("%1 %2 %3")
+                    .arg(row.Day.toString(Qt::ISODate), Records::ResultName(row.Result))
+                    .arg(row.Count);
     QCOMPARE(rows, (QStringList{"2026-12-12 ok 1", "2026-12-12 failed 1", "2026-12-13 ok 2",
                                 "2026-12-13 unchanged 1", "2026-12-13 skipped 1"}));
 }
@@ -285,18 +323,28 @@ void TestRecords::configResolution_data() {
     const QString defaultFile = Records::DefaultFile();
     const QStringList env{QStringLiteral("PELMORA_RECORDS=/env.sqlite"),
                           QStringLiteral("PELMORA_RECORDS_SERVER=postgresql://env/db")};
-    TRecordsSettings set{true, QStringLiteral("/set.sqlite"), QStringLiteral("postgresql://set/db")};
+    TRecordsSettings set{true, QStringLiteral("/set.sqlite"),
+                         QStringLiteral("postgresql://set/db")};
     TRecordsSettings off{false, QString(), QString()};
     TRecordsOptions none;
-    TRecordsOptions given{false, QStringLiteral("/opt.sqlite"), QStringLiteral("postgresql://opt/db")};
+    TRecordsOptions given{false, QStringLiteral("/opt.sqlite"),
+                          QStringLiteral("postgresql://opt/db")};
     TRecordsOptions noRecords{true, QString(), QString()};
-    QTest::newRow("default") << none << QStringList() << TRecordsSettings() << true << defaultFile << QString();
-    QTest::newRow("settings") << none << QStringList() << set << true << "/set.sqlite" << "postgresql://set/db";
-    QTest::newRow("environment over settings") << none << env << set << true << "/env.sqlite" << "postgresql://env/db";
-    QTest::newRow("options over environment") << given << env << set << true << "/opt.sqlite" << "postgresql://opt/db";
-    QTest::newRow("settings switch off") << none << env << off << false << "/env.sqlite" << "postgresql://env/db";
-    QTest::newRow("a file given switches on") << given << QStringList() << off << true << "/opt.sqlite" << "postgresql://opt/db";
-    QTest::newRow("--no-records") << noRecords << env << set << false << "/env.sqlite" << "postgresql://env/db";
+    QTest::newRow("default") << none << QStringList() << TRecordsSettings() << true << defaultFile
+                             << QString();
+    QTest::newRow("settings") << none << QStringList() << set << true << "/set.sqlite"
+                              << "postgresql://set/db";
+    QTest::newRow("environment over settings") << none << env << set << true << "/env.sqlite"
+                                               << "postgresql://env/db";
+    QTest::newRow("options over environment") << given << env << set << true << "/opt.sqlite"
+                                              << "postgresql://opt/db";
+    QTest::newRow("settings switch off") << none << env << off << false << "/env.sqlite"
+                                         << "postgresql://env/db";
+    QTest::newRow("a file given switches on")
+        << given << QStringList() << off << true << "/opt.sqlite"
+        << "postgresql://opt/db";
+    QTest::newRow("--no-records") << noRecords << env << set << false << "/env.sqlite"
+                                  << "postgresql://env/db";
 }
 
 void TestRecords::configResolution() {
@@ -316,15 +364,17 @@ void TestRecords::switchedOffWritesNothing() {
     TRecordsConfig config;
     config.Enabled = false;
     config.File = File(QStringLiteral("off.sqlite"));
-    QCOMPARE(Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config), QString());
+    QCOMPARE(Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config),
+             QString());
     QVERIFY(!QFile::exists(config.File));
     // "off" in the settings; anything else leaves the default.
     const QMap<QString, QString> stored{{Records::SettingEnabled, QStringLiteral("off")}};
     QCOMPARE(Records::SettingsFrom([&](const QString& name) { return stored.value(name); }).Enabled,
              std::optional<bool>(false));
     const QMap<QString, QString> unclear{{Records::SettingEnabled, QStringLiteral("maybe")}};
-    QCOMPARE(Records::SettingsFrom([&](const QString& name) { return unclear.value(name); }).Enabled,
-             std::optional<bool>());
+    QCOMPARE(
+        Records::SettingsFrom([&](const QString& name) { return unclear.value(name); }).Enabled,
+        std::optional<bool>());
 }
 
 void TestRecords::migratesAnOlderSchema() {
@@ -355,10 +405,12 @@ void TestRecords::refusesANewerSchema() {
     const QString file = File(QStringLiteral("newer.sqlite"));
     { TRecordStore store(file); }
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("newer"));
         database.setDatabaseName(file);
         QVERIFY(database.open());
-        QVERIFY(QSqlQuery(database).exec(QStringLiteral("PRAGMA user_version = %1").arg(TRecordStore::SchemaVersion + 1)));
+        QVERIFY(QSqlQuery(database).exec(
+            QStringLiteral("PRAGMA user_version = %1").arg(TRecordStore::SchemaVersion + 1)));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("newer"));
     try {
@@ -366,13 +418,16 @@ void TestRecords::refusesANewerSchema() {
         QFAIL("a newer schema was opened");
     } catch (const TRecordsError& error) {
         QCOMPARE(error.Fault(), TRecordsFault::Newer);
-        QVERIFY2(error.Message().contains(file) && error.Message().contains(QStringLiteral("newer version")),
+        QVERIFY2(error.Message().contains(file) &&
+                     error.Message().contains(QStringLiteral("newer version")),
                  qPrintable(error.Message()));
     }
     TRecordsConfig config;
     config.File = file;
-    const QString error = Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config);
-    QVERIFY2(error.startsWith(QStringLiteral("the record of this upload was not kept: the records database ")),
+    const QString error =
+        Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config);
+    QVERIFY2(error.startsWith(
+                 QStringLiteral("the record of this upload was not kept: the records database ")),
              qPrintable(error));
     QVERIFY(!error.contains(QLatin1Char('\n')));
     QCOMPARE(UserVersion(file), TRecordStore::SchemaVersion + 1);
@@ -394,13 +449,16 @@ void TestRecords::refusesALockedFile() {
         config.BusyTimeoutMs = 300;
         QElapsedTimer timer;
         timer.start();
-        const QString error = Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config);
+        const QString error =
+            Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config);
         QVERIFY2(timer.elapsed() < 5000, "the write waited past its busy timeout");
-        QVERIFY2(error.contains(QStringLiteral("is locked by another program")) && error.contains(file),
+        QVERIFY2(error.contains(QStringLiteral("is locked by another program")) &&
+                     error.contains(file),
                  qPrintable(error));
         QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
         // Once it is let go, records are written again.
-        QCOMPARE(Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config), QString());
+        QCOMPARE(Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config),
+                 QString());
     }
     QSqlDatabase::removeDatabase(name);
 }
@@ -437,7 +495,8 @@ void TestRecords::refusesADamagedFile() {
     }
     TRecordsConfig config;
     config.File = file;
-    QString error = Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config);
+    QString error =
+        Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config);
     if (error.isEmpty()) {
         // A damage the insert did not touch shows when the file is read.
         try {
@@ -462,8 +521,10 @@ void TestRecords::unusableFolderIsNamed() {
     plain.close();
     TRecordsConfig config;
     config.File = notAFolder + QStringLiteral("/records.sqlite");
-    const QString error = Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config);
-    QVERIFY2(error.contains(QStringLiteral("cannot open the records database ") + config.File), qPrintable(error));
+    const QString error =
+        Records::Write(Sample(QStringLiteral("pelmora-cli"), TRecordResult::Ok), config);
+    QVERIFY2(error.contains(QStringLiteral("cannot open the records database ") + config.File),
+             qPrintable(error));
 }
 
 void TestRecords::eightWritersAtOnceLoseNothing() {
@@ -511,12 +572,18 @@ void TestRecords::killedWriterLeavesNoHalfRecord() {
         while (written < 20 + 7 * run) {
             QVERIFY2(writer.waitForReadyRead(60000), "the writer stopped writing");
             while (writer.canReadLine())
-                written = QString::fromLatin1(writer.readLine()).section(QLatin1Char(' '), 1).trimmed().toInt();
+                written = QString::fromLatin1(writer.readLine())
+                              .section(QLatin1Char(' '), 1)
+                              .trimmed()
+                              .toInt();
         }
         ::kill(pid_t(writer.processId()), SIGKILL);
         QVERIFY(writer.waitForFinished());
         while (writer.canReadLine())
-            written = QString::fromLatin1(writer.readLine()).section(QLatin1Char(' '), 1).trimmed().toInt();
+            written = QString::fromLatin1(writer.readLine())
+                          .section(QLatin1Char(' '), 1)
+                          .trimmed()
+                          .toInt();
         reported[tag] = written;
     }
     TRecordStore store(file);
@@ -525,12 +592,16 @@ void TestRecords::killedWriterLeavesNoHalfRecord() {
     for (const TProductionRecord& record : store.Find({})) {
         // Every field of every record whole.
         const QString tag = record.Message.section(QLatin1Char(' '), 0, 0);
-        QVERIFY2(record.Message == QStringLiteral("%1 #%2 ").arg(tag, record.Message.section(QLatin1Char('#'), 1).section(QLatin1Char(' '), 0, 0)) + QString(200, QLatin1Char('x')),
+        QVERIFY2(record.Message ==
+                     QStringLiteral("%1 #%2 ").arg(tag, record.Message.section(QLatin1Char('#'), 1)
+                                                            .section(QLatin1Char(' '), 0, 0)) +
+                         QString(200, QLatin1Char('x')),
                  qPrintable(record.Message));
         QCOMPARE(record.Port, tag);
         QCOMPARE(record.GaugeModel, QStringLiteral("730"));
         QCOMPARE(record.LastPage, std::optional<int>(39));
-        numbers[tag] << record.Message.section(QLatin1Char('#'), 1).section(QLatin1Char(' '), 0, 0).toInt();
+        numbers[tag]
+            << record.Message.section(QLatin1Char('#'), 1).section(QLatin1Char(' '), 0, 0).toInt();
     }
     for (auto it = reported.cbegin(); it != reported.cend(); ++it) {
         QList<int> got = numbers.value(it.key());
@@ -538,7 +609,10 @@ void TestRecords::killedWriterLeavesNoHalfRecord() {
         // Every record reported written is there; at most the one being
         // written when the kill came is there beyond them.
         QVERIFY2(got.size() == it.value() || got.size() == it.value() + 1,
-                 qPrintable(QStringLiteral("%1: %2 reported, %3 found").arg(it.key()).arg(it.value()).arg(got.size())));
+                 qPrintable(QStringLiteral("%1: %2 reported, %3 found")
+                                .arg(it.key())
+                                .arg(it.value())
+                                .arg(got.size())));
         for (int n = 0; n < got.size(); ++n)
             QCOMPARE(got[n], n + 1);
     }

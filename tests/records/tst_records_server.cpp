@@ -1,3 +1,4 @@
+#include "CliRunner.h"
 #include "PostgresTestServer.h"
 #include "ProductionRecord.h"
 #include "RecordForwarder.h"
@@ -5,6 +6,8 @@
 #include "RecordsError.h"
 #include "ServerStore.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -17,7 +20,8 @@ namespace {
 std::vector<TProductionRecord> Batch(const QString& tag, int count) {
     std::vector<TProductionRecord> records;
     for (int n = 1; n <= count; ++n) {
-        TProductionRecord record = TProductionRecord::NewRecord(QStringLiteral("pelmora-cli"), QStringLiteral("1.03"));
+        TProductionRecord record =
+            TProductionRecord::NewRecord(QStringLiteral("pelmora-cli"), QStringLiteral("1.03"));
         record.Port = QStringLiteral("/tmp/gauge-%1").arg(n % 8);
         record.Device = QStringLiteral("/dev/pts/%1").arg(n % 8);
         record.GaugeModel = n % 3 ? QStringLiteral("730") : QStringLiteral("807");
@@ -39,20 +43,35 @@ std::vector<TProductionRecord> Batch(const QString& tag, int count) {
     return records;
 }
 
+// A records failure fails the test with its message.
+template <typename F> void Guarded(F body) {
+    try {
+        body();
+    } catch (const TAppError& error) {
+        QFAIL(qPrintable(error.Message()));
+    }
+}
+
 } // namespace
 
 class TestRecordsServer : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void forwardedRecordsReadBackFromTheServer();
     void sentAgainAfterALostMarkIsStoredOnce();
     void forwarderWaitsForTheServerAndSendsEachOnce();
     void waitingRecordsGoAtTheNextStart();
     void connectionDroppedMidForward();
+    void commandLineForwardsAndReadsTheServer();
 
-private:
+  private:
+    void forwardedRecordsReadBackFromTheServerBody();
+    void sentAgainAfterALostMarkIsStoredOnceBody();
+    void forwarderWaitsForTheServerAndSendsEachOnceBody();
+    void waitingRecordsGoAtTheNextStartBody();
+    void connectionDroppedMidForwardBody();
     QSet<QString> ServerIds(const QString& tag);
     TRecordsConfig Config(const QString& name) const;
 
@@ -79,6 +98,10 @@ QSet<QString> TestRecordsServer::ServerIds(const QString& tag) {
 }
 
 void TestRecordsServer::forwardedRecordsReadBackFromTheServer() {
+    Guarded([this] { forwardedRecordsReadBackFromTheServerBody(); });
+}
+
+void TestRecordsServer::forwardedRecordsReadBackFromTheServerBody() {
     const TRecordsConfig config = Config(QStringLiteral("readback"));
     const std::vector<TProductionRecord> records = Batch(QStringLiteral("readback"), 6);
     TRecordStore(config.File).Insert(records);
@@ -94,11 +117,14 @@ void TestRecordsServer::forwardedRecordsReadBackFromTheServer() {
             found.push_back(record);
     QCOMPARE(found.size(), records.size());
     for (const TProductionRecord& record : records) {
-        const auto match = std::find_if(found.cbegin(), found.cend(),
-                                        [&](const TProductionRecord& r) { return r.Id == record.Id; });
+        const auto match =
+            std::find_if(found.cbegin(), found.cend(),
+                         [&](const TProductionRecord& r) { return r.Id == record.Id; });
         QVERIFY(match != found.cend());
-        QVERIFY2(*match == record, qPrintable(match->Message + QStringLiteral(" / ") + Records::TimeText(match->Start) +
-                                              QStringLiteral(" vs ") + Records::TimeText(record.Start)));
+        QVERIFY2(*match == record,
+                 qPrintable(match->Message + QStringLiteral(" / ") +
+                            Records::TimeText(match->Start) + QStringLiteral(" vs ") +
+                            Records::TimeText(record.Start)));
     }
     // The filters and the summary read the server as they read the file.
     TRecordFilter failed;
@@ -116,13 +142,18 @@ void TestRecordsServer::forwardedRecordsReadBackFromTheServer() {
 }
 
 void TestRecordsServer::sentAgainAfterALostMarkIsStoredOnce() {
+    Guarded([this] { sentAgainAfterALostMarkIsStoredOnceBody(); });
+}
+
+void TestRecordsServer::sentAgainAfterALostMarkIsStoredOnceBody() {
     const TRecordsConfig config = Config(QStringLiteral("again"));
     TRecordStore(config.File).Insert(Batch(QStringLiteral("again"), 5));
     QCOMPARE(Records::ForwardWaiting(config).Sent, qint64(5));
     // As if the program died after the server committed, before the file
     // was marked.
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("unmark"));
+        QSqlDatabase database =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("unmark"));
         database.setDatabaseName(config.File);
         QVERIFY(database.open());
         QVERIFY(QSqlQuery(database).exec(QStringLiteral("UPDATE records SET forwarded = 0")));
@@ -131,18 +162,25 @@ void TestRecordsServer::sentAgainAfterALostMarkIsStoredOnce() {
     const TForwardResult again = Records::ForwardWaiting(config);
     QCOMPARE(again.Sent, qint64(5));
     QCOMPARE(again.Waiting, qint64(0));
-    QCOMPARE(FServer.Query(QStringLiteral("SELECT count(*) FROM production_records WHERE message LIKE 'again #%'")),
+    QCOMPARE(FServer.Query(QStringLiteral(
+                 "SELECT count(*) FROM production_records WHERE message LIKE 'again #%'")),
              QStringList{QStringLiteral("5")});
 }
 
 void TestRecordsServer::forwarderWaitsForTheServerAndSendsEachOnce() {
+    Guarded([this] { forwarderWaitsForTheServerAndSendsEachOnceBody(); });
+}
+
+void TestRecordsServer::forwarderWaitsForTheServerAndSendsEachOnceBody() {
     const TRecordsConfig config = Config(QStringLiteral("forwarder"));
     TRecordForwarder forwarder(config, {200, 500});
     QVERIFY(forwarder.Active());
     QSet<QString> ids;
     const auto write = [&](int from, int count) {
         for (TProductionRecord& record : Batch(QStringLiteral("fwd"), from + count)) {
-            if (record.Message.section(QLatin1Char('#'), 1).section(QLatin1Char(','), 0, 0).toInt() <= from)
+            if (record.Message.section(QLatin1Char('#'), 1)
+                    .section(QLatin1Char(','), 0, 0)
+                    .toInt() <= from)
                 continue;
             // The line never stops: writing works whatever the server does.
             QCOMPARE(Records::Write(record, config), QString());
@@ -152,21 +190,30 @@ void TestRecordsServer::forwarderWaitsForTheServerAndSendsEachOnce() {
     };
     write(0, 10);
     QTRY_COMPARE_WITH_TIMEOUT(ServerIds(QStringLiteral("fwd")), ids, 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(forwarder.ServerReachable() == true && forwarder.Waiting() == 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(forwarder.ServerReachable() == true && forwarder.Waiting() == 0,
+                             30000);
 
     QVERIFY2(FServer.Stop(), qPrintable(FServer.Error()));
     write(10, 10);
-    QTRY_VERIFY_WITH_TIMEOUT(forwarder.ServerReachable() == false && forwarder.Waiting() == 10, 30000);
-    QVERIFY2(forwarder.LastError().contains(QStringLiteral("cannot be reached")), qPrintable(forwarder.LastError()));
+    QTRY_VERIFY_WITH_TIMEOUT(forwarder.ServerReachable() == false && forwarder.Waiting() == 10,
+                             30000);
+    QVERIFY2(forwarder.LastError().contains(QStringLiteral("cannot be reached")),
+             qPrintable(forwarder.LastError()));
 
     QVERIFY2(FServer.Start(), qPrintable(FServer.Error()));
-    QTRY_VERIFY_WITH_TIMEOUT(forwarder.ServerReachable() == true && forwarder.Waiting() == 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(forwarder.ServerReachable() == true && forwarder.Waiting() == 0,
+                             30000);
     QCOMPARE(ServerIds(QStringLiteral("fwd")), ids);
-    QCOMPARE(FServer.Query(QStringLiteral("SELECT count(*) FROM production_records WHERE message LIKE 'fwd #%'")),
+    QCOMPARE(FServer.Query(QStringLiteral(
+                 "SELECT count(*) FROM production_records WHERE message LIKE 'fwd #%'")),
              QStringList{QStringLiteral("20")});
 }
 
 void TestRecordsServer::waitingRecordsGoAtTheNextStart() {
+    Guarded([this] { waitingRecordsGoAtTheNextStartBody(); });
+}
+
+void TestRecordsServer::waitingRecordsGoAtTheNextStartBody() {
     const TRecordsConfig config = Config(QStringLiteral("later"));
     QVERIFY2(FServer.Stop(), qPrintable(FServer.Error()));
     QSet<QString> ids;
@@ -177,16 +224,22 @@ void TestRecordsServer::waitingRecordsGoAtTheNextStart() {
             ids.insert(record.Id);
         }
         forwarder.ForwardNow();
-        QTRY_VERIFY_WITH_TIMEOUT(forwarder.ServerReachable() == false && forwarder.Waiting() == 7, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(forwarder.ServerReachable() == false && forwarder.Waiting() == 7,
+                                 30000);
         // The program ends with the server still down.
     }
     QVERIFY2(FServer.Start(), qPrintable(FServer.Error()));
     TRecordForwarder forwarder(config, {200, 60000});
-    QTRY_VERIFY_WITH_TIMEOUT(forwarder.ServerReachable() == true && forwarder.Waiting() == 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(forwarder.ServerReachable() == true && forwarder.Waiting() == 0,
+                             30000);
     QCOMPARE(ServerIds(QStringLiteral("later")), ids);
 }
 
 void TestRecordsServer::connectionDroppedMidForward() {
+    Guarded([this] { connectionDroppedMidForwardBody(); });
+}
+
+void TestRecordsServer::connectionDroppedMidForwardBody() {
     const TRecordsConfig config = Config(QStringLiteral("dropped"));
     const std::vector<TProductionRecord> records = Batch(QStringLiteral("dropped"), 4000);
     TRecordStore(config.File).Insert(records);
@@ -209,12 +262,41 @@ void TestRecordsServer::connectionDroppedMidForward() {
     for (const TProductionRecord& record : records)
         ids.insert(record.Id);
     QCOMPARE(ServerIds(QStringLiteral("dropped")), ids);
-    QCOMPARE(FServer.Query(QStringLiteral("SELECT count(*) FROM production_records WHERE message LIKE 'dropped #%'")),
+    QCOMPARE(FServer.Query(QStringLiteral(
+                 "SELECT count(*) FROM production_records WHERE message LIKE 'dropped #%'")),
              QStringList{QStringLiteral("4000")});
     if (firstError.isEmpty())
         qInfo("the forwarding ended before the server was stopped");
     else
         QVERIFY2(firstError.contains(QStringLiteral("records server")), qPrintable(firstError));
+}
+
+void TestRecordsServer::commandLineForwardsAndReadsTheServer() {
+    const TRecordsConfig config = Config(QStringLiteral("cli"));
+    std::vector<TProductionRecord> records = Batch(QStringLiteral("cli"), 3);
+    for (TProductionRecord& record : records)
+        record.SetupFile = QStringLiteral("/line/cli-only.gsu");
+    Guarded([&] { TRecordStore(config.File).Insert(records); });
+    const TCliResult sent = RunCli(
+        {"records", "--records", config.File, "--forward", "--records-server", config.Server});
+    QCOMPARE(sent.Err, QString());
+    QCOMPARE(sent.ExitCode, 0);
+    QVERIFY2(sent.Out.endsWith(QStringLiteral(": 3\n")), qPrintable(sent.Out));
+    const TCliResult listed =
+        RunCli({"records", "--records-server", config.Server, "--setup", "cli-only.gsu", "--json"});
+    QCOMPARE(listed.ExitCode, 0);
+    QStringList ids;
+    for (const QString& line : listed.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        ids << QJsonDocument::fromJson(line.toUtf8())
+                   .object()
+                   .value(QStringLiteral("id"))
+                   .toString();
+    QStringList expected;
+    for (const TProductionRecord& record : records)
+        expected << record.Id;
+    ids.sort();
+    expected.sort();
+    QCOMPARE(ids, expected);
 }
 
 QTEST_GUILESS_MAIN(TestRecordsServer)
