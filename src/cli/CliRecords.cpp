@@ -5,12 +5,14 @@
 
 TCliRecordsOptions::TCliRecordsOptions(QCommandLineParser& parser, bool offSwitch)
     : FFile(QStringLiteral("records"),
-            TCli::tr("The records database (default: PELMORA_RECORDS, the setting, or %1).")
-                .arg(Records::DefaultFile()),
+            TCli::tr("The records database (default: PELMORA_RECORDS, the setting %1, or "
+                     "pelmora/records.sqlite in the user's data folder).")
+                .arg(Records::SettingFile),
             QStringLiteral("FILE")),
       FServer(QStringLiteral("records-server"),
               TCli::tr("The shared records server, postgresql://USER@HOST:PORT/DATABASE "
-                       "(default: PELMORA_RECORDS_SERVER or the setting)."),
+                       "(default: PELMORA_RECORDS_SERVER or the setting %1).")
+                  .arg(Records::SettingServer),
               QStringLiteral("URL")),
       FOff(QStringLiteral("no-records"), TCli::tr("Keep no record of this run.")),
       FOffSwitch(offSwitch) {
