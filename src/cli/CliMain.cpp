@@ -29,7 +29,8 @@ const TCliCommand Commands[] = {
 void DropQtWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
         Cli::Err() << PrintableText(message) << "\n";
-    } else if (context.category && QByteArray(context.category).startsWith("pelmora.link")) {
+    } else if (context.category && (QByteArray(context.category).startsWith("pelmora.link") ||
+                                    QByteArray(context.category).startsWith("pelmora.records"))) {
         Cli::Err() << context.category << ": " << PrintableText(message) << "\n";
         Cli::Err().flush();
     }
