@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
+#include <array>
 #include <memory>
 
 namespace {
@@ -49,32 +50,36 @@ const char* const FieldNames[] = {
     "device",  "adapterSerial", "model",    "firmware", "setup",   "screenSha256", "result",
     "failure", "firstPage",     "lastPage", "verified", "message", "durationMs"};
 
-QJsonObject JsonOf(const TProductionRecord& record) {
+using TFieldValues = std::array<QJsonValue, std::size(FieldNames)>;
+
+TFieldValues ValuesOf(const TProductionRecord& record) {
     const auto page = [](const std::optional<int>& value) {
         return value ? QJsonValue(*value) : QJsonValue();
     };
-    const QJsonValue values[] = {record.Id,
-                                 Records::TimeText(record.Start),
-                                 Records::TimeText(record.End),
-                                 record.Host,
-                                 record.Program,
-                                 record.ProgramVersion,
-                                 record.Port,
-                                 record.Device,
-                                 record.AdapterSerial,
-                                 record.GaugeModel,
-                                 record.GaugeFirmware,
-                                 record.SetupFile,
-                                 record.ScreenSha256,
-                                 Records::ResultName(record.Result),
-                                 record.FailureKind.isEmpty() ? QJsonValue()
-                                                              : QJsonValue(record.FailureKind),
-                                 page(record.FirstPage),
-                                 page(record.LastPage),
-                                 record.Verified,
-                                 record.Message,
-                                 record.DurationMs};
-    static_assert(std::size(values) == std::size(FieldNames));
+    return {record.Id,
+            Records::TimeText(record.Start),
+            Records::TimeText(record.End),
+            record.Host,
+            record.Program,
+            record.ProgramVersion,
+            record.Port,
+            record.Device,
+            record.AdapterSerial,
+            record.GaugeModel,
+            record.GaugeFirmware,
+            record.SetupFile,
+            record.ScreenSha256,
+            Records::ResultName(record.Result),
+            record.FailureKind.isEmpty() ? QJsonValue() : QJsonValue(record.FailureKind),
+            page(record.FirstPage),
+            page(record.LastPage),
+            record.Verified,
+            record.Message,
+            record.DurationMs};
+}
+
+QJsonObject JsonOf(const TProductionRecord& record) {
+    const TFieldValues values = ValuesOf(record);
     QJsonObject object;
     for (size_t i = 0; i < std::size(FieldNames); ++i)
         object[QString::fromLatin1(FieldNames[i])] = values[i];
@@ -150,10 +155,9 @@ void PrintRecords(const std::vector<TProductionRecord>& records, TFormat format)
             header << QString::fromLatin1(name);
         PrintCsvRow(header);
         for (const TProductionRecord& record : records) {
-            const QJsonObject object = JsonOf(record);
             QStringList fields;
-            for (const char* name : FieldNames)
-                fields << JsonText(object.value(QString::fromLatin1(name)));
+            for (const QJsonValue& value : ValuesOf(record))
+                fields << JsonText(value);
             PrintCsvRow(fields);
         }
         return;

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QSysInfo>
+#include <QTimeZone>
 #include <QUuid>
 
 namespace {
@@ -68,8 +69,26 @@ QString TimeText(const QDateTime& time) {
 }
 
 QDateTime TimeFromText(const QString& text) {
-    QDateTime time = QDateTime::fromString(text, Qt::ISODateWithMs);
-    return time.toUTC();
+    // Listing reads two per record: the fixed form is taken apart by hand,
+    // anything else goes to Qt's general parser.
+    const auto number = [&text](int from, int length, bool& ok) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text.at(i).unicode();
+            ok = ok && c >= u'0' && c <= u'9';
+            value = value * 10 + int(c - u'0');
+        }
+        return value;
+    };
+    if (text.size() == 24 && text.at(10) == QLatin1Char('T') && text.at(23) == QLatin1Char('Z')) {
+        bool ok = true;
+        const QDate date(number(0, 4, ok), number(5, 2, ok), number(8, 2, ok));
+        const QTime time(number(11, 2, ok), number(14, 2, ok), number(17, 2, ok),
+                         number(20, 3, ok));
+        if (ok && date.isValid() && time.isValid())
+            return QDateTime(date, time, QTimeZone::utc());
+    }
+    return QDateTime::fromString(text, Qt::ISODateWithMs).toUTC();
 }
 
 } // namespace Records
