@@ -160,7 +160,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Windows fonts it names; without them the same file gives other pixels.
 # Qt's own catalogs translate its dialogs (file chooser, message boxes).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-liberation | fonts-liberation2, hicolor-icon-theme, qt6-translations-l10n")
+    "fonts-liberation | fonts-liberation2, hicolor-icon-theme, qt6-translations-l10n, libqt6sql6-psql")
+# Qt SQL loads its drivers as plugins, which shlibdeps cannot see: the
+# production records need the SQLite one; the shared server the PostgreSQL one.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -6,7 +6,7 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-svg-dev
           libqt6svg6 qt6-image-formats-plugins fonts-liberation fonts-dejavu-core
           libpng-dev libjpeg-dev zlib1g-dev librsvg2-dev xvfb xauth python3 dpkg-dev desktop-file-utils appstream
-          qt6-l10n-tools qt6-translations-l10n)
+          qt6-l10n-tools qt6-translations-l10n postgresql libqt6sql6-sqlite libqt6sql6-psql)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

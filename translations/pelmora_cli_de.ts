@@ -115,6 +115,22 @@ A whole line, or the name in its brackets, can be given to --port.</source>
         <translation>Listet die seriellen Schnittstellen auf, an die ein Messgerät angeschlossen werden kann, so wie der Assistent sie anbietet.
 Eine ganze Zeile oder der Name in ihren Klammern kann an --port übergeben werden.</translation>
     </message>
+    <message>
+        <source>List, count or forward the production records</source>
+        <translation>Die Produktionsprotokolle auflisten, zählen oder weiterleiten</translation>
+    </message>
+    <message>
+        <source>The records database (default: PELMORA_RECORDS, the setting %1, or pelmora/records.sqlite in the user&apos;s data folder).</source>
+        <translation>Die Protokolldatenbank (Vorgabe: PELMORA_RECORDS, die Einstellung %1 oder pelmora/records.sqlite im Datenordner des Benutzers).</translation>
+    </message>
+    <message>
+        <source>The shared records server, postgresql://USER@HOST:PORT/DATABASE (default: PELMORA_RECORDS_SERVER or the setting %1).</source>
+        <translation>Der gemeinsame Protokollserver, postgresql://BENUTZER@RECHNER:PORT/DATENBANK (Vorgabe: PELMORA_RECORDS_SERVER oder die Einstellung %1).</translation>
+    </message>
+    <message>
+        <source>Keep no record of this run.</source>
+        <translation>Von diesem Lauf kein Protokoll führen.</translation>
+    </message>
 </context>
 <context>
     <name>ConvertCommand</name>
@@ -317,6 +333,153 @@ Eine ganze Zeile oder der Name in ihren Klammern kann an --port übergeben werde
     <message>
         <source>Read pages %1 to %2 into %3</source>
         <translation>Seiten %1 bis %2 in %3 gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsCommand</name>
+    <message>
+        <source>--%1 takes a date or date-time such as 2026-12-13 or 2026-12-13T14:30 (UTC), not &quot;%2&quot;</source>
+        <translation>--%1 erwartet ein Datum oder eine Datum-Uhrzeit wie 2026-12-13 oder 2026-12-13T14:30 (UTC), nicht „%2“</translation>
+    </message>
+    <message>
+        <source>No records.</source>
+        <translation>Keine Protokolleinträge.</translation>
+    </message>
+    <message>
+        <source>Start (UTC)</source>
+        <translation>Beginn (UTC)</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Rechner</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Gauge</source>
+        <translation>Messgerät</translation>
+    </message>
+    <message>
+        <source>Firmware</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>Verified</source>
+        <translation>Überprüft</translation>
+    </message>
+    <message>
+        <source>Setup</source>
+        <translation>Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Meldung</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>Day (UTC)</source>
+        <translation>Tag (UTC)</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>unverändert</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>übersprungen</translation>
+    </message>
+    <message>
+        <source>total</source>
+        <translation>gesamt</translation>
+    </message>
+    <message>
+        <source>Only records of uploads started at or after this date or date-time (UTC).</source>
+        <translation>Nur Protokolleinträge von Hochladevorgängen, die zu oder nach diesem Datum oder dieser Datum-Uhrzeit (UTC) begannen.</translation>
+    </message>
+    <message>
+        <source>Only records of uploads started before this date-time, or on or before this date (UTC).</source>
+        <translation>Nur Protokolleinträge von Hochladevorgängen, die vor dieser Datum-Uhrzeit oder an oder vor diesem Datum (UTC) begannen.</translation>
+    </message>
+    <message>
+        <source>Only this port, as given or as resolved.</source>
+        <translation>Nur diese Schnittstelle, wie angegeben oder wie aufgelöst.</translation>
+    </message>
+    <message>
+        <source>Only this gauge model.</source>
+        <translation>Nur dieses Messgerätemodell.</translation>
+    </message>
+    <message>
+        <source>Only this result: ok, unchanged, failed or skipped.</source>
+        <translation>Nur dieses Ergebnis: ok, unchanged, failed oder skipped.</translation>
+    </message>
+    <message>
+        <source>Only this setup file (its name, with or without the folder).</source>
+        <translation>Nur diese Einstellungsdatei (ihr Name, mit oder ohne Ordner).</translation>
+    </message>
+    <message>
+        <source>Print CSV (RFC 4180) with a header row.</source>
+        <translation>CSV (RFC 4180) mit einer Kopfzeile ausgeben.</translation>
+    </message>
+    <message>
+        <source>Print one JSON object per line.</source>
+        <translation>Ein JSON-Objekt je Zeile ausgeben.</translation>
+    </message>
+    <message>
+        <source>Count the records per day and result.</source>
+        <translation>Die Protokolleinträge je Tag und Ergebnis zählen.</translation>
+    </message>
+    <message>
+        <source>Send the records waiting for the records server to it, then exit.</source>
+        <translation>Die Protokolleinträge, die auf den Protokollserver warten, an ihn senden und dann beenden.</translation>
+    </message>
+    <message>
+        <source>Lists the production records: one per upload, kept in a local database and shared through a PostgreSQL server. Without --records-server the local database is read.</source>
+        <translation>Listet die Produktionsprotokolle auf: ein Eintrag je Hochladen, gespeichert in einer lokalen Datenbank und über einen PostgreSQL-Server geteilt. Ohne --records-server wird die lokale Datenbank gelesen.</translation>
+    </message>
+    <message>
+        <source>--forward needs a records server: give --records-server, set PELMORA_RECORDS_SERVER or the setting %1</source>
+        <translation>--forward braucht einen Protokollserver: geben Sie --records-server an oder setzen Sie PELMORA_RECORDS_SERVER oder die Einstellung %1</translation>
+    </message>
+    <message>
+        <source>Records sent to %1: %2</source>
+        <translation>An %1 gesendete Protokolleinträge: %2</translation>
+    </message>
+    <message>
+        <source>--since must be before --until</source>
+        <translation>--since muss vor --until liegen</translation>
+    </message>
+    <message>
+        <source>--result takes ok, unchanged, failed or skipped, not &quot;%1&quot;</source>
+        <translation>--result erwartet ok, unchanged, failed oder skipped, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>No records yet in %1.</source>
+        <translation>In %1 gibt es noch keine Protokolleinträge.</translation>
     </message>
 </context>
 <context>

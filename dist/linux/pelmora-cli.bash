@@ -31,7 +31,7 @@ _pelmora_cli_files() {
 _pelmora_cli() {
     local cur="${COMP_WORDS[COMP_CWORD]}" prev="${COMP_WORDS[COMP_CWORD-1]}"
     local program="${COMP_WORDS[0]}"
-    local commands="show convert ports identify upload read-flash read-batches"
+    local commands="show convert ports identify upload read-flash read-batches records"
     local pictures='\.(bmp|wmf|emf|ico|png|jpg|jpeg|svg|svgz)$'
     COMPREPLY=()
 
@@ -77,7 +77,16 @@ _pelmora_cli() {
                 COMPREPLY=($(compgen -f -- "$cur"))
             fi
             return 0 ;;
-        --first | --count | --interval | --command | --list-command | --details-command | --decode-time-limit | --decode-memory-limit)
+        --records)
+            _pelmora_cli_files "$cur" '\.(sqlite|db)$'
+            return 0 ;;
+        --result)
+            COMPREPLY=($(compgen -W "ok unchanged failed skipped" -- "$cur"))
+            return 0 ;;
+        --setup)
+            _pelmora_cli_files "$cur" '\.gsu$'
+            return 0 ;;
+        --first | --count | --interval | --command | --list-command | --details-command | --decode-time-limit | --decode-memory-limit | --since | --until | --records-server)
             return 0 ;;
     esac
 
@@ -90,6 +99,7 @@ _pelmora_cli() {
         upload) options="--port --verify --no-verify --all --watch --json --interval --force" ;;
         read-flash) options="--port --first --count -o --output --command" ;;
         read-batches) options="--port --list-command --details-command" ;;
+        records) options="--since --until --port --gauge --result --setup --csv --json --summary --forward --records --records-server" ;;
         *) return 0 ;;
     esac
     if [[ $cur == -* ]]; then

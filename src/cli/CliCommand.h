@@ -48,3 +48,4 @@ int RunUpload(const QStringList& arguments);
 int RunConvert(const QStringList& arguments);
 int RunReadFlash(const QStringList& arguments);
 int RunReadBatches(const QStringList& arguments);
+int RunRecords(const QStringList& arguments);

@@ -20,6 +20,7 @@ const TCliCommand Commands[] = {
     {"convert", QT_TRANSLATE_NOOP("Cli", "Convert a picture into a setup file"), RunConvert},
     {"read-flash", QT_TRANSLATE_NOOP("Cli", "Read flash pages from the gauge into a file"), RunReadFlash},
     {"read-batches", QT_TRANSLATE_NOOP("Cli", "Read the gauge's stored batches and readings"), RunReadBatches},
+    {"records", QT_TRANSLATE_NOOP("Cli", "List, count or forward the production records"), RunRecords},
 };
 
 // Qt's and the image decoders' warnings would break the one-line error
@@ -28,7 +29,8 @@ const TCliCommand Commands[] = {
 void DropQtWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
         Cli::Err() << PrintableText(message) << "\n";
-    } else if (context.category && QByteArray(context.category).startsWith("pelmora.link")) {
+    } else if (context.category && (QByteArray(context.category).startsWith("pelmora.link") ||
+                                    QByteArray(context.category).startsWith("pelmora.records"))) {
         Cli::Err() << context.category << ": " << PrintableText(message) << "\n";
         Cli::Err().flush();
     }

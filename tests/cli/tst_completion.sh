@@ -57,6 +57,8 @@ expect "pictures for convert" "$(printf '%s\n' logo.SVG pic.bmp sub)" "$(complet
 expect "setup file for convert -o" "$(printf '%s\n' B.GSU a.gsu sub)" "$(complete_words convert pic.bmp -o "")"
 expect "gauge models" "$(printf '%s\n' 582 730 807 961)" "$(complete_words convert --gauge "")"
 expect "gauge model by prefix" "807" "$(complete_words convert --gauge 8)"
+expect "record results" "$(printf '%s\n' failed ok skipped unchanged)" "$(complete_words records --result "")"
+expect "setup files for records --setup" "$(printf '%s\n' B.GSU a.gsu sub)" "$(complete_words records --setup "")"
 
 # Ports: what "pelmora-cli ports" lists, and paths such as an emulator's link.
 listed="$("$cli" ports | sed -E 's/.*\(([^()]+)\)$/\1/' | sort -u)"

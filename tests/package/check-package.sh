@@ -20,9 +20,12 @@ root="$work/root"
 dpkg -x "$deb" "$root" || fail "dpkg -x cannot unpack $deb"
 # What the programs need beside the libraries dpkg-shlibdeps finds.
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-for needed in fonts-liberation hicolor-icon-theme qt6-translations-l10n; do
+for needed in fonts-liberation hicolor-icon-theme qt6-translations-l10n libqt6sql6-psql; do
     grep -qw -- "$needed" <<<"$recommends" || fail "the package does not recommend $needed (Recommends: $recommends)"
 done
+# Qt SQL's drivers are plugins: the records' SQLite driver is named by hand.
+depends="$(dpkg-deb -f "$deb" Depends)"
+grep -qw -- libqt6sql6-sqlite <<<"$depends" || fail "the package does not depend on libqt6sql6-sqlite (Depends: $depends)"
 version="$(dpkg-deb -f "$deb" Version)"
 
 # A sanitizer build may be packaged too; its leak report is not what is checked here.
