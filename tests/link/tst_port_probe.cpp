@@ -1,9 +1,14 @@
 #include "PortProbe.h"
 #include "TQtLinkEnvironment.h"
+#include "TQtSerialPort.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 #include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +49,65 @@ TPortProbe ProbeWithoutAccess(const QString& path) {
     return probe;
 }
 
+// Bounds every wait on a child process.
+constexpr int ChildWaitMs = 10000;
+
+// Another serial program, as the test plays it: a child process that lives
+// until the test ends.
+struct TOtherProgram {
+    QProcess Process;
+    // A process that only waits.
+    bool StartIdle() {
+        Process.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        return Process.waitForStarted(ChildWaitMs);
+    }
+    // flock(1) holding the device and saying so before it waits.
+    bool StartFlock(const QString& device) {
+        Process.start(QStringLiteral("flock"),
+                      {QStringLiteral("--exclusive"), QStringLiteral("--nonblock"), device,
+                       QStringLiteral("-c"), QStringLiteral("echo locked; exec sleep 60")});
+        return Process.waitForReadyRead(ChildWaitMs) && Process.readAll().startsWith("locked");
+    }
+    qint64 Pid() const { return Process.processId(); }
+    ~TOtherProgram() {
+        Process.kill();
+        Process.waitForFinished(ChildWaitMs);
+    }
+};
+
+// The PID of a process that has ended.
+std::optional<qint64> DeadPid() {
+    QProcess process;
+    process.start(QStringLiteral("true"), QStringList());
+    if (!process.waitForStarted(ChildWaitMs))
+        return std::nullopt;
+    const qint64 pid = process.processId();
+    if (!process.waitForFinished(ChildWaitMs))
+        return std::nullopt;
+    return pid;
+}
+
+// Whether another program could flock the device now (flock(1) without waiting).
+bool OthersCanFlock(const QString& device) {
+    QProcess process;
+    process.start(QStringLiteral("flock"),
+                  {QStringLiteral("--exclusive"), QStringLiteral("--nonblock"), device,
+                   QStringLiteral("true")});
+    return process.waitForFinished(ChildWaitMs) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(content) == content.size();
+}
+
 } // namespace
 
 class TestPortProbe : public QObject {
@@ -53,6 +117,9 @@ private slots:
     void states_data();
     void states();
     void environmentAsksTheProbe();
+    void otherProgramsLocks_data();
+    void otherProgramsLocks();
+    void othersSeeOurOpenPort();
 };
 
 void TestPortProbe::namesResolveToTheirDevice() {
@@ -74,8 +141,9 @@ void TestPortProbe::states_data() {
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("notSaid");
     QTest::newRow("free") << "free" << int(TPortState::Free) << "" << "";
-    QTest::newRow("held by another program")
-        << "held" << int(TPortState::Held) << "in use by another program" << "dialout";
+    // Other programs' locks are the table of otherProgramsLocks.
+    QTest::newRow("held in this program")
+        << "held" << int(TPortState::Held) << "this program has it open already" << "dialout";
     QTest::newRow("no access") << "no access" << int(TPortState::NoAccess)
                                << "add yourself to the \"dialout\" group (sudo adduser \"$USER\" dialout) and log in again"
                                << "in use";
@@ -128,6 +196,125 @@ void TestPortProbe::environmentAsksTheProbe() {
     other.close();
     QVERIFY(environment.IsPortFree(pty.Path));
     QVERIFY(!environment.IsPortFree(QStringLiteral("ttyNoSuchPort")));
+}
+
+// Each row is a way another program (or we) may hold a port. A held port is
+// refused by the probe and by the link's open, naming its holder, and no lock
+// file of a live process is touched; a stale one goes.
+void TestPortProbe::otherProgramsLocks_data() {
+    QTest::addColumn<QString>("lock"); // the lock file's content, PID and HOST replaced
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QString>("named"); // in the short and the long text
+    QTest::newRow("QLockFile's format, live") << "PID\nsleep\nHOST\n"
+                                              << "sleep" << true << "sleep, PID ";
+    QTest::newRow("ten right-aligned digits, live") << "TEN\n"
+                                                    << "sleep" << true << "sleep, PID ";
+    QTest::newRow("plain number, live") << "PID"
+                                        << "sleep" << true << "sleep, PID ";
+    QTest::newRow("ten digits of a dead process") << "TEN\n"
+                                                  << "dead" << false << "";
+    QTest::newRow("QLockFile's format, dead process") << "PID\nsleep\nHOST\n"
+                                                      << "dead" << false << "";
+    QTest::newRow("names no process") << "garbage\n"
+                                      << "none" << true << "lock file /var/lock/LCK..";
+    QTest::newRow("flock held, no lock file") << ""
+                                              << "flock" << true << "flock, PID ";
+    QTest::newRow("held by us") << ""
+                                << "us" << true << "this program";
+}
+
+void TestPortProbe::otherProgramsLocks() {
+    QFETCH(QString, lock);
+    QFETCH(QString, holder);
+    QFETCH(bool, held);
+    QFETCH(QString, named);
+    if (!QFileInfo(QStringLiteral("/var/lock")).isWritable())
+        QSKIP("/var/lock is not writable for this user, so no lock file can be made");
+    TPty pty;
+    QVERIFY(!pty.Path.isEmpty());
+    const QString lockPath = PortLockFilePath(pty.Path);
+    QVERIFY2(lockPath.startsWith(QStringLiteral("/var/lock/LCK..pts_")), qPrintable(lockPath));
+    QVERIFY2(!QFileInfo::exists(lockPath), qPrintable(lockPath + " is there before the test"));
+    const auto removeLock = qScopeGuard([&lockPath] { QFile::remove(lockPath); });
+
+    TOtherProgram other;
+    TQtSerialPort ours;
+    std::optional<qint64> pid;
+    if (holder == QLatin1String("sleep")) {
+        QVERIFY(other.StartIdle());
+        pid = other.Pid();
+    } else if (holder == QLatin1String("dead")) {
+        pid = DeadPid();
+        QVERIFY(pid);
+    } else if (holder == QLatin1String("flock")) {
+        QVERIFY(other.StartFlock(pty.Path));
+    } else if (holder == QLatin1String("us")) {
+        ours.Open(pty.Path);
+    }
+    QByteArray content;
+    if (!lock.isEmpty()) {
+        QString text = lock;
+        if (pid) {
+            text.replace(QStringLiteral("TEN"), QStringLiteral("%1").arg(*pid, 10));
+            text.replace(QStringLiteral("PID"), QString::number(*pid));
+        }
+        text.replace(QStringLiteral("HOST"), QSysInfo::machineHostName());
+        content = text.toLatin1();
+        QVERIFY(WriteFile(lockPath, content));
+    }
+
+    const TPortProbe probe = ProbePort(pty.Path);
+    QCOMPARE(probe.State, held ? TPortState::Held : TPortState::Free);
+    if (held) {
+        QVERIFY2(PortProblemShort(probe).contains(named), qPrintable(PortProblemShort(probe)));
+        QVERIFY2(PortProblem(probe).contains(named), qPrintable(PortProblem(probe)));
+        if (holder == QLatin1String("sleep"))
+            QCOMPARE(probe.Holder.Pid, *pid);
+    }
+    if (!content.isEmpty() && held)
+        QCOMPARE(ReadFile(lockPath), content);
+
+    // The link's own open: what identify and an upload do.
+    TQtSerialPort link;
+    QString failure;
+    try {
+        link.Open(pty.Path);
+    } catch (const TPortOpenFailure& error) {
+        failure = error.Message();
+    }
+    QCOMPARE(link.IsOpen(), !held);
+    if (held) {
+        QVERIFY2(failure.contains(named), qPrintable(failure));
+        QVERIFY2(failure.contains(pty.Path), qPrintable(failure));
+    }
+    if (!content.isEmpty()) {
+        if (held)
+            QCOMPARE(ReadFile(lockPath), content);
+        else
+            QVERIFY2(!ReadFile(lockPath).startsWith(content), "the stale lock file is still there");
+    }
+    link.Close();
+    QVERIFY2(held || !QFileInfo::exists(lockPath), "a lock file is left after the port was closed");
+}
+
+// While the link has the port open, a program that flocks the device, or
+// reads the lock file, sees it held; after closing, neither does.
+void TestPortProbe::othersSeeOurOpenPort() {
+    TPty pty;
+    QVERIFY(!pty.Path.isEmpty());
+    QVERIFY(OthersCanFlock(pty.Path));
+    {
+        TQtSerialPort link;
+        link.Open(pty.Path);
+        QVERIFY(!OthersCanFlock(pty.Path));
+        if (QFileInfo(QStringLiteral("/var/lock")).isWritable())
+            QCOMPARE(
+                ReadFile(PortLockFilePath(pty.Path)).split('\n').value(0).trimmed().toLongLong(),
+                QCoreApplication::applicationPid());
+        link.Close();
+    }
+    QVERIFY(OthersCanFlock(pty.Path));
 }
 
 QTEST_GUILESS_MAIN(TestPortProbe)
