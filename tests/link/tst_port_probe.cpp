@@ -1,10 +1,8 @@
+#include "OtherSerialProgram.h"
 #include "PortProbe.h"
 #include "TQtLinkEnvironment.h"
 #include "TQtSerialPort.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QScopeGuard>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -49,65 +47,6 @@ TPortProbe ProbeWithoutAccess(const QString& path) {
     return probe;
 }
 
-// Bounds every wait on a child process.
-constexpr int ChildWaitMs = 10000;
-
-// Another serial program, as the test plays it: a child process that lives
-// until the test ends.
-struct TOtherProgram {
-    QProcess Process;
-    // A process that only waits.
-    bool StartIdle() {
-        Process.start(QStringLiteral("sleep"), {QStringLiteral("60")});
-        return Process.waitForStarted(ChildWaitMs);
-    }
-    // flock(1) holding the device and saying so before it waits.
-    bool StartFlock(const QString& device) {
-        Process.start(QStringLiteral("flock"),
-                      {QStringLiteral("--exclusive"), QStringLiteral("--nonblock"), device,
-                       QStringLiteral("-c"), QStringLiteral("echo locked; exec sleep 60")});
-        return Process.waitForReadyRead(ChildWaitMs) && Process.readAll().startsWith("locked");
-    }
-    qint64 Pid() const { return Process.processId(); }
-    ~TOtherProgram() {
-        Process.kill();
-        Process.waitForFinished(ChildWaitMs);
-    }
-};
-
-// The PID of a process that has ended.
-std::optional<qint64> DeadPid() {
-    QProcess process;
-    process.start(QStringLiteral("true"), QStringList());
-    if (!process.waitForStarted(ChildWaitMs))
-        return std::nullopt;
-    const qint64 pid = process.processId();
-    if (!process.waitForFinished(ChildWaitMs))
-        return std::nullopt;
-    return pid;
-}
-
-// Whether another program could flock the device now (flock(1) without waiting).
-bool OthersCanFlock(const QString& device) {
-    QProcess process;
-    process.start(QStringLiteral("flock"),
-                  {QStringLiteral("--exclusive"), QStringLiteral("--nonblock"), device,
-                   QStringLiteral("true")});
-    return process.waitForFinished(ChildWaitMs) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(content) == content.size();
-}
-
 } // namespace
 
 class TestPortProbe : public QObject {
@@ -143,7 +82,8 @@ void TestPortProbe::states_data() {
     QTest::newRow("free") << "free" << int(TPortState::Free) << "" << "";
     // Other programs' locks are the table of otherProgramsLocks.
     QTest::newRow("held in this program")
-        << "held" << int(TPortState::Held) << "this program has it open already" << "dialout";
+        << "held" << int(TPortState::Held) << "this program has it open already"
+        << "dialout";
     QTest::newRow("no access") << "no access" << int(TPortState::NoAccess)
                                << "add yourself to the \"dialout\" group (sudo adduser \"$USER\" dialout) and log in again"
                                << "in use";
@@ -229,16 +169,14 @@ void TestPortProbe::otherProgramsLocks() {
     QFETCH(QString, holder);
     QFETCH(bool, held);
     QFETCH(QString, named);
-    if (!QFileInfo(QStringLiteral("/var/lock")).isWritable())
+    if (!LockFolderWritable())
         QSKIP("/var/lock is not writable for this user, so no lock file can be made");
     TPty pty;
     QVERIFY(!pty.Path.isEmpty());
     const QString lockPath = PortLockFilePath(pty.Path);
     QVERIFY2(lockPath.startsWith(QStringLiteral("/var/lock/LCK..pts_")), qPrintable(lockPath));
-    QVERIFY2(!QFileInfo::exists(lockPath), qPrintable(lockPath + " is there before the test"));
-    const auto removeLock = qScopeGuard([&lockPath] { QFile::remove(lockPath); });
 
-    TOtherProgram other;
+    TOtherSerialProgram other;
     TQtSerialPort ours;
     std::optional<qint64> pid;
     if (holder == QLatin1String("sleep")) {
@@ -252,16 +190,17 @@ void TestPortProbe::otherProgramsLocks() {
     } else if (holder == QLatin1String("us")) {
         ours.Open(pty.Path);
     }
-    QByteArray content;
+    std::optional<TTestLockFile> lockFile;
     if (!lock.isEmpty()) {
         QString text = lock;
         if (pid) {
-            text.replace(QStringLiteral("TEN"), QStringLiteral("%1").arg(*pid, 10));
+            text.replace(QStringLiteral("TEN\n"),
+                         QString::fromLatin1(TTestLockFile::TenDigits(*pid)));
             text.replace(QStringLiteral("PID"), QString::number(*pid));
         }
         text.replace(QStringLiteral("HOST"), QSysInfo::machineHostName());
-        content = text.toLatin1();
-        QVERIFY(WriteFile(lockPath, content));
+        lockFile.emplace(lockPath, text.toLatin1());
+        QVERIFY2(lockFile->Written, qPrintable(lockPath));
     }
 
     const TPortProbe probe = ProbePort(pty.Path);
@@ -271,9 +210,9 @@ void TestPortProbe::otherProgramsLocks() {
         QVERIFY2(PortProblem(probe).contains(named), qPrintable(PortProblem(probe)));
         if (holder == QLatin1String("sleep"))
             QCOMPARE(probe.Holder.Pid, *pid);
+        if (lockFile)
+            QVERIFY(lockFile->Intact());
     }
-    if (!content.isEmpty() && held)
-        QCOMPARE(ReadFile(lockPath), content);
 
     // The link's own open: what identify and an upload do.
     TQtSerialPort link;
@@ -287,15 +226,14 @@ void TestPortProbe::otherProgramsLocks() {
     if (held) {
         QVERIFY2(failure.contains(named), qPrintable(failure));
         QVERIFY2(failure.contains(pty.Path), qPrintable(failure));
-    }
-    if (!content.isEmpty()) {
-        if (held)
-            QCOMPARE(ReadFile(lockPath), content);
-        else
-            QVERIFY2(!ReadFile(lockPath).startsWith(content), "the stale lock file is still there");
+        if (lockFile)
+            QVERIFY(lockFile->Intact());
+    } else if (lockFile) {
+        QVERIFY2(!lockFile->Intact(), "the stale lock file is still there");
     }
     link.Close();
-    QVERIFY2(held || !QFileInfo::exists(lockPath), "a lock file is left after the port was closed");
+    if (!held && lockFile)
+        QVERIFY2(lockFile->Gone(), "a lock file is left after the port was closed");
 }
 
 // While the link has the port open, a program that flocks the device, or
@@ -308,10 +246,11 @@ void TestPortProbe::othersSeeOurOpenPort() {
         TQtSerialPort link;
         link.Open(pty.Path);
         QVERIFY(!OthersCanFlock(pty.Path));
-        if (QFileInfo(QStringLiteral("/var/lock")).isWritable())
-            QCOMPARE(
-                ReadFile(PortLockFilePath(pty.Path)).split('\n').value(0).trimmed().toLongLong(),
-                QCoreApplication::applicationPid());
+        if (LockFolderWritable()) {
+            const QByteArray lock = ReadWholeFile(PortLockFilePath(pty.Path));
+            QCOMPARE(lock.left(lock.indexOf('\n')).trimmed().toLongLong(),
+                     QCoreApplication::applicationPid());
+        }
         link.Close();
     }
     QVERIFY(OthersCanFlock(pty.Path));
