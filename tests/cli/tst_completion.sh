@@ -59,7 +59,7 @@ expect "gauge models" "$(printf '%s\n' 582 730 807 961)" "$(complete_words conve
 expect "gauge model by prefix" "807" "$(complete_words convert --gauge 8)"
 
 # Ports: what "pelmora-cli ports" lists, and paths such as an emulator's link.
-listed="$("$cli" ports | sed -E 's/.*\(([^()]+)\)$/\1/' | sort -u)"
+listed="$("$cli" ports | grep -v '^ ' | sed -E 's/.*\(([^()]+)\)$/\1/' | sort -u)"
 expect "ports" "$listed" "$(complete_words upload --port "")"
 ln -s /dev/null "$work/gauge"
 expect "a port by its path" "$work/gauge" "$(complete_words identify --port "$work/ga")"
