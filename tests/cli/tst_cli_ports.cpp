@@ -1,4 +1,4 @@
-#include "../link/OtherSerialProgram.h"
+#include "../link/SerialTestKit.h"
 #include "CliRunner.h"
 #include "GaugeRackProcess.h"
 #include "SetupFile.h"
@@ -6,28 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
-#include <pty.h>
 #include <unistd.h>
 
 namespace {
-
-// A pseudo-terminal: a serial port as far as the tool can tell.
-struct TPty {
-    int Master = -1;
-    int Slave = -1;
-    QString Path;
-    TPty() {
-        char name[256] = {};
-        if (::openpty(&Master, &Slave, name, nullptr, nullptr) == 0)
-            Path = QString::fromLocal8Bit(name);
-    }
-    ~TPty() {
-        if (Slave >= 0)
-            ::close(Slave);
-        if (Master >= 0)
-            ::close(Master);
-    }
-};
 
 // The UUCP lock file of a device, spelled out as serial programs name it.
 QString LockFileOf(const QString& device) {
@@ -78,7 +59,7 @@ void TestCliPorts::portsAndIdentifySayWhoHoldsAPort() {
     if ((holder == QLatin1String("sleep") || holder == QLatin1String("dead")) &&
         !LockFolderWritable())
         QSKIP("/var/lock is not writable for this user, so no lock file can be made");
-    TPty pty;
+    TTestPty pty;
     QVERIFY(!pty.Path.isEmpty());
     TOtherSerialProgram other;
     std::optional<TTestLockFile> lock;

@@ -1,5 +1,5 @@
-#include "OtherSerialProgram.h"
 #include "PortProbe.h"
+#include "SerialTestKit.h"
 #include "TQtLinkEnvironment.h"
 #include "TQtSerialPort.h"
 
@@ -7,31 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
-#include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr uid_t NobodyUid = 65534;
-
-// A pseudo-terminal: a serial port as far as the probe can tell.
-struct TPty {
-    int Master = -1;
-    int Slave = -1;
-    QString Path;
-    TPty() {
-        char name[256] = {};
-        if (::openpty(&Master, &Slave, name, nullptr, nullptr) == 0)
-            Path = QString::fromLocal8Bit(name);
-    }
-    ~TPty() {
-        if (Slave >= 0)
-            ::close(Slave);
-        if (Master >= 0)
-            ::close(Master);
-    }
-};
 
 // The probe as a user without access to the device: root takes another
 // effective user for the moment, anyone else loses the permission bits.
@@ -62,7 +43,7 @@ private slots:
 };
 
 void TestPortProbe::namesResolveToTheirDevice() {
-    TPty pty;
+    TTestPty pty;
     QVERIFY(!pty.Path.isEmpty());
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("gauge"));
@@ -96,7 +77,7 @@ void TestPortProbe::states() {
     QFETCH(int, state);
     QFETCH(QString, said);
     QFETCH(QString, notSaid);
-    TPty pty;
+    TTestPty pty;
     QVERIFY(!pty.Path.isEmpty());
     QSerialPort other(pty.Path);
     TPortProbe probe;
@@ -127,7 +108,7 @@ void TestPortProbe::states() {
 // The wizard's list of free ports and the link's wait for a released port
 // take the same answer.
 void TestPortProbe::environmentAsksTheProbe() {
-    TPty pty;
+    TTestPty pty;
     TQtLinkEnvironment environment;
     QVERIFY(environment.IsPortFree(pty.Path));
     QSerialPort other(pty.Path);
@@ -171,7 +152,7 @@ void TestPortProbe::otherProgramsLocks() {
     QFETCH(QString, named);
     if (!LockFolderWritable())
         QSKIP("/var/lock is not writable for this user, so no lock file can be made");
-    TPty pty;
+    TTestPty pty;
     QVERIFY(!pty.Path.isEmpty());
     const QString lockPath = PortLockFilePath(pty.Path);
     QVERIFY2(lockPath.startsWith(QStringLiteral("/var/lock/LCK..pts_")), qPrintable(lockPath));
@@ -239,7 +220,7 @@ void TestPortProbe::otherProgramsLocks() {
 // While the link has the port open, a program that flocks the device, or
 // reads the lock file, sees it held; after closing, neither does.
 void TestPortProbe::othersSeeOurOpenPort() {
-    TPty pty;
+    TTestPty pty;
     QVERIFY(!pty.Path.isEmpty());
     QVERIFY(OthersCanFlock(pty.Path));
     {

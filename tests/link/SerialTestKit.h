@@ -6,6 +6,31 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <pty.h>
+#include <unistd.h>
+
+// Pseudo-terminals and other serial programs, for tests of how ports are
+// shared.
+
+// A pseudo-terminal: a serial port as far as a program can tell.
+struct TTestPty {
+    int Master = -1;
+    int Slave = -1;
+    QString Path;
+    TTestPty() {
+        char name[256] = {};
+        if (::openpty(&Master, &Slave, name, nullptr, nullptr) == 0)
+            Path = QString::fromLocal8Bit(name);
+    }
+    ~TTestPty() {
+        if (Slave >= 0)
+            ::close(Slave);
+        if (Master >= 0)
+            ::close(Master);
+    }
+    TTestPty(const TTestPty&) = delete;
+    TTestPty& operator=(const TTestPty&) = delete;
+};
 
 // Another serial program, as tests play it: a child process whose PID goes
 // into a lock file, or flock(1) holding the device. It ends with the object.
