@@ -356,6 +356,7 @@ void TFormPelmora::BuildTransferPages() {
     LabelComPortState = new QLabel(port);
     LabelComPortState->setObjectName(QStringLiteral("LabelComPortState"));
     LabelComPortState->setWordWrap(true);
+    LabelComPortState->setTextFormat(Qt::PlainText); // a program's name is no markup
     LabelComPortState->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelComPortState->setGeometry(ContentLeft, ContentTop + 64, PageWidth - ContentLeft - 24, 48);
     connect(ComboBoxComPort, &QComboBox::currentIndexChanged, LabelComPortState, [this](int index) {
