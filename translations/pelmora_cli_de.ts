@@ -112,7 +112,7 @@ Befehle:
     <message>
         <source>Lists the serial ports a gauge can be connected to, as the wizard offers them.
 A whole line, or the name in its brackets, can be given to --port.</source>
-        <translation>Listet die seriellen Schnittstellen auf, an die ein Messgerät angeschlossen werden kann, so wie der Assistent sie anbietet.
+        <translation type="vanished">Listet die seriellen Schnittstellen auf, an die ein Messgerät angeschlossen werden kann, so wie der Assistent sie anbietet.
 Eine ganze Zeile oder der Name in ihren Klammern kann an --port übergeben werden.</translation>
     </message>
     <message>
@@ -130,6 +130,18 @@ Eine ganze Zeile oder der Name in ihren Klammern kann an --port übergeben werde
     <message>
         <source>Keep no record of this run.</source>
         <translation>Von diesem Lauf kein Protokoll führen.</translation>
+        <source>Show only the ports that match PATTERN: a name, a path or a glob such as &apos;/dev/pts/*&apos; (may be given more than once).</source>
+        <translation>Nur die Schnittstellen zeigen, die zu MUSTER passen: ein Name, ein Pfad oder ein Platzhaltermuster wie &apos;/dev/pts/*&apos; (kann mehrfach angegeben werden).</translation>
+    </message>
+    <message>
+        <source>Lists the serial ports a gauge can be connected to, as the wizard offers them,
+each with an indented line under it: whether it is free, in use by another
+program (named), or out of reach, and what the system tells of the adapter.
+A port&apos;s first line, or the name in its brackets, can be given to --port.</source>
+        <translation>Listet die seriellen Schnittstellen auf, an die ein Messgerät angeschlossen werden kann, so wie der Assistent sie anbietet,
+jede mit einer eingerückten Zeile darunter: ob sie frei ist, von einem anderen Programm belegt ist (mit dessen Namen)
+oder nicht erreichbar ist, und was das System über den Adapter mitteilt.
+Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --port übergeben werden.</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,25 @@
     </message>
 </context>
 <context>
+    <name>PortDetails</name>
+    <message>
+        <source>made by %1</source>
+        <translation>hergestellt von %1</translation>
+    </message>
+    <message>
+        <source>serial number %1</source>
+        <translation>Seriennummer %1</translation>
+    </message>
+    <message>
+        <source>USB ID %1:%2</source>
+        <translation>USB-ID %1:%2</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
+</context>
+<context>
     <name>PortProbe</name>
     <message>
         <source>it is in use by another program; close that program or choose another port</source>
@@ -53,6 +72,38 @@
     <message>
         <source>Cannot open the port &quot;%1&quot;: %2</source>
         <translation>Die Schnittstelle „%1“ lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>lock file %1</source>
+        <translation>Sperrdatei %1</translation>
+    </message>
+    <message>
+        <source>PID %1</source>
+        <translation>PID %1</translation>
+    </message>
+    <message>
+        <source>%1, PID %2</source>
+        <translation>%1, PID %2</translation>
+    </message>
+    <message>
+        <source>this program has it open already; choose another port</source>
+        <translation>dieses Programm hat sie schon geöffnet; wählen Sie eine andere Schnittstelle</translation>
+    </message>
+    <message>
+        <source>it is in use by another program (%1); close that program or choose another port</source>
+        <translation>sie wird von einem anderen Programm benutzt (%1); schließen Sie dieses Programm oder wählen Sie eine andere Schnittstelle</translation>
+    </message>
+    <message>
+        <source>open in this program</source>
+        <translation>in diesem Programm geöffnet</translation>
+    </message>
+    <message>
+        <source>in use by another program (%1)</source>
+        <translation>von einem anderen Programm belegt (%1)</translation>
+    </message>
+    <message>
+        <source>free</source>
+        <translation>frei</translation>
     </message>
 </context>
 <context>

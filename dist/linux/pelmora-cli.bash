@@ -2,10 +2,11 @@
 # files and pictures where a command takes them, and serial ports after --port.
 
 # The serial ports as "pelmora-cli ports" lists them: the name in brackets or
-# the whole line.
+# the whole first line (the indented line under it is the port's state).
 _pelmora_cli_ports() {
     local line
     "$1" ports 2>/dev/null | while IFS= read -r line; do
+        [[ $line == " "* ]] && continue
         if [[ $line =~ \(([^()]+)\)$ ]]; then
             printf '%s\n' "${BASH_REMATCH[1]}"
         else
@@ -94,7 +95,7 @@ _pelmora_cli() {
     case "$command" in
         show) options="--png" ;;
         convert) options="-o --output --gauge --stretch --disabled -q --quiet --decode-time-limit --decode-memory-limit" ;;
-        ports) options="" ;;
+        ports) options="--port" ;;
         identify) options="--port" ;;
         upload) options="--port --verify --no-verify --all --watch --json --interval --force" ;;
         read-flash) options="--port --first --count -o --output --command" ;;

@@ -77,7 +77,17 @@ void TQtSerialPort::Open(const QString& systemName) {
     FPort->setParity(QSerialPort::NoParity);
     FPort->setStopBits(QSerialPort::OneStop);
     FPort->setFlowControl(QSerialPort::NoFlowControl);
+    // QSerialPort would take another program's lock file for stale and delete it.
+    const TPortProbe lockFile = CheckPortLockFile(path);
+    if (lockFile.State != TPortState::Free)
+        throw TPortOpenFailure(PortOpenFailureText(systemName, lockFile));
     if (FPort->open(QIODevice::ReadWrite)) {
+        // Held while open, so that programs which flock the device see us.
+        const TPortProbe flocked = LockOpenPort(int(FPort->handle()), path);
+        if (flocked.State != TPortState::Free) {
+            FPort->close();
+            throw TPortOpenFailure(PortOpenFailureText(systemName, flocked));
+        }
         qCDebug(lcLink).noquote() << "port" << systemName << "opened at" << FBaudRate << "baud";
         return;
     }

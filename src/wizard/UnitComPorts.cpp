@@ -1,6 +1,7 @@
 #include "UnitComPorts.h"
 
 #include "PelmoraSettings.h"
+#include "PortDetails.h"
 
 #include <QComboBox>
 #include <functional>
@@ -20,6 +21,18 @@ void SelectLastMatch(QComboBox* comboBox, const std::function<bool(const QString
 }
 
 } // namespace
+
+void FillComPorts(QComboBox* comboBox, const QStringList& entries) {
+    comboBox->clear();
+    for (const TPortDetails& port : DescribePorts(entries)) {
+        comboBox->addItem(port.Entry);
+        comboBox->setItemData(comboBox->count() - 1, PortDetailsText(port), Qt::ToolTipRole);
+    }
+}
+
+QString ComPortDetails(const QComboBox* comboBox, int index) {
+    return index < 0 ? QString() : comboBox->itemData(index, Qt::ToolTipRole).toString();
+}
 
 void SelectComPort(QComboBox* comboBox, int number) {
     SelectLastMatch(comboBox, [number](const QString& entry) { return ComPortNumber(entry) == number; });

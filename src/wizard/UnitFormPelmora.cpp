@@ -353,6 +353,15 @@ void TFormPelmora::BuildTransferPages() {
     ComboBoxComPort->setObjectName(QStringLiteral("ComboBoxComPort"));
     ComboBoxComPort->setEditable(false);
     ComboBoxComPort->setGeometry(ContentLeft, ContentTop + 32, 260, 23);
+    LabelComPortState = new QLabel(port);
+    LabelComPortState->setObjectName(QStringLiteral("LabelComPortState"));
+    LabelComPortState->setWordWrap(true);
+    LabelComPortState->setTextFormat(Qt::PlainText); // a program's name is no markup
+    LabelComPortState->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelComPortState->setGeometry(ContentLeft, ContentTop + 64, PageWidth - ContentLeft - 24, 48);
+    connect(ComboBoxComPort, &QComboBox::currentIndexChanged, LabelComPortState, [this](int index) {
+        LabelComPortState->setText(ComPortDetails(ComboBoxComPort, index));
+    });
 
     auto* transfering = AddPage(TransferingPage, QStringLiteral("KWizardInteriorPageTransfering"),
                                 tr("Please Wait"), tr("Transfering Data to instrument"));

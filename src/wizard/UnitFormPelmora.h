@@ -82,6 +82,8 @@ public:
 
     TWizard* KWizardWelcomeScreen = nullptr;
     QComboBox* ComboBoxComPort = nullptr;
+    // The chosen port's state and adapter, under the port list.
+    QLabel* LabelComPortState = nullptr;
     QProgressBar* ProgressBarTransfer = nullptr;
     QPlainTextEdit* MemoError = nullptr;
     QLabel* LabelTransferStatus = nullptr;

@@ -47,9 +47,9 @@ void TFormPelmora::KWizardInteriorPageComPortPage() {
     const auto clearLoading = qScopeGuard([this] { Loading = false; });
     QStringList ports;
     ListComPorts(ports);
-    ComboBoxComPort->clear();
-    ComboBoxComPort->addItems(ExtraComPorts + ports);
+    FillComPorts(ComboBoxComPort, ExtraComPorts + ports);
     SelectRememberedComPort(ComboBoxComPort);
+    LabelComPortState->setText(ComPortDetails(ComboBoxComPort, ComboBoxComPort->currentIndex()));
 }
 
 void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {

@@ -141,9 +141,15 @@ void TestCliLink::portThatCannotOpen() {
 void TestCliLink::portsListsDevices() {
     const TCliResult result = RunCli({"ports"});
     QCOMPARE(result.ExitCode, 0);
-    // Each line is a device name, or a description with the name in brackets.
+    // Each port is a device name, or a description with the name in brackets,
+    // and an indented line of its state.
     const QRegularExpression entry(QStringLiteral("^(?:.+ \\((\\S+)\\)|(\\S+))$"));
-    for (const QString& line : result.Out.split('\n', Qt::SkipEmptyParts)) {
+    const QStringList lines = result.Out.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() % 2 == 0, qPrintable(result.Out));
+    for (int i = 0; i < lines.size(); i += 2) {
+        const QString& line = lines.at(i);
+        QVERIFY2(lines.at(i + 1).startsWith(QStringLiteral("    ")) && !lines.at(i + 1).trimmed().isEmpty(),
+                 qPrintable(result.Out));
         const QRegularExpressionMatch match = entry.match(line);
         QVERIFY2(match.hasMatch(), qPrintable(line));
         const QString name = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);

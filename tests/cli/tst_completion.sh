@@ -61,7 +61,7 @@ expect "record results" "$(printf '%s\n' failed ok skipped unchanged)" "$(comple
 expect "setup files for records --setup" "$(printf '%s\n' B.GSU a.gsu sub)" "$(complete_words records --setup "")"
 
 # Ports: what "pelmora-cli ports" lists, and paths such as an emulator's link.
-listed="$("$cli" ports | sed -E 's/.*\(([^()]+)\)$/\1/' | sort -u)"
+listed="$("$cli" ports | grep -v '^ ' | sed -E 's/.*\(([^()]+)\)$/\1/' | sort -u)"
 expect "ports" "$listed" "$(complete_words upload --port "")"
 ln -s /dev/null "$work/gauge"
 expect "a port by its path" "$work/gauge" "$(complete_words identify --port "$work/ga")"

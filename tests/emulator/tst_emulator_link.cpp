@@ -280,10 +280,12 @@ void TestEmulatorLink::portLockHoldsForEveryName() {
     QVERIFY(first.OpenLink(firstByLink ? alias : gauge.PortPath, 19200));
     const QString secondName = firstByLink ? gauge.PortPath : alias;
     QVERIFY(!second.OpenLink(secondName, 19200));
-    QCOMPARE(second.LastError(),
-             QStringLiteral("Cannot open the port \"%1\": it is in use by another program; close that program or "
-                            "choose another port")
-                 .arg(secondName));
+    // Both links are in this process, and the text says so.
+    QCOMPARE(
+        second.LastError(),
+        QStringLiteral(
+            "Cannot open the port \"%1\": this program has it open already; choose another port")
+            .arg(secondName));
     first.CloseLink();
     QVERIFY(second.OpenLink(secondName, 19200));
     second.CloseLink();

@@ -3,8 +3,9 @@
 #include "WizardFixture.h"
 
 #include "../emulator/TEmulatorProcess.h"
-#include "RunEventsUntil.h"
+#include "../link/SerialTestKit.h"
 #include "PelmoraSettings.h"
+#include "RunEventsUntil.h"
 #include "ScreenText.h"
 #include "SetupFile.h"
 #include "TAppError.h"
@@ -105,6 +106,7 @@ class TestTransfer : public QObject {
     void cancelOrCloseDuringUpload_data();
     void cancelOrCloseDuringUpload();
     void comSelectListsFreePorts();
+    void portPageShowsEachPortsState();
     void demoArguments_data();
     void demoArguments();
     void demoGaugeEndsWithItsOwner();
@@ -695,6 +697,35 @@ void TestTransfer::comSelectListsFreePorts() {
     TComSelectForm none(QStringLiteral("Cannot open the port"), {});
     QVERIFY(!none.ButtonBox->button(QDialogButtonBox::Ok)->isEnabled());
     QVERIFY(none.LabelFailure->text().contains(QStringLiteral("No port is free")));
+}
+
+// The port page tells of every listed port whether it is free or who holds
+// it: the entry's tool tip, and the line under the list for the chosen one.
+void TestTransfer::portPageShowsEachPortsState() {
+    TTestPty free;
+    TTestPty held;
+    QVERIFY(!free.Path.isEmpty() && !held.Path.isEmpty());
+    TOtherSerialProgram other;
+    QVERIFY(other.StartFlock(held.Path));
+    const QString heldState =
+        QStringLiteral("in use by another program (flock, PID %1)").arg(other.Pid());
+    F->Form->ExtraComPorts = {QStringLiteral("First (%1)").arg(free.Path),
+                              QStringLiteral("Second (%1)").arg(held.Path)};
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 0, Pattern(64));
+    WalkExistingSetup(setupFile);
+    F->Check(QStringLiteral("RadioButtonYesTransfer"));
+    F->Next();
+    QCOMPARE(F->Page(), 11);
+    auto* list = F->Widget<QComboBox>(QStringLiteral("ComboBoxComPort"));
+    auto* state = F->Widget<QLabel>(QStringLiteral("LabelComPortState"));
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(list->itemData(0, Qt::ToolTipRole).toString(), QStringLiteral("free"));
+    QCOMPARE(list->itemData(1, Qt::ToolTipRole).toString(), heldState);
+    QCOMPARE(state->text(), QStringLiteral("free"));
+    list->setCurrentIndex(1);
+    QCOMPARE(state->text(), heldState);
+    QCOMPARE(list->currentText(), QStringLiteral("Second (%1)").arg(held.Path));
 }
 
 void TestTransfer::demoArguments_data() {
