@@ -1,13 +1,13 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
-#include "PrintableText.h"
 #include "MultiUpload.h"
-#include "UploadReport.h"
-#include "WatchEngine.h"
+#include "PrintableText.h"
 #include "SetupFile.h"
 #include "TAppError.h"
 #include "TUploadSession.h"
+#include "UploadReport.h"
+#include "WatchEngine.h"
 
 #include <QCoreApplication>
 #include <unistd.h>
@@ -59,14 +59,17 @@ int UploadToOnePort(const QString& portName, const TUploadSetup& setup, TUploadS
     }
     if (result.Kind != TResultKind::Ok)
         throw TAppError(result.Message);
-    Cli::Out() << Text::tr("Welcome screen uploaded to pages %1 to %2").arg(result.FirstPage).arg(result.LastPage)
+    Cli::Out() << Text::tr("Welcome screen uploaded to pages %1 to %2")
+                      .arg(result.FirstPage)
+                      .arg(result.LastPage)
                << "\n";
     if (result.Verified)
         Cli::Out() << Text::tr("Verified: the pages read back hold the welcome screen byte for byte") << "\n";
     else if (verify == TUploadSession::TVerify::Skip)
         Cli::Out() << Text::tr("Not verified: the pages were not read back (--no-verify)") << "\n";
     else
-        Cli::Err() << "pelmora-cli: " << Text::tr("warning: %1").arg(PrintableText(result.Message)) << "\n";
+        Cli::Err() << "pelmora-cli: " << Text::tr("warning: %1").arg(PrintableText(result.Message))
+                   << "\n";
     Cli::Out().flush();
     Cli::Err().flush();
     return 0;

@@ -85,7 +85,8 @@ QString ProgressBar(int written, int total) {
     if (total <= 0)
         return QString();
     const int filled = qBound(0, written, total) * BarWidth / total;
-    return QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char('.')) +
+    return QLatin1Char('[') + QString(filled, QLatin1Char('#')) +
+           QString(BarWidth - filled, QLatin1Char('.')) +
            QStringLiteral("] %1%").arg(qBound(0, written, total) * 100 / total, 3);
 }
 
@@ -201,7 +202,8 @@ void TUploadReport::PrintJson(const TJobResult& result) {
     line[QStringLiteral("partlyWritten")] = result.PartlyWritten;
     line[QStringLiteral("result")] = ResultName(result.Kind);
     const char* failure = ResultFailureName(result);
-    line[QStringLiteral("failure")] = failure ? QJsonValue(QString::fromLatin1(failure)) : QJsonValue();
+    line[QStringLiteral("failure")] =
+        failure ? QJsonValue(QString::fromLatin1(failure)) : QJsonValue();
     // A verified upload needs no words.
     line[QStringLiteral("message")] =
         result.Kind == TResultKind::Ok && result.Verified ? QString() : result.Message;
@@ -253,8 +255,10 @@ void TUploadReport::Summary(bool byPort) {
         << Text::tr("RESULT").leftJustified(7) << "  " << Text::tr("TIME").rightJustified(7) << "\n";
     for (const TRecord& record : FRecords) {
         out << PrintableText(record.Port).leftJustified(width) << "  "
-            << PrintableText(record.Model.isEmpty() ? QStringLiteral("-") : record.Model).leftJustified(5) << "  "
-            << record.Result.leftJustified(7) << "  " << Seconds(record.Ms).rightJustified(7);
+            << PrintableText(record.Model.isEmpty() ? QStringLiteral("-") : record.Model)
+                   .leftJustified(5)
+            << "  " << record.Result.leftJustified(7) << "  "
+            << Seconds(record.Ms).rightJustified(7);
         if (!record.Message.isEmpty())
             out << "  " << PrintableText(record.Message);
         out << "\n";

@@ -49,6 +49,7 @@ const char* PortStateName(TPortState state) {
 const char* ResultFailureName(const TJobResult& result) {
     if (result.PortOpenFailed || result.Kind == TResultKind::Skipped)
         return PortStateName(result.PortState);
-    return result.Failure == TUploadSession::TFailure::None ? nullptr
-                                                            : TUploadSession::FailureName(result.Failure);
+    return result.Failure == TUploadSession::TFailure::None
+               ? nullptr
+               : TUploadSession::FailureName(result.Failure);
 }

@@ -145,7 +145,8 @@ void TWatchEngine::ResultKnown(const QString& port) {
     qCDebug(lcProduction) << port << "job ended:" << int(result.Kind) << result.Message;
     const bool unchanged = result.Kind == TResultKind::Unchanged;
     const bool settledLook = state.Relook && state.Settled;
-    const QString gauge = result.Identified ? result.Model + QLatin1Char(' ') + result.Firmware : QString();
+    const QString gauge =
+        result.Identified ? result.Model + QLatin1Char(' ') + result.Firmware : QString();
     if (settledLook && !FStopping && job.Succeeded() && gauge != state.Gauge) {
         // Another gauge where one was left alone: a new plug-in, served at once.
         FListener.Note(port, TPortEvent::OtherGauge, QString());
@@ -198,9 +199,10 @@ void TWatchEngine::JobFinished(const QString& port) {
     FEndedJobs.push_back(std::move(state.Job));
     if (FWatching && !state.Present && !FStopping)
         FPorts.erase(port);
+    // Watching, a gauge plugged in meanwhile need not wait for the next look.
     if (AllReleased() && (!FWatching || FStopping))
         End();
-    else if (FWatching && !FStopping) // a gauge plugged in meanwhile need not wait for the next look
+    else if (FWatching && !FStopping)
         QTimer::singleShot(0, FContext.get(), [this] { Scan(); });
 }
 

@@ -173,7 +173,7 @@ private slots:
     void watchLeavesAGaugeAloneUntilUnplugged();
     void watchServesShortPlugIns();
 
-private:
+  private:
     QTemporaryDir FDir;
     QString FSetup;
 };
@@ -462,14 +462,16 @@ void TestCliMulti::jsonCarriesControlBytesAsJson_data() {
 
 void TestCliMulti::jsonCarriesControlBytesAsJson() {
     QFETCH(QString, host);
-    const QString firmware = QStringLiteral("207") + QChar(0x7f) + QChar(0x1b) + QStringLiteral("\"x");
+    const QString firmware =
+        QStringLiteral("207") + QChar(0x7f) + QChar(0x1b) + QStringLiteral("\"x");
     const QString base = FDir.filePath(QStringLiteral("del-%1").arg(host) + QChar(0x7f));
     TGaugeRackProcess rack(2, {"--link", base, "--firmware", firmware});
     QCOMPARE(rack.Ports.size(), 2);
     QStringList arguments{"upload", FSetup, "--json"};
     QString out;
     if (host == QLatin1String("watch")) {
-        TRunningCli cli(arguments + QStringList{"--watch", "--port", base + "-*", "--interval", "100"});
+        TRunningCli cli(arguments +
+                        QStringList{"--watch", "--port", base + "-*", "--interval", "100"});
         QVERIFY2(cli.WaitForLines(QStringLiteral("{"), 2), qPrintable(cli.Out + cli.Err));
         QVERIFY(cli.Interrupt());
         out = cli.Out;
@@ -496,10 +498,12 @@ void TestCliMulti::jsonCarriesControlBytesAsJson() {
 // A port name with an escape sequence in it reaches no terminal raw, also
 // not through the summary table.
 void TestCliMulti::summaryEscapesPortNames() {
-    const QString base = FDir.filePath(QStringLiteral("esc") + QChar(0x1b) + QStringLiteral("]2;t"));
+    const QString base =
+        FDir.filePath(QStringLiteral("esc") + QChar(0x1b) + QStringLiteral("]2;t"));
     TGaugeRackProcess rack(2, {"--link", base});
     QCOMPARE(rack.Ports.size(), 2);
-    const TCliResult result = RunCli({"upload", FSetup, "--port", base + "-1", "--port", base + "-2"});
+    const TCliResult result =
+        RunCli({"upload", FSetup, "--port", base + "-1", "--port", base + "-2"});
     QCOMPARE(result.ExitCode, 0);
     QVERIFY2(!result.Out.contains(QChar(0x1b)), qPrintable(result.Out));
     const QString summary = result.Out.mid(result.Out.indexOf(QStringLiteral("\nPORT")));
@@ -512,9 +516,15 @@ void TestCliMulti::portThatDoesNotOpenHasItsKind_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("failure");
-    QTest::newRow("missing") << "missing" << "failed" << "portMissing";
-    QTest::newRow("held by another program") << "held" << "failed" << "portHeld";
-    QTest::newRow("held, skipped by --all") << "all" << "skipped" << "portHeld";
+    QTest::newRow("missing") << "missing"
+                             << "failed"
+                             << "portMissing";
+    QTest::newRow("held by another program") << "held"
+                                             << "failed"
+                                             << "portHeld";
+    QTest::newRow("held, skipped by --all") << "all"
+                                            << "skipped"
+                                            << "portHeld";
 }
 
 void TestCliMulti::portThatDoesNotOpenHasItsKind() {
@@ -553,22 +563,29 @@ void TestCliMulti::watchLeavesAGaugeAloneUntilUnplugged_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("result");
     QTest::newRow("cannot read back") << QStringList{"--bel-read"} << QStringList{} << "OK, pages";
-    QTest::newRow("cannot read back, --force") << QStringList{"--bel-read"} << QStringList{"--force"} << "OK, pages";
-    QTest::newRow("wrong model") << QStringList{"--model", "807"} << QStringList{} << "FAILED: Invalid Gauge Type";
-    QTest::newRow("refuses the upload") << QStringList{"--bel-upload"} << QStringList{} << "FAILED: The gauge";
-    QTest::newRow("gives up after ten NAKs") << QStringList{"--nak-every", "1"} << QStringList{} << "FAILED: ";
+    QTest::newRow("cannot read back, --force")
+        << QStringList{"--bel-read"} << QStringList{"--force"} << "OK, pages";
+    QTest::newRow("wrong model") << QStringList{"--model", "807"} << QStringList{}
+                                 << "FAILED: Invalid Gauge Type";
+    QTest::newRow("refuses the upload")
+        << QStringList{"--bel-upload"} << QStringList{} << "FAILED: The gauge";
+    QTest::newRow("gives up after ten NAKs")
+        << QStringList{"--nak-every", "1"} << QStringList{} << "FAILED: ";
 }
 
 void TestCliMulti::watchLeavesAGaugeAloneUntilUnplugged() {
     QFETCH(QStringList, gauge);
     QFETCH(QStringList, options);
     QFETCH(QString, result);
-    const QString base = FDir.filePath(QStringLiteral("alone-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    const QString base =
+        FDir.filePath(QStringLiteral("alone-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
     const QString fifo = base + QStringLiteral("-control");
     const QString log = base + QStringLiteral("-log");
     TGaugeRackProcess rack(1, QStringList{"--link", base, "--log", log} + gauge, fifo);
     QCOMPARE(rack.Ports.size(), 1);
-    TRunningCli cli(QStringList{"upload", FSetup, "--watch", "--port", base + "-*", "--interval", "100"} + options);
+    TRunningCli cli(
+        QStringList{"upload", FSetup, "--watch", "--port", base + "-*", "--interval", "100"} +
+        options);
     const QString line = base + QStringLiteral("-1: ") + result;
     QVERIFY2(cli.WaitForLines(line, 1), qPrintable(cli.Out + cli.Err));
     // Three looks at it after the result (a look every five intervals).
@@ -593,7 +610,8 @@ void TestCliMulti::watchServesShortPlugIns() {
     const QString fifo = FDir.filePath(QStringLiteral("short-control"));
     TGaugeRackProcess rack(1, {"--link", base}, fifo);
     QCOMPARE(rack.Ports.size(), 1);
-    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    TRunningCli cli(
+        {"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
     const QString gauge = base + QStringLiteral("-1: ");
     constexpr int PlugIns = 5;
     for (int i = 1; i <= PlugIns; ++i) {
@@ -602,7 +620,8 @@ void TestCliMulti::watchServesShortPlugIns() {
         QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("unplugged"), i), qPrintable(cli.Out));
         QVERIFY(rack.Control(QStringLiteral("plug 1")));
     }
-    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("OK"), PlugIns + 1), qPrintable(cli.Out + cli.Err));
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("OK"), PlugIns + 1),
+             qPrintable(cli.Out + cli.Err));
     QVERIFY(cli.Interrupt());
     QCOMPARE(cli.ExitCode(), 0);
     QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("FAILED")), 0);
