@@ -43,7 +43,7 @@
     </message>
     <message>
         <source>No byte from the gauge for %1 seconds while waiting for %2; make sure the gauge is connected and switched on</source>
-        <translation>Seit %1 Sekunden kein Byte vom Messgerät beim Warten auf %2; stellen Sie sicher, dass das Messgerät angeschlossen und eingeschaltet ist</translation>
+        <translation type="vanished">Seit %1 Sekunden kein Byte vom Messgerät beim Warten auf %2; stellen Sie sicher, dass das Messgerät angeschlossen und eingeschaltet ist</translation>
     </message>
     <message>
         <source>Print a setup file&apos;s gauge type, state and picture</source>

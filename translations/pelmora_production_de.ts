@@ -7,6 +7,10 @@
         <source>The upload did not finish within %1 seconds</source>
         <translation>Das Hochladen wurde nicht innerhalb von %1 Sekunden fertig</translation>
     </message>
+    <message>
+        <source>No byte from the gauge for %1 seconds while waiting for %2; make sure the gauge is connected and switched on</source>
+        <translation>Seit %1 Sekunden kein Byte vom Messgerät beim Warten auf %2; stellen Sie sicher, dass das Messgerät angeschlossen und eingeschaltet ist</translation>
+    </message>
 </context>
 <context>
     <name>WatchEngine</name>
@@ -33,6 +37,10 @@
     <message>
         <source>%1; waiting for it to be free</source>
         <translation>%1; warte, bis sie frei ist</translation>
+    </message>
+    <message>
+        <source>another gauge answers</source>
+        <translation>ein anderes Messgerät antwortet</translation>
     </message>
 </context>
 </TS>

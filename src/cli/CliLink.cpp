@@ -80,10 +80,7 @@ void Wait(TTessolinTransfer& link, const std::function<bool()>& ended, QString& 
             throw TInterrupted(signalNumber);
         }
         if (link.MsSinceLastByte() > IdleLimitMs) {
-            failure = TCli::tr("No byte from the gauge for %1 seconds while waiting for %2; make sure the "
-                               "gauge is connected and switched on")
-                          .arg(IdleLimitMs / 1000)
-                          .arg(link.WaitDescription());
+            failure = TUploadJob::IdleMessage(link);
             return;
         }
         RunEventsUntil([] { return false; }, 5);

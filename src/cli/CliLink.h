@@ -2,6 +2,7 @@
 
 #include "TAppError.h"
 #include "UnitScreenTransfer730.h"
+#include "UploadJob.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -22,7 +23,7 @@ public:
 namespace CliLink {
 
 // With no byte from the gauge for this long, a command gives up.
-constexpr int IdleLimitMs = 10000;
+constexpr int IdleLimitMs = TUploadJob::IdleLimitMs;
 
 QCommandLineOption PortOption();
 QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption& option);

@@ -1,66 +1,75 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
-#include "PrintableText.h"
 #include "MultiUpload.h"
-#include "UploadJob.h"
+#include "PrintableText.h"
 #include "SetupFile.h"
 #include "TAppError.h"
 #include "TUploadSession.h"
+#include "UploadReport.h"
+#include "WatchEngine.h"
 
 #include <QCoreApplication>
 #include <unistd.h>
 
 namespace {
 
-constexpr int BarWidth = 40;
-
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(UploadCommand)
 };
 
-void ShowProgress(int written, int total) {
-    if (total <= 0 || !::isatty(STDERR_FILENO))
-        return;
-    const int filled = written * BarWidth / total;
-    Cli::Err() << "\r[" << QString(filled, QChar('#')) << QString(BarWidth - filled, QChar('.')) << "] "
-               << written * 100 / total << "%";
-    Cli::Err().flush();
-}
-
-// One gauge on one port: the session runs the road, this only prints it.
-int UploadToOnePort(const QString& portName, const TUploadSetup& setup, TUploadSession::TVerify verify) {
-    std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
-    TUploadSession session(*link, setup.Screen());
-    session.Verify = verify;
-    session.OnProgress = ShowProgress;
-    CliLink::Open(*link, portName);
-    QString idle;
-    try {
-        CliLink::Wait(*link, [&session] { return session.Finished(); }, idle);
-    } catch (const TInterrupted&) {
-        // The link is closed; what the gauge holds is still to be said.
-        session.End(TUploadSession::TFailure::Interrupted);
-        if (::isatty(STDERR_FILENO))
-            Cli::Err() << "\n";
-        Cli::Err() << "pelmora-cli: " << PrintableText(session.Message()) << "\n";
-        throw;
+// One gauge on one port, run by the same engine as several ports: this only
+// draws its bar on a terminal and keeps its result.
+class TOnePortReport : public TProductionListener {
+  public:
+    void Identified(const TJobStatus& job) override { ProgressChanged(job); }
+    void ProgressChanged(const TJobStatus& job) override {
+        if (job.State != TUploadSession::TState::Uploading || job.ProgressTotal <= 0 || !FTerminal)
+            return;
+        Cli::Err() << "\r" << ProgressBar(job.ProgressWritten, job.ProgressTotal);
+        Cli::Err().flush();
+        FBarShown = true;
     }
-    if (!idle.isEmpty())
-        session.End(TUploadSession::TFailure::NoAnswer, idle);
-    link->CloseLink();
-    if (::isatty(STDERR_FILENO))
-        Cli::Err() << "\n";
-    if (!session.Succeeded())
-        throw TAppError(session.Message());
-    Cli::Out() << Text::tr("Welcome screen uploaded to pages %1 to %2").arg(session.FirstPage()).arg(session.LastPage())
+    void Finished(const TJobResult& result) override {
+        if (FBarShown)
+            Cli::Err() << "\n";
+        FBarShown = false;
+        Result = result;
+    }
+    void Skipped(const TJobResult& result) override { Result = result; }
+    void Note(const QString&, TPortEvent, const QString&) override {}
+
+    TJobResult Result;
+
+  private:
+    const bool FTerminal = ::isatty(STDERR_FILENO);
+    bool FBarShown = false;
+};
+
+int UploadToOnePort(const QString& portName, const TUploadSetup& setup, TUploadSession::TVerify verify) {
+    TOnePortReport report;
+    TWatchEngine engine(setup, report, verify, false);
+    engine.StartOnce({portName}, false);
+    engine.RunUntilDone();
+    const TJobResult& result = report.Result;
+    if (const int signal = engine.StopSignal()) {
+        // The link is closed; what the gauge holds is still to be said.
+        Cli::Err() << "pelmora-cli: " << PrintableText(result.Message) << "\n";
+        throw TInterrupted(signal);
+    }
+    if (result.Kind != TResultKind::Ok)
+        throw TAppError(result.Message);
+    Cli::Out() << Text::tr("Welcome screen uploaded to pages %1 to %2")
+                      .arg(result.FirstPage)
+                      .arg(result.LastPage)
                << "\n";
-    if (session.Result() == TUploadSession::TResult::Verified)
+    if (result.Verified)
         Cli::Out() << Text::tr("Verified: the pages read back hold the welcome screen byte for byte") << "\n";
     else if (verify == TUploadSession::TVerify::Skip)
         Cli::Out() << Text::tr("Not verified: the pages were not read back (--no-verify)") << "\n";
     else
-        Cli::Err() << "pelmora-cli: " << Text::tr("warning: %1").arg(PrintableText(session.Message())) << "\n";
+        Cli::Err() << "pelmora-cli: " << Text::tr("warning: %1").arg(PrintableText(result.Message))
+                   << "\n";
     Cli::Out().flush();
     Cli::Err().flush();
     return 0;

@@ -81,6 +81,15 @@ QString Outcome(const TJobResult& result) {
 
 } // namespace
 
+QString ProgressBar(int written, int total) {
+    if (total <= 0)
+        return QString();
+    const int filled = qBound(0, written, total) * BarWidth / total;
+    return QLatin1Char('[') + QString(filled, QLatin1Char('#')) +
+           QString(BarWidth - filled, QLatin1Char('.')) +
+           QStringLiteral("] %1%").arg(qBound(0, written, total) * 100 / total, 3);
+}
+
 TUploadReport::TUploadReport(TMode mode) : FMode(mode) {
     FRedrawTimer.setInterval(RedrawMs);
     QObject::connect(&FRedrawTimer, &QTimer::timeout, [this] {
@@ -110,11 +119,8 @@ void TUploadReport::ProgressChanged(const TJobStatus& job) {
     if (FMode != TMode::Live)
         return;
     QString text;
-    if (job.ProgressTotal > 0 && job.State == TUploadSession::TState::Uploading) {
-        const int filled = job.ProgressWritten * BarWidth / job.ProgressTotal;
-        text += QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(BarWidth - filled, QLatin1Char('.')) +
-                QStringLiteral("] %1% ").arg(job.ProgressWritten * 100 / job.ProgressTotal, 3);
-    }
+    if (job.ProgressTotal > 0 && job.State == TUploadSession::TState::Uploading)
+        text += ProgressBar(job.ProgressWritten, job.ProgressTotal) + QLatin1Char(' ');
     SetRow(job.Port, Row(job.Port, Gauge(job.Identified, job.Model, job.Firmware),
                          text + StateText(job.State)));
 }
@@ -195,16 +201,18 @@ void TUploadReport::PrintJson(const TJobResult& result) {
     line[QStringLiteral("verified")] = result.Verified;
     line[QStringLiteral("partlyWritten")] = result.PartlyWritten;
     line[QStringLiteral("result")] = ResultName(result.Kind);
+    const char* failure = ResultFailureName(result);
     line[QStringLiteral("failure")] =
-        result.Failure != TUploadSession::TFailure::None
-            ? QJsonValue(QString::fromLatin1(TUploadSession::FailureName(result.Failure)))
-            : QJsonValue();
+        failure ? QJsonValue(QString::fromLatin1(failure)) : QJsonValue();
     // A verified upload needs no words.
     line[QStringLiteral("message")] =
         result.Kind == TResultKind::Ok && result.Verified ? QString() : result.Message;
     line[QStringLiteral("start")] = Timestamp(result.StartTime);
     line[QStringLiteral("end")] = Timestamp(result.EndTime);
-    PrintLine(QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
+    // The serialiser escapes what JSON must; escaping its output again would
+    // break the format.
+    Cli::Out() << QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)) << "\n";
+    Cli::Out().flush();
 }
 
 void TUploadReport::SetRow(const QString& port, const QString& text) {
@@ -242,13 +250,15 @@ void TUploadReport::Summary(bool byPort) {
     QTextStream& out = FMode == TMode::Json ? Cli::Err() : Cli::Out();
     qsizetype width = 4;
     for (const TRecord& record : FRecords)
-        width = qMax(width, record.Port.size());
+        width = qMax(width, PrintableText(record.Port).size());
     out << "\n" << Text::tr("PORT").leftJustified(width) << "  " << Text::tr("MODEL").leftJustified(5) << "  "
         << Text::tr("RESULT").leftJustified(7) << "  " << Text::tr("TIME").rightJustified(7) << "\n";
     for (const TRecord& record : FRecords) {
-        out << record.Port.leftJustified(width) << "  "
-            << PrintableText(record.Model.isEmpty() ? QStringLiteral("-") : record.Model).leftJustified(5) << "  "
-            << record.Result.leftJustified(7) << "  " << Seconds(record.Ms).rightJustified(7);
+        out << PrintableText(record.Port).leftJustified(width) << "  "
+            << PrintableText(record.Model.isEmpty() ? QStringLiteral("-") : record.Model)
+                   .leftJustified(5)
+            << "  " << record.Result.leftJustified(7) << "  "
+            << Seconds(record.Ms).rightJustified(7);
         if (!record.Message.isEmpty())
             out << "  " << PrintableText(record.Message);
         out << "\n";

@@ -7,6 +7,9 @@
 #include <QTimer>
 #include <vector>
 
+// The one progress bar of every upload: "[#####...............]  25%".
+QString ProgressBar(int written, int total);
+
 // What a multi-port or watching upload prints. On a terminal one live line
 // per port, redrawn in place; otherwise one line per event; with --json one
 // JSON object per result on stdout. The summary table ends every run.

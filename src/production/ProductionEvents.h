@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PortProbe.h"
 #include "TUploadSession.h"
 
 #include <QDateTime>
@@ -37,6 +38,8 @@ struct TJobResult {
     // Why it failed; None also when the port did not open (no session ran).
     TUploadSession::TFailure Failure = TUploadSession::TFailure::None;
     bool PortOpenFailed = false;
+    // Why the port did not open, or why a port was skipped (Free otherwise).
+    TPortState PortState = TPortState::Free;
     // The screen's pages on this gauge (-1 when not identified).
     int FirstPage = -1;
     int LastPage = -1;
@@ -65,8 +68,16 @@ enum class TPortEvent {
     NoGaugeYet,       // nothing answers on a new port: waiting for a gauge
     StoppedAnswering, // the programmed gauge went quiet: waiting for the next
     SameDevice,       // detail: the other name of the device, served there
-    Busy              // detail: why (another program holds it, no access)
+    Busy,             // detail: why (another program holds it, no access)
+    OtherGauge        // another gauge answers where one was left alone: a new plug-in
 };
+
+// Why a port did not open, for traces and JSON (English, stable): "portHeld",
+// "portNoAccess", "portMissing", "portUnusable"; null for a free port.
+const char* PortStateName(TPortState state);
+// The failure of a result for traces and JSON: the session's kind, or why the
+// port did not open; null when nothing failed.
+const char* ResultFailureName(const TJobResult& result);
 
 // The event in the user's words.
 QString PortEventText(TPortEvent event, const QString& detail = QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PortProbe.h"
 #include "TUploadSession.h"
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
@@ -39,6 +40,11 @@ public:
     void Stop();
 
     static constexpr int DeadlineMs = 300000;
+    // With no byte from the gauge for this long, the session ends as
+    // unanswered; every link command of the command-line tool has this bound.
+    static constexpr int IdleLimitMs = 10000;
+    // That failure in words, naming what the link was waiting for.
+    static QString IdleMessage(const TTessolinTransfer& link);
 
     // Set before Start: how the session runs.
     TUploadSession::TVerify Verify = TUploadSession::TVerify::Try;
@@ -50,6 +56,8 @@ public:
     bool OpenFailed() const { return !FOpenFailure.isEmpty(); }
     bool Succeeded() const { return !OpenFailed() && FSession->Succeeded(); }
     QString Message() const { return OpenFailed() ? FOpenFailure : FSession->Message(); }
+    // Why the port did not open (Free when it did).
+    TPortState OpenState() const { return FOpenState; }
 
     QString Port;
     QString SystemName;
@@ -61,16 +69,20 @@ public:
 
     // Progress or state moved on.
     std::function<void()> OnChanged;
-    // The result is known and the port is released.
+    // The result is known; the port is being released.
+    std::function<void()> OnResult;
+    // The port is released.
     std::function<void()> OnFinished;
 
 private:
     void Finished();
+    void CheckIdle();
 
     const TUploadSetup& FSetup;
     std::unique_ptr<TTessolinTransfer> FLink;
     std::unique_ptr<TUploadSession> FSession;
     std::unique_ptr<QObject> FContext; // owns queued calls and the deadline
     QString FOpenFailure;
+    TPortState FOpenState = TPortState::Free;
     bool FEnded = false;
 };

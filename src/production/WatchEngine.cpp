@@ -66,6 +66,7 @@ TJobResult JobResult(const TUploadJob& job) {
     result.EndTime = job.EndTime;
     result.Message = job.Message();
     result.PortOpenFailed = job.OpenFailed();
+    result.PortState = job.OpenState();
     if (job.OpenFailed()) {
         result.Kind = TResultKind::Failed;
         return result;
@@ -102,22 +103,25 @@ TWatchEngine::~TWatchEngine() {
     FScanTimer.reset();
 }
 
-void TWatchEngine::StartJob(const QString& port, TPortState& state, bool relook) {
+void TWatchEngine::StartJob(const QString& port, TWatchedPort& state, bool relook) {
     state.Job = std::make_unique<TUploadJob>(port, state.Device, FSetup);
     state.IdentityShown = false;
     state.Relook = relook;
     TUploadJob* job = state.Job.get();
     job->Verify = FVerify;
+    // A settled gauge is only asked who it is: reading or writing it again
+    // would wear its flash and report it again.
+    job->IdentifyOnly = relook && state.Settled;
     // Watching, what the gauge holds decides; a look at a programmed gauge
     // always reads first, also with --force.
-    job->CheckFirst = FWatching && (relook || !FForce);
+    job->CheckFirst = FWatching && !job->IdentifyOnly && (relook || !FForce);
     job->OnChanged = [this, port, job, relook] {
         const TUploadSession::TState phase = job->Session().State();
         // A look that finds the same screen is no event.
         if (relook && phase != TUploadSession::TState::Uploading &&
             phase != TUploadSession::TState::Verifying)
             return;
-        TPortState& s = FPorts[port];
+        TWatchedPort& s = FPorts[port];
         if (job->Session().Identified() && !s.IdentityShown) {
             s.IdentityShown = true;
             qCDebug(lcProduction) << port << "gauge" << job->Session().Model() << "firmware"
@@ -127,19 +131,35 @@ void TWatchEngine::StartJob(const QString& port, TPortState& state, bool relook)
             FListener.ProgressChanged(JobStatus(*job));
         }
     };
+    job->OnResult = [this, port] { ResultKnown(port); };
     job->OnFinished = [this, port] { JobFinished(port); };
     qCDebug(lcProduction) << port << "job started on" << state.Device
                           << (relook ? "(looking again)" : "");
     job->Start();
 }
 
-void TWatchEngine::JobFinished(const QString& port) {
-    TPortState& state = FPorts[port];
-    TUploadJob& job = *state.Job;
+void TWatchEngine::ResultKnown(const QString& port) {
+    TWatchedPort& state = FPorts[port];
+    const TUploadJob& job = *state.Job;
     const TJobResult result = JobResult(job);
     qCDebug(lcProduction) << port << "job ended:" << int(result.Kind) << result.Message;
     const bool unchanged = result.Kind == TResultKind::Unchanged;
-    if (FWatching && !FStopping && NoGaugeYet(job)) {
+    const bool settledLook = state.Relook && state.Settled;
+    const QString gauge =
+        result.Identified ? result.Model + QLatin1Char(' ') + result.Firmware : QString();
+    if (settledLook && !FStopping && job.Succeeded() && gauge != state.Gauge) {
+        // Another gauge where one was left alone: a new plug-in, served at once.
+        FListener.Note(port, TPortEvent::OtherGauge, QString());
+        state.Programmed = false;
+        state.Settled = false;
+        state.WaitingShown = false;
+    } else if (settledLook && (job.Succeeded() || NoGaugeYet(job) || LookLostTheGauge(job))) {
+        // The same gauge, or silence: still the one left alone until unplugged.
+        if (!job.Succeeded() && !FStopping && !state.WaitingShown)
+            FListener.Note(port, TPortEvent::StoppedAnswering, QString());
+        state.WaitingShown = !job.Succeeded();
+        state.LastLookMs = FClock.elapsed();
+    } else if (FWatching && !FStopping && NoGaugeYet(job)) {
         if (state.Relook) {
             // Nothing answers: that gauge is gone, the next one to answer is a new plug-in.
             state.Programmed = false;
@@ -164,17 +184,29 @@ void TWatchEngine::JobFinished(const QString& port) {
         state.Programmed = true;
         state.LastLookMs = FClock.elapsed();
         state.WaitingShown = false;
+        // Only a gauge read back (or found holding the screen) can be checked
+        // again by reading; any other is left alone for this plug-in.
+        state.Settled = !(result.Kind == TResultKind::Unchanged ||
+                          (result.Kind == TResultKind::Ok && result.Verified));
+        state.Gauge = gauge;
     }
+}
+
+void TWatchEngine::JobFinished(const QString& port) {
+    TWatchedPort& state = FPorts[port];
     if (FEndedJobs.empty())
         QTimer::singleShot(0, FContext.get(), [this] { FEndedJobs.clear(); });
     FEndedJobs.push_back(std::move(state.Job));
     if (FWatching && !state.Present && !FStopping)
         FPorts.erase(port);
+    // Watching, a gauge plugged in meanwhile need not wait for the next look.
     if (AllReleased() && (!FWatching || FStopping))
         End();
+    else if (FWatching && !FStopping)
+        QTimer::singleShot(0, FContext.get(), [this] { Scan(); });
 }
 
-QString TWatchEngine::SameDeviceAs(const QString& port, const TPortState& state) const {
+QString TWatchEngine::SameDeviceAs(const QString& port, const TWatchedPort& state) const {
     for (const auto& [other, otherState] : FPorts)
         if (other != port && otherState.Device == state.Device &&
             (otherState.Job || otherState.Programmed))
@@ -231,13 +263,14 @@ bool TWatchEngine::StartOnce(const QStringList& ports, bool skipBusy) {
         if (devices.contains(device))
             continue; // the same gauge named twice
         if (skipBusy) {
-            const QString busy = PortScan::WhyNotFree(device);
-            if (!busy.isEmpty()) {
+            const TPortProbe probe = ProbePort(device);
+            if (probe.State != TPortState::Free) {
                 TJobResult skipped;
                 skipped.Port = port;
                 skipped.SystemName = device;
                 skipped.Kind = TResultKind::Skipped;
-                skipped.Message = busy;
+                skipped.PortState = probe.State;
+                skipped.Message = PortProblemShort(probe);
                 skipped.StartTime = skipped.EndTime = QDateTime::currentDateTime();
                 FListener.Skipped(skipped);
                 continue;
@@ -264,7 +297,7 @@ void TWatchEngine::Scan() {
         const QString identity = PortScan::Identity(port);
         auto found = FPorts.find(port);
         if (found == FPorts.end()) {
-            found = FPorts.emplace(port, TPortState()).first;
+            found = FPorts.emplace(port, TWatchedPort()).first;
             FListener.Note(port, TPortEvent::PluggedIn, QString());
         } else if (found->second.Job) {
             if (!found->second.Present || found->second.Identity != identity)
@@ -275,11 +308,11 @@ void TWatchEngine::Scan() {
             if (found->second.Present)
                 FListener.Note(port, TPortEvent::Unplugged, QString());
             FListener.Note(port, TPortEvent::PluggedIn, QString());
-            found->second = TPortState();
+            found->second = TWatchedPort();
         }
         found->second.Device = PortScan::Device(port);
         found->second.Identity = identity;
-        TPortState& state = found->second;
+        TWatchedPort& state = found->second;
         if (state.Job)
             continue;
         const bool relook = state.Programmed;

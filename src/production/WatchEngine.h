@@ -21,7 +21,9 @@ class QTimer;
 class TWatchEngine {
   public:
     // Watching, a gauge is written only when it does not hold the screen
-    // yet, unless force: then at every plug-in.
+    // yet, unless force: then once at every plug-in. A gauge that failed, or
+    // whose pages cannot be read back, is reported once and then only asked
+    // who it is, until it is unplugged or another gauge answers.
     TWatchEngine(const TUploadSetup& setup, TProductionListener& listener,
                  TUploadSession::TVerify verify, bool force);
     ~TWatchEngine();
@@ -59,22 +61,29 @@ class TWatchEngine {
     static constexpr int ProbeEveryLooks = 5;
 
   private:
-    struct TPortState {
+    struct TWatchedPort {
         std::unique_ptr<TUploadJob> Job;
         QString Device;
         QString Identity;
         bool Present = true;
         bool Programmed = false; // this plug-in is done: only looked at again
         bool Relook = false;     // the running job looks at a programmed gauge
+        // This plug-in's gauge failed or cannot be checked: left alone, its
+        // looks only ask who answers (Gauge: who it was).
+        bool Settled = false;
+        QString Gauge;
         qint64 LastLookMs = 0;   // when a programmed gauge was last looked at
         bool IdentityShown = false;
         bool WaitingShown = false;
         bool BusyShown = false;
         bool SameShown = false;
     };
-    void StartJob(const QString& port, TPortState& state, bool relook = false);
+    void StartJob(const QString& port, TWatchedPort& state, bool relook = false);
     // Another port name of the same device that is being served, or nothing.
-    QString SameDeviceAs(const QString& port, const TPortState& state) const;
+    QString SameDeviceAs(const QString& port, const TWatchedPort& state) const;
+    // The job's session ended: its result is told and the port's state set.
+    void ResultKnown(const QString& port);
+    // The job released its port.
     void JobFinished(const QString& port);
     void Scan();
     bool AllReleased() const;
@@ -84,7 +93,7 @@ class TWatchEngine {
     TUploadSession::TVerify FVerify;
     bool FForce;
     TProductionListener& FListener;
-    std::map<QString, TPortState> FPorts;
+    std::map<QString, TWatchedPort> FPorts;
     // Ended jobs, deleted once back in the event loop (never inside their own callback).
     std::vector<std::unique_ptr<TUploadJob>> FEndedJobs;
     QStringList FPatterns;

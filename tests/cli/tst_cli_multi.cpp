@@ -64,6 +64,37 @@ QString EndedWithEndByte(const QString& logFile) {
     }
 }
 
+// How often the gauge behind an emulator --log sent its identification.
+int Identifications(const QString& logFile) {
+    QFile log(logFile);
+    return log.open(QIODevice::ReadOnly) ? int(log.readAll().count(" > 01 58 ")) : 0;
+}
+
+// Waits, bounded, until the gauge has identified itself count times.
+bool WaitForIdentifications(const QString& logFile, int count) {
+    const QDeadlineTimer deadline(60000);
+    while (Identifications(logFile) < count) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// Every line of a --json run as parsed objects; a line that is no JSON object fails.
+QList<QJsonObject> JsonLines(const QString& out, QString& bad) {
+    QList<QJsonObject> objects;
+    for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            bad += line + QLatin1Char('\n');
+        else
+            objects << document.object();
+    }
+    return objects;
+}
+
 int CountLines(const QString& text, const QString& start) {
     int count = 0;
     for (const QString& line : text.split(QLatin1Char('\n')))
@@ -133,8 +164,16 @@ private slots:
     void watchAdapterGoneBeforeAnyGaugeIsNoFailure();
     void watchWritesOnlyWhatDiffers_data();
     void watchWritesOnlyWhatDiffers();
+    void jsonCarriesControlBytesAsJson_data();
+    void jsonCarriesControlBytesAsJson();
+    void summaryEscapesPortNames();
+    void portThatDoesNotOpenHasItsKind_data();
+    void portThatDoesNotOpenHasItsKind();
+    void watchLeavesAGaugeAloneUntilUnplugged_data();
+    void watchLeavesAGaugeAloneUntilUnplugged();
+    void watchServesShortPlugIns();
 
-private:
+  private:
     QTemporaryDir FDir;
     QString FSetup;
 };
@@ -410,6 +449,182 @@ void TestCliMulti::watchWritesOnlyWhatDiffers() {
     // Without --watch there is nothing to force.
     if (force)
         QCOMPARE(RunCli({"upload", FSetup, "--port", base + "-1", "--force"}).ExitCode, 2);
+}
+
+// A gauge (and a port) whose name holds DEL and other control bytes: every
+// --json line stays JSON and carries the bytes themselves, in every host.
+void TestCliMulti::jsonCarriesControlBytesAsJson_data() {
+    QTest::addColumn<QString>("host");
+    QTest::newRow("one port") << "one";
+    QTest::newRow("several ports") << "several";
+    QTest::newRow("watch") << "watch";
+}
+
+void TestCliMulti::jsonCarriesControlBytesAsJson() {
+    QFETCH(QString, host);
+    const QString firmware =
+        QStringLiteral("207") + QChar(0x7f) + QChar(0x1b) + QStringLiteral("\"x");
+    const QString base = FDir.filePath(QStringLiteral("del-%1").arg(host) + QChar(0x7f));
+    TGaugeRackProcess rack(2, {"--link", base, "--firmware", firmware});
+    QCOMPARE(rack.Ports.size(), 2);
+    QStringList arguments{"upload", FSetup, "--json"};
+    QString out;
+    if (host == QLatin1String("watch")) {
+        TRunningCli cli(arguments +
+                        QStringList{"--watch", "--port", base + "-*", "--interval", "100"});
+        QVERIFY2(cli.WaitForLines(QStringLiteral("{"), 2), qPrintable(cli.Out + cli.Err));
+        QVERIFY(cli.Interrupt());
+        out = cli.Out;
+    } else {
+        arguments << "--port" << base + "-1";
+        if (host == QLatin1String("several"))
+            arguments << "--port" << base + "-2";
+        const TCliResult result = RunCli(arguments);
+        QCOMPARE(result.ExitCode, 0);
+        out = result.Out;
+    }
+    QString bad;
+    const QList<QJsonObject> objects = JsonLines(out, bad);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    QCOMPARE(objects.size(), host == QLatin1String("one") ? 1 : 2);
+    for (const QJsonObject& object : objects) {
+        QCOMPARE(object.value("firmware").toString(), firmware);
+        QVERIFY2(object.value("port").toString().startsWith(base + QLatin1Char('-')),
+                 qPrintable(object.value("port").toString()));
+        QCOMPARE(object.value("result").toString(), QStringLiteral("ok"));
+    }
+}
+
+// A port name with an escape sequence in it reaches no terminal raw, also
+// not through the summary table.
+void TestCliMulti::summaryEscapesPortNames() {
+    const QString base =
+        FDir.filePath(QStringLiteral("esc") + QChar(0x1b) + QStringLiteral("]2;t"));
+    TGaugeRackProcess rack(2, {"--link", base});
+    QCOMPARE(rack.Ports.size(), 2);
+    const TCliResult result =
+        RunCli({"upload", FSetup, "--port", base + "-1", "--port", base + "-2"});
+    QCOMPARE(result.ExitCode, 0);
+    QVERIFY2(!result.Out.contains(QChar(0x1b)), qPrintable(result.Out));
+    const QString summary = result.Out.mid(result.Out.indexOf(QStringLiteral("\nPORT")));
+    QVERIFY2(summary.contains(QStringLiteral("esc\\x1b]2;t-1  730 ")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("esc\\x1b]2;t-2  730 ")), qPrintable(summary));
+}
+
+// A port that does not open is a failure of its own kind, not null.
+void TestCliMulti::portThatDoesNotOpenHasItsKind_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("missing") << "missing"
+                             << "failed"
+                             << "portMissing";
+    QTest::newRow("held by another program") << "held"
+                                             << "failed"
+                                             << "portHeld";
+    QTest::newRow("held, skipped by --all") << "all"
+                                            << "skipped"
+                                            << "portHeld";
+}
+
+void TestCliMulti::portThatDoesNotOpenHasItsKind() {
+    QFETCH(QString, how);
+    QFETCH(QString, result);
+    QFETCH(QString, failure);
+    const QString base = FDir.filePath(QStringLiteral("open-%1").arg(how));
+    TGaugeRackProcess rack(1, {"--link", base});
+    QCOMPARE(rack.Ports.size(), 1);
+    QSerialPort other(rack.Ports.at(0));
+    QStringList arguments{"upload", FSetup, "--json", "--port"};
+    if (how == QLatin1String("missing")) {
+        arguments << base + QStringLiteral("-gone");
+    } else {
+        QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(other.errorString()));
+        arguments << base + "-1";
+        if (how == QLatin1String("all"))
+            arguments << "--all";
+    }
+    const TCliResult run = RunCli(arguments);
+    QCOMPARE(run.ExitCode, 1);
+    QString bad;
+    const QList<QJsonObject> objects = JsonLines(run.Out, bad);
+    QVERIFY2(bad.isEmpty(), qPrintable(bad));
+    QCOMPARE(objects.size(), 1);
+    QCOMPARE(objects.first().value("result").toString(), result);
+    QCOMPARE(objects.first().value("failure").toString(), failure);
+    QVERIFY2(!objects.first().value("message").toString().isEmpty(), qPrintable(run.Out));
+}
+
+// Watching, a gauge that failed or whose pages cannot be read back is told
+// once and left alone while it stays plugged in: the looks that follow only
+// ask who answers. Unplugged and plugged in again, it is served again.
+void TestCliMulti::watchLeavesAGaugeAloneUntilUnplugged_data() {
+    QTest::addColumn<QStringList>("gauge");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("cannot read back") << QStringList{"--bel-read"} << QStringList{} << "OK, pages";
+    QTest::newRow("cannot read back, --force")
+        << QStringList{"--bel-read"} << QStringList{"--force"} << "OK, pages";
+    QTest::newRow("wrong model") << QStringList{"--model", "807"} << QStringList{}
+                                 << "FAILED: Invalid Gauge Type";
+    QTest::newRow("refuses the upload")
+        << QStringList{"--bel-upload"} << QStringList{} << "FAILED: The gauge";
+    QTest::newRow("gives up after ten NAKs")
+        << QStringList{"--nak-every", "1"} << QStringList{} << "FAILED: ";
+}
+
+void TestCliMulti::watchLeavesAGaugeAloneUntilUnplugged() {
+    QFETCH(QStringList, gauge);
+    QFETCH(QStringList, options);
+    QFETCH(QString, result);
+    const QString base =
+        FDir.filePath(QStringLiteral("alone-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    const QString fifo = base + QStringLiteral("-control");
+    const QString log = base + QStringLiteral("-log");
+    TGaugeRackProcess rack(1, QStringList{"--link", base, "--log", log} + gauge, fifo);
+    QCOMPARE(rack.Ports.size(), 1);
+    TRunningCli cli(
+        QStringList{"upload", FSetup, "--watch", "--port", base + "-*", "--interval", "100"} +
+        options);
+    const QString line = base + QStringLiteral("-1: ") + result;
+    QVERIFY2(cli.WaitForLines(line, 1), qPrintable(cli.Out + cli.Err));
+    // Three looks at it after the result (a look every five intervals).
+    const QString log1 = log + QStringLiteral("-1");
+    QVERIFY2(WaitForIdentifications(log1, Identifications(log1) + 3), qPrintable(cli.Out));
+    cli.WaitForLines(line, 2, 0);
+    QCOMPARE(CountLines(cli.Out, line), 1);
+    QCOMPARE(CountLines(cli.Out, base + QStringLiteral("-1: gauge")), 1);
+
+    QVERIFY(rack.Control(QStringLiteral("unplug 1")));
+    QVERIFY2(cli.WaitForLines(base + QStringLiteral("-1: unplugged"), 1), qPrintable(cli.Out));
+    QVERIFY(rack.Control(QStringLiteral("plug 1")));
+    QVERIFY2(cli.WaitForLines(line, 2), qPrintable(cli.Out + cli.Err));
+    QVERIFY(cli.Interrupt());
+    QCOMPARE(CountLines(cli.Out, line), 2);
+}
+
+// Plug-ins that last only as long as their upload: each is served, the port
+// released at the end of its session and looked at again at once.
+void TestCliMulti::watchServesShortPlugIns() {
+    const QString base = FDir.filePath(QStringLiteral("short"));
+    const QString fifo = FDir.filePath(QStringLiteral("short-control"));
+    TGaugeRackProcess rack(1, {"--link", base}, fifo);
+    QCOMPARE(rack.Ports.size(), 1);
+    TRunningCli cli(
+        {"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    const QString gauge = base + QStringLiteral("-1: ");
+    constexpr int PlugIns = 5;
+    for (int i = 1; i <= PlugIns; ++i) {
+        QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("OK"), i), qPrintable(cli.Out + cli.Err));
+        QVERIFY(rack.Control(QStringLiteral("unplug 1"))); // while its link is still closing
+        QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("unplugged"), i), qPrintable(cli.Out));
+        QVERIFY(rack.Control(QStringLiteral("plug 1")));
+    }
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("OK"), PlugIns + 1),
+             qPrintable(cli.Out + cli.Err));
+    QVERIFY(cli.Interrupt());
+    QCOMPARE(cli.ExitCode(), 0);
+    QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("FAILED")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliMulti)

@@ -163,6 +163,10 @@ void TestWatchEngine::fixedPortsEachGetTheirResult() {
     QVERIFY(hungUp.PartlyWritten);
     QCOMPARE(hungUp.WrittenLast(), FirstPage);
     QVERIFY(recorder.Results[missing].front().PortOpenFailed);
+    QVERIFY(recorder.Results[missing].front().PortState == TPortState::Missing);
+    QCOMPARE(ResultFailureName(recorder.Results[missing].front()), "portMissing");
+    QCOMPARE(ResultFailureName(recorder.Results[base + "-2"].front()), "wrongGauge");
+    QVERIFY(!ResultFailureName(recorder.Results[base + "-1"].front()));
     QVERIFY(recorder.Notes.empty());
 }
 
@@ -180,6 +184,7 @@ void TestWatchEngine::heldPortIsSkipped() {
     const std::vector<TJobResult>& held = recorder.Results[base + "-2"];
     QCOMPARE(held.size(), size_t(1));
     QVERIFY(held.front().Kind == TResultKind::Skipped);
+    QVERIFY(held.front().PortState == TPortState::Held);
     QVERIFY2(held.front().Message.contains(QStringLiteral("in use by another program")),
              qPrintable(held.front().Message));
     QCOMPARE(recorder.Results[base + "-1"].size(), size_t(1));
