@@ -302,6 +302,10 @@ void ConvertDrawnPicture(const TDrawnPicture& drawn, size_t index, bool keepAspe
         ConvertDrawn(canvas, screen);
 }
 
+bool DrawsPixels(const TDrawRequest& request, const QSize& picture) {
+    return !TargetFor(request.Fit, request.Canvas, picture).intersected(QRect(QPoint(0, 0), request.Canvas)).isEmpty();
+}
+
 QImage DrawOn(const TPicture& picture, const TDrawRequest& request) {
     const QSize size(picture.Width(), picture.Height());
     const QRect target = TargetFor(request.Fit, request.Canvas, size);

@@ -81,6 +81,8 @@ QString FindProgram();
 // canvas drawn in this process.
 QRect TargetFor(TFit fit, const QSize& canvas, const QSize& picture);
 QImage DrawOn(const TPicture& picture, const TDrawRequest& request);
+// Whether DrawOn draws any pixel of a picture of this size.
+bool DrawsPixels(const TDrawRequest& request, const QSize& picture);
 
 // The worker's answer on its standard output. Every field is checked by
 // DecodeReply, which takes nothing from the worker on trust.

@@ -54,6 +54,24 @@ QByteArray WithIhdrWidth(QByteArray png, quint32 width) {
     return png;
 }
 
+// An RLE8 BMP of four grey levels holding stream as its pixels.
+QByteArray RleBmp(int width, int height, const QByteArray& stream) {
+    constexpr int Colours = 4;
+    constexpr int Offset = 14 + 40 + 4 * Colours;
+    QByteArray bmp(Offset, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(quint32(Offset + stream.size()), bmp.data() + 2);
+    qToLittleEndian<quint32>(Offset, bmp.data() + 10);
+    const quint32 info[] = {40, quint32(width), quint32(height), 1 | 8u << 16, 1, quint32(stream.size()), 0, 0,
+                            Colours, 0};
+    for (int i = 0; i < 10; ++i)
+        qToLittleEndian<quint32>(info[i], bmp.data() + 14 + 4 * i);
+    for (int i = 0; i < Colours; ++i)
+        bmp[14 + 40 + 4 * i] = bmp[14 + 40 + 4 * i + 1] = bmp[14 + 40 + 4 * i + 2] = char(i * 85);
+    return bmp + stream;
+}
+
 constexpr int HugeSide = 12000;
 constexpr qint64 HugeDecodedBytes = qint64(HugeSide) * HugeSide * 4;
 
@@ -159,6 +177,22 @@ private slots:
                                        << "cut short";
         QTest::newRow("jpeg cut") << "cut.jpg" << jpeg.left(200) << "cut short";
         QTest::newRow("emf garbage") << "garbage.emf" << QByteArray(200, 'x') << "EMF header";
+        // So wide that nothing is drawn with the aspect kept: the damage is
+        // found all the same.
+        QImage strip(3000, 2, QImage::Format_RGB32);
+        strip.fill(Qt::black);
+        const QByteArray stripPng = Encoded(strip, "png");
+        QTest::newRow("png 3000x2 cut at two thirds")
+            << "strip.png" << stripPng.left(stripPng.size() * 2 / 3) << "Damaged png";
+        QTest::newRow("rle8 3000x2, a run past its last row")
+            << "strip.bmp" << RleBmp(3000, 2, QByteArray("\0\0\0\0\x02\x01\0\x01", 8)) << "past its last row";
+        QImage tall(129, 65, QImage::Format_RGB32);
+        tall.fill(Qt::black);
+        QByteArray tallJpeg = Encoded(tall, "jpeg");
+        const int frame = int(tallJpeg.indexOf(QByteArray("\xFF\xC0", 2)));
+        QVERIFY(frame > 0 && tallJpeg[frame + 5] == '\0' && tallJpeg[frame + 6] == char(65));
+        tallJpeg[frame + 5] = char(0xFF); // 65 rows become 65,345
+        QTest::newRow("jpeg 129x65, its height damaged") << "tall.jpg" << tallJpeg << "Damaged jpg";
     }
     void damagedFilesPrintOneLine() {
         QFETCH(QString, name);
