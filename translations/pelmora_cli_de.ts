@@ -174,6 +174,10 @@ Eine ganze Zeile oder der Name in ihren Klammern kann an --port übergeben werde
         <source>Megabytes of memory the picture&apos;s decoding may use (default %1, or PELMORA_DECODE_MEMORY_LIMIT).</source>
         <translation>Megabyte Speicher, die das Dekodieren des Bildes belegen darf (Vorgabe %1, oder PELMORA_DECODE_MEMORY_LIMIT).</translation>
     </message>
+    <message>
+        <source>%1 (or give --%2)</source>
+        <translation>%1 (oder geben Sie --%2 an)</translation>
+    </message>
 </context>
 <context>
     <name>MultiUpload</name>
