@@ -84,8 +84,9 @@ private:
     QImage FImage;
     bool FOneBit = false;
     // A JPEG, PNG or BMP kept as stored (a BMP file open, so that the bytes
-    // drawn are those checked, whatever becomes of its name), decoded row by
-    // row when drawn.
+    // drawn are those checked, whatever becomes of its name; a JPEG's or
+    // PNG's mapped into FEncoded), decoded row by row when drawn. FFile is
+    // destroyed first: FEncoded never owns mapped bytes.
     TCodec FCodec = TCodec::None;
     QByteArray FEncoded;
     std::unique_ptr<QFile> FFile;

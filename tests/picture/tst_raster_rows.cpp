@@ -249,6 +249,13 @@ private slots:
         QTest::newRow("png interlaced rgb 8") << "a.png" << png(8, 2, QByteArray(), true);
         QTest::newRow("png interlaced palette 2") << "a.png" << png(2, 3, Palette(4), true);
         QTest::newRow("png interlaced rgba 16") << "a.png" << png(16, 6, QByteArray(), true);
+        QTest::newRow("png interlaced rgb 16") << "a.png" << png(16, 2, QByteArray(), true);
+        // The colour of the first pixel transparent: read with an alpha
+        // channel, not as stored.
+        QByteArray rgb8Transparent;
+        for (int c = 0; c < 3; ++c)
+            rgb8Transparent.append('\0').append(char(Sample(0, 0, c, 8)));
+        QTest::newRow("png rgb 8 transparent") << "a.png" << png(8, 2, Chunk("tRNS", rgb8Transparent));
         QTest::newRow("bmp 24 bottom-up") << "a.bmp" << Bmp(37, 23, 24, false);
         QTest::newRow("bmp 32 top-down") << "a.bmp" << Bmp(37, 23, 32, true);
         const QImage colour = Pattern(61, 45, QImage::Format_RGB32);
