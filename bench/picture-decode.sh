@@ -10,7 +10,10 @@
 # and BMPs of each kind read row by row (24-bit, 8-bit with a palette,
 # RLE8, 16-bit, 32-bit bit fields with alpha) at the pixel limit
 # (16384x16384; the 32-bit one a row short, as a whole one would pass the
-# 1 GiB file limit). Needs imagemagick, libvips-tools and python3.
+# 1 GiB file limit). The PNGs (8 and 16 bits a channel) are also set
+# against a plain inflate of the same file's image data (zlib, its Adler
+# check included, streamed in pieces as a decoder does): target
+# <= 1.1x. Needs imagemagick, libvips-tools and python3.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 CLI="${1:-$ROOT/build/bin/pelmora-cli}"
@@ -28,6 +31,7 @@ make_pictures() {
     "$MAGICK" -size 4000x3000 plasma:fractal -seed 9 -attenuate 1.5 +noise Gaussian -quality 92 \
         "$WORK/grainy-12mp.jpg"
     "$MAGICK" -size 4000x4000 plasma:fractal -seed 7 png24:"$WORK/plane-4000.png"
+    "$MAGICK" -size 4000x4000 plasma:fractal -seed 7 -depth 16 png48:"$WORK/plane-4000-16.png"
     # At the pixel limit, past what ImageMagick's policy lets it make: flat
     # pictures from vips, quick to make and small on disk, and a BMP by hand.
     "$VIPS_TOOL" black "$WORK/limit.jpg[Q=80]" 16384 16384 --bands 3
@@ -107,6 +111,45 @@ compare() {
     done
 }
 
+# against_inflate PICTURE: median CPU of ours against the median CPU of
+# inflating the PNG's joined IDAT data alone, in this process
+against_inflate() {
+    local o z
+    : >"$WORK/ours.times"
+    for ((i = 0; i < RUNS; i++)); do ours "$1" | cut -d' ' -f1 >>"$WORK/ours.times"; done
+    o=$(median <"$WORK/ours.times")
+    z=$(python3 - "$WORK/$1" "$RUNS" <<'PY'
+import struct, sys, time, zlib
+data = open(sys.argv[1], 'rb').read()
+at, parts = 8, []
+while at + 8 <= len(data):
+    length, kind = struct.unpack('>I4s', data[at:at + 8])
+    if kind == b'IDAT':
+        parts.append(data[at + 8:at + 8 + length])
+    at += 12 + length
+idat = b''.join(parts)
+times = []
+for _ in range(int(sys.argv[2])):
+    start = time.process_time()
+    inflate, view = zlib.decompressobj(), memoryview(idat)
+    # 64 KiB in, at most 1 MiB out at a time: no piece is copied twice.
+    for at in range(0, len(idat), 1 << 16):
+        left = view[at:at + (1 << 16)]
+        while left:
+            inflate.decompress(left, 1 << 20)
+            left = inflate.unconsumed_tail
+    inflate.flush()
+    if not inflate.eof:
+        sys.exit('the image data does not end')
+    times.append(time.process_time() - start)
+times.sort()
+print('%.4f' % times[len(times) // 2])
+PY
+)
+    printf '%-16s ours %7.4f s  inflate      %7.4f s  ratio %.2f  (target 1.10, median CPU of %d)\n' \
+        "$1" "$o" "$z" "$(awk -v a="$o" -v b="$z" 'BEGIN {print a / b}')" "$RUNS"
+}
+
 peak() { # PICTURE LIMIT_MB
     local kb
     kb=$(ours "$1" | cut -d' ' -f2)
@@ -118,6 +161,8 @@ compare photo-12mp.jpg vips
 compare photo-24mp.jpg vips
 compare grainy-12mp.jpg vips
 compare plane-4000.png magick vips
+against_inflate plane-4000.png
+against_inflate plane-4000-16.png
 peak photo-24mp.jpg 50
 peak limit.jpg 300
 peak limit16.png 300

@@ -202,6 +202,10 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
         <source>Megabytes of memory the picture&apos;s decoding may use (default %1, or PELMORA_DECODE_MEMORY_LIMIT).</source>
         <translation>Megabyte Speicher, die das Dekodieren des Bildes belegen darf (Vorgabe %1, oder PELMORA_DECODE_MEMORY_LIMIT).</translation>
     </message>
+    <message>
+        <source>%1 (or give --%2)</source>
+        <translation>%1 (oder geben Sie --%2 an)</translation>
+    </message>
 </context>
 <context>
     <name>MultiUpload</name>

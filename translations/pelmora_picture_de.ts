@@ -70,6 +70,18 @@
         <source>Cannot load the picture &quot;%1&quot;: %2</source>
         <translation>Das Bild „%1“ kann nicht geladen werden: %2</translation>
     </message>
+    <message>
+        <source>Cannot load the picture &quot;%1&quot;: the environment variable %2 names &quot;%3&quot;, which is not a program that can run; correct it or unset it</source>
+        <translation>Das Bild „%1“ kann nicht geladen werden: Die Umgebungsvariable %2 nennt „%3“, und das ist kein Programm, das laufen kann; berichtigen oder entfernen Sie sie</translation>
+    </message>
+    <message>
+        <source>the environment variable %1 is &quot;%2&quot;, not a whole number from %3 to %4</source>
+        <translation>die Umgebungsvariable %1 ist „%2“ und keine ganze Zahl von %3 bis %4</translation>
+    </message>
+    <message>
+        <source>Warning: %1; the default of %2 is used</source>
+        <translation>Warnung: %1; der Standardwert %2 wird verwendet</translation>
+    </message>
 </context>
 <context>
     <name>RasterCheck</name>

@@ -10,8 +10,34 @@
 #include "UnitDither.h"
 #include "UnitScreen730.h"
 #include <QCoreApplication>
+#include <csignal>
 
 namespace {
+
+// A hang-up ends a conversion as SIGTERM does, with 143 as the help says;
+// the picture worker, bound to this process, ends with it.
+extern "C" void EndAsTerminated(int) {
+    std::signal(SIGTERM, SIG_DFL);
+    std::raise(SIGTERM);
+}
+
+// SIGHUP handled so for as long as the object lives.
+class THangUpAsTerminate {
+public:
+    THangUpAsTerminate() {
+        struct sigaction action {};
+        action.sa_handler = EndAsTerminated;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGHUP, &action, &FOld);
+    }
+    ~THangUpAsTerminate() { sigaction(SIGHUP, &FOld, nullptr); }
+    THangUpAsTerminate(const THangUpAsTerminate&) = delete;
+    THangUpAsTerminate& operator=(const THangUpAsTerminate&) = delete;
+
+private:
+    struct sigaction FOld {};
+};
+
 
 // The gauge models by the setup file's gauge-type code.
 int GaugeTypeOf(const QString& model) {
@@ -36,6 +62,20 @@ int LimitValue(const QCommandLineParser& parser, const QCommandLineOption& optio
                               .arg(high)
                               .arg(parser.value(option)));
     return value;
+}
+
+// The limit from its option, else from its environment variable, which
+// must then be good: a wrong value is a usage error as it would be given
+// as the option.
+int LimitOf(const QCommandLineParser& parser, const QCommandLineOption& option, PictureWorker::TLimitVariable variable,
+            int fromEnvironment, int low, int high) {
+    if (parser.isSet(option))
+        return LimitValue(parser, option, low, high);
+    const QString problem = PictureWorker::VariableProblem(variable);
+    if (!problem.isEmpty())
+        throw TUsageError(QCoreApplication::translate("ConvertCommand", "%1 (or give --%2)")
+                              .arg(problem, option.names().constFirst()));
+    return fromEnvironment;
 }
 
 } // namespace
@@ -97,13 +137,13 @@ int RunConvert(const QStringList& arguments) {
     const int gaugeType = GaugeTypeOf(parser.value(gauge));
     PictureWorker::TLimits limits = PictureWorker::DefaultLimits();
     limits.Hint = PictureWorker::THint::CliOptions;
-    if (parser.isSet(timeLimit))
-        limits.TimeSeconds = LimitValue(parser, timeLimit, PictureWorker::MinTimeLimitSeconds,
-                                        PictureWorker::MaxTimeLimitSeconds);
-    if (parser.isSet(memoryLimit))
-        limits.MemoryMegabytes = LimitValue(parser, memoryLimit, PictureWorker::MinMemoryLimitMegabytes,
-                                            PictureWorker::MaxMemoryLimitMegabytes);
+    limits.TimeSeconds = LimitOf(parser, timeLimit, PictureWorker::TLimitVariable::Time, limits.TimeSeconds,
+                                 PictureWorker::MinTimeLimitSeconds, PictureWorker::MaxTimeLimitSeconds);
+    limits.MemoryMegabytes =
+        LimitOf(parser, memoryLimit, PictureWorker::TLimitVariable::Memory, limits.MemoryMegabytes,
+                PictureWorker::MinMemoryLimitMegabytes, PictureWorker::MaxMemoryLimitMegabytes);
     PictureWorker::SetLimits(limits);
+    const THangUpAsTerminate hangUp;
 
     TScreen730 screen;
     screen.SetSize(SetupFile::ScreenWidth, SetupFile::ScreenHeight(gaugeType));

@@ -162,7 +162,10 @@ void AsDamage(const QString& extension, const std::function<void()>& check) {
 // picture is refused before its pixels are decoded.
 void CheckBmpHeader(QIODevice& device, const QString& extension) {
     const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
-    AsDamage(extension, [&] { RasterCheck::CheckBmpLength(header, device.size()); });
+    AsDamage(extension, [&] {
+        RasterCheck::CheckBmpHeaderWhole(device.peek(RasterCheck::BmpLongestHeaderBytes), device.size());
+        RasterCheck::CheckBmpLength(header, device.size());
+    });
     const QSize size = RasterCheck::BmpSize(header);
     if (size.isValid())
         CheckPixelCount(size, extension);
@@ -335,13 +338,12 @@ std::vector<QRgb> TPicture::DecodeRows(const std::vector<int>& rows, const std::
         return RasterRows::JpegRows(FEncoded, rows);
     if (FCodec == TCodec::Png)
         return RasterRows::PngRows(FEncoded, rows);
-    QFile file(FFileName);
+    if (FFile)
+        return RasterRows::BmpRows(*FFile, FBmp, rows, columns);
     QByteArray shared(FEncoded);
     QBuffer buffer(&shared);
-    QIODevice& device = FFileName.isEmpty() ? static_cast<QIODevice&>(buffer) : file;
-    if (!device.open(QIODevice::ReadOnly))
-        throw TAppError(device.errorString());
-    return RasterRows::BmpRows(device, FBmp, rows, columns);
+    buffer.open(QIODevice::ReadOnly);
+    return RasterRows::BmpRows(buffer, FBmp, rows, columns);
 }
 
 TPicture TPicture::LoadRows(const QByteArray& bytes, const QString& extension, TDataCheck check) {
@@ -420,7 +422,8 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
         throw TAppError(QCoreApplication::translate(
                             "TPicture", "Cannot open the picture \"%1\": it is not a regular file")
                             .arg(fileName));
-    QFile file(fileName);
+    auto opened = std::make_unique<QFile>(fileName);
+    QFile& file = *opened;
     if (!file.open(QIODevice::ReadOnly))
         throw TAppError(
             QCoreApplication::translate("TPicture", "Cannot open the picture \"%1\": %2")
@@ -437,13 +440,22 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
         if (IsVectorExtension(format))
             return LoadFromBytes(file.readAll(), format);
         if (IsRowExtension(format)) {
-            TPicture picture = LoadRows(file.readAll(), format, check);
+            // Mapped rather than read: a large file costs neither a copy nor
+            // fresh pages (a fifth of a large PNG's time). The picture keeps
+            // the file, and with it the mapping, for as long as it lives.
+            uchar* mapped = file.map(0, file.size());
+            TPicture picture = LoadRows(
+                mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : file.readAll(),
+                format, check);
             picture.FFileName = fileName;
+            if (mapped)
+                picture.FFile = std::move(opened);
             return picture;
         }
         TPicture picture;
         if (format == QLatin1String("bmp") && BmpByRows(file, picture, check)) {
             picture.FFileName = fileName;
+            picture.FFile = std::move(opened);
             return picture;
         }
         // Decoded straight from the file: memory stays at one decoded picture.
@@ -454,6 +466,17 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
     } catch (const TAppError& error) {
         ThrowKeepingKind(error, QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
                                     .arg(fileName, error.Message()));
+    }
+}
+
+void TPicture::CheckData() const {
+    if (FCodec == TCodec::None)
+        return;
+    try {
+        // Decoding no rows reads and checks the whole file.
+        DecodeRows({}, {});
+    } catch (const TAppError& error) {
+        ThrowDamaged(FExtension, error, FFileName);
     }
 }
 

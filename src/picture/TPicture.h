@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+class QFile;
 class QPainter;
 class TMetafile;
 class TSvgPicture;
@@ -59,6 +60,10 @@ public:
     // documents played. JPEGs, PNGs and BMPs are decoded here, only the rows
     // sampled; with TDataCheck::OnDraw damage found then throws TAppError.
     void StretchDraw(QImage& canvas, const QRect& target) const;
+    // The pass over the pixel data that TDataCheck::OnLoad makes, for a
+    // picture loaded with TDataCheck::OnDraw that is then not drawn at all
+    // (its target empty): damage is still refused. Throws as LoadFromFile.
+    void CheckData() const;
 
 private:
     enum class TCodec { None, Jpeg, Png, Bmp };
@@ -78,10 +83,13 @@ private:
 
     QImage FImage;
     bool FOneBit = false;
-    // A JPEG, PNG or BMP kept as stored (a BMP file by its name),
-    // decoded row by row when drawn.
+    // A JPEG, PNG or BMP kept as stored (a BMP file open, so that the bytes
+    // drawn are those checked, whatever becomes of its name; a JPEG's or
+    // PNG's mapped into FEncoded), decoded row by row when drawn. FFile is
+    // destroyed first: FEncoded never owns mapped bytes.
     TCodec FCodec = TCodec::None;
     QByteArray FEncoded;
+    std::unique_ptr<QFile> FFile;
     RasterRows::THeader FHeader;
     RasterRows::TBmpLayout FBmp;
     QString FExtension;

@@ -161,8 +161,15 @@ int main(int argc, char* argv[]) {
             fileName, requests.empty() ? TPicture::TDataCheck::OnLoad : TPicture::TDataCheck::OnDraw);
         PictureWorker::TDrawnPicture drawn;
         drawn.Size = QSize(picture.Width(), picture.Height());
-        for (const PictureWorker::TDrawRequest& request : requests)
+        bool drawnAny = false;
+        for (const PictureWorker::TDrawRequest& request : requests) {
             drawn.Canvases.push_back(PictureWorker::DrawOn(picture, request));
+            drawnAny = drawnAny || PictureWorker::DrawsPixels(request, drawn.Size);
+        }
+        // Damage is found while drawing: with nothing drawn (a 3000x2
+        // picture kept in its aspect on 128x64) the data is checked apart.
+        if (!drawnAny)
+            picture.CheckData();
         reply = PictureWorker::EncodeDrawn(drawn);
     } catch (const std::bad_alloc&) {
         reply = PictureWorker::EncodeRefusal(PictureWorker::TStatus::OutOfMemory, QString());

@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <sys/resource.h>
 #include <zlib.h>
 
@@ -54,6 +55,24 @@ QByteArray WithIhdrWidth(QByteArray png, quint32 width) {
     return png;
 }
 
+// An RLE8 BMP of four grey levels holding stream as its pixels.
+QByteArray RleBmp(int width, int height, const QByteArray& stream) {
+    constexpr int Colours = 4;
+    constexpr int Offset = 14 + 40 + 4 * Colours;
+    QByteArray bmp(Offset, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    qToLittleEndian<quint32>(quint32(Offset + stream.size()), bmp.data() + 2);
+    qToLittleEndian<quint32>(Offset, bmp.data() + 10);
+    const quint32 info[] = {40, quint32(width), quint32(height), 1 | 8u << 16, 1, quint32(stream.size()), 0, 0,
+                            Colours, 0};
+    for (int i = 0; i < 10; ++i)
+        qToLittleEndian<quint32>(info[i], bmp.data() + 14 + 4 * i);
+    for (int i = 0; i < Colours; ++i)
+        bmp[14 + 40 + 4 * i] = bmp[14 + 40 + 4 * i + 1] = bmp[14 + 40 + 4 * i + 2] = char(i * 85);
+    return bmp + stream;
+}
+
 constexpr int HugeSide = 12000;
 constexpr qint64 HugeDecodedBytes = qint64(HugeSide) * HugeSide * 4;
 
@@ -68,6 +87,37 @@ int RunQuietCli(const QStringList& arguments, const QProcessEnvironment& environ
         return -1;
     }
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Runs pelmora-cli with these variables set (an empty value unsets one).
+TCliResult RunCliWith(const QStringList& arguments, const QList<QPair<QString, QString>>& variables) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& variable : variables)
+        variable.second.isEmpty() ? environment.remove(variable.first)
+                                  : environment.insert(variable.first, variable.second);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"), arguments);
+    TCliResult result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        result.Err = QStringLiteral("timed out");
+        return result;
+    }
+    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.Out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    result.Err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
+// Whether a process runs (a zombie, ended but not yet reaped, does not).
+bool Running(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return !line.mid(line.lastIndexOf(')') + 2).startsWith('Z');
 }
 
 // The largest resident size of any child this process has waited for.
@@ -126,6 +176,7 @@ private slots:
                                           Path(QStringLiteral("q.gsu")), "--quiet"});
         QCOMPARE(result.ExitCode, 0);
         QCOMPARE(result.Out, QString());
+        QCOMPARE(result.Err, QString());
         QVERIFY(QFile::exists(Path(QStringLiteral("q.gsu"))));
     }
 
@@ -159,6 +210,22 @@ private slots:
                                        << "cut short";
         QTest::newRow("jpeg cut") << "cut.jpg" << jpeg.left(200) << "cut short";
         QTest::newRow("emf garbage") << "garbage.emf" << QByteArray(200, 'x') << "EMF header";
+        // So wide that nothing is drawn with the aspect kept: the damage is
+        // found all the same.
+        QImage strip(3000, 2, QImage::Format_RGB32);
+        strip.fill(Qt::black);
+        const QByteArray stripPng = Encoded(strip, "png");
+        QTest::newRow("png 3000x2 cut at two thirds")
+            << "strip.png" << stripPng.left(stripPng.size() * 2 / 3) << "Damaged png";
+        QTest::newRow("rle8 3000x2, a run past its last row")
+            << "strip.bmp" << RleBmp(3000, 2, QByteArray("\0\0\0\0\x02\x01\0\x01", 8)) << "past its last row";
+        QImage tall(129, 65, QImage::Format_RGB32);
+        tall.fill(Qt::black);
+        QByteArray tallJpeg = Encoded(tall, "jpeg");
+        const int frame = int(tallJpeg.indexOf(QByteArray("\xFF\xC0", 2)));
+        QVERIFY(frame > 0 && tallJpeg[frame + 5] == '\0' && tallJpeg[frame + 6] == char(65));
+        tallJpeg[frame + 5] = char(0xFF); // 65 rows become 65,345
+        QTest::newRow("jpeg 129x65, its height damaged") << "tall.jpg" << tallJpeg << "Damaged jpg";
     }
     void damagedFilesPrintOneLine() {
         QFETCH(QString, name);
@@ -195,6 +262,85 @@ private slots:
 
     // Without a picture, --disabled writes the standard picture, as the
     // wizard's disabled route does.
+    // A limit's variable that is not a whole number in range is a usage
+    // error, as the option would be; the option, when given, wins.
+    void limitVariablesChecked_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        const QString time = QStringLiteral("PELMORA_DECODE_TIME_LIMIT");
+        const QString memory = QStringLiteral("PELMORA_DECODE_MEMORY_LIMIT");
+        QTest::newRow("time not a number") << time << "5s" << QStringList() << 2
+                                           << "PELMORA_DECODE_TIME_LIMIT is \"5s\", not a whole number from 1 to 3600";
+        QTest::newRow("time 0") << time << "0" << QStringList() << 2 << "PELMORA_DECODE_TIME_LIMIT is \"0\"";
+        QTest::newRow("memory below the least") << memory << "99" << QStringList() << 2
+                                                << "PELMORA_DECODE_MEMORY_LIMIT is \"99\"";
+        QTest::newRow("memory empty") << memory << " " << QStringList() << 2
+                                      << "PELMORA_DECODE_MEMORY_LIMIT is \" \"";
+        QTest::newRow("time given by the option") << time << "soon" << QStringList{"--decode-time-limit", "5"} << 0
+                                                  << "";
+        QTest::newRow("time in range") << time << "7" << QStringList() << 0 << "";
+    }
+    void limitVariablesChecked() {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        const TCliResult result = RunCliWith(
+            QStringList{"convert", Path(QStringLiteral("black.png")), "-o", Path(QStringLiteral("v.gsu")), "-q"} +
+                options,
+            {{variable, value}});
+        QCOMPARE(result.ExitCode, exitCode);
+        QVERIFY2(result.Err.contains(said) && result.Err.count(QLatin1Char('\n')) == (said.isEmpty() ? 0 : 1),
+                 qPrintable(result.Err));
+    }
+
+    // What the worker writes to stderr is not shown: the user gets one line.
+    void workerStderrNotShown() {
+        const TCliResult result =
+            RunCliWith({"convert", Path(QStringLiteral("black.png")), "-o", Path(QStringLiteral("w.gsu"))},
+                       {{"PELMORA_PICTURE_WORKER", FAKE_WORKER}, {"FAKE_PICTURE_WORKER", "chatty"}});
+        QCOMPARE(result.ExitCode, 1);
+        QVERIFY2(result.Err.count(QLatin1Char('\n')) == 1 && result.Err.contains(QStringLiteral("malformed")) &&
+                     !result.Err.contains(QStringLiteral("complaint")),
+                 qPrintable(result.Err));
+    }
+
+    // SIGTERM or a hang-up ends a conversion with SIGTERM's status (143 in
+    // a shell), and its worker with it at once.
+    void stopSignalEndsWorker_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void stopSignalEndsWorker() {
+        QFETCH(int, signal);
+        const QString pidFile = Path(QStringLiteral("worker.pid"));
+        QFile::remove(pidFile);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PELMORA_PICTURE_WORKER"), QStringLiteral(FAKE_WORKER));
+        environment.insert(QStringLiteral("FAKE_PICTURE_WORKER"), QStringLiteral("hang"));
+        environment.insert(QStringLiteral("FAKE_PICTURE_WORKER_PID"), pidFile);
+        QProcess cli;
+        cli.setProcessEnvironment(environment);
+        cli.start(QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"),
+                  {"convert", Path(QStringLiteral("black.png")), "-o", Path(QStringLiteral("s.gsu"))});
+        QVERIFY(cli.waitForStarted());
+        QFile pid(pidFile);
+        QTRY_VERIFY_WITH_TIMEOUT(pid.size() > 0, 20000);
+        QVERIFY(pid.open(QIODevice::ReadOnly));
+        const qint64 worker = pid.readAll().trimmed().toLongLong();
+        QVERIFY(Running(worker));
+        ::kill(pid_t(cli.processId()), signal);
+        QVERIFY(cli.waitForFinished(10000));
+        QCOMPARE(cli.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(cli.exitCode(), int(SIGTERM));
+        QTRY_VERIFY_WITH_TIMEOUT(!Running(worker), 2000);
+    }
+
     void disabledWithoutPicture_data() {
         QTest::addColumn<QString>("gauge");
         QTest::addColumn<int>("gaugeType");

@@ -2,16 +2,32 @@
 // worker that misbehaves; FAKE_PICTURE_WORKER picks how.
 #include <QByteArray>
 #include <QtGlobal>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 int main() {
     const QByteArray mode = qgetenv("FAKE_PICTURE_WORKER");
-    if (mode == "spin") {
-        // Burns CPU until the operating system's limit stops it.
+    // Where to say its process id, for a test to see it end.
+    const QByteArray pidFile = qgetenv("FAKE_PICTURE_WORKER_PID");
+    if (!pidFile.isEmpty())
+        if (FILE* file = std::fopen(pidFile.constData(), "w")) {
+            std::fprintf(file, "%d\n", int(getpid()));
+            std::fclose(file);
+        }
+    if (mode == "spin" || mode == "spin-deaf") {
+        // Burns CPU until the operating system's limit stops it: the soft
+        // limit's SIGXCPU, or, deaf to that, the hard limit's SIGKILL.
+        if (mode == "spin-deaf")
+            std::signal(SIGXCPU, SIG_IGN);
         volatile unsigned long long counter = 0;
         for (;;)
             counter = counter + 1;
+    }
+    if (mode == "chatty") {
+        std::fputs("fake-picture-worker: a library's complaint\n", stderr);
+        std::fputs("this is not an answer", stdout);
+        return 0;
     }
     if (mode == "hang") {
         for (;;)

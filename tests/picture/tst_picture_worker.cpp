@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -139,6 +140,18 @@ struct TLimitsScope {
         PictureWorker::SetLimits(limits);
     }
     ~TLimitsScope() { PictureWorker::SetLimits(Before); }
+};
+
+// The worker's debug lines, caught for as long as the object lives.
+struct TWorkerDebugLines {
+    static inline QStringList Lines;
+    QtMessageHandler Previous;
+    TWorkerDebugLines() : Previous(qInstallMessageHandler(Catch)) { Lines.clear(); }
+    ~TWorkerDebugLines() { qInstallMessageHandler(Previous); }
+    static void Catch(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (type == QtDebugMsg && context.category && qstrcmp(context.category, "pelmora.picture.worker") == 0)
+            Lines << message;
+    }
 };
 
 const char Svg[] = "<svg xmlns='http://www.w3.org/2000/svg' width='90' height='60'>"
@@ -275,12 +288,18 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("runs past the time limit") << QByteArray(FAKE_WORKER) << QByteArray("spin")
                                                   << "time limit of 1 s";
+        // Killed at the hard limit, it is refused for its time, not its memory.
+        QTest::newRow("runs past the time limit, deaf to its warning")
+            << QByteArray(FAKE_WORKER) << QByteArray("spin-deaf") << "time limit of 1 s; raise it with --decode-time";
         QTest::newRow("answers garbage") << QByteArray(FAKE_WORKER) << QByteArray("garbage") << "malformed";
         QTest::newRow("answers too much") << QByteArray(FAKE_WORKER) << QByteArray("flood")
                                           << "more than was asked";
         QTest::newRow("answers nothing") << QByteArray(FAKE_WORKER) << QByteArray("quiet") << "malformed";
         QTest::newRow("crashes") << QByteArray(FAKE_WORKER) << QByteArray("crash") << "crashed";
-        QTest::newRow("missing") << QByteArray("/nonexistent/picture-worker") << QByteArray() << "reinstall";
+        // Named on purpose, it is not swapped for the bundled one.
+        QTest::newRow("missing") << QByteArray("/nonexistent/picture-worker") << QByteArray()
+                                 << "PELMORA_PICTURE_WORKER names \"/nonexistent/picture-worker\"";
+        QTest::newRow("a folder") << QByteArray("/") << QByteArray() << "PELMORA_PICTURE_WORKER names \"/\"";
     }
     void misbehavingWorker() {
         QFETCH(QByteArray, program);
@@ -294,6 +313,22 @@ private slots:
         QVERIFY2(message.contains(path), qPrintable(message));
         QVERIFY2(message.contains(said), qPrintable(message));
         QVERIFY2(!message.contains(QLatin1Char('\n')), qPrintable(message));
+    }
+
+    // What the worker does is traced only when its category is switched on.
+    void debugLinesOnlyWhenSwitchedOn() {
+        const QString path = Write(QStringLiteral("traced.png"), Encoded(Gradient(8, 8), "png"));
+        {
+            const TWorkerDebugLines caught;
+            PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}});
+            QCOMPARE(caught.Lines, QStringList());
+        }
+        QLoggingCategory::setFilterRules(QStringLiteral("pelmora.picture.worker.debug=true"));
+        const TWorkerDebugLines caught;
+        PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}});
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY2(caught.Lines.join(QLatin1Char('\n')).contains(QStringLiteral("starting")),
+                 qPrintable(caught.Lines.join(QLatin1Char('\n'))));
     }
 
     // Cancel kills the worker at once rather than waiting for its bounds.

@@ -63,7 +63,7 @@ QByteArray PngRow(int y, int first, int step, int width, int depth, int channels
     return row;
 }
 
-struct TPngSpec {
+struct TPngFields {
     int Width = 37;
     int Height = 23;
     int Depth = 8;
@@ -86,28 +86,28 @@ int Channels(int colourType) {
     }
 }
 
-QByteArray Png(const TPngSpec& spec) {
+QByteArray Png(const TPngFields& fields) {
     QByteArray header;
-    AppendBig32(header, quint32(spec.Width));
-    AppendBig32(header, quint32(spec.Height));
-    header.append(char(spec.Depth)).append(char(spec.ColourType)).append('\0').append('\0');
-    header.append(char(spec.Interlaced ? 1 : 0));
+    AppendBig32(header, quint32(fields.Width));
+    AppendBig32(header, quint32(fields.Height));
+    header.append(char(fields.Depth)).append(char(fields.ColourType)).append('\0').append('\0');
+    header.append(char(fields.Interlaced ? 1 : 0));
     QByteArray raw;
-    const int channels = Channels(spec.ColourType);
-    if (spec.Interlaced) {
+    const int channels = Channels(fields.ColourType);
+    if (fields.Interlaced) {
         static const int Passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
         for (const auto& pass : Passes)
-            if (pass[0] < spec.Width)
-                for (int y = pass[1]; y < spec.Height; y += pass[3])
-                    raw += PngRow(y, pass[0], pass[2], spec.Width, spec.Depth, channels);
+            if (pass[0] < fields.Width)
+                for (int y = pass[1]; y < fields.Height; y += pass[3])
+                    raw += PngRow(y, pass[0], pass[2], fields.Width, fields.Depth, channels);
     } else {
-        for (int y = 0; y < (spec.RowsWritten < 0 ? spec.Height : spec.RowsWritten); ++y)
-            raw += PngRow(y, 0, 1, spec.Width, spec.Depth, channels);
+        for (int y = 0; y < (fields.RowsWritten < 0 ? fields.Height : fields.RowsWritten); ++y)
+            raw += PngRow(y, 0, 1, fields.Width, fields.Depth, channels);
     }
     // qCompress puts the length in front of a zlib stream.
     const QByteArray data = qCompress(raw).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + spec.BeforeData + Chunk("IDAT", data) +
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + fields.BeforeData + Chunk("IDAT", data) +
            Chunk("IEND", QByteArray());
 }
 
@@ -222,12 +222,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         auto png = [](int depth, int colourType, const QByteArray& before = QByteArray(), bool interlaced = false) {
-            TPngSpec spec;
-            spec.Depth = depth;
-            spec.ColourType = colourType;
-            spec.BeforeData = before;
-            spec.Interlaced = interlaced;
-            return Png(spec);
+            TPngFields fields;
+            fields.Depth = depth;
+            fields.ColourType = colourType;
+            fields.BeforeData = before;
+            fields.Interlaced = interlaced;
+            return Png(fields);
         };
         QByteArray grey16Transparent;
         grey16Transparent.append(char(Sample(0, 0, 0, 16) >> 8)).append(char(Sample(0, 0, 0, 16) & 0xFF));
@@ -249,6 +249,13 @@ private slots:
         QTest::newRow("png interlaced rgb 8") << "a.png" << png(8, 2, QByteArray(), true);
         QTest::newRow("png interlaced palette 2") << "a.png" << png(2, 3, Palette(4), true);
         QTest::newRow("png interlaced rgba 16") << "a.png" << png(16, 6, QByteArray(), true);
+        QTest::newRow("png interlaced rgb 16") << "a.png" << png(16, 2, QByteArray(), true);
+        // The colour of the first pixel transparent: read with an alpha
+        // channel, not as stored.
+        QByteArray rgb8Transparent;
+        for (int c = 0; c < 3; ++c)
+            rgb8Transparent.append('\0').append(char(Sample(0, 0, c, 8)));
+        QTest::newRow("png rgb 8 transparent") << "a.png" << png(8, 2, Chunk("tRNS", rgb8Transparent));
         QTest::newRow("bmp 24 bottom-up") << "a.bmp" << Bmp(37, 23, 24, false);
         QTest::newRow("bmp 32 top-down") << "a.bmp" << Bmp(37, 23, 32, true);
         const QImage colour = Pattern(61, 45, QImage::Format_RGB32);
@@ -288,14 +295,14 @@ private slots:
     // Qt reads a 16-bit colour PNG with a transparent colour six bytes a
     // pixel into eight; the transparent colour shows the background.
     void png16TransparentColour() {
-        TPngSpec spec;
-        spec.Depth = 16;
+        TPngFields fields;
+        fields.Depth = 16;
         QByteArray colour;
         for (int c = 0; c < 3; ++c)
             colour.append(char(Sample(0, 0, c, 16) >> 8)).append(char(Sample(0, 0, c, 16) & 0xFF));
-        spec.BeforeData = Chunk("tRNS", colour);
-        const TPicture picture = TPicture::LoadFromFile(Write(QStringLiteral("t16.png"), Png(spec)));
-        QImage canvas = Canvas(spec.Width, spec.Height);
+        fields.BeforeData = Chunk("tRNS", colour);
+        const TPicture picture = TPicture::LoadFromFile(Write(QStringLiteral("t16.png"), Png(fields)));
+        QImage canvas = Canvas(fields.Width, fields.Height);
         picture.StretchDraw(canvas, canvas.rect());
         QCOMPARE(canvas.pixel(0, 0), qRgb(255, 255, 255));
         QCOMPARE(canvas.pixel(1, 0), QRgba64::fromRgba64(quint16(Sample(1, 0, 0, 16)), quint16(Sample(1, 0, 1, 16)),
@@ -330,7 +337,7 @@ private slots:
         const int lengthHigh = MarkerAt(segment, 0xDB) + 2;
         segment[lengthHigh] = char(segment[lengthHigh] ^ 0x80);
         QTest::newRow("jpeg segment length flipped") << "flip.jpg" << segment << "segment's length is damaged";
-        const QByteArray png = Png(TPngSpec());
+        const QByteArray png = Png(TPngFields());
         QByteArray idat = png;
         const int idatChecksum = png.size() - 12 - 1; // before the 12-byte IEND chunk
         idat[idatChecksum] = char(idat[idatChecksum] ^ 0x01);
@@ -340,10 +347,10 @@ private slots:
         chunkLength[afterHeader] = char(chunkLength[afterHeader] ^ 0x01);
         QTest::newRow("png chunk length flipped") << "flip.png" << chunkLength << "chunk's length is damaged";
         QTest::newRow("png cut short") << "cut.png" << png.chopped(20) << "cut short";
-        TPngSpec text;
+        TPngFields text;
         text.BeforeData = Chunk("tEXt", QByteArray("Comment\0x", 9), false);
         QTest::newRow("png ancillary checksum") << "crc.png" << Png(text) << "CRC error";
-        TPngSpec fewRows;
+        TPngFields fewRows;
         fewRows.RowsWritten = 5;
         QTest::newRow("png too few rows") << "few.png" << Png(fewRows) << "Damaged png picture";
     }
@@ -376,7 +383,7 @@ private slots:
     void wholeImageOverMemoryLimit_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        TPngSpec interlaced;
+        TPngFields interlaced;
         interlaced.Width = 1100;
         interlaced.Height = 1000;
         interlaced.Interlaced = true;

@@ -370,6 +370,11 @@ private slots:
             << Svg(size, "<style>.f { filter : url(#b) }</style>" + blur +
                              QByteArray("<rect class=\"f\" width=\"4\" height=\"4\"/>").repeated(1001))
             << "more than 10000";
+        QTest::newRow("filter set by a class escaped in the sheet")
+            << "filter-escaped.svg"
+            << Svg(size, "<style>.f\\31  { filter : url(#b) }</style>" + blur +
+                             QByteArray("<rect class=\"f1\" width=\"4\" height=\"4\"/>").repeated(1001))
+            << "more than 10000";
         QTest::newRow("filter set by a type selector")
             << "filter-type.svg"
             << Svg(size, "<style>rect{filter:url(#b)}</style>" + blur +
@@ -419,6 +424,21 @@ private slots:
         QTest::newRow("filter and opacity add")
             << "rect{filter:url(#f)} .a{opacity:.2}" << "rect" << "" << QStringList{"a"}
             << filter + SvgCheck::LayerWork;
+        QTest::newRow("class as a hex escape and its space") << "svg .f\\31  {filter:url(#f)}" << "g" << ""
+                                                           << QStringList{"f1"} << filter;
+        QTest::newRow("a name going on after an escape's space") << ".f\\31 rect{filter:url(#f)}" << "g" << ""
+                                                                << QStringList{"f1rect"} << filter;
+        QTest::newRow("escaped brace, semicolon and comma in a class")
+            << ".a\\{b\\;c\\,d{filter:url(#f)}" << "g" << "" << QStringList{"a{b;c,d"} << filter;
+        QTest::newRow("id with an escaped character") << "#a\\.b{opacity:.5}" << "g" << "a.b" << QStringList()
+                                                      << SvgCheck::LayerWork;
+        QTest::newRow("type as a six-digit escape") << "\\000072 ect{mask:url(#m)}" << "rect" << "" << QStringList()
+                                                    << SvgCheck::MaskLayerWork;
+        QTest::newRow("property name escaped") << "rect{\\66ilter:url(#f)}" << "rect" << "" << QStringList()
+                                               << filter;
+        QTest::newRow("property name in capitals, a comment before its colon")
+            << "rect{FILTER/* x */:url(#f)}" << "rect" << "" << QStringList() << filter;
+        QTest::newRow("not a declaration") << "rect{x filter:url(#f)}" << "rect" << "" << QStringList() << qint64(0);
         QTest::newRow("after @charset") << "@charset \"utf-8\"; rect{mask:url(#m)}" << "rect" << ""
                                         << QStringList() << SvgCheck::MaskLayerWork;
     }

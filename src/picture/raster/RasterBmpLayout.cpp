@@ -10,7 +10,8 @@
 #include <climits>
 
 // Mirrors the header rules of Qt's BMP decoder, so that every BMP it reads
-// (but one-bit ones) is read here instead, to the same colours, and every
+// (but one-bit ones) is read here instead, to the same colours (but for
+// channels of other than 8 bits, widened to full scale), and every
 // one it refuses before allocating its pixels is still refused by it.
 namespace {
 
@@ -52,11 +53,11 @@ enum TCompression : qint32 { Uncompressed = 0, Rle8 = 1, Rle4 = 2, BitFields = 3
 
 constexpr quint32 OpaqueAlphaMask = 0xFF000000u;
 constexpr quint32 ByteMask = 0xFFu;
-constexpr quint32 FullScale = 256;
-// 16-bit pixels without masks: 5 bits each, read as Qt reads them.
-constexpr RasterRows::TBmpChannel Red555{0x7C00, 7, 1};
-constexpr RasterRows::TBmpChannel Green555{0x03E0, 2, 1};
-constexpr RasterRows::TBmpChannel Blue555{0x001F, 0, 8};
+constexpr int ByteBits = 8;
+// 16-bit pixels without masks: 5 bits each.
+constexpr RasterRows::TBmpChannel Red555{0x7C00, 10, 5};
+constexpr RasterRows::TBmpChannel Green555{0x03E0, 5, 5};
+constexpr RasterRows::TBmpChannel Blue555{0x001F, 0, 5};
 
 quint32 Le32(const QByteArray& bytes, int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
 qint16 Le16(const QByteArray& bytes, int at) { return qFromLittleEndian<qint16>(bytes.constData() + at); }
@@ -79,7 +80,10 @@ bool Channel(quint32 mask, RasterRows::TBmpChannel& channel) {
     const quint32 largest = mask >> shift;
     if (largest == UINT_MAX)
         return false;
-    channel = {mask, shift, FullScale / (largest + 1)};
+    int bits = 0;
+    while (bits < 32 && (largest >> bits))
+        ++bits;
+    channel = {mask, shift, bits};
     return true;
 }
 
@@ -187,9 +191,9 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
     } else {
         constexpr int GreenShift = 8;
         constexpr int RedShift = 16;
-        layout.Red = {ByteMask << RedShift, RedShift, 1};
-        layout.Green = {ByteMask << GreenShift, GreenShift, 1};
-        layout.Blue = {ByteMask, 0, 1};
+        layout.Red = {ByteMask << RedShift, RedShift, ByteBits};
+        layout.Green = {ByteMask << GreenShift, GreenShift, ByteBits};
+        layout.Blue = {ByteMask, 0, ByteBits};
         if (layout.HasAlpha)
             Channel(alphaMask, layout.Alpha);
     }

@@ -50,15 +50,42 @@ void BmpMissingBytes(const QByteArray& header, qint64 fileSize, qint64 needed) {
                 .arg(fileSize));
 }
 
+void CheckBmpHeaderWhole(const QByteArray& head, qint64 fileSize) {
+    static const QByteArray Signature("BM");
+    constexpr int SizeFieldBytes = 4;
+    constexpr qint64 Os2InfoHeaderBytes = 64;
+    constexpr qint64 V4HeaderBytes = 108;
+    constexpr qint64 V5HeaderBytes = 124;
+    constexpr qint64 MaskBytes = 12;
+    constexpr uint32_t BitFields = 3;
+    if (head.size() < Signature.size() ? !Signature.startsWith(head) : !head.startsWith(Signature))
+        return;
+    qint64 needed = BmpFileHeaderBytes + SizeFieldBytes;
+    if (head.size() >= needed) {
+        const qint64 infoBytes = LittleEndian32(head, BmpFileHeaderBytes);
+        // Other sizes are refused by the decoder as they are.
+        if (infoBytes != BmpCoreHeaderBytes && infoBytes != BmpInfoHeaderBytes && infoBytes != Os2InfoHeaderBytes &&
+            infoBytes != V4HeaderBytes && infoBytes != V5HeaderBytes)
+            return;
+        needed = BmpFileHeaderBytes + infoBytes;
+        if (head.size() >= needed && infoBytes == BmpInfoHeaderBytes &&
+            LittleEndian32(head, BmpFileHeaderBytes + 16) == BitFields)
+            needed += MaskBytes;
+    }
+    if (fileSize < needed)
+        BmpMissingBytes(head, fileSize, needed);
+}
+
 void CheckBmpLength(const QByteArray& bytes, qint64 fileSize) {
     qint64 width = 0;
     qint64 height = 0;
     qint64 bitsPerPixel = 0;
     if (bytes.size() >= BmpFileHeaderBytes + BmpCoreHeaderBytes &&
         LittleEndian32(bytes, BmpFileHeaderBytes) == BmpCoreHeaderBytes) {
-        // OS/2 core header: 16-bit sizes, never compressed.
-        width = LittleEndian16(bytes, BmpFileHeaderBytes + 4);
-        height = LittleEndian16(bytes, BmpFileHeaderBytes + 6);
+        // OS/2 core header: signed 16-bit sizes (below 0: top-down), never
+        // compressed.
+        width = int16_t(LittleEndian16(bytes, BmpFileHeaderBytes + 4));
+        height = int16_t(LittleEndian16(bytes, BmpFileHeaderBytes + 6));
         bitsPerPixel = LittleEndian16(bytes, BmpFileHeaderBytes + 10);
     } else {
         // Compressed pictures are checked by CheckBmpRle or left to the decoder.
@@ -85,8 +112,13 @@ QSize BmpSize(const QByteArray& bytes) {
     if (bytes.size() < BmpFileHeaderBytes + BmpCoreHeaderBytes)
         return QSize();
     const uint32_t headerSize = LittleEndian32(bytes, BmpFileHeaderBytes);
-    if (headerSize == BmpCoreHeaderBytes)
-        return QSize(LittleEndian16(bytes, BmpFileHeaderBytes + 4), LittleEndian16(bytes, BmpFileHeaderBytes + 6));
+    if (headerSize == BmpCoreHeaderBytes) {
+        const int width = int16_t(LittleEndian16(bytes, BmpFileHeaderBytes + 4));
+        const int height = int16_t(LittleEndian16(bytes, BmpFileHeaderBytes + 6));
+        if (width <= 0 || height == 0)
+            return QSize();
+        return QSize(width, height < 0 ? -height : height);
+    }
     if (headerSize < BmpInfoHeaderBytes || bytes.size() < BmpHeaderBytes)
         return QSize();
     const qint64 width = qint32(LittleEndian32(bytes, BmpFileHeaderBytes + 4));

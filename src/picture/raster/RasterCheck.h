@@ -22,6 +22,11 @@ constexpr int BmpFileHeaderBytes = 14;
 constexpr int BmpCoreHeaderBytes = 12; // OS/2
 constexpr int BmpInfoHeaderBytes = 40;
 constexpr int BmpHeaderBytes = BmpFileHeaderBytes + BmpInfoHeaderBytes;
+// A file that starts as a BMP must hold the whole header it announces
+// (and the masks after a 40-byte one with bit fields); head is the start of
+// the file, at least BmpLongestHeaderBytes when the file has them.
+void CheckBmpHeaderWhole(const QByteArray& head, qint64 fileSize);
+constexpr int BmpLongestHeaderBytes = BmpFileHeaderBytes + 124 + 12;
 // A BMP's picture size from its header (core or info header); an invalid
 // size when there is none.
 QSize BmpSize(const QByteArray& header);

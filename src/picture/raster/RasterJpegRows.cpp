@@ -229,7 +229,9 @@ struct TRowsPass {
     std::vector<JSAMPLE> Cmyk;
 };
 
-// Adobe CMYK as Qt reads it: the values are stored inverted.
+// Adobe CMYK as Qt reads it: the values are stored inverted. The product
+// is truncated as Qt's is (kept on purpose: a picture looks the same in
+// every Qt program), which is at most one level below libjpeg's rounding.
 void CmykToRgb(const JSAMPLE* in, QRgb* out, JDIMENSION width) {
     for (JDIMENSION x = 0; x < width; ++x, in += 4) {
         const int k = in[3];

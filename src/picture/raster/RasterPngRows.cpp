@@ -27,6 +27,8 @@ enum class TPngKind {
     GrayTable,     // indices into a grey ramp: 2 and 4 bits, or 8 with a transparent grey
     Gray8,
     Gray16,
+    Rgb8, // as stored, no alpha: no transformation of every row
+    Rgb16,
     Rgba8,
     Rgba16,
 };
@@ -132,11 +134,13 @@ void ChooseKind(TPngRun& run) {
         for (int i = 0; i < qMin(count, run.TableSize); ++i)
             run.Table[i] = qRgba(palette[i].red, palette[i].green, palette[i].blue,
                                  alphas && i < alphaCount ? alphas[i] : 255);
+    } else if (type == PNG_COLOR_TYPE_RGB && !transparent) {
+        // Read as stored: libpng would otherwise add a filler to every row,
+        // where only the rows drawn are made colours.
+        run.Kind = depth == 16 ? TPngKind::Rgb16 : TPngKind::Rgb8;
     } else if (depth == 16) {
         run.Kind = TPngKind::Rgba16;
-        if (!(type & PNG_COLOR_MASK_ALPHA) && !transparent)
-            png_set_filler(png, 0xffff, PNG_FILLER_AFTER);
-        else if (transparent)
+        if (transparent)
             png_set_tRNS_to_alpha(png);
         if (!(type & PNG_COLOR_MASK_COLOR))
             png_set_gray_to_rgb(png);
@@ -145,8 +149,6 @@ void ChooseKind(TPngRun& run) {
         png_set_expand(png);
         if (type == PNG_COLOR_TYPE_GRAY_ALPHA)
             png_set_gray_to_rgb(png);
-        if (!(type & PNG_COLOR_MASK_ALPHA) && !transparent)
-            png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     }
 }
 
@@ -213,6 +215,14 @@ void ToColours(const TPngRun& run, const png_byte* in, QRgb* out) {
             const quint16 level = Big16(in + 2 * x);
             out[x] = QRgba64::fromRgba64(level, level, level, 0xffff).toArgb32();
         }
+        return;
+    case TPngKind::Rgb8:
+        for (png_uint_32 x = 0; x < width; ++x, in += 3)
+            out[x] = qRgb(in[0], in[1], in[2]);
+        return;
+    case TPngKind::Rgb16:
+        for (png_uint_32 x = 0; x < width; ++x, in += 6)
+            out[x] = QRgba64::fromRgba64(Big16(in), Big16(in + 2), Big16(in + 4), 0xffff).toArgb32();
         return;
     case TPngKind::Rgba16:
         for (png_uint_32 x = 0; x < width; ++x, in += 8)

@@ -52,15 +52,27 @@ namespace RasterRows {
 // How a BMP's pixels are stored.
 enum class TBmpCoding { Uncompressed, Rle8, Rle4 };
 
-// One colour channel of a 16-, 24- or 32-bit BMP pixel, as Qt's decoder
-// reads it: the masked bits moved down to the mask's lowest bit, times a
-// scale of 256 / (the largest such value + 1), so 5 bits read as 0..248
-// and a mask of more than 8 bits reads as 0.
+// One colour channel of a 16-, 24- or 32-bit BMP pixel: the masked bits
+// moved down to the mask's lowest bit, Bits wide (up to its highest bit),
+// made 8 bits wide so that the channel's full scale is 255: a narrower
+// value has its bits repeated below it (5 bits: 31 reads as 255, 16 as
+// 132), a wider one keeps its top 8 bits. Qt's decoder multiplies instead,
+// leaving white 16-bit pictures grey and masks over 8 bits at 0.
 struct TBmpChannel {
     quint32 Mask = 0;
     int Shift = 0;
-    quint32 Scale = 0;
-    int Of(quint32 pixel) const { return int((((pixel & Mask) >> Shift) * Scale) & 0xFFu); }
+    int Bits = 0; // 0: no channel, reads as 0
+    int Of(quint32 pixel) const {
+        const quint32 value = (pixel & Mask) >> Shift;
+        if (Bits == 0)
+            return 0;
+        if (Bits >= 8)
+            return int(value >> (Bits - 8));
+        quint32 wide = 0;
+        for (int filled = 0; filled < 8; filled += Bits)
+            wide |= value << (8 - Bits) >> filled;
+        return int(wide);
+    }
 };
 
 // What reading a BMP row by row needs to know, taken from its headers,
@@ -93,7 +105,8 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout);
 void CheckBmpPixels(QIODevice& device, TBmpLayout& layout);
 // The stored rows listed, read from device, as JpegRows gives them but
 // only in the columns listed (ascending, no repeats), each row that many
-// long: the colours QImage::pixel gives for Qt's decode of the picture.
+// long: the colours QImage::pixel gives for Qt's decode of the picture,
+// but for channels other than 8 bits wide (see TBmpChannel).
 std::vector<QRgb> BmpRows(QIODevice& device, const TBmpLayout& layout, const std::vector<int>& rows,
                           const std::vector<int>& columns);
 

@@ -16,7 +16,9 @@ void KeepHighest(TCharges& into, const TCharges& charges) {
         into[i] = std::max(into[i], charges[i]);
 }
 
-bool IsNameCharacter(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_'); }
+bool IsNameCharacter(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_');
+}
 
 QString WithoutComments(QStringView sheet) {
     QString text;
@@ -38,28 +40,117 @@ QString WithoutComments(QStringView sheet) {
     return text;
 }
 
+int HexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// Past the escape at (its backslash): the white space that ends a hex
+// escape belongs to it, not a combinator.
+void SkipEscape(QStringView text, qsizetype& at) {
+    constexpr int MaxHexDigits = 6;
+    ++at;
+    int digits = 0;
+    while (digits < MaxHexDigits && at < text.size() && HexDigit(text[at]) >= 0) {
+        ++digits;
+        ++at;
+    }
+    if (digits == 0)
+        ++at;
+    else if (at < text.size() && text[at].isSpace())
+        ++at;
+}
+
+// The first c at or after from that no backslash escapes; -1 if none.
+qsizetype IndexOfUnescaped(QStringView text, QChar c, qsizetype from) {
+    for (qsizetype at = from; at < text.size(); ++at) {
+        if (text[at] == QLatin1Char('\\'))
+            ++at;
+        else if (text[at] == c)
+            return at;
+    }
+    return -1;
+}
+
 // The last compound part of a selector: what the element itself must be.
 QStringView Subject(QStringView selector) {
     int depth = 0;
-    for (qsizetype at = selector.size() - 1; at >= 0; --at) {
+    qsizetype start = 0;
+    for (qsizetype at = 0; at < selector.size();) {
         const QChar c = selector[at];
-        if (c == QLatin1Char(')') || c == QLatin1Char(']'))
+        if (c == QLatin1Char('\\')) {
+            SkipEscape(selector, at);
+            continue;
+        }
+        if (c == QLatin1Char('(') || c == QLatin1Char('['))
             ++depth;
-        else if (c == QLatin1Char('(') || c == QLatin1Char('['))
+        else if (c == QLatin1Char(')') || c == QLatin1Char(']'))
             --depth;
         else if (depth == 0 && (c.isSpace() || c == QLatin1Char('>') || c == QLatin1Char('+') ||
                                 c == QLatin1Char('~')))
-            return selector.mid(at + 1);
+            start = at + 1;
+        ++at;
     }
-    return selector;
+    return selector.mid(std::min(start, selector.size()));
 }
 
-// A name at from, up to the first character that is not one.
+bool IsNewline(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
+
+// The character an escape at (after its backslash) stands for, as CSS reads
+// it: up to six hex digits and one white space after them, or the next
+// character itself. A rule must be charged for the name it has in CSS, not
+// for how it is spelled (.f\31  is .f1).
+void AppendEscaped(QStringView text, qsizetype& at, QString& name) {
+    constexpr int MaxHexDigits = 6;
+    constexpr char32_t MaxCodePoint = 0x10FFFF;
+    constexpr char32_t Replacement = 0xFFFD;
+    if (at >= text.size()) {
+        name += QChar(Replacement); // a backslash at the end of the text
+        return;
+    }
+    char32_t code = 0;
+    int digits = 0;
+    for (; digits < MaxHexDigits && at < text.size() && HexDigit(text[at]) >= 0; ++digits, ++at)
+        code = code * 16 + char32_t(HexDigit(text[at]));
+    if (digits == 0) {
+        name += text[at++];
+        return;
+    }
+    if (at < text.size() && text[at] == QLatin1Char('\r') && at + 1 < text.size() &&
+        text[at + 1] == QLatin1Char('\n'))
+        at += 2;
+    else if (at < text.size() && text[at].isSpace())
+        ++at;
+    if (code == 0 || code > MaxCodePoint || (code >= 0xD800 && code <= 0xDFFF))
+        code = Replacement;
+    name += QString::fromUcs4(&code, 1);
+}
+
+// A name at from, its escapes read, up to the first character that is not
+// one.
 QString NameAt(QStringView text, qsizetype& at) {
-    const qsizetype start = at;
-    while (at < text.size() && (IsNameCharacter(text[at]) || text[at] == QLatin1Char('\\')))
-        at += text[at] == QLatin1Char('\\') ? 2 : 1;
-    return text.mid(start, std::min(at, text.size()) - start).toString();
+    QString name;
+    while (at < text.size()) {
+        const QChar c = text[at];
+        if (c == QLatin1Char('\\') && !(at + 1 < text.size() && IsNewline(text[at + 1]))) {
+            ++at;
+            AppendEscaped(text, at, name);
+        } else if (IsNameCharacter(c) || c.unicode() >= 0x80) {
+            name += c;
+            ++at;
+        } else {
+            break;
+        }
+    }
+    return name;
 }
 
 // Skips a bracketed part from its opening bracket; false if it never closes.
@@ -67,7 +158,9 @@ bool SkipBracketed(QStringView text, qsizetype& at) {
     int depth = 0;
     for (; at < text.size(); ++at) {
         const QChar c = text[at];
-        if (c == QLatin1Char('(') || c == QLatin1Char('['))
+        if (c == QLatin1Char('\\'))
+            ++at;
+        else if (c == QLatin1Char('(') || c == QLatin1Char('['))
             ++depth;
         else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && --depth == 0) {
             ++at;
@@ -96,23 +189,30 @@ qint64 AttributeCharge(QStringView property, QStringView value) {
 
 TCharges Declared(QStringView declarations) {
     TCharges charges{};
-    for (size_t i = 0; i < charges.size(); ++i) {
-        const QStringView name = Properties[i];
-        for (qsizetype at = declarations.indexOf(name); at >= 0; at = declarations.indexOf(name, at + 1)) {
-            // A whole property name followed by its colon.
-            const qsizetype end = at + name.size();
-            const bool starts = at == 0 || !IsNameCharacter(declarations[at - 1]);
-            qsizetype colon = end;
-            while (colon < declarations.size() && declarations[colon].isSpace())
-                ++colon;
-            if (!starts || colon >= declarations.size() || declarations[colon] != QLatin1Char(':'))
-                continue;
-            qsizetype stop = colon + 1;
-            while (stop < declarations.size() && declarations[stop] != QLatin1Char(';') &&
-                   declarations[stop] != QLatin1Char('}'))
-                ++stop;
-            charges[i] = std::max(charges[i], AttributeCharge(name, declarations.mid(colon + 1, stop - colon - 1)));
-        }
+    const QString text = WithoutComments(declarations);
+    // Each declaration is a property name, its escapes read and in any case
+    // (so never charged less than CSS reads), a colon and the value up to
+    // the next semicolon: a semicolon inside a value (a url) at worst
+    // charges more.
+    qsizetype at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && (text[at].isSpace() || text[at] == QLatin1Char(';')))
+            ++at;
+        const QString property = NameAt(text, at).toLower();
+        while (at < text.size() && text[at].isSpace())
+            ++at;
+        const bool colon = at < text.size() && text[at] == QLatin1Char(':');
+        qsizetype stop = at;
+        while (stop < text.size() && text[stop] != QLatin1Char(';') &&
+               text[stop] != QLatin1Char('}'))
+            ++stop;
+        if (colon)
+            for (size_t i = 0; i < charges.size(); ++i)
+                if (property == Properties[i])
+                    charges[i] = std::max(
+                        charges[i], AttributeCharge(Properties[i],
+                                                    QStringView(text).mid(at + 1, stop - at - 1)));
+        at = stop + 1;
     }
     return charges;
 }
@@ -131,12 +231,14 @@ void TSheet::Add(QStringView sheet) {
     qsizetype preludeStart = 0;
     qsizetype at = 0;
     while (at < text.size()) {
-        const qsizetype open = text.indexOf(QLatin1Char('{'), at);
+        const qsizetype open = IndexOfUnescaped(text, QLatin1Char('{'), at);
         if (open < 0)
             break;
         qsizetype close = open + 1;
-        while (close < text.size() && text[close] != QLatin1Char('{') && text[close] != QLatin1Char('}'))
-            ++close;
+        while (close < text.size() && text[close] != QLatin1Char('{') &&
+               text[close] != QLatin1Char('}'))
+            close += text[close] == QLatin1Char('\\') ? 2 : 1;
+        close = std::min(close, text.size());
         const QStringView prelude = QStringView(text).mid(preludeStart, open - preludeStart);
         if (close < text.size() && text[close] == QLatin1Char('{')) {
             // Nested rules: what follows the at-rule's brace is the next prelude.
@@ -146,7 +248,10 @@ void TSheet::Add(QStringView sheet) {
         }
         const TCharges charges = Declared(QStringView(text).mid(open + 1, close - open - 1));
         // A prelude may still hold the end of an at-statement (@charset ...;).
-        const qsizetype statementEnd = prelude.lastIndexOf(QLatin1Char(';'));
+        qsizetype statementEnd = -1;
+        for (qsizetype semicolon = IndexOfUnescaped(prelude, QLatin1Char(';'), 0); semicolon >= 0;
+             semicolon = IndexOfUnescaped(prelude, QLatin1Char(';'), semicolon + 1))
+            statementEnd = semicolon;
         if (Total(charges) > 0)
             AddRule(statementEnd >= 0 ? prelude.mid(statementEnd + 1) : prelude, charges);
         preludeStart = close + 1;
@@ -163,7 +268,9 @@ void TSheet::AddRule(QStringView selectors, const TCharges& charges) {
     qsizetype start = 0;
     for (qsizetype at = 0; at < selectors.size(); ++at) {
         const QChar c = selectors[at];
-        if (c == QLatin1Char('(') || c == QLatin1Char('['))
+        if (c == QLatin1Char('\\'))
+            ++at;
+        else if (c == QLatin1Char('(') || c == QLatin1Char('['))
             ++depth;
         else if (c == QLatin1Char(')') || c == QLatin1Char(']'))
             --depth;
@@ -201,7 +308,7 @@ void TSheet::AddRule(QStringView selectors, const TCharges& charges) {
             } else if (c == QLatin1Char('|')) {
                 ++at; // a namespace prefix before it
                 type = NameAt(subject, at);
-            } else if (IsNameCharacter(c)) {
+            } else if (IsNameCharacter(c) || c == QLatin1Char('\\')) {
                 type = NameAt(subject, at);
             } else {
                 ++at; // '*' and what cannot be read

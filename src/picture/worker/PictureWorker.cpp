@@ -10,6 +10,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
@@ -17,11 +18,16 @@
 #include <QRegularExpression>
 #include <QtGlobal>
 #include <cstring>
+#include <csignal>
 #include <mutex>
 #include <new>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
-Q_LOGGING_CATEGORY(lcPictureWorker, "pelmora.picture.worker")
+// Debug lines (the worker started and ended, what it wrote to stderr) only
+// when switched on: QT_LOGGING_RULES="pelmora.picture.worker.debug=true".
+Q_LOGGING_CATEGORY(lcPictureWorker, "pelmora.picture.worker", QtInfoMsg)
 
 namespace PictureWorker {
 
@@ -60,16 +66,50 @@ std::mutex GLimitsMutex;
 bool GLimitsSet = false;
 TLimits GLimits;
 
-int EnvironmentLimit(const char* name, int fallback, int low, int high) {
+constexpr char TimeVariable[] = "PELMORA_DECODE_TIME_LIMIT";
+constexpr char MemoryVariable[] = "PELMORA_DECODE_MEMORY_LIMIT";
+constexpr char WorkerVariable[] = "PELMORA_PICTURE_WORKER";
+// What of the worker's standard error is kept for the log.
+constexpr qsizetype MaxErrorBytes = 16 * 1024;
+
+struct TVariable {
+    const char* Name;
+    int Default;
+    int Low;
+    int High;
+};
+
+TVariable VariableOf(TLimitVariable variable) {
+    return variable == TLimitVariable::Time
+               ? TVariable{TimeVariable, DefaultTimeLimitSeconds, MinTimeLimitSeconds, MaxTimeLimitSeconds}
+               : TVariable{MemoryVariable, DefaultMemoryLimitMegabytes, MinMemoryLimitMegabytes,
+                           MaxMemoryLimitMegabytes};
+}
+
+// The variable's value when set to a whole number in range, else its default.
+int EnvironmentLimit(TLimitVariable variable) {
+    const TVariable limit = VariableOf(variable);
     bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    if (!ok)
-        return fallback;
-    if (value < low || value > high) {
-        qCWarning(lcPictureWorker, "%s=%d is outside %d..%d; using %d", name, value, low, high, fallback);
-        return fallback;
-    }
-    return value;
+    const int value = qEnvironmentVariableIntValue(limit.Name, &ok);
+    return ok && value >= limit.Low && value <= limit.High ? value : limit.Default;
+}
+
+// The CPU time a running process has used, from /proc; -1 when unknown.
+qint64 CpuMilliseconds(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name (which may hold spaces), from the
+    // state (field 3): user time is field 14, system time field 15.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr int UserTimeField = 14 - 3;
+    constexpr int SystemTimeField = 15 - 3;
+    if (fields.size() <= SystemTimeField)
+        return -1;
+    const long ticks = sysconf(_SC_CLK_TCK);
+    return ticks > 0 ? (fields[UserTimeField].toLongLong() + fields[SystemTimeField].toLongLong()) * 1000 / ticks
+                     : -1;
 }
 
 QString TimeHint(THint hint) {
@@ -134,6 +174,13 @@ QByteArray Header(TStatus status) {
 QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& requests, const TLimits& limits,
                      qint64 maxReplyBytes) {
     const QString program = FindProgram();
+    const QFileInfo programFile(program);
+    if (qEnvironmentVariableIsSet(WorkerVariable) && !(programFile.isFile() && programFile.isExecutable()))
+        throw TAppError(QCoreApplication::translate("PictureWorker",
+                                                    "Cannot load the picture \"%1\": the environment variable "
+                                                    "%2 names \"%3\", which is not a program that can run; "
+                                                    "correct it or unset it")
+                            .arg(fileName, QLatin1String(WorkerVariable), program));
     if (program.isEmpty())
         throw TAppError(QCoreApplication::translate("PictureWorker",
                                                     "Cannot load the picture \"%1\": the picture decoder "
@@ -146,7 +193,9 @@ QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& r
                           QStringLiteral("--"), fileName};
     arguments += RequestArguments(requests);
     process.setArguments(arguments);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // What the worker (or a library in it) writes to stderr is for the log,
+    // not for the user, who is told in one line what went wrong.
+    process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     const rlim_t cpu = rlim_t(limits.TimeSeconds);
     const rlim_t memory = rlim_t(limits.MemoryMegabytes) * Megabyte;
@@ -160,8 +209,14 @@ QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& r
         environment.insert(QStringLiteral("ASAN_OPTIONS"), options);
         process.setProcessEnvironment(environment);
     }
+    const pid_t parent = getpid();
     // Runs in the child between fork and exec: only async-signal-safe calls.
-    process.setChildProcessModifier([cpu, memory] {
+    process.setChildProcessModifier([cpu, memory, parent] {
+        // Ends with this process however it ends (SIGTERM, a hang-up), not
+        // when it next writes its answer.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
         // SIGXCPU at the soft limit (the worker reports it), SIGKILL a second later.
         const rlimit cpuLimit{cpu, cpu + 1};
         setrlimit(RLIMIT_CPU, &cpuLimit);
@@ -179,6 +234,9 @@ QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& r
                             .arg(fileName, program, process.errorString()));
 
     QByteArray reply;
+    QByteArray errors;
+    qint64 cpuMs = 0;
+    const qint64 pid = process.processId();
     QElapsedTimer wall;
     wall.start();
     const qint64 wallLimitMs = (qint64(limits.TimeSeconds) * WallSecondsPerCpuSecond + WallSecondsSpare) * 1000;
@@ -197,6 +255,8 @@ QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& r
         }
         process.waitForReadyRead(PollMs);
         reply += process.readAllStandardOutput();
+        errors = (errors + process.readAllStandardError()).right(MaxErrorBytes);
+        cpuMs = std::max(cpuMs, CpuMilliseconds(pid));
         if (reply.size() > maxReplyBytes) {
             stop();
             throw TAppError(QCoreApplication::translate("PictureWorker",
@@ -206,9 +266,21 @@ QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& r
         }
     }
     reply += process.readAllStandardOutput();
+    errors = (errors + process.readAllStandardError()).right(MaxErrorBytes);
+    const bool crashed = process.exitStatus() == QProcess::CrashExit;
     qCDebug(lcPictureWorker) << "worker ended" << process.exitStatus() << process.exitCode() << "after"
-                             << wall.elapsed() << "ms," << reply.size() << "bytes";
+                             << wall.elapsed() << "ms," << cpuMs << "ms of CPU," << reply.size() << "bytes";
+    if (!errors.isEmpty()) {
+        qCDebug(lcPictureWorker).noquote() << "the worker's stderr:" << QString::fromLocal8Bit(errors);
+        // A sanitizer's report is what such a build is for.
+        if (AddressSanitizer && (crashed || process.exitCode() != 0))
+            qCWarning(lcPictureWorker).noquote() << QString::fromLocal8Bit(errors);
+    }
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == TimeLimitExitCode)
+        throw TAppError(TimeRefusal(fileName, limits));
+    // Killed at the hard CPU limit (its warning ignored or not handled).
+    const int signal = crashed ? process.exitCode() : 0;
+    if (signal == SIGXCPU || (signal == SIGKILL && cpuMs >= qint64(limits.TimeSeconds) * 1000))
         throw TAppError(TimeRefusal(fileName, limits));
     if (process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0)
         throw TAppError(QCoreApplication::translate("PictureWorker",
@@ -232,11 +304,24 @@ bool UnderAddressSanitizer() { return AddressSanitizer; }
 
 TLimits DefaultLimits() {
     TLimits limits;
-    limits.TimeSeconds = EnvironmentLimit("PELMORA_DECODE_TIME_LIMIT", DefaultTimeLimitSeconds,
-                                          MinTimeLimitSeconds, MaxTimeLimitSeconds);
-    limits.MemoryMegabytes = EnvironmentLimit("PELMORA_DECODE_MEMORY_LIMIT", DefaultMemoryLimitMegabytes,
-                                              MinMemoryLimitMegabytes, MaxMemoryLimitMegabytes);
+    limits.TimeSeconds = EnvironmentLimit(TLimitVariable::Time);
+    limits.MemoryMegabytes = EnvironmentLimit(TLimitVariable::Memory);
     return limits;
+}
+
+QString VariableProblem(TLimitVariable variable) {
+    const TVariable limit = VariableOf(variable);
+    if (!qEnvironmentVariableIsSet(limit.Name))
+        return QString();
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(limit.Name, &ok);
+    if (ok && value >= limit.Low && value <= limit.High)
+        return QString();
+    return QCoreApplication::translate("PictureWorker",
+                                       "the environment variable %1 is \"%2\", not a whole number from %3 to %4")
+        .arg(QLatin1String(limit.Name), qEnvironmentVariable(limit.Name))
+        .arg(limit.Low)
+        .arg(limit.High);
 }
 
 TLimits Limits() {
@@ -244,6 +329,14 @@ TLimits Limits() {
     if (!GLimitsSet) {
         GLimits = DefaultLimits();
         GLimitsSet = true;
+        for (TLimitVariable variable : {TLimitVariable::Time, TLimitVariable::Memory}) {
+            const QString problem = VariableProblem(variable);
+            if (!problem.isEmpty())
+                qCWarning(lcPictureWorker).noquote()
+                    << QCoreApplication::translate("PictureWorker", "Warning: %1; the default of %2 is used")
+                           .arg(problem)
+                           .arg(VariableOf(variable).Default);
+        }
     }
     return GLimits;
 }
@@ -256,10 +349,11 @@ void SetLimits(const TLimits& limits) {
 
 QString FindProgram() {
     const QString name = QStringLiteral("picture-worker");
-    const QString given = qEnvironmentVariable("PELMORA_PICTURE_WORKER");
+    // A worker named on purpose is used or refused, never swapped silently
+    // for the bundled one.
+    if (qEnvironmentVariableIsSet(WorkerVariable))
+        return qEnvironmentVariable(WorkerVariable);
     QStringList candidates;
-    if (!given.isEmpty())
-        candidates << given;
     const QDir folder(QCoreApplication::applicationDirPath());
     candidates << QDir::cleanPath(folder.filePath(name))
                << QDir::cleanPath(folder.filePath(QStringLiteral(PELMORA_LIBEXEC_FROM_BIN "/") + name));
@@ -300,6 +394,10 @@ void ConvertDrawnPicture(const TDrawnPicture& drawn, size_t index, bool keepAspe
     ConversionTarget(canvas.width(), canvas.height(), drawn.Size.width(), drawn.Size.height(), keepAspect);
     if (!canvas.isNull())
         ConvertDrawn(canvas, screen);
+}
+
+bool DrawsPixels(const TDrawRequest& request, const QSize& picture) {
+    return !TargetFor(request.Fit, request.Canvas, picture).intersected(QRect(QPoint(0, 0), request.Canvas)).isEmpty();
 }
 
 QImage DrawOn(const TPicture& picture, const TDrawRequest& request) {

@@ -36,7 +36,12 @@ struct TLimits {
 // The defaults, or PELMORA_DECODE_TIME_LIMIT (seconds) and
 // PELMORA_DECODE_MEMORY_LIMIT (megabytes) when set to a number in range.
 TLimits DefaultLimits();
-// What every decode of this process uses; set once at start-up.
+enum class TLimitVariable { Time, Memory };
+// When the variable is set but not a whole number in range: a sentence
+// naming it, its value and the range; else empty.
+QString VariableProblem(TLimitVariable variable);
+// What every decode of this process uses; set once at start-up, else the
+// defaults, with a warning for a variable that VariableProblem refuses.
 TLimits Limits();
 void SetLimits(const TLimits& limits);
 
@@ -73,7 +78,8 @@ std::vector<TDrawRequest> ConversionRequests(const QSize& screen);
 // when keepAspect is set.
 void ConvertDrawnPicture(const TDrawnPicture& drawn, size_t index, bool keepAspect, TScreen730& screen);
 
-// The worker program: PELMORA_PICTURE_WORKER when set, else beside this
+// The worker program: PELMORA_PICTURE_WORKER when set (whether or not it
+// names a program; Draw refuses one that does not), else beside this
 // program or in the installed libexec folder relative to it; empty if none.
 QString FindProgram();
 
@@ -81,6 +87,8 @@ QString FindProgram();
 // canvas drawn in this process.
 QRect TargetFor(TFit fit, const QSize& canvas, const QSize& picture);
 QImage DrawOn(const TPicture& picture, const TDrawRequest& request);
+// Whether DrawOn draws any pixel of a picture of this size.
+bool DrawsPixels(const TDrawRequest& request, const QSize& picture);
 
 // The worker's answer on its standard output. Every field is checked by
 // DecodeReply, which takes nothing from the worker on trust.
