@@ -4,6 +4,7 @@
 #include "BlankScreen.h"
 #include "FocusFrame.h"
 #include "GuardedCall.h"
+#include "LcdPreview.h"
 #include "PelmoraSettings.h"
 #include "SetupFile.h"
 #include "StandardScreen.h"
@@ -15,7 +16,6 @@
 #include "TWizard.h"
 #include "UnitComPorts.h"
 #include "UnitDither.h"
-#include "UnitFastBitmap.h"
 #include "UnitFormLicense.h"
 #include "UnitNoErasePanel.h"
 #include "UnitNotebookDB.h"
@@ -82,7 +82,6 @@ void CheckPair(QRadioButton* first, QRadioButton* second, bool firstChecked) {
 
 TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
     Q_INIT_RESOURCE(wizard);
-    FLcdTexture = QImage(QStringLiteral(":/wizard/lcd-texture.png")).convertToFormat(QImage::Format_RGB32);
     FHeaderPicture = QPixmap(QStringLiteral(":/wizard/header.png"));
     StartProgram = [](const QString& program, const QStringList& arguments, const QString& folder) {
         // The result is not examined: a missing designer leaves the wizard as it is.
@@ -549,22 +548,8 @@ QImage TFormPelmora::ComposeScreens() const {
 void TFormPelmora::PaintBoxScreensPaint(QPainter& canvas) { canvas.drawImage(0, 0, ComposeScreens()); }
 
 void TFormPelmora::DrawLcdPreview(const TScreen730& screen, int x, int y, QImage& target) const {
-    QImage lcd(ScreenWidth(), ScreenHeight(), QImage::Format_RGB32);
-    {
-        QPainter painter(&lcd);
-        painter.drawImage(lcd.rect(), FLcdTexture);
-    }
-    TFastBitmap fast(lcd);
-    const TFastColor dark = FastColor(16, 16, 16);
-    // Screen pixels outside the LCD area are not drawn.
-    const int width = qMin(screen.Width(), fast.Width());
-    const int height = qMin(screen.Height(), fast.Height());
-    for (int i = 0; i < width; ++i)
-        for (int j = 0; j < height; ++j)
-            if (screen.GetPixel(i, j))
-                fast.PutPixel(i, j, dark);
     QPainter painter(&target);
-    fast.DrawTo(painter, x, y);
+    painter.drawImage(x, y, LcdPreview::Render(screen, QSize(ScreenWidth(), ScreenHeight())));
 }
 
 void TFormPelmora::LoadStandardScreen() { SetStandardScreen(*WelcomeScreen, ScreenWidth(), ScreenHeight()); }

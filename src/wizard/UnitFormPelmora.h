@@ -202,7 +202,6 @@ private:
     std::unique_ptr<TUploadSession> FUploadSession;
     // The last failure was the gauge's model: the error page offers to change the type.
     bool FWrongGauge = false;
-    QImage FLcdTexture;
     QPixmap FHeaderPicture;
 
     TNoErasePanel* PanelSideBar = nullptr;
