@@ -858,9 +858,14 @@ void TFormMain::ZoomAbout(int cellSize, QPoint editorPoint) {
     // Where the editor's corner must be in the viewport for the point to stay
     // under the mouse. Scrolling alone cannot put it there when the design
     // would have to leave a gap: the canvas then gets room around the editor.
-    const QPointF newPoint = screenPoint * cellSize;
-    const QPoint corner(viewportPoint.x() - int(std::lround(newPoint.x())),
-                        viewportPoint.y() - int(std::lround(newPoint.y())));
+    // Rounding may not move the point off its cell.
+    Screen730EditMain->CalcDrawSize();
+    const QPoint cell(Screen730EditMain->XToColumn(editorPoint.x()), Screen730EditMain->YToRow(editorPoint.y()));
+    const auto keptOnCell = [cellSize](double point, int index) {
+        return qBound(index * cellSize, int(std::lround(point * cellSize)), index * cellSize + cellSize - 1);
+    };
+    const QPoint newPoint(keptOnCell(screenPoint.x(), cell.x()), keptOnCell(screenPoint.y(), cell.y()));
+    const QPoint corner = viewportPoint - newPoint;
     const QPoint margin(qMax(0, corner.x()), qMax(0, corner.y()));
     const QPoint scroll = margin - corner;
     const QSize canvas(qMax(margin.x() + design.width(), scroll.x() + view.width()),

@@ -563,7 +563,7 @@ void TScreen730Edit::MoveSelection(QPoint step) {
     ComposeFloating(previous);
 }
 
-void TScreen730Edit::EndFloating(const QImage& result) {
+void TScreen730Edit::EndFloating(QImage result) {
     FFloating = false;
     const QImage original = FFloatOriginal;
     FFloatPixels = FFloatBase = FFloatOriginal = QImage();

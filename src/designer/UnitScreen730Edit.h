@@ -139,9 +139,10 @@ private:
     void LiftSelection();
     // The floating pixels at FFloatAt over the design beneath them.
     void ComposeFloating(const QRect& previous);
-    // Ends floating with result on the design: one undo step when it
+    // Ends floating with result on the design (a copy: the floating images
+    // go): one undo step when it
     // differs from the design before lifting.
-    void EndFloating(const QImage& result);
+    void EndFloating(QImage result);
 
     TScreen730* FScreen = nullptr;
     TZoomRenderer FRenderer;
