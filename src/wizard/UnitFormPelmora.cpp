@@ -27,6 +27,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -42,6 +44,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <memory>
 
 #ifndef PELMORA_VERSION
 #define PELMORA_VERSION ""
@@ -83,9 +86,8 @@ void CheckPair(QRadioButton* first, QRadioButton* second, bool firstChecked) {
 TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
     Q_INIT_RESOURCE(wizard);
     FHeaderPicture = QPixmap(QStringLiteral(":/wizard/header.png"));
-    StartProgram = [](const QString& program, const QStringList& arguments, const QString& folder) {
-        // The result is not examined: a missing designer leaves the wizard as it is.
-        QProcess::startDetached(program, arguments, folder);
+    StartProgram = [this](const QString& program, const QStringList& arguments, const QString& folder) {
+        StartDesigner(program, arguments, folder);
     };
     LoadPicture = &PictureWorker::Draw;
     BuildWindow();
@@ -94,7 +96,15 @@ TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
     KWizardWelcomeScreen->SetActivePage(PageNumber(WelcomePage));
 }
 
-TFormPelmora::~TFormPelmora() = default;
+TFormPelmora::~TFormPelmora() {
+    // A designer still open may hold unsaved work: it outlives the wizard
+    // (deleting its QProcess would kill it), and ignores the closed pipe.
+    for (QProcess* designer : findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly))
+        if (designer->state() != QProcess::NotRunning) {
+            designer->disconnect(this);
+            designer->setParent(nullptr);
+        }
+}
 
 void TFormPelmora::BuildWindow() {
     setObjectName(QStringLiteral("FormPelmora"));
@@ -818,8 +828,46 @@ QString TFormPelmora::DesignerProgramName() {
 }
 
 void TFormPelmora::ButtonDesignClick() {
+    // Started in the home folder, not ours: nothing of it should land in /usr/bin.
     StartProgram(AppFolder + DesignerProgramName(),
-                 {QString::number(ScreenWidth()), QString::number(ScreenHeight())}, AppFolder);
+                 {QStringLiteral("--print-saved"), QString::number(ScreenWidth()), QString::number(ScreenHeight())},
+                 QDir::homePath());
+}
+
+void TFormPelmora::StartDesigner(const QString& program, const QStringList& arguments, const QString& folder) {
+    auto* designer = new QProcess(this);
+    designer->setWorkingDirectory(folder);
+    designer->setStandardErrorFile(QProcess::nullDevice());
+    auto saved = std::make_shared<QString>();
+    auto pending = std::make_shared<QByteArray>();
+    // Read as it comes, so the pipe never fills; only the last whole line counts.
+    connect(designer, &QProcess::readyReadStandardOutput, this, [designer, saved, pending] {
+        *pending += designer->readAllStandardOutput();
+        const qsizetype end = pending->lastIndexOf('\n');
+        if (end < 0)
+            return;
+        const QByteArray lines = pending->left(end);
+        *saved = QFile::decodeName(lines.mid(lines.lastIndexOf('\n') + 1));
+        pending->remove(0, end + 1);
+    });
+    connect(designer, &QProcess::finished, this, [this, designer, saved] {
+        designer->deleteLater();
+        if (!saved->isEmpty())
+            DesignSaved(*saved);
+    });
+    // A designer that cannot start leaves the wizard as it is.
+    connect(designer, &QProcess::errorOccurred, this, [designer](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            designer->deleteLater();
+    });
+    designer->start(program, arguments);
+}
+
+void TFormPelmora::DesignSaved(const QString& fileName) {
+    if (!QFileInfo(fileName).isFile())
+        return;
+    RadioButtonWelcomeImport->setChecked(true);
+    EditFilenameImport->setText(fileName);
 }
 
 void TFormPelmora::ItemChange() {

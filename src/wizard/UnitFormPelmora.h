@@ -67,6 +67,10 @@ public:
     // Starts a program without waiting for it; tests replace it.
     std::function<void(const QString& program, const QStringList& arguments, const QString& folder)>
         StartProgram;
+    // The Design button's program: the last design it reports saved (one
+    // path a line on its output) goes into the import field when it ends.
+    void StartDesigner(const QString& program, const QStringList& arguments, const QString& folder);
+    void DesignSaved(const QString& fileName);
     // Loads an imported picture, off the GUI thread; tests replace it.
     std::function<PictureWorker::TDrawnPicture(const QString& fileName,
                                                const std::vector<PictureWorker::TDrawRequest>& requests)>
