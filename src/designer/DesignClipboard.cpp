@@ -19,9 +19,10 @@ QImage DesignClipboard::ToPicture(const QImage& pixels) {
 QImage DesignClipboard::ToPixels(const QImage& picture, const QSize& screen) {
     if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0 || screen.isEmpty())
         return QImage();
-    const QSize size = picture.width() <= screen.width() && picture.height() <= screen.height()
-                           ? picture.size()
-                           : picture.size().scaled(screen, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QSize size =
+        picture.width() <= screen.width() && picture.height() <= screen.height()
+            ? picture.size()
+            : picture.size().scaled(screen, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
     QImage drawn(size, QImage::Format_RGB32);
     drawn.fill(Qt::white);
     {

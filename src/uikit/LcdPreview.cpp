@@ -9,7 +9,8 @@
 static const QImage& Texture() {
     static const QImage texture = [] {
         Q_INIT_RESOURCE(uikit);
-        return QImage(QStringLiteral(":/uikit/lcd-texture.png")).convertToFormat(QImage::Format_RGB32);
+        return QImage(QStringLiteral(":/uikit/lcd-texture.png"))
+            .convertToFormat(QImage::Format_RGB32);
     }();
     return texture;
 }
@@ -53,7 +54,9 @@ QSize TLcdPreview::sizeHint() const {
     return FScreen ? QSize(FScreen->Width(), FScreen->Height()) : QSize(0, 0);
 }
 
-QImage TLcdPreview::Rendered() const { return FScreen ? LcdPreview::Render(*FScreen, sizeHint()) : QImage(); }
+QImage TLcdPreview::Rendered() const {
+    return FScreen ? LcdPreview::Render(*FScreen, sizeHint()) : QImage();
+}
 
 void TLcdPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -15,7 +15,7 @@ QImage Render(const TScreen730& screen, const QSize& lcdSize);
 // A widget showing a screen it does not own on the LCD at actual size.
 class TLcdPreview : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TLcdPreview(QWidget* parent = nullptr);
 
     void SetScreen(const TScreen730* screen);
@@ -24,9 +24,9 @@ public:
     // What the widget shows now.
     QImage Rendered() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     const TScreen730* FScreen = nullptr;
 };

@@ -19,7 +19,8 @@ QByteArray ReadAll(const QString& fileName) {
 // Starts every test from settings without a remembered folder or file.
 void ForgetSettings() {
     UseTemporarySettings();
-    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ostrevan"), QStringLiteral("Tessolin"))
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Ostrevan"),
+              QStringLiteral("Tessolin"))
         .clear();
 }
 
@@ -27,7 +28,7 @@ void ForgetSettings() {
 
 class TestDesignerFiles : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { ForgetSettings(); }
     void TitleNamesTheFileAndMarksChanges();
     void SaveAsksOnlyOnce();
@@ -58,7 +59,8 @@ void TestDesignerFiles::TitleNamesTheFileAndMarksChanges() {
     f.Form.ActionInvert->trigger();
     f.Dialogs.Answers << QMessageBox::Cancel;
     QVERIFY(!f.Form.close());
-    QCOMPARE(f.Dialogs.Messages.last().Text, QStringLiteral("logo.bmp has unsaved changes. Save them before closing?"));
+    QCOMPARE(f.Dialogs.Messages.last().Text,
+             QStringLiteral("logo.bmp has unsaved changes. Save them before closing?"));
 }
 
 void TestDesignerFiles::SaveAsksOnlyOnce() {
@@ -81,7 +83,8 @@ void TestDesignerFiles::SaveAsAlwaysAsks() {
     QTemporaryDir folder;
     TMainFixture f;
     f.Click(f.Centre(1, 1));
-    f.Dialogs.FileNames << folder.filePath(QStringLiteral("first.bmp")) << folder.filePath(QStringLiteral("second.png"));
+    f.Dialogs.FileNames << folder.filePath(QStringLiteral("first.bmp"))
+                        << folder.filePath(QStringLiteral("second.png"));
     QVERIFY(f.Form.ActionSaveAsExecute());
     f.Click(f.Centre(2, 2));
     QVERIFY(f.Form.ActionSaveAsExecute());
@@ -155,7 +158,8 @@ void TestDesignerFiles::RecentDesigns() {
     // Saved again, an older one comes first once.
     f.Dialogs.FileNames << saved[3];
     QVERIFY(f.Form.ActionSaveAsExecute());
-    QCOMPARE(DesignerSettings::RecentDesigns().mid(0, 4), (QStringList{saved[3], saved[0], saved[1], saved[2]}));
+    QCOMPARE(DesignerSettings::RecentDesigns().mid(0, 4),
+             (QStringList{saved[3], saved[0], saved[1], saved[2]}));
     // The menu opens one: the design of then, under its name.
     emit f.Form.MenuRecent->aboutToShow();
     const QList<QAction*> items = f.Form.MenuRecent->actions();
@@ -197,7 +201,8 @@ void TestDesignerFiles::SavedNamesAreHandedOn() {
     QVERIFY(f.Form.ActionSaveDesignExecute());
     QVERIFY(!f.Form.ActionSaveAsExecute()); // cancelled: nothing handed on
     QVERIFY(f.Form.ActionSaveDesignExecute());
-    QCOMPARE(handed, (QStringList{folder.filePath(QStringLiteral("a.bmp")), folder.filePath(QStringLiteral("a.bmp"))}));
+    QCOMPARE(handed, (QStringList{folder.filePath(QStringLiteral("a.bmp")),
+                                  folder.filePath(QStringLiteral("a.bmp"))}));
 }
 
 void TestDesignerFiles::OpenedDesignSavesBackToItsFile() {

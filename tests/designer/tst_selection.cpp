@@ -28,7 +28,8 @@ TCells OnCells(const TScreen730& screen) {
 
 // An L of four pixels with its corner at (x, y).
 void DrawL(TScreen730& screen, int x, int y) {
-    for (const QPoint cell : {QPoint(x, y), QPoint(x, y + 1), QPoint(x, y + 2), QPoint(x + 1, y + 2)})
+    for (const QPoint cell :
+         {QPoint(x, y), QPoint(x, y + 1), QPoint(x, y + 2), QPoint(x + 1, y + 2)})
         screen.SetPixel(cell.x(), cell.y(), true);
 }
 
@@ -69,7 +70,7 @@ QImage Picture(const QSize& size, QColor fill) {
 
 class TestSelection : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void MarkThenMoveByMouse();
     void MarkAndMoveByKeyboard();
     void EscapeDropsTheMove();
@@ -220,8 +221,9 @@ void TestSelection::CopyPutsAPictureOnTheClipboard() {
     QCOMPARE(copied.size(), area.size());
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x)
-            QCOMPARE(copied.pixel(x, y),
-                     f.Form.Screen().GetPixel(area.left() + x, area.top() + y) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            QCOMPARE(copied.pixel(x, y), f.Form.Screen().GetPixel(area.left() + x, area.top() + y)
+                                             ? qRgb(0, 0, 0)
+                                             : qRgb(255, 255, 255));
     QCOMPARE(OnCells(f.Form.Screen()), before);
     QCOMPARE(f.Form.History().UndoCount(), 0);
 }
@@ -282,9 +284,10 @@ void TestSelection::PasteConvertsPictures_data() {
     QTest::newRow("see-through parts are white") << holed << QSize(10, 6) << 30;
     QTest::newRow("light grey dithers sparsely")
         << Picture(QSize(20, 10), QColor(230, 230, 230)) << QSize(20, 10) << -1;
-    QTest::newRow("too wide: scaled down, aspect kept") << Picture(QSize(512, 64), Qt::black) << QSize(128, 16)
-                                                        << 128 * 16;
-    QTest::newRow("too tall: scaled down, aspect kept") << Picture(QSize(40, 640), Qt::red) << QSize(4, 64) << -1;
+    QTest::newRow("too wide: scaled down, aspect kept")
+        << Picture(QSize(512, 64), Qt::black) << QSize(128, 16) << 128 * 16;
+    QTest::newRow("too tall: scaled down, aspect kept")
+        << Picture(QSize(40, 640), Qt::red) << QSize(4, 64) << -1;
 }
 
 // Pictures from other programs take the import's conversion; only a
@@ -341,7 +344,8 @@ void TestSelection::WheelZoomKeepsTheCellUnderTheMouse() {
     const auto wheel = [&](int delta) {
         const QPoint point = f.Editor()->mapFrom(viewport, mouse);
         QWheelEvent event(QPointF(point), f.Editor()->mapToGlobal(QPointF(point)), QPoint(),
-                          QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+                          QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
         QApplication::sendEvent(f.Editor(), &event);
     };
     const QPoint cell = cellUnderMouse();
@@ -374,7 +378,8 @@ void TestSelection::GridSwitch() {
     f.Form.ZoomAbout(32, QPoint(0, 0));
     f.Editor()->CalcDrawSize();
     QVERIFY(!f.Editor()->GridShown()); // off: at any size
-    QCOMPARE(f.Editor()->Renderer().Render(f.Form.Screen(), QRect(0, 0, 64, 64)).pixel(32, 5), qRgb(255, 255, 255));
+    QCOMPARE(f.Editor()->Renderer().Render(f.Form.Screen(), QRect(0, 0, 64, 64)).pixel(32, 5),
+             qRgb(255, 255, 255));
     f.Form.ActionShowGrid->trigger();
     f.Form.ZoomAbout(3, QPoint(0, 0));
     f.Editor()->CalcDrawSize();
@@ -390,7 +395,8 @@ void TestSelection::PreviewShowsTheDesignOnTheLcd() {
     QCOMPARE(shown.pixel(5, 100), qRgb(16, 16, 16));
     for (const QPoint off : {QPoint(6, 100), QPoint(0, 0), QPoint(127, 127)})
         QVERIFY(qGray(shown.pixel(off)) > 100); // the glass, not a pixel
-    QCOMPARE(shown, LcdPreview::Render(f.Form.Screen(), QSize(128, 128)).convertToFormat(shown.format()));
+    QCOMPARE(shown,
+             LcdPreview::Render(f.Form.Screen(), QSize(128, 128)).convertToFormat(shown.format()));
     // A design no gauge shows gets no preview.
     TMainFixture large({"1000", "64"});
     QVERIFY(!large.Form.Preview()->isVisible());
