@@ -14,18 +14,18 @@
 
 namespace {
 
-const char* const Help = QT_TRANSLATE_NOOP("Tessolin",
-                                            "Usage: Tessolin [--print-saved] [WIDTH HEIGHT]\n"
-                                            "\n"
-                                            "The pixel editor for the gauge's welcome screen.\n"
-                                            "\n"
-                                            "  WIDTH HEIGHT   The screen's size in pixels, each from 1 to 4096\n"
-                                            "                 (128 64 unless given; the wizard's Design button\n"
-                                            "                 gives 128 64 or 128 128).\n"
-                                            "  --print-saved  Print the full path of every design saved on\n"
-                                            "                 standard output, one a line.\n"
-                                            "  -h, --help     Show this help and exit.\n"
-                                            "  --version      Show the version and exit.\n");
+const char* const Help = QT_TRANSLATE_NOOP(
+    "Tessolin", "Usage: Tessolin [--print-saved] [WIDTH HEIGHT]\n"
+                "\n"
+                "The pixel editor for the gauge's welcome screen.\n"
+                "\n"
+                "  WIDTH HEIGHT   The screen's size in pixels, each from 1 to 4096\n"
+                "                 (128 64 unless given; the wizard's Design button\n"
+                "                 gives 128 64 or 128 128).\n"
+                "  --print-saved  Print the full path of every design saved on\n"
+                "                 standard output, one a line.\n"
+                "  -h, --help     Show this help and exit.\n"
+                "  --version      Show the version and exit.\n");
 const char* const HelpExitCodes = QT_TRANSLATE_NOOP("Tessolin", "Exit codes: 0 closed, 1 no display, 2 usage error.\n");
 
 const char* const PrintSaved = "--print-saved";
@@ -47,12 +47,15 @@ int CheckArguments(int argc, char** argv) {
             const int side = QString::fromLocal8Bit(argument).toInt(&number, 10);
             if (!number)
                 return ReportUsageError(
-                    "Tessolin", QT_TRANSLATE_NOOP("ProgramStart", "the width and height are whole numbers, not \"%1\""),
+                    "Tessolin",
+                    QT_TRANSLATE_NOOP("ProgramStart",
+                                      "the width and height are whole numbers, not \"%1\""),
                     argument);
             if (side < 1 || side > TScreenSizeArguments::MaxSide)
                 return ReportUsageError(
                     "Tessolin",
-                    QT_TRANSLATE_NOOP("ProgramStart", "the width and height must each be from 1 to 4096, not %1"),
+                    QT_TRANSLATE_NOOP("ProgramStart",
+                                      "the width and height must each be from 1 to 4096, not %1"),
                     argument);
             sides.append(QString::fromLocal8Bit(argument));
             if (!firstSide)
@@ -62,7 +65,9 @@ int CheckArguments(int argc, char** argv) {
     }
     if (sides.size() != 0 && sides.size() != 2)
         return ReportUsageError(
-            "Tessolin", QT_TRANSLATE_NOOP("ProgramStart", "give both the width and the height, or neither: \"%1\""),
+            "Tessolin",
+            QT_TRANSLATE_NOOP("ProgramStart",
+                              "give both the width and the height, or neither: \"%1\""),
             qPrintable(sides.join(QLatin1Char(' '))));
     return 0;
 }

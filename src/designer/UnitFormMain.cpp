@@ -1,22 +1,22 @@
 #include "UnitFormMain.h"
 
+#include "AtomicFile.h"
+#include "BackgroundWork.h"
 #include "DesignBitmap.h"
 #include "DesignClipboard.h"
 #include "DesignGeometry.h"
 #include "DesignText.h"
 #include "DesignerArt.h"
 #include "DesignerSettings.h"
-#include "LcdPreview.h"
 #include "GuardedCall.h"
-#include "AtomicFile.h"
+#include "LcdPreview.h"
+#include "PictureWorker.h"
 #include "ScreenSizeArguments.h"
 #include "TAppError.h"
 #include "TDialogs.h"
 #include "TEnterKey.h"
 #include "TOpenPictureDialog.h"
-#include "PictureWorker.h"
 #include "TPicture.h"
-#include "BackgroundWork.h"
 #include "UnitDither.h"
 #include "UnitFormAbout.h"
 #include "UnitFormScaling.h"
@@ -167,7 +167,8 @@ TFormMain::TFormMain(const QStringList& parameters, QWidget* parent)
     FFormScalingMethod = new TFormScalingMethod(this);
     FFormText = new TFormText(this);
     ChainToolBars();
-    previewPanel->setVisible(FScreenWidth <= LargestPreviewSide && FScreenHeight <= LargestPreviewSide);
+    previewPanel->setVisible(FScreenWidth <= LargestPreviewSide &&
+                             FScreenHeight <= LargestPreviewSide);
     ActionShowPreview->setChecked(previewPanel->isVisibleTo(this));
     ActionShowPreview->setEnabled(ActionShowPreview->isChecked());
     connect(ActionShowPreview, &QAction::toggled, previewPanel, &QWidget::setVisible);
@@ -202,10 +203,11 @@ void TFormMain::CreateActions() {
                             tr("Clear design area"), &TFormMain::ActionClearExecute);
     ActionClear->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Clear));
     ActionAbout = NewAction(tr("About"), QKeySequence(), QString(), &TFormMain::ActionAboutExecute);
-    ActionImportGraphic = NewAction(tr("Import Graphic..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                                    tr("Import a picture (BMP, PNG, JPEG, SVG, ICO or a Windows metafile), "
-                                       "scaled to the design"),
-                                    &TFormMain::ActionImportGraphicExecute);
+    ActionImportGraphic =
+        NewAction(tr("Import Graphic..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                  tr("Import a picture (BMP, PNG, JPEG, SVG, ICO or a Windows metafile), "
+                     "scaled to the design"),
+                  &TFormMain::ActionImportGraphicExecute);
     ActionImportGraphic->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Import));
     // Their handlers guard themselves and answer whether the design was written.
     ActionSaveDesign = NewAction(tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
@@ -220,24 +222,27 @@ void TFormMain::CreateActions() {
     ActionCopy = NewAction(tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
                            tr("Copy the selection, or the whole design, to the clipboard"),
                            &TFormMain::ActionCopyExecute);
-    ActionPaste = NewAction(tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                            tr("Paste a picture from the clipboard as a selection to move into place"),
-                            &TFormMain::ActionPasteExecute);
+    ActionPaste =
+        NewAction(tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                  tr("Paste a picture from the clipboard as a selection to move into place"),
+                  &TFormMain::ActionPasteExecute);
     // No shortcut of its own: the Delete key in the editor clears the
     // selection, or the cell at the cursor when there is none.
     ActionDelete = NewAction(tr("Delete"), QKeySequence(), tr("Clear the selected pixels"),
                              &TFormMain::ActionDeleteExecute);
     ActionSelectAll = NewAction(tr("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
                                 tr("Select the whole design"), &TFormMain::ActionSelectAllExecute);
-    ActionShowGrid = NewAction(tr("Show Grid"), QKeySequence(Qt::CTRL | Qt::Key_G),
-                               tr("Show the grid between the pixels where they are large enough"), nullptr);
+    ActionShowGrid =
+        NewAction(tr("Show Grid"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                  tr("Show the grid between the pixels where they are large enough"), nullptr);
     ActionShowGrid->setCheckable(true);
     ActionShowGrid->setChecked(true);
     connect(ActionShowGrid, &QAction::toggled, this, [this](bool shown) {
         Screen730EditMain->SetGrid(shown ? TZoomRenderer::TGrid::On : TZoomRenderer::TGrid::Off);
     });
-    ActionShowPreview = NewAction(tr("Gauge Preview"), QKeySequence(),
-                                  tr("Show the design at actual size as the gauge shows it"), nullptr);
+    ActionShowPreview =
+        NewAction(tr("Gauge Preview"), QKeySequence(),
+                  tr("Show the design at actual size as the gauge shows it"), nullptr);
     ActionShowPreview->setCheckable(true);
     ActionUndo = NewAction(tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QString(),
                            &TFormMain::ActionUndoExecute);
@@ -290,9 +295,10 @@ void TFormMain::CreateActions() {
     ActionFill = NewTool(tr("Fill"), QStringLiteral("F"),
                          tr("Fill: fills the area under the click; right button erases"), TDrawTool::Fill,
                          int(DesignerArt::TIcon::Fill));
-    ActionSelect = NewTool(tr("Select"), QStringLiteral("S"),
-                           tr("Select: drag a rectangle, then drag it or use the arrow keys to move it"),
-                           TDrawTool::Select, int(DesignerArt::TIcon::Select));
+    ActionSelect =
+        NewTool(tr("Select"), QStringLiteral("S"),
+                tr("Select: drag a rectangle, then drag it or use the arrow keys to move it"),
+                TDrawTool::Select, int(DesignerArt::TIcon::Select));
     ActionText->setCheckable(true);
     ActionText->setShortcut(QKeySequence(Qt::Key_T));
     ActionText->setToolTip(tr("Text: type text, then place it with a click or Space (%1)")
@@ -319,7 +325,8 @@ QAction* TFormMain::NewTool(const QString& caption, const QString& key, const QS
 }
 
 QAction* TFormMain::ToolAction(TDrawTool tool) const {
-    for (QAction* action : {ActionPencil, ActionLine, ActionRectangle, ActionEllipse, ActionFill, ActionSelect})
+    for (QAction* action :
+         {ActionPencil, ActionLine, ActionRectangle, ActionEllipse, ActionFill, ActionSelect})
         if (action->data().toInt() == int(tool))
             return action;
     return ActionPencil;
@@ -399,7 +406,8 @@ void TFormMain::CreateToolBar() {
     ToolBarTools->setIconSize(QSize(ToolIconSize, ToolIconSize));
     ToolBarTools->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBarTools->setOrientation(Qt::Vertical);
-    for (QAction* tool : {ActionPencil, ActionLine, ActionRectangle, ActionEllipse, ActionFill, ActionSelect})
+    for (QAction* tool :
+         {ActionPencil, ActionLine, ActionRectangle, ActionEllipse, ActionFill, ActionSelect})
         ToolBarTools->addAction(tool);
     addToolBar(Qt::LeftToolBarArea, ToolBarTools);
 }
@@ -479,9 +487,8 @@ void TFormMain::FillRecentMenu() {
         const QString shown = QDir::toNativeSeparators(files[i]);
         QAction* item = MenuRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         item->setData(files[i]);
-        connect(item, &QAction::triggered, this, [this, file = files[i]] {
-            Guarded([this, &file] { OpenDesignFile(file); });
-        });
+        connect(item, &QAction::triggered, this,
+                [this, file = files[i]] { Guarded([this, &file] { OpenDesignFile(file); }); });
     }
     if (files.isEmpty())
         MenuRecent->addAction(tr("No designs yet"))->setEnabled(false);
@@ -542,8 +549,9 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         // Ctrl+wheel zooms about the mouse; the plain wheel scrolls.
         if (wheel->modifiers().testFlag(Qt::ControlModifier) && wheel->angleDelta().y() != 0) {
-            const QPoint point = static_cast<QWidget*>(watched)->mapTo(FCanvas, wheel->position().toPoint()) -
-                                 Screen730EditMain->pos();
+            const QPoint point =
+                static_cast<QWidget*>(watched)->mapTo(FCanvas, wheel->position().toPoint()) -
+                Screen730EditMain->pos();
             ZoomAbout(NextZoomLevel(CellSize(), wheel->angleDelta().y() > 0), point);
             return true;
         }
@@ -553,9 +561,9 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormMain::ActionImportGraphicExecute() {
     EndPendingWork();
-    const QString fileName =
-        TDialogs::Current().OpenPictureName(this, tr("Import Graphic"), DesignerSettings::StartFolder(),
-                                            TOpenPictureDialog::ValidGraphicsFilter());
+    const QString fileName = TDialogs::Current().OpenPictureName(
+        this, tr("Import Graphic"), DesignerSettings::StartFolder(),
+        TOpenPictureDialog::ValidGraphicsFilter());
     if (fileName.isEmpty())
         return;
     DesignerSettings::SetLastFolder(QFileInfo(fileName).absolutePath());
@@ -612,7 +620,8 @@ void TFormMain::WriteDesign(const QString& fileName) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(FScreen->Bitmap()))
-        throw TAppError(tr("Cannot save %1: %2.").arg(QDir::toNativeSeparators(fileName), writer.errorString()));
+        throw TAppError(tr("Cannot save %1: %2.")
+                            .arg(QDir::toNativeSeparators(fileName), writer.errorString()));
     WriteFileAtomically(fileName, png);
 }
 
@@ -720,13 +729,15 @@ void TFormMain::ActionSelectAllExecute() {
 void TFormMain::ActionPasteExecute() {
     EndPendingWork();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QImage picture = data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    const QImage picture =
+        data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
     const QImage pixels = DesignClipboard::ToPixels(picture, QSize(FScreenWidth, FScreenHeight));
     if (pixels.isNull()) {
-        TDialogs::Current().Message(this, TDialogs::Kind::Information,
-                                    tr("The clipboard holds no picture to paste. Copy a picture in another "
-                                       "program first."),
-                                    QMessageBox::Ok);
+        TDialogs::Current().Message(
+            this, TDialogs::Kind::Information,
+            tr("The clipboard holds no picture to paste. Copy a picture in another "
+               "program first."),
+            QMessageBox::Ok);
         return;
     }
     // Into the top-left corner of what the window shows.
@@ -794,8 +805,9 @@ void TFormMain::ActionShiftDownExecute() {
 
 void TFormMain::ActionOpenDesignExecute() {
     EndPendingWork();
-    const QString fileName = TDialogs::Current().OpenFileName(
-        this, tr("Open Design"), DesignerSettings::StartFolder(), tr("Designs (*.bmp *.png);;All Files (*)"));
+    const QString fileName =
+        TDialogs::Current().OpenFileName(this, tr("Open Design"), DesignerSettings::StartFolder(),
+                                         tr("Designs (*.bmp *.png);;All Files (*)"));
     if (fileName.isEmpty())
         return;
     DesignerSettings::SetLastFolder(QFileInfo(fileName).absolutePath());
@@ -860,11 +872,14 @@ void TFormMain::ZoomAbout(int cellSize, QPoint editorPoint) {
     // would have to leave a gap: the canvas then gets room around the editor.
     // Rounding may not move the point off its cell.
     Screen730EditMain->CalcDrawSize();
-    const QPoint cell(Screen730EditMain->XToColumn(editorPoint.x()), Screen730EditMain->YToRow(editorPoint.y()));
+    const QPoint cell(Screen730EditMain->XToColumn(editorPoint.x()),
+                      Screen730EditMain->YToRow(editorPoint.y()));
     const auto keptOnCell = [cellSize](double point, int index) {
-        return qBound(index * cellSize, int(std::lround(point * cellSize)), index * cellSize + cellSize - 1);
+        return qBound(index * cellSize, int(std::lround(point * cellSize)),
+                      index * cellSize + cellSize - 1);
     };
-    const QPoint newPoint(keptOnCell(screenPoint.x(), cell.x()), keptOnCell(screenPoint.y(), cell.y()));
+    const QPoint newPoint(keptOnCell(screenPoint.x(), cell.x()),
+                          keptOnCell(screenPoint.y(), cell.y()));
     const QPoint corner = viewportPoint - newPoint;
     const QPoint margin(qMax(0, corner.x()), qMax(0, corner.y()));
     const QPoint scroll = margin - corner;
@@ -880,7 +895,8 @@ void TFormMain::ZoomAbout(int cellSize, QPoint editorPoint) {
 
 void TFormMain::PlaceEditor(QPoint editorPosition, QSize canvasSize) {
     FCanvas->resize(canvasSize);
-    Screen730EditMain->setGeometry(QRect(editorPosition, QSize(FScreen->Width() * FZoom, FScreen->Height() * FZoom)));
+    Screen730EditMain->setGeometry(
+        QRect(editorPosition, QSize(FScreen->Width() * FZoom, FScreen->Height() * FZoom)));
 }
 
 QPoint TFormMain::ViewCentre() const {
@@ -903,13 +919,12 @@ bool TFormMain::FormCloseQuery() {
     Screen730EditMain->LandSelection();
     if (FScreen->Modified) {
         const QString question =
-            FFileName.isEmpty()
-                ? tr("The design has unsaved changes. Save them before closing?")
-                : tr("%1 has unsaved changes. Save them before closing?").arg(QFileInfo(FFileName).fileName());
-        const auto answer =
-            TDialogs::Current().Message(this, TDialogs::Kind::Warning, question,
-                                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                        QMessageBox::Save);
+            FFileName.isEmpty() ? tr("The design has unsaved changes. Save them before closing?")
+                                : tr("%1 has unsaved changes. Save them before closing?")
+                                      .arg(QFileInfo(FFileName).fileName());
+        const auto answer = TDialogs::Current().Message(
+            this, TDialogs::Kind::Warning, question,
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
         if (answer == QMessageBox::Save)
             ActionSaveDesignExecute();
         else if (answer == QMessageBox::Discard)

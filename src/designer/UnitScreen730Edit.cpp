@@ -414,7 +414,8 @@ void TScreen730Edit::mouseMoveEvent(QMouseEvent* event) {
     }
     const QPoint cell(XToColumn(point.x()), YToRow(point.y()));
     if (FSelectDrag == TSelectDrag::Marking) {
-        const QPoint end(qBound(0, cell.x(), FScreen->Width() - 1), qBound(0, cell.y(), FScreen->Height() - 1));
+        const QPoint end(qBound(0, cell.x(), FScreen->Width() - 1),
+                         qBound(0, cell.y(), FScreen->Height() - 1));
         FSelection = QRect(FMarkStart, end).normalized();
         SelectionChanged();
         return;
@@ -518,7 +519,8 @@ void TScreen730Edit::LiftSelection() {
     FFloatPixels = FFloatOriginal.copy(FSelection);
     FFloatBase = FFloatOriginal.copy();
     for (int y = FSelection.top(); y <= FSelection.bottom(); ++y)
-        std::fill_n(FFloatBase.scanLine(y) + FSelection.left(), FSelection.width(), TScreen730::OffIndex);
+        std::fill_n(FFloatBase.scanLine(y) + FSelection.left(), FSelection.width(),
+                    TScreen730::OffIndex);
     FFloatAt = FSelection.topLeft();
     FFloating = true;
     ComposeFloating(FSelection);
@@ -630,7 +632,8 @@ void TScreen730Edit::SelectPress(QPoint cell) {
     }
     LandSelection();
     FKeyMarking = false;
-    FMarkStart = QPoint(qBound(0, cell.x(), FScreen->Width() - 1), qBound(0, cell.y(), FScreen->Height() - 1));
+    FMarkStart = QPoint(qBound(0, cell.x(), FScreen->Width() - 1),
+                        qBound(0, cell.y(), FScreen->Height() - 1));
     FSelection = QRect();
     FSelectDrag = TSelectDrag::Marking;
     SelectionChanged();

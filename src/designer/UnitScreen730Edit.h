@@ -104,7 +104,7 @@ public:
     // The selection appeared, moved, floated, landed or went.
     std::function<void()> OnSelectionChange;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -34,7 +34,8 @@ public:
             return Answers.takeFirst();
         return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Cancel;
     }
-    QString OpenFileName(QWidget*, const QString& title, const QString& start, const QString& filter) override {
+    QString OpenFileName(QWidget*, const QString& title, const QString& start,
+                         const QString& filter) override {
         FileDialogTitles.append(title);
         FileDialogStarts.append(start);
         FileDialogFilters.append(filter);
@@ -44,8 +45,8 @@ public:
                             const QString& filter) override {
         return OpenFileName(parent, title, fileName, filter);
     }
-    QString SaveFileName(QWidget*, const QString& title, const QString& start, const QString& filter,
-                         const QString&) override {
+    QString SaveFileName(QWidget*, const QString& title, const QString& start,
+                         const QString& filter, const QString&) override {
         FileDialogTitles.append(title);
         FileDialogStarts.append(start);
         FileDialogFilters.append(filter);

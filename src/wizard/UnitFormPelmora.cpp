@@ -6,13 +6,14 @@
 #include "GuardedCall.h"
 #include "LcdPreview.h"
 #include "PelmoraSettings.h"
+#include "PictureWorker.h"
 #include "SetupFile.h"
 #include "StandardScreen.h"
 #include "TAppError.h"
 #include "TDialogs.h"
 #include "TOpenPictureDialog.h"
 #include "TPaintBox.h"
-#include "PictureWorker.h"
+#include "TUploadSession.h"
 #include "TWizard.h"
 #include "UnitComPorts.h"
 #include "UnitDither.h"
@@ -22,7 +23,6 @@
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
 #include "WelcomePayload.h"
-#include "TUploadSession.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -86,9 +86,8 @@ void CheckPair(QRadioButton* first, QRadioButton* second, bool firstChecked) {
 TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
     Q_INIT_RESOURCE(wizard);
     FHeaderPicture = QPixmap(QStringLiteral(":/wizard/header.png"));
-    StartProgram = [this](const QString& program, const QStringList& arguments, const QString& folder) {
-        StartDesigner(program, arguments, folder);
-    };
+    StartProgram = [this](const QString& program, const QStringList& arguments,
+                          const QString& folder) { StartDesigner(program, arguments, folder); };
     LoadPicture = &PictureWorker::Draw;
     BuildWindow();
     ConnectHandlers();
@@ -830,11 +829,13 @@ QString TFormPelmora::DesignerProgramName() {
 void TFormPelmora::ButtonDesignClick() {
     // Started in the home folder, not ours: nothing of it should land in /usr/bin.
     StartProgram(AppFolder + DesignerProgramName(),
-                 {QStringLiteral("--print-saved"), QString::number(ScreenWidth()), QString::number(ScreenHeight())},
+                 {QStringLiteral("--print-saved"), QString::number(ScreenWidth()),
+                  QString::number(ScreenHeight())},
                  QDir::homePath());
 }
 
-void TFormPelmora::StartDesigner(const QString& program, const QStringList& arguments, const QString& folder) {
+void TFormPelmora::StartDesigner(const QString& program, const QStringList& arguments,
+                                 const QString& folder) {
     auto* designer = new QProcess(this);
     designer->setWorkingDirectory(folder);
     designer->setStandardErrorFile(QProcess::nullDevice());

@@ -104,7 +104,7 @@ private slots:
 
 void TestDesignerTools::ToolsAreOneGroup() {
     TMainFixture f;
-    const QList<QAction*> tools{f.Form.ActionPencil, f.Form.ActionLine, f.Form.ActionRectangle,
+    const QList<QAction*> tools{f.Form.ActionPencil,  f.Form.ActionLine, f.Form.ActionRectangle,
                                 f.Form.ActionEllipse, f.Form.ActionFill, f.Form.ActionSelect,
                                 f.Form.ActionText};
     QCOMPARE(f.Form.ActionGroupTools->actions(), tools);

@@ -1,8 +1,8 @@
 // Tessolin's main window: layout, commands, history, import, save, closing.
-#include "ScreenTestKit.h"
 #include "DesignBitmap.h"
 #include "DesignerTestKit.h"
 #include "LcdPreview.h"
+#include "ScreenTestKit.h"
 #include "TOpenPictureDialog.h"
 #include "UnitFormAbout.h"
 #include "UnitFormScaling.h"
@@ -111,12 +111,14 @@ void TestFormMain::Window() {
             items << (item->isSeparator() ? QStringLiteral("-") : item->text());
         menus << menu->text() + QStringLiteral(": ") + items.join(QLatin1Char('|'));
     }
-    QCOMPARE(menus,
-             (QStringList{"&File: Open Design...|Recent Designs|Import Graphic...|Save|Save As...|-|Clear|-|Exit",
-                          "&Edit: Undo|Redo|-|Cut|Copy|Paste|Delete|Select All|-|Invert|Flip Horizontal|Flip "
-                          "Vertical|-|Shift Left|Shift Right|Shift Up|Shift Down",
-                          "&View: Zoom In|Zoom Out|Fit to Window|-|Show Grid|Gauge Preview",
-                          "&Tools: Pencil|Line|Rectangle|Ellipse|Fill|Select|Text", "&Help: About"}));
+    QCOMPARE(
+        menus,
+        (QStringList{
+            "&File: Open Design...|Recent Designs|Import Graphic...|Save|Save As...|-|Clear|-|Exit",
+            "&Edit: Undo|Redo|-|Cut|Copy|Paste|Delete|Select All|-|Invert|Flip Horizontal|Flip "
+            "Vertical|-|Shift Left|Shift Right|Shift Up|Shift Down",
+            "&View: Zoom In|Zoom Out|Fit to Window|-|Show Grid|Gauge Preview",
+            "&Tools: Pencil|Line|Rectangle|Ellipse|Fill|Select|Text", "&Help: About"}));
     QVERIFY(!f.Form.ActionUndo->isEnabled());
     QVERIFY(!f.Form.ActionRedo->isEnabled());
 }
@@ -129,23 +131,27 @@ void TestFormMain::Actions_data() {
     QTest::newRow("Exit") << "Exit" << QKeySequence() << "" << false;
     QTest::newRow("Clear") << "Clear" << QKeySequence(Qt::CTRL | Qt::Key_Delete) << "Clear design area" << true;
     QTest::newRow("About") << "About" << QKeySequence() << "" << false;
-    QTest::newRow("Import") << "Import Graphic..." << QKeySequence(Qt::CTRL | Qt::Key_O)
-                            << "Import a picture (BMP, PNG, JPEG, SVG, ICO or a Windows metafile), scaled to the "
-                               "design"
-                            << true;
-    QTest::newRow("Save") << "Save" << QKeySequence(Qt::CTRL | Qt::Key_S) << "Save the design to its file" << true;
+    QTest::newRow("Import")
+        << "Import Graphic..." << QKeySequence(Qt::CTRL | Qt::Key_O)
+        << "Import a picture (BMP, PNG, JPEG, SVG, ICO or a Windows metafile), scaled to the "
+           "design"
+        << true;
+    QTest::newRow("Save") << "Save" << QKeySequence(Qt::CTRL | Qt::Key_S)
+                          << "Save the design to its file" << true;
     QTest::newRow("Save As") << "Save As..." << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
                              << "Save the design to a new BMP or PNG file" << false;
-    QTest::newRow("Cut") << "Cut" << QKeySequence(Qt::CTRL | Qt::Key_X) << "Move the selection to the clipboard"
-                         << false;
+    QTest::newRow("Cut") << "Cut" << QKeySequence(Qt::CTRL | Qt::Key_X)
+                         << "Move the selection to the clipboard" << false;
     QTest::newRow("Copy") << "Copy" << QKeySequence(Qt::CTRL | Qt::Key_C)
                           << "Copy the selection, or the whole design, to the clipboard" << false;
     QTest::newRow("Paste") << "Paste" << QKeySequence(Qt::CTRL | Qt::Key_V)
-                           << "Paste a picture from the clipboard as a selection to move into place" << false;
-    QTest::newRow("Select All") << "Select All" << QKeySequence(Qt::CTRL | Qt::Key_A) << "Select the whole design"
-                                << false;
+                           << "Paste a picture from the clipboard as a selection to move into place"
+                           << false;
+    QTest::newRow("Select All") << "Select All" << QKeySequence(Qt::CTRL | Qt::Key_A)
+                                << "Select the whole design" << false;
     QTest::newRow("Show Grid") << "Show Grid" << QKeySequence(Qt::CTRL | Qt::Key_G)
-                               << "Show the grid between the pixels where they are large enough" << false;
+                               << "Show the grid between the pixels where they are large enough"
+                               << false;
     QTest::newRow("Undo") << "Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z) << "" << false;
     QTest::newRow("Redo") << "Redo" << QKeySequence(Qt::CTRL | Qt::Key_Y) << "" << false;
     QTest::newRow("Text") << "Text" << QKeySequence(Qt::Key_T)
@@ -179,8 +185,9 @@ void TestFormMain::Actions_data() {
                              << "Ellipse: drag across its box, with Shift filled; right button erases (E)" << true;
     QTest::newRow("Fill") << "Fill" << QKeySequence(Qt::Key_F)
                           << "Fill: fills the area under the click; right button erases (F)" << true;
-    QTest::newRow("Select") << "Select" << QKeySequence(Qt::Key_S)
-                            << "Select: drag a rectangle, then drag it or use the arrow keys to move it (S)" << true;
+    QTest::newRow("Select")
+        << "Select" << QKeySequence(Qt::Key_S)
+        << "Select: drag a rectangle, then drag it or use the arrow keys to move it (S)" << true;
 }
 
 void TestFormMain::Actions() {
@@ -191,13 +198,17 @@ void TestFormMain::Actions() {
     TMainFixture f;
     QAction* action = nullptr;
     for (QAction* candidate :
-         {f.Form.ActionExit, f.Form.ActionClear, f.Form.ActionAbout, f.Form.ActionImportGraphic,
-          f.Form.ActionSaveDesign, f.Form.ActionUndo, f.Form.ActionRedo, f.Form.ActionText, f.Form.ActionEscape,
-          f.Form.ActionOpenDesign, f.Form.ActionInvert, f.Form.ActionFlipHorizontal, f.Form.ActionFlipVertical,
-          f.Form.ActionShiftLeft, f.Form.ActionShiftRight, f.Form.ActionShiftUp, f.Form.ActionShiftDown,
-          f.Form.ActionZoomIn, f.Form.ActionZoomOut, f.Form.ActionZoomFit, f.Form.ActionPencil, f.Form.ActionLine,
-          f.Form.ActionRectangle, f.Form.ActionEllipse, f.Form.ActionFill, f.Form.ActionSelect, f.Form.ActionSaveAs,
-          f.Form.ActionCut, f.Form.ActionCopy, f.Form.ActionPaste, f.Form.ActionSelectAll, f.Form.ActionShowGrid})
+         {f.Form.ActionExit,          f.Form.ActionClear,      f.Form.ActionAbout,
+          f.Form.ActionImportGraphic, f.Form.ActionSaveDesign, f.Form.ActionUndo,
+          f.Form.ActionRedo,          f.Form.ActionText,       f.Form.ActionEscape,
+          f.Form.ActionOpenDesign,    f.Form.ActionInvert,     f.Form.ActionFlipHorizontal,
+          f.Form.ActionFlipVertical,  f.Form.ActionShiftLeft,  f.Form.ActionShiftRight,
+          f.Form.ActionShiftUp,       f.Form.ActionShiftDown,  f.Form.ActionZoomIn,
+          f.Form.ActionZoomOut,       f.Form.ActionZoomFit,    f.Form.ActionPencil,
+          f.Form.ActionLine,          f.Form.ActionRectangle,  f.Form.ActionEllipse,
+          f.Form.ActionFill,          f.Form.ActionSelect,     f.Form.ActionSaveAs,
+          f.Form.ActionCut,           f.Form.ActionCopy,       f.Form.ActionPaste,
+          f.Form.ActionSelectAll,     f.Form.ActionShowGrid})
         if (candidate->text() == caption)
             action = candidate;
     QVERIFY(action);
@@ -326,9 +337,12 @@ void TestFormMain::SaveNames_data() {
     QTest::addColumn<QString>("written");
     QTest::newRow("no extension gets bmp") << "design" << "design.bmp";
     QTest::newRow("bmp kept") << "design.bmp" << "design.bmp";
-    QTest::newRow("png is a PNG") << "design.png" << "design.png";
-    QTest::newRow("PNG in capitals") << "DESIGN.PNG" << "DESIGN.PNG";
-    QTest::newRow("other extension, still a bitmap") << "design.dsn" << "design.dsn";
+    QTest::newRow("png is a PNG") << "design.png"
+                                  << "design.png";
+    QTest::newRow("PNG in capitals") << "DESIGN.PNG"
+                                     << "DESIGN.PNG";
+    QTest::newRow("other extension, still a bitmap") << "design.dsn"
+                                                     << "design.dsn";
 }
 
 void TestFormMain::SaveNames() {
@@ -420,7 +434,8 @@ void TestFormMain::CloseQuery_data() {
     QTest::addColumn<bool>("closes");
     QTest::newRow("nothing to save asks nothing") << false << int(QMessageBox::NoButton) << false << true;
     QTest::newRow("Save and saved") << true << int(QMessageBox::Save) << true << true;
-    QTest::newRow("Save, save dialog cancelled") << true << int(QMessageBox::Save) << false << false;
+    QTest::newRow("Save, save dialog cancelled")
+        << true << int(QMessageBox::Save) << false << false;
     QTest::newRow("Discard closes unsaved") << true << int(QMessageBox::Discard) << false << true;
     QTest::newRow("Cancel stays") << true << int(QMessageBox::Cancel) << false << false;
 }
@@ -444,7 +459,8 @@ void TestFormMain::CloseQuery() {
         QCOMPARE(f.Dialogs.Messages[0].Text,
                  QStringLiteral("The design has unsaved changes. Save them before closing?"));
         QCOMPARE(f.Dialogs.Messages[0].MessageKind, TDialogs::Kind::Warning);
-        QCOMPARE(f.Dialogs.Messages[0].Buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(f.Dialogs.Messages[0].Buttons,
+                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     }
     QCOMPARE(f.Form.Screen().Modified, !closes);
     QCOMPARE(QFileInfo::exists(folder.filePath(QStringLiteral("d.bmp"))), saveChosen);

@@ -8,8 +8,8 @@
 #include "UnitFormText.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -100,7 +100,8 @@ QStringList CrampedButtons(QWidget& window) {
     const int bottom = style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, &window);
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
         const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
-        if (button->width() < button->sizeHint().width() || window.width() - 1 - inWindow.right() < right ||
+        if (button->width() < button->sizeHint().width() ||
+            window.width() - 1 - inWindow.right() < right ||
             window.height() - 1 - inWindow.bottom() < bottom)
             cramped.append(QStringLiteral("%1 at %2,%3 %4x%5 (wants %6 wide) in %7x%8")
                                .arg(button->text())

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -19,7 +20,6 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
-#include <QPainter>
 #include <QTimer>
 
 using TRoute = QList<int>;
@@ -438,7 +438,8 @@ void TestWizardFlow::designSavedGoesToTheImportField() {
     file.close();
     const QString script = printed.arg(QStringLiteral("'") + design + QStringLiteral("'"),
                                        F->Dir.filePath(QStringLiteral("missing.bmp")));
-    F->Form->StartDesigner(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, F->Dir.path());
+    F->Form->StartDesigner(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+                           F->Dir.path());
     QTRY_VERIFY_WITH_TIMEOUT(F->Form->findChildren<QProcess*>().isEmpty(), 20000);
     QCOMPARE(import->text(), taken ? design : QStringLiteral("previous.bmp"));
     if (taken)

@@ -137,7 +137,8 @@ QImage StandardScreen() {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: make-wizard-art WIZARD_RESOURCES SCREEN_RESOURCES UIKIT_RESOURCES\n");
+        std::fprintf(stderr,
+                     "usage: make-wizard-art WIZARD_RESOURCES SCREEN_RESOURCES UIKIT_RESOURCES\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
