@@ -22,6 +22,18 @@
         <source>unknown option &quot;%1&quot;</source>
         <translation>unbekannte Option „%1“</translation>
     </message>
+    <message>
+        <source>the width and height are whole numbers, not &quot;%1&quot;</source>
+        <translation>Breite und Höhe sind ganze Zahlen, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>the width and height must each be from 1 to 4096, not %1</source>
+        <translation>Breite und Höhe müssen jeweils zwischen 1 und 4096 liegen, nicht %1</translation>
+    </message>
+    <message>
+        <source>give both the width and the height, or neither: &quot;%1&quot;</source>
+        <translation>Geben Sie Breite und Höhe an oder keines von beiden: „%1“</translation>
+    </message>
 </context>
 <context>
     <name>TFormAbout</name>
@@ -38,7 +50,7 @@
     <name>TFormMain</name>
     <message>
         <source>Bitmaps (*.bmp);;All Files (*)</source>
-        <translation>Bitmaps (*.bmp);;Alle Dateien (*)</translation>
+        <translation type="vanished">Bitmaps (*.bmp);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Press ESCAPE to abandon, or left click to place</source>
@@ -66,15 +78,15 @@
     </message>
     <message>
         <source>Import a bitmap or windows meta file</source>
-        <translation>Eine Bitmap- oder Windows-Metadatei importieren</translation>
+        <translation type="vanished">Eine Bitmap- oder Windows-Metadatei importieren</translation>
     </message>
     <message>
         <source>Save Design...</source>
-        <translation>Entwurf speichern...</translation>
+        <translation type="vanished">Entwurf speichern...</translation>
     </message>
     <message>
         <source>Save design to a bitmap</source>
-        <translation>Entwurf als Bitmap speichern</translation>
+        <translation type="vanished">Entwurf als Bitmap speichern</translation>
     </message>
     <message>
         <source>Undo</source>
@@ -174,7 +186,7 @@
     </message>
     <message>
         <source>Pencil: a press toggles a pixel, dragging draws its new value</source>
-        <translation>Stift: ein Klick kehrt ein Pixel um, Ziehen zeichnet seinen neuen Wert</translation>
+        <translation>Stift: Ein Klick schaltet ein Pixel um; beim Ziehen erhalten alle berührten Pixel denselben neuen Wert</translation>
     </message>
     <message>
         <source>Line</source>
@@ -286,7 +298,127 @@
     </message>
     <message>
         <source>Save Design before exiting?</source>
-        <translation>Entwurf vor dem Beenden speichern?</translation>
+        <translation type="vanished">Entwurf vor dem Beenden speichern?</translation>
+    </message>
+    <message>
+        <source>Bitmaps (*.bmp);;PNG pictures (*.png);;All Files (*)</source>
+        <translation>Bitmaps (*.bmp);;PNG-Bilder (*.png);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>On the gauge:</source>
+        <translation>Auf dem Messgerät:</translation>
+    </message>
+    <message>
+        <source>Import a picture (BMP, PNG, JPEG, SVG, ICO or a Windows metafile), scaled to the design</source>
+        <translation>Ein Bild (BMP, PNG, JPEG, SVG, ICO oder eine Windows-Metadatei) importieren und auf den Entwurf skalieren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Save the design to its file</source>
+        <translation>Den Entwurf in seine Datei speichern</translation>
+    </message>
+    <message>
+        <source>Save As...</source>
+        <translation>Speichern unter...</translation>
+    </message>
+    <message>
+        <source>Save the design to a new BMP or PNG file</source>
+        <translation>Den Entwurf in eine neue BMP- oder PNG-Datei speichern</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Ausschneiden</translation>
+    </message>
+    <message>
+        <source>Move the selection to the clipboard</source>
+        <translation>Die Auswahl in die Zwischenablage verschieben</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the selection, or the whole design, to the clipboard</source>
+        <translation>Die Auswahl oder den ganzen Entwurf in die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Paste a picture from the clipboard as a selection to move into place</source>
+        <translation>Ein Bild aus der Zwischenablage als Auswahl einfügen, die Sie an ihren Platz schieben</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Clear the selected pixels</source>
+        <translation>Die ausgewählten Pixel löschen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Select the whole design</source>
+        <translation>Den ganzen Entwurf auswählen</translation>
+    </message>
+    <message>
+        <source>Show Grid</source>
+        <translation>Raster zeigen</translation>
+    </message>
+    <message>
+        <source>Show the grid between the pixels where they are large enough</source>
+        <translation>Das Raster zwischen den Pixeln zeigen, wo sie groß genug sind</translation>
+    </message>
+    <message>
+        <source>Gauge Preview</source>
+        <translation>Vorschau auf dem Messgerät</translation>
+    </message>
+    <message>
+        <source>Show the design at actual size as the gauge shows it</source>
+        <translation>Den Entwurf in Originalgröße so zeigen, wie ihn das Messgerät zeigt</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswahl</translation>
+    </message>
+    <message>
+        <source>Select: drag a rectangle, then drag it or use the arrow keys to move it</source>
+        <translation>Auswahl: ein Rechteck aufziehen, dann mit der Maus oder den Pfeiltasten verschieben</translation>
+    </message>
+    <message>
+        <source>Recent Designs</source>
+        <translation>Zuletzt verwendete Entwürfe</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <source>No designs yet</source>
+        <translation>Noch keine Entwürfe</translation>
+    </message>
+    <message>
+        <source>Cannot save %1: %2.</source>
+        <translation>%1 kann nicht gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no picture to paste. Copy a picture in another program first.</source>
+        <translation>Die Zwischenablage enthält kein Bild zum Einfügen. Kopieren Sie zuerst ein Bild in einem anderen Programm.</translation>
+    </message>
+    <message>
+        <source>The design has unsaved changes. Save them before closing?</source>
+        <translation>Der Entwurf hat ungespeicherte Änderungen. Sollen sie vor dem Schließen gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>%1 has unsaved changes. Save them before closing?</source>
+        <translation>%1 hat ungespeicherte Änderungen. Sollen sie vor dem Schließen gespeichert werden?</translation>
     </message>
 </context>
 <context>
@@ -344,6 +476,32 @@
         <source>Exit codes: 0 closed, 1 no display, 2 usage error.
 </source>
         <translation>Rückgabewerte: 0 geschlossen, 1 keine Anzeige, 2 Aufruffehler.
+</translation>
+    </message>
+    <message>
+        <source>Usage: Tessolin [--print-saved] [WIDTH HEIGHT]
+
+The pixel editor for the gauge&apos;s welcome screen.
+
+  WIDTH HEIGHT   The screen&apos;s size in pixels, each from 1 to 4096
+                 (128 64 unless given; the wizard&apos;s Design button
+                 gives 128 64 or 128 128).
+  --print-saved  Print the full path of every design saved on
+                 standard output, one a line.
+  -h, --help     Show this help and exit.
+  --version      Show the version and exit.
+</source>
+        <translation>Aufruf: Tessolin [--print-saved] [BREITE HÖHE]
+
+Der Pixeleditor für den Begrüßungsbildschirm des Messgeräts.
+
+  BREITE HÖHE    Die Größe des Bildschirms in Pixeln, jeweils 1 bis 4096
+                 (128 64, wenn nicht angegeben; die Schaltfläche
+                 „Gestalten“ des Assistenten gibt 128 64 oder 128 128).
+  --print-saved  Den vollständigen Pfad jedes gespeicherten Entwurfs
+                 auf der Standardausgabe ausgeben, einen je Zeile.
+  -h, --help     Diese Hilfe zeigen und beenden.
+  --version      Die Version zeigen und beenden.
 </translation>
     </message>
 </context>

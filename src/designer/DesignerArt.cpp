@@ -43,6 +43,8 @@ QString IconResource(DesignerArt::TIcon which) {
         return QStringLiteral(":/designer/ellipse.svg");
     case DesignerArt::TIcon::Fill:
         return QStringLiteral(":/designer/fill.svg");
+    case DesignerArt::TIcon::Select:
+        return QStringLiteral(":/designer/select.svg");
     case DesignerArt::TIcon::Text:
         break;
     }

@@ -28,6 +28,13 @@ void TDesignHistory::Clear() {
     FUndo.clear();
 }
 
+void TDesignHistory::MarkSaved(const TScreen730& screen) {
+    const TScreenSnapshot saved = TScreenSnapshot::Take(screen);
+    for (std::deque<TScreenSnapshot>* list : {&FUndo, &FRedo})
+        for (TScreenSnapshot& snapshot : *list)
+            snapshot.MarkAgainst(saved);
+}
+
 qsizetype TDesignHistory::MemoryBytes() const {
     qsizetype total = 0;
     for (const TScreenSnapshot& snapshot : FUndo)

@@ -19,6 +19,9 @@ public:
     bool Undo(TScreen730& screen);
     bool Redo(TScreen730& screen);
     void Clear();
+    // The design was saved as screen holds it: every step now tells whether
+    // going back to it leaves unsaved changes.
+    void MarkSaved(const TScreen730& screen);
 
     bool CanUndo() const { return !FUndo.empty(); }
     bool CanRedo() const { return !FRedo.empty(); }

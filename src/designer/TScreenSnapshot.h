@@ -16,6 +16,10 @@ public:
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     bool Modified() const { return FModified; }
+    // After a save: unsaved exactly when its pixels differ from saved's.
+    void MarkAgainst(const TScreenSnapshot& saved) {
+        FModified = FWidth != saved.FWidth || FHeight != saved.FHeight || FBits != saved.FBits;
+    }
     qsizetype ByteSize() const { return FBits.size(); }
 
 private:

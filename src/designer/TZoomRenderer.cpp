@@ -70,7 +70,11 @@ double TZoomRenderer::CellHeight() const {
     return FScreenHeight ? double(FDrawSize.height() - 1) / FScreenHeight : 0;
 }
 
-bool TZoomRenderer::GridShown() const { return CellWidth() > 6 && CellHeight() > 6; }
+bool TZoomRenderer::GridShown() const {
+    // Smaller cells would be mostly grid line.
+    const double least = FGrid == TGrid::On ? 3 : 6;
+    return FGrid != TGrid::Off && CellWidth() > least && CellHeight() > least;
+}
 
 int TZoomRenderer::GridLineX(int column) const { return RoundEven((long double)CellWidth() * column); }
 int TZoomRenderer::GridLineY(int row) const { return RoundEven((long double)CellHeight() * row); }

@@ -22,7 +22,12 @@ public:
     QSize DrawSize() const { return FDrawSize; }
     QRect DrawArea() const { return QRect(QPoint(0, 0), FDrawSize); }
 
-    // Grid only when cells are wider and taller than 6 device pixels.
+    // The user's grid switch: with it on the grid shows where cells are
+    // wider and taller than 3 device pixels, with it off never. Unset, the
+    // grid shows only where cells are wider and taller than 6.
+    enum class TGrid { Automatic, On, Off };
+    void SetGrid(TGrid grid) { FGrid = grid; }
+    TGrid Grid() const { return FGrid; }
     bool GridShown() const;
     int GridLineX(int column) const;
     int GridLineY(int row) const;
@@ -43,6 +48,7 @@ private:
 
     int FScreenWidth = 0;
     int FScreenHeight = 0;
+    TGrid FGrid = TGrid::Automatic;
     QSize FDrawSize;
     std::vector<int> FEdgeX, FEdgeY;
     std::vector<int> FColumnOfX, FRowOfY;

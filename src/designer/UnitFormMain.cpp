@@ -1,18 +1,22 @@
 #include "UnitFormMain.h"
 
+#include "AtomicFile.h"
+#include "BackgroundWork.h"
 #include "DesignBitmap.h"
+#include "DesignClipboard.h"
 #include "DesignGeometry.h"
 #include "DesignText.h"
 #include "DesignerArt.h"
+#include "DesignerSettings.h"
 #include "GuardedCall.h"
-#include "AtomicFile.h"
+#include "LcdPreview.h"
+#include "PictureWorker.h"
 #include "ScreenSizeArguments.h"
+#include "TAppError.h"
 #include "TDialogs.h"
 #include "TEnterKey.h"
 #include "TOpenPictureDialog.h"
-#include "PictureWorker.h"
 #include "TPicture.h"
-#include "BackgroundWork.h"
 #include "UnitDither.h"
 #include "UnitFormAbout.h"
 #include "UnitFormScaling.h"
@@ -22,13 +26,19 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QBoxLayout>
+#include <QBuffer>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -40,7 +50,8 @@
 namespace {
 
 // Translated where shown: the translator is installed after static initialisation.
-const char* const SaveFilter = QT_TRANSLATE_NOOP("TFormMain", "Bitmaps (*.bmp);;All Files (*)");
+const char* const SaveFilter =
+    QT_TRANSLATE_NOOP("TFormMain", "Bitmaps (*.bmp);;PNG pictures (*.png);;All Files (*)");
 const char* const PlacingHint = QT_TRANSLATE_NOOP("TFormMain", "Press ESCAPE to abandon, or left click to place");
 
 // Cell sizes in device pixels that zooming steps through.
@@ -51,6 +62,8 @@ constexpr int LargestEditorSide = 32000;
 constexpr int MinimumViewWidth = 320;
 constexpr int MinimumViewHeight = 160;
 constexpr int ToolIconSize = 32;
+// Larger designs are no gauge's screen: no actual-size preview for them.
+constexpr int LargestPreviewSide = 256;
 
 // The zoom level next above (up) or below the cell size now; 0 when there is none.
 int NextZoomLevel(double current, bool up) {
@@ -71,8 +84,7 @@ int NextZoomLevel(double current, bool up) {
 
 TFormMain::TFormMain(const QStringList& parameters, QWidget* parent)
     : QMainWindow(parent), FScreen(std::make_unique<TScreen730>()) {
-    setWindowTitle(QStringLiteral("Tessolin"));
-    resize(471, 360);
+    resize(640, 400);
     FRunModal = [](QDialog& dialog) { return dialog.exec(); };
 
     const TScreenSizeArguments size = TScreenSizeArguments::Parse(parameters);
@@ -87,9 +99,31 @@ TFormMain::TFormMain(const QStringList& parameters, QWidget* parent)
     ScrollBoxMain->setMinimumSize(MinimumViewWidth, MinimumViewHeight);
     // The scroll area passes Tab on: the editor is the stop, not its frame.
     ScrollBoxMain->setFocusPolicy(Qt::NoFocus);
-    setCentralWidget(ScrollBoxMain);
-    Screen730EditMain = new TScreen730Edit;
-    ScrollBoxMain->setWidget(Screen730EditMain);
+    FCanvas = new QWidget;
+    FCanvas->setObjectName(QStringLiteral("Canvas"));
+    FCanvas->installEventFilter(this);
+    ScrollBoxMain->setWidget(FCanvas);
+    Screen730EditMain = new TScreen730Edit(FCanvas);
+    Screen730EditMain->SetGrid(TZoomRenderer::TGrid::On);
+
+    FPreview = new TLcdPreview;
+    FPreview->setObjectName(QStringLiteral("Preview"));
+    FPreview->SetScreen(FScreen.get());
+    auto* previewCaption = new QLabel(tr("On the gauge:"));
+    auto* previewColumn = new QVBoxLayout;
+    previewColumn->addWidget(previewCaption);
+    previewColumn->addWidget(FPreview);
+    previewColumn->addStretch(1);
+    auto* previewPanel = new QWidget;
+    previewPanel->setObjectName(QStringLiteral("PreviewPanel"));
+    previewPanel->setLayout(previewColumn);
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(ScrollBoxMain, 1);
+    row->addWidget(previewPanel);
+    setCentralWidget(central);
     Screen730EditMain->SetScreen(FScreen.get());
     Screen730EditMain->OnBeforeChange = [this] { AddUndo(); };
     Screen730EditMain->OnCursorMove = [this](int column, int row) {
@@ -122,6 +156,7 @@ TFormMain::TFormMain(const QStringList& parameters, QWidget* parent)
     Screen730EditMain->installEventFilter(this);
     // Keeps the "Modified" panel in step with strokes.
     Screen730EditMain->OnPixelChange = [this](TScreen730Edit*, int, int) { UpdateActions(); };
+    Screen730EditMain->OnSelectionChange = [this] { UpdateActions(); };
 
     CreateActions();
     CreateMenus();
@@ -132,6 +167,12 @@ TFormMain::TFormMain(const QStringList& parameters, QWidget* parent)
     FFormScalingMethod = new TFormScalingMethod(this);
     FFormText = new TFormText(this);
     ChainToolBars();
+    previewPanel->setVisible(FScreenWidth <= LargestPreviewSide &&
+                             FScreenHeight <= LargestPreviewSide);
+    ActionShowPreview->setChecked(previewPanel->isVisibleTo(this));
+    ActionShowPreview->setEnabled(ActionShowPreview->isChecked());
+    connect(ActionShowPreview, &QAction::toggled, previewPanel, &QWidget::setVisible);
+    UpdateTitle();
     UpdateActions();
 
     if (!size.Refusal.isEmpty())
@@ -162,15 +203,47 @@ void TFormMain::CreateActions() {
                             tr("Clear design area"), &TFormMain::ActionClearExecute);
     ActionClear->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Clear));
     ActionAbout = NewAction(tr("About"), QKeySequence(), QString(), &TFormMain::ActionAboutExecute);
-    ActionImportGraphic = NewAction(tr("Import Graphic..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                                    tr("Import a bitmap or windows meta file"),
-                                    &TFormMain::ActionImportGraphicExecute);
+    ActionImportGraphic =
+        NewAction(tr("Import Graphic..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                  tr("Import a picture (BMP, PNG, JPEG, SVG, ICO or a Windows metafile), "
+                     "scaled to the design"),
+                  &TFormMain::ActionImportGraphicExecute);
     ActionImportGraphic->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Import));
-    // Its handler guards itself and answers whether the design was written.
-    ActionSaveDesign = NewAction(tr("Save Design..."), QKeySequence(Qt::CTRL | Qt::Key_S),
-                                 tr("Save design to a bitmap"), nullptr);
+    // Their handlers guard themselves and answer whether the design was written.
+    ActionSaveDesign = NewAction(tr("Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                                 tr("Save the design to its file"), nullptr);
     ActionSaveDesign->setIcon(DesignerArt::Icon(DesignerArt::TIcon::Save));
     connect(ActionSaveDesign, &QAction::triggered, this, [this] { ActionSaveDesignExecute(); });
+    ActionSaveAs = NewAction(tr("Save As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                             tr("Save the design to a new BMP or PNG file"), nullptr);
+    connect(ActionSaveAs, &QAction::triggered, this, [this] { ActionSaveAsExecute(); });
+    ActionCut = NewAction(tr("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                          tr("Move the selection to the clipboard"), &TFormMain::ActionCutExecute);
+    ActionCopy = NewAction(tr("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                           tr("Copy the selection, or the whole design, to the clipboard"),
+                           &TFormMain::ActionCopyExecute);
+    ActionPaste =
+        NewAction(tr("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                  tr("Paste a picture from the clipboard as a selection to move into place"),
+                  &TFormMain::ActionPasteExecute);
+    // No shortcut of its own: the Delete key in the editor clears the
+    // selection, or the cell at the cursor when there is none.
+    ActionDelete = NewAction(tr("Delete"), QKeySequence(), tr("Clear the selected pixels"),
+                             &TFormMain::ActionDeleteExecute);
+    ActionSelectAll = NewAction(tr("Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                                tr("Select the whole design"), &TFormMain::ActionSelectAllExecute);
+    ActionShowGrid =
+        NewAction(tr("Show Grid"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                  tr("Show the grid between the pixels where they are large enough"), nullptr);
+    ActionShowGrid->setCheckable(true);
+    ActionShowGrid->setChecked(true);
+    connect(ActionShowGrid, &QAction::toggled, this, [this](bool shown) {
+        Screen730EditMain->SetGrid(shown ? TZoomRenderer::TGrid::On : TZoomRenderer::TGrid::Off);
+    });
+    ActionShowPreview =
+        NewAction(tr("Gauge Preview"), QKeySequence(),
+                  tr("Show the design at actual size as the gauge shows it"), nullptr);
+    ActionShowPreview->setCheckable(true);
     ActionUndo = NewAction(tr("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), QString(),
                            &TFormMain::ActionUndoExecute);
     ActionRedo = NewAction(tr("Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y), QString(),
@@ -222,6 +295,10 @@ void TFormMain::CreateActions() {
     ActionFill = NewTool(tr("Fill"), QStringLiteral("F"),
                          tr("Fill: fills the area under the click; right button erases"), TDrawTool::Fill,
                          int(DesignerArt::TIcon::Fill));
+    ActionSelect =
+        NewTool(tr("Select"), QStringLiteral("S"),
+                tr("Select: drag a rectangle, then drag it or use the arrow keys to move it"),
+                TDrawTool::Select, int(DesignerArt::TIcon::Select));
     ActionText->setCheckable(true);
     ActionText->setShortcut(QKeySequence(Qt::Key_T));
     ActionText->setToolTip(tr("Text: type text, then place it with a click or Space (%1)")
@@ -248,7 +325,8 @@ QAction* TFormMain::NewTool(const QString& caption, const QString& key, const QS
 }
 
 QAction* TFormMain::ToolAction(TDrawTool tool) const {
-    for (QAction* action : {ActionPencil, ActionLine, ActionRectangle, ActionEllipse, ActionFill})
+    for (QAction* action :
+         {ActionPencil, ActionLine, ActionRectangle, ActionEllipse, ActionFill, ActionSelect})
         if (action->data().toInt() == int(tool))
             return action;
     return ActionPencil;
@@ -259,8 +337,11 @@ void TFormMain::ShowEditorTool() { ToolAction(Screen730EditMain->Tool())->setChe
 void TFormMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(ActionOpenDesign);
+    MenuRecent = file->addMenu(tr("Recent Designs"));
+    connect(MenuRecent, &QMenu::aboutToShow, this, &TFormMain::FillRecentMenu);
     file->addAction(ActionImportGraphic);
     file->addAction(ActionSaveDesign);
+    file->addAction(ActionSaveAs);
     file->addSeparator();
     file->addAction(ActionClear);
     file->addSeparator();
@@ -268,6 +349,12 @@ void TFormMain::CreateMenus() {
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
     edit->addAction(ActionUndo);
     edit->addAction(ActionRedo);
+    edit->addSeparator();
+    edit->addAction(ActionCut);
+    edit->addAction(ActionCopy);
+    edit->addAction(ActionPaste);
+    edit->addAction(ActionDelete);
+    edit->addAction(ActionSelectAll);
     edit->addSeparator();
     edit->addAction(ActionInvert);
     edit->addAction(ActionFlipHorizontal);
@@ -281,6 +368,9 @@ void TFormMain::CreateMenus() {
     view->addAction(ActionZoomIn);
     view->addAction(ActionZoomOut);
     view->addAction(ActionZoomFit);
+    view->addSeparator();
+    view->addAction(ActionShowGrid);
+    view->addAction(ActionShowPreview);
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->addActions(ActionGroupTools->actions());
     QMenu* help = menuBar()->addMenu(tr("&Help"));
@@ -316,7 +406,8 @@ void TFormMain::CreateToolBar() {
     ToolBarTools->setIconSize(QSize(ToolIconSize, ToolIconSize));
     ToolBarTools->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolBarTools->setOrientation(Qt::Vertical);
-    for (QAction* tool : {ActionPencil, ActionLine, ActionRectangle, ActionEllipse, ActionFill})
+    for (QAction* tool :
+         {ActionPencil, ActionLine, ActionRectangle, ActionEllipse, ActionFill, ActionSelect})
         ToolBarTools->addAction(tool);
     addToolBar(Qt::LeftToolBarArea, ToolBarTools);
 }
@@ -368,8 +459,39 @@ void TFormMain::Repaint() { Screen730EditMain->update(); }
 
 void TFormMain::UpdateActions() {
     FStatusPanels[0]->setText(FScreen->Modified ? tr("Modified") : QString());
+    setWindowModified(FScreen->Modified);
     ActionUndo->setEnabled(FHistory.CanUndo());
     ActionRedo->setEnabled(FHistory.CanRedo());
+    const bool selection = Screen730EditMain->HasSelection();
+    ActionCut->setEnabled(selection);
+    ActionDelete->setEnabled(selection);
+}
+
+void TFormMain::UpdateTitle() {
+    // Built here, not by the window system: "[*]" shows the unsaved mark.
+    const QString name = FFileName.isEmpty() ? tr("Untitled") : QFileInfo(FFileName).fileName();
+    setWindowTitle(QStringLiteral("%1[*] \u2014 Tessolin").arg(name));
+}
+
+void TFormMain::SetFileName(const QString& fileName) {
+    FFileName = QFileInfo(fileName).absoluteFilePath();
+    DesignerSettings::AddRecentDesign(FFileName);
+    DesignerSettings::SetLastFolder(QFileInfo(FFileName).absolutePath());
+    UpdateTitle();
+}
+
+void TFormMain::FillRecentMenu() {
+    MenuRecent->clear();
+    const QStringList files = DesignerSettings::RecentDesigns();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString shown = QDir::toNativeSeparators(files[i]);
+        QAction* item = MenuRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        item->setData(files[i]);
+        connect(item, &QAction::triggered, this,
+                [this, file = files[i]] { Guarded([this, &file] { OpenDesignFile(file); }); });
+    }
+    if (files.isEmpty())
+        MenuRecent->addAction(tr("No designs yet"))->setEnabled(false);
 }
 
 void TFormMain::AddUndo() {
@@ -415,13 +537,22 @@ void TFormMain::ShowMousePosition(int x, int y) {
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
+    // Fitted, the editor fills the canvas the scroll area sizes.
+    if (watched == FCanvas && event->type() == QEvent::Resize && FZoom == 0)
+        Screen730EditMain->setGeometry(FCanvas->rect());
+    // Whatever the editor repaints, the gauge preview shows too.
+    if (watched == Screen730EditMain && event->type() == QEvent::Paint)
+        FPreview->update();
     if (watched == Screen730EditMain && event->type() == QEvent::Leave && !FPlacingText)
         FStatusPanels[1]->clear();
-    if (watched == Screen730EditMain && event->type() == QEvent::Wheel) {
+    if ((watched == Screen730EditMain || watched == FCanvas) && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         // Ctrl+wheel zooms about the mouse; the plain wheel scrolls.
         if (wheel->modifiers().testFlag(Qt::ControlModifier) && wheel->angleDelta().y() != 0) {
-            ZoomAbout(NextZoomLevel(CellSize(), wheel->angleDelta().y() > 0), wheel->position().toPoint());
+            const QPoint point =
+                static_cast<QWidget*>(watched)->mapTo(FCanvas, wheel->position().toPoint()) -
+                Screen730EditMain->pos();
+            ZoomAbout(NextZoomLevel(CellSize(), wheel->angleDelta().y() > 0), point);
             return true;
         }
     }
@@ -430,11 +561,12 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TFormMain::ActionImportGraphicExecute() {
     EndPendingWork();
-    const QString fileName =
-        TDialogs::Current().OpenPictureName(this, tr("Import Graphic"), QString(),
-                                            TOpenPictureDialog::ValidGraphicsFilter());
+    const QString fileName = TDialogs::Current().OpenPictureName(
+        this, tr("Import Graphic"), DesignerSettings::StartFolder(),
+        TOpenPictureDialog::ValidGraphicsFilter());
     if (fileName.isEmpty())
         return;
+    DesignerSettings::SetLastFolder(QFileInfo(fileName).absolutePath());
     PictureWorker::TDrawnPicture picture;
     const QSize screen(FScreenWidth, FScreenHeight);
     BackgroundWork::Run(this, tr("Loading the picture..."), [&picture, &fileName, screen] {
@@ -456,23 +588,52 @@ void TFormMain::ActionImportGraphicExecute() {
     Repaint();
 }
 
-bool TFormMain::SaveDesign() {
+bool TFormMain::SaveDesign(bool askName) {
     EndPendingWork();
-    QString fileName = TDialogs::Current().SaveFileName(this, tr("Save Design"), QString(), tr(SaveFilter),
-                                                        QStringLiteral("bmp"));
-    if (fileName.isEmpty())
-        return false;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += QStringLiteral(".bmp");
-    WriteFileAtomically(fileName, EncodeDesignBmp(*FScreen));
-    FHistory.Clear();
+    QString fileName = FFileName;
+    if (askName || fileName.isEmpty()) {
+        const QString start = FFileName.isEmpty() ? DesignerSettings::StartFolder() : FFileName;
+        fileName = TDialogs::Current().SaveFileName(this, tr("Save Design"), start, tr(SaveFilter),
+                                                    QStringLiteral("bmp"));
+        if (fileName.isEmpty())
+            return false;
+        if (QFileInfo(fileName).suffix().isEmpty())
+            fileName += QStringLiteral(".bmp");
+    }
+    WriteDesign(fileName);
+    // The history stays: each step now knows whether it differs from the file.
+    FHistory.MarkSaved(*FScreen);
     FScreen->Modified = false;
+    SetFileName(fileName);
+    if (OnSaved)
+        OnSaved(FFileName);
     return true;
+}
+
+void TFormMain::WriteDesign(const QString& fileName) {
+    if (QFileInfo(fileName).suffix().compare(QStringLiteral("png"), Qt::CaseInsensitive) != 0) {
+        WriteFileAtomically(fileName, EncodeDesignBmp(*FScreen));
+        return;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(FScreen->Bitmap()))
+        throw TAppError(tr("Cannot save %1: %2.")
+                            .arg(QDir::toNativeSeparators(fileName), writer.errorString()));
+    WriteFileAtomically(fileName, png);
 }
 
 bool TFormMain::ActionSaveDesignExecute() {
     bool saved = false;
-    Guarded([this, &saved] { saved = SaveDesign(); });
+    Guarded([this, &saved] { saved = SaveDesign(false); });
+    return saved;
+}
+
+bool TFormMain::ActionSaveAsExecute() {
+    bool saved = false;
+    Guarded([this, &saved] { saved = SaveDesign(true); });
     return saved;
 }
 
@@ -485,7 +646,8 @@ void TFormMain::ActionClearExecute() {
         return;
     AddUndo();
     FScreen->Clear();
-    FScreen->Modified = false;
+    // A new design has nothing to save; a design from a file now differs from it.
+    FScreen->Modified = !FFileName.isEmpty();
     Repaint();
 }
 
@@ -525,13 +687,67 @@ void TFormMain::ActionTextExecute() {
 void TFormMain::ActionEscapeExecute() {
     if (Screen730EditMain->ShapePending())
         Screen730EditMain->CancelShape();
-    else
+    else if (FPlacingText)
         EndTextPlacement();
+    else
+        Screen730EditMain->DropSelection();
 }
 
 void TFormMain::EndPendingWork() {
     Screen730EditMain->CancelShape();
+    Screen730EditMain->LandSelection();
     EndTextPlacement();
+}
+
+void TFormMain::ActionCopyExecute() {
+    EndTextPlacement();
+    Screen730EditMain->CancelShape();
+    const QImage pixels =
+        Screen730EditMain->HasSelection() ? Screen730EditMain->SelectedPixels() : FScreen->Bitmap();
+    QGuiApplication::clipboard()->setImage(DesignClipboard::ToPicture(pixels));
+}
+
+void TFormMain::ActionCutExecute() {
+    if (!Screen730EditMain->HasSelection())
+        return;
+    ActionCopyExecute();
+    Screen730EditMain->DeleteSelection();
+    Repaint();
+}
+
+void TFormMain::ActionDeleteExecute() {
+    Screen730EditMain->DeleteSelection();
+    Repaint();
+}
+
+void TFormMain::ActionSelectAllExecute() {
+    EndPendingWork();
+    ActionSelect->trigger();
+    Screen730EditMain->SetSelection(QRect(0, 0, FScreenWidth, FScreenHeight));
+}
+
+void TFormMain::ActionPasteExecute() {
+    EndPendingWork();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QImage picture =
+        data && data->hasImage() ? qvariant_cast<QImage>(data->imageData()) : QImage();
+    const QImage pixels = DesignClipboard::ToPixels(picture, QSize(FScreenWidth, FScreenHeight));
+    if (pixels.isNull()) {
+        TDialogs::Current().Message(
+            this, TDialogs::Kind::Information,
+            tr("The clipboard holds no picture to paste. Copy a picture in another "
+               "program first."),
+            QMessageBox::Ok);
+        return;
+    }
+    // Into the top-left corner of what the window shows.
+    const QPoint corner = Screen730EditMain->mapFrom(ScrollBoxMain->viewport(), QPoint(0, 0));
+    Screen730EditMain->CalcDrawSize();
+    const QPoint at(qBound(0, Screen730EditMain->XToColumn(qMax(corner.x(), 0)), FScreenWidth - 1),
+                    qBound(0, Screen730EditMain->YToRow(qMax(corner.y(), 0)), FScreenHeight - 1));
+    ActionSelect->trigger();
+    Screen730EditMain->FloatPixels(pixels, at);
+    Screen730EditMain->setFocus(Qt::OtherFocusReason);
 }
 
 void TFormMain::EndTextPlacement() {
@@ -589,17 +805,26 @@ void TFormMain::ActionShiftDownExecute() {
 
 void TFormMain::ActionOpenDesignExecute() {
     EndPendingWork();
-    const QString fileName = TDialogs::Current().OpenFileName(
-        this, tr("Open Design"), QString(), tr("Designs (*.bmp *.png);;All Files (*)"));
+    const QString fileName =
+        TDialogs::Current().OpenFileName(this, tr("Open Design"), DesignerSettings::StartFolder(),
+                                         tr("Designs (*.bmp *.png);;All Files (*)"));
     if (fileName.isEmpty())
         return;
+    DesignerSettings::SetLastFolder(QFileInfo(fileName).absolutePath());
+    OpenDesignFile(fileName);
+}
+
+bool TFormMain::OpenDesignFile(const QString& fileName) {
+    EndPendingWork();
     const QString shown = QDir::toNativeSeparators(fileName);
     QImageReader reader(fileName);
     const QImage picture = reader.read();
     if (picture.isNull()) {
         TDialogs::Current().Message(this, TDialogs::Kind::Error,
                                     tr("Cannot open %1: %2.").arg(shown, reader.errorString()), QMessageBox::Ok);
-        return;
+        if (!QFileInfo::exists(fileName))
+            DesignerSettings::RemoveRecentDesign(fileName);
+        return false;
     }
     if (picture.width() != FScreenWidth || picture.height() != FScreenHeight) {
         TDialogs::Current().Message(
@@ -612,12 +837,17 @@ void TFormMain::ActionOpenDesignExecute() {
                 .arg(FScreenWidth)
                 .arg(FScreenHeight),
             QMessageBox::Ok);
-        return;
+        return false;
     }
     AddUndo();
     DesignGeometry::SetFromPicture(*FScreen, picture);
-    FScreen->Modified = true;
+    // Saving goes back to this file; undo still returns to the design before.
+    FScreen->Modified = false;
+    FHistory.MarkSaved(*FScreen);
+    SetFileName(fileName);
     Repaint();
+    UpdateActions();
+    return true;
 }
 
 double TFormMain::CellSize() const {
@@ -635,13 +865,38 @@ void TFormMain::ZoomAbout(int cellSize, QPoint editorPoint) {
     const QPointF screenPoint = QPointF(editorPoint) / CellSize();
     FZoom = cellSize;
     ScrollBoxMain->setWidgetResizable(false);
-    Screen730EditMain->resize(FScreen->Width() * cellSize, FScreen->Height() * cellSize);
+    const QSize design(FScreen->Width() * cellSize, FScreen->Height() * cellSize);
+    const QSize view = ScrollBoxMain->viewport()->size();
+    // Where the editor's corner must be in the viewport for the point to stay
+    // under the mouse. Scrolling alone cannot put it there when the design
+    // would have to leave a gap: the canvas then gets room around the editor.
+    // Rounding may not move the point off its cell.
+    Screen730EditMain->CalcDrawSize();
+    const QPoint cell(Screen730EditMain->XToColumn(editorPoint.x()),
+                      Screen730EditMain->YToRow(editorPoint.y()));
+    const auto keptOnCell = [cellSize](double point, int index) {
+        return qBound(index * cellSize, int(std::lround(point * cellSize)),
+                      index * cellSize + cellSize - 1);
+    };
+    const QPoint newPoint(keptOnCell(screenPoint.x(), cell.x()),
+                          keptOnCell(screenPoint.y(), cell.y()));
+    const QPoint corner = viewportPoint - newPoint;
+    const QPoint margin(qMax(0, corner.x()), qMax(0, corner.y()));
+    const QPoint scroll = margin - corner;
+    const QSize canvas(qMax(margin.x() + design.width(), scroll.x() + view.width()),
+                       qMax(margin.y() + design.height(), scroll.y() + view.height()));
+    PlaceEditor(margin, canvas);
     // Mouse positions map to cells of the new size from now on.
     Screen730EditMain->CalcDrawSize();
-    const QPointF newPoint = screenPoint * cellSize;
-    ScrollBoxMain->horizontalScrollBar()->setValue(int(std::lround(newPoint.x() - viewportPoint.x())));
-    ScrollBoxMain->verticalScrollBar()->setValue(int(std::lround(newPoint.y() - viewportPoint.y())));
+    ScrollBoxMain->horizontalScrollBar()->setValue(scroll.x());
+    ScrollBoxMain->verticalScrollBar()->setValue(scroll.y());
     Repaint();
+}
+
+void TFormMain::PlaceEditor(QPoint editorPosition, QSize canvasSize) {
+    FCanvas->resize(canvasSize);
+    Screen730EditMain->setGeometry(
+        QRect(editorPosition, QSize(FScreen->Width() * FZoom, FScreen->Height() * FZoom)));
 }
 
 QPoint TFormMain::ViewCentre() const {
@@ -655,17 +910,24 @@ void TFormMain::ActionZoomOutExecute() { ZoomAbout(NextZoomLevel(CellSize(), fal
 void TFormMain::ActionZoomFitExecute() {
     FZoom = 0;
     ScrollBoxMain->setWidgetResizable(true);
+    Screen730EditMain->setGeometry(FCanvas->rect());
     Repaint();
 }
 
 bool TFormMain::FormCloseQuery() {
+    // A selection still floating is part of what would be lost.
+    Screen730EditMain->LandSelection();
     if (FScreen->Modified) {
+        const QString question =
+            FFileName.isEmpty() ? tr("The design has unsaved changes. Save them before closing?")
+                                : tr("%1 has unsaved changes. Save them before closing?")
+                                      .arg(QFileInfo(FFileName).fileName());
         const auto answer = TDialogs::Current().Message(
-            this, TDialogs::Kind::Warning, tr("Save Design before exiting?"),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
-        if (answer == QMessageBox::Yes)
+            this, TDialogs::Kind::Warning, question,
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+        if (answer == QMessageBox::Save)
             ActionSaveDesignExecute();
-        else if (answer == QMessageBox::No)
+        else if (answer == QMessageBox::Discard)
             FScreen->Modified = false;
         UpdateActions();
     }

@@ -17,6 +17,7 @@ class QToolBar;
 class TFormAbout;
 class TFormScalingMethod;
 class TFormText;
+class TLcdPreview;
 class TScreen730;
 
 // Tessolin's main window: owns the design, shows it in the editor and runs
@@ -45,8 +46,21 @@ public:
     void AddUndo();
 
     void ActionImportGraphicExecute();
-    // True when the design was written.
+    // Save writes to the design's file, asking for one only when it has
+    // none; Save As always asks. Both answer whether the design was written.
     bool ActionSaveDesignExecute();
+    bool ActionSaveAsExecute();
+    // The file the design was opened from or saved to last; empty for a new one.
+    QString FileName() const { return FFileName; }
+    // Called with the whole path after each save (the wizard takes it).
+    std::function<void(const QString& fileName)> OnSaved;
+    // Opens a design file of the design's size, one to one; false when refused.
+    bool OpenDesignFile(const QString& fileName);
+    void ActionCutExecute();
+    void ActionCopyExecute();
+    void ActionPasteExecute();
+    void ActionDeleteExecute();
+    void ActionSelectAllExecute();
     void ActionClearExecute();
     void ActionUndoExecute();
     void ActionRedoExecute();
@@ -74,6 +88,8 @@ public:
     // Zooms to cellSize keeping the screen point under editorPoint where it is.
     void ZoomAbout(int cellSize, QPoint editorPoint);
     QScrollArea* ScrollBox() const { return ScrollBoxMain; }
+    // The design on the gauge's LCD at actual size, beside the editor.
+    TLcdPreview* Preview() const { return FPreview; }
     // The checked tool's action.
     QAction* ToolAction(TDrawTool tool) const;
     // Enabling and the "Modified" panel, refreshed after every change.
@@ -106,6 +122,16 @@ public:
     QAction* ActionRectangle = nullptr;
     QAction* ActionEllipse = nullptr;
     QAction* ActionFill = nullptr;
+    QAction* ActionSelect = nullptr;
+    QAction* ActionSaveAs = nullptr;
+    QAction* ActionCut = nullptr;
+    QAction* ActionCopy = nullptr;
+    QAction* ActionPaste = nullptr;
+    QAction* ActionDelete = nullptr;
+    QAction* ActionSelectAll = nullptr;
+    QAction* ActionShowGrid = nullptr;
+    QAction* ActionShowPreview = nullptr;
+    QMenu* MenuRecent = nullptr;
     QActionGroup* ActionGroupTools = nullptr;
     QToolBar* ToolBarMain = nullptr;
     QToolBar* ToolBarTools = nullptr;
@@ -146,7 +172,14 @@ private:
     // Column and row under the mouse in status panel 1, empty off the picture.
     void ShowMousePosition(int x, int y);
     // True when the design was written; false when the user cancelled.
-    bool SaveDesign();
+    bool SaveDesign(bool askName);
+    // Writes the design to fileName (PNG or BMP by its extension).
+    void WriteDesign(const QString& fileName);
+    void SetFileName(const QString& fileName);
+    void UpdateTitle();
+    void FillRecentMenu();
+    // Places the editor in the canvas for the zoom now.
+    void PlaceEditor(QPoint editorPosition, QSize canvasSize);
     void RestoreTextBackup();
     // Other commands work on the design without the preview.
     void EndTextPlacement();
@@ -162,6 +195,11 @@ private:
 
     TScreen730Edit* Screen730EditMain = nullptr;
     QScrollArea* ScrollBoxMain = nullptr;
+    // The scroll area's widget: it holds the editor, with room around it
+    // where zooming about the mouse needs it.
+    QWidget* FCanvas = nullptr;
+    TLcdPreview* FPreview = nullptr;
+    QString FFileName;
     int FZoom = 0;
     QLabel* FStatusPanels[2] = {nullptr, nullptr};
     TFormAbout* FFormAbout = nullptr;

@@ -1,5 +1,7 @@
 #include "UnitFormScaling.h"
 
+#include "DialogLayout.h"
+
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -7,10 +9,9 @@
 
 TFormScalingMethod::TFormScalingMethod(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Select Scaling Method"));
-    setFixedSize(333, 104);
 
     auto* group = new QGroupBox(this);
-    group->setGeometry(4, 4, 325, 69);
+    group->setMinimumSize(325, 69);
     RadioButtonOriginalAspect = new QRadioButton(tr("Maintain Original Image Aspect Ratio"), group);
     RadioButtonScaleGraphic = new QRadioButton(tr("Scale graphic to fit whole screen"), group);
     RadioButtonOriginalAspect->setChecked(true);
@@ -20,8 +21,7 @@ TFormScalingMethod::TFormScalingMethod(QWidget* parent) : QDialog(parent) {
 
     ButtonOK = new QPushButton(tr("OK"), this);
     ButtonCancel = new QPushButton(tr("Cancel"), this);
-    ButtonOK->setGeometry(170, 77, 75, 25);
-    ButtonCancel->setGeometry(254, 77, 75, 25);
+    LayOutDialog(this, group, {ButtonOK, ButtonCancel});
     ButtonOK->setDefault(true);
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

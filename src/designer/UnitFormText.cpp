@@ -1,5 +1,6 @@
 #include "UnitFormText.h"
 
+#include "DialogLayout.h"
 #include "TEnterKey.h"
 
 #include <QComboBox>
@@ -60,10 +61,9 @@ int TFormText::PreferredFontIndex(const QStringList& fonts) {
 
 TFormText::TFormText(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Text"));
-    setFixedSize(353, 219);
 
     auto* group = new QGroupBox(this);
-    group->setGeometry(4, 4, 345, 185);
+    group->setFixedSize(345, 185);
     ComboBoxFont = new QComboBox(group);
     ComboBoxFont->setGeometry(8, 10, 237, 24);
     const QStringList fonts = InstalledFonts();
@@ -88,8 +88,7 @@ TFormText::TFormText(QWidget* parent) : QDialog(parent) {
 
     ButtonOK = PlainButton(tr("OK"), this);
     ButtonCancel = PlainButton(tr("Cancel"), this);
-    ButtonOK->setGeometry(194, 193, 75, 23);
-    ButtonCancel->setGeometry(274, 193, 75, 23);
+    LayOutDialog(this, group, {ButtonOK, ButtonCancel});
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -97,6 +97,15 @@ void TScreen730Edit::paintEvent(QPaintEvent* event) {
         for (const QRect& part : frame)
             painter.drawRect(part);
     }
+    const QRect selection = SelectionFrame();
+    if (!selection.isEmpty()) {
+        // Dashes of black over white show on any pixels.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(selection.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        painter.drawRect(selection.adjusted(0, 0, -1, -1));
+    }
 }
 
 QRect TScreen730Edit::CursorRect() const {
@@ -130,6 +139,13 @@ void TScreen730Edit::focusOutEvent(QFocusEvent*) { update(CursorRect()); }
 
 void TScreen730Edit::SetTool(TDrawTool tool) {
     CancelShape();
+    if (tool != TDrawTool::Select && (HasSelection() || FKeyMarking)) {
+        LandSelection();
+        FSelection = QRect();
+        FKeyMarking = false;
+        SelectionChanged();
+    }
+    FSelectDrag = TSelectDrag::None;
     FTool = tool;
 }
 
@@ -149,6 +165,7 @@ DesignGeometry::TCells TScreen730Edit::ShapeCells(QPoint end, bool filled) const
         return DesignGeometry::Ellipse(FShapeStart, end, filled, screenRect);
     case TDrawTool::Pencil:
     case TDrawTool::Fill:
+    case TDrawTool::Select:
         break;
     }
     return {};
@@ -254,6 +271,19 @@ void TScreen730Edit::ApplyToolAtCursor(bool filled) {
             CommitShape(cell, filled);
         }
         return;
+    case TDrawTool::Select:
+        // A first Space marks one corner at the cursor, arrows stretch the
+        // rectangle, a second Space ends it.
+        if (FKeyMarking) {
+            FKeyMarking = false;
+        } else {
+            LandSelection();
+            FMarkStart = cell;
+            FSelection = QRect(cell, QSize(1, 1));
+            FKeyMarking = true;
+        }
+        SelectionChanged();
+        return;
     }
 }
 
@@ -286,6 +316,10 @@ void TScreen730Edit::keyPressEvent(QKeyEvent* event) {
         ApplyToolAtCursor(shift);
         return;
     case Qt::Key_Delete:
+        if (plain && HasSelection()) {
+            DeleteSelection();
+            return;
+        }
         if (plain && !FShapeActive && FScreen->GetPixel(FCursor.x(), FCursor.y())) {
             BeforeChange();
             FDrawValue = false;
@@ -297,7 +331,15 @@ void TScreen730Edit::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
+    if (FTool == TDrawTool::Select && HasSelection() && !FKeyMarking) {
+        MoveSelection(step);
+        return;
+    }
     SetCellCursor(FCursor + step);
+    if (FKeyMarking) {
+        FSelection = QRect(FMarkStart, FCursor).normalized();
+        SelectionChanged();
+    }
     if (FShapeActive && !FShapeByMouse)
         PreviewShape(FCursor, shift);
 }
@@ -320,6 +362,12 @@ void TScreen730Edit::mousePressEvent(QMouseEvent* event) {
         return;
     const int column = XToColumn(point.x());
     const int row = YToRow(point.y());
+    if (FTool == TDrawTool::Select) {
+        if (!hasFocus())
+            setFocus(Qt::MouseFocusReason);
+        SelectPress(QPoint(column, row));
+        return;
+    }
     if (FTool != TDrawTool::Pencil) {
         if (!hasFocus())
             setFocus(Qt::MouseFocusReason);
@@ -364,6 +412,20 @@ void TScreen730Edit::mouseMoveEvent(QMouseEvent* event) {
         PreviewShape(QPoint(XToColumn(point.x()), YToRow(point.y())), event->modifiers().testFlag(Qt::ShiftModifier));
         return;
     }
+    const QPoint cell(XToColumn(point.x()), YToRow(point.y()));
+    if (FSelectDrag == TSelectDrag::Marking) {
+        const QPoint end(qBound(0, cell.x(), FScreen->Width() - 1),
+                         qBound(0, cell.y(), FScreen->Height() - 1));
+        FSelection = QRect(FMarkStart, end).normalized();
+        SelectionChanged();
+        return;
+    }
+    if (FSelectDrag == TSelectDrag::Moving) {
+        const QPoint to = cell - FGrab;
+        if (FFloating && to != FFloatAt)
+            MoveSelection(to - FFloatAt);
+        return;
+    }
     if (!FDrawing)
         return;
     StrokeTo(XToColumn(point.x()), YToRow(point.y()));
@@ -402,6 +464,177 @@ void TScreen730Edit::mouseReleaseEvent(QMouseEvent* event) {
         return;
     CalcDrawSize();
     FDrawing = false;
+    FSelectDrag = TSelectDrag::None;
     if (FShapeActive && FShapeByMouse && HasDrawArea())
         CommitShape(QPoint(XToColumn(point.x()), YToRow(point.y())), event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+// ---- Selection ----
+
+QRect TScreen730Edit::ScreenRect() const {
+    return HasPicture() ? QRect(0, 0, FScreen->Width(), FScreen->Height()) : QRect();
+}
+
+void TScreen730Edit::SetGrid(TZoomRenderer::TGrid grid) {
+    FRenderer.SetGrid(grid);
+    update();
+}
+
+QRect TScreen730Edit::SelectionFrame() const {
+    const QRect visible = FSelection & ScreenRect();
+    if (visible.isEmpty())
+        return QRect();
+    const QRect first = FRenderer.CellRect(visible.left(), visible.top());
+    const QRect last = FRenderer.CellRect(visible.right(), visible.bottom());
+    return first.isNull() || last.isNull() ? QRect() : first.united(last);
+}
+
+void TScreen730Edit::SelectionChanged() {
+    update();
+    if (OnSelectionChange)
+        OnSelectionChange();
+}
+
+void TScreen730Edit::SetSelection(const QRect& cells) {
+    LandSelection();
+    FSelection = cells.normalized() & ScreenRect();
+    FKeyMarking = false;
+    SelectionChanged();
+}
+
+QImage TScreen730Edit::SelectedPixels() const {
+    if (FFloating)
+        return FFloatPixels;
+    const QRect area = FSelection & ScreenRect();
+    return area.isEmpty() ? QImage() : FScreen->Bitmap().copy(area);
+}
+
+void TScreen730Edit::LiftSelection() {
+    if (FFloating || !HasPicture())
+        return;
+    FSelection &= ScreenRect();
+    if (FSelection.isEmpty())
+        return;
+    FFloatOriginal = FScreen->Bitmap().copy();
+    FFloatPixels = FFloatOriginal.copy(FSelection);
+    FFloatBase = FFloatOriginal.copy();
+    for (int y = FSelection.top(); y <= FSelection.bottom(); ++y)
+        std::fill_n(FFloatBase.scanLine(y) + FSelection.left(), FSelection.width(),
+                    TScreen730::OffIndex);
+    FFloatAt = FSelection.topLeft();
+    FFloating = true;
+    ComposeFloating(FSelection);
+}
+
+void TScreen730Edit::ComposeFloating(const QRect& previous) {
+    QImage& bitmap = FScreen->Bitmap();
+    const QRect screen = ScreenRect();
+    const QRect uncovered = previous & screen;
+    for (int y = uncovered.top(); y <= uncovered.bottom(); ++y)
+        std::copy_n(FFloatBase.constScanLine(y) + uncovered.left(), uncovered.width(),
+                    bitmap.scanLine(y) + uncovered.left());
+    const QRect covered = QRect(FFloatAt, FFloatPixels.size()) & screen;
+    for (int y = covered.top(); y <= covered.bottom(); ++y)
+        std::copy_n(FFloatPixels.constScanLine(y - FFloatAt.y()) + (covered.left() - FFloatAt.x()),
+                    covered.width(), bitmap.scanLine(y) + covered.left());
+    FSelection = QRect(FFloatAt, FFloatPixels.size());
+    SelectionChanged();
+}
+
+void TScreen730Edit::FloatPixels(const QImage& pixels, QPoint at) {
+    if (!HasPicture() || pixels.isNull())
+        return;
+    LandSelection();
+    FFloatOriginal = FScreen->Bitmap().copy();
+    FFloatBase = FFloatOriginal.copy();
+    FFloatPixels = pixels;
+    FFloatAt = at;
+    FFloating = true;
+    FKeyMarking = false;
+    ComposeFloating(QRect());
+}
+
+void TScreen730Edit::MoveSelection(QPoint step) {
+    if (!HasSelection())
+        return;
+    LiftSelection();
+    if (!FFloating)
+        return;
+    const QRect previous(FFloatAt, FFloatPixels.size());
+    FFloatAt += step;
+    ComposeFloating(previous);
+}
+
+void TScreen730Edit::EndFloating(QImage result) {
+    FFloating = false;
+    const QImage original = FFloatOriginal;
+    FFloatPixels = FFloatBase = FFloatOriginal = QImage();
+    if (result != original) {
+        // The undo step holds the design as it was before the lift or paste.
+        FScreen->Bitmap() = original;
+        BeforeChange();
+        FScreen->Modified = true;
+    }
+    FScreen->Bitmap() = result;
+    if (result != original && OnPixelChange)
+        OnPixelChange(this, FSelection.left(), FSelection.top());
+}
+
+void TScreen730Edit::LandSelection() {
+    if (!FFloating)
+        return;
+    EndFloating(FScreen->Bitmap().copy());
+    FSelection &= ScreenRect();
+    SelectionChanged();
+}
+
+void TScreen730Edit::DropSelection() {
+    if (FFloating) {
+        FScreen->Bitmap() = FFloatOriginal;
+        FFloating = false;
+        FFloatPixels = FFloatBase = FFloatOriginal = QImage();
+    }
+    FSelection = QRect();
+    FKeyMarking = false;
+    FSelectDrag = TSelectDrag::None;
+    SelectionChanged();
+}
+
+void TScreen730Edit::DeleteSelection() {
+    if (!HasSelection())
+        return;
+    if (FFloating) {
+        EndFloating(FFloatBase);
+        FSelection &= ScreenRect();
+        SelectionChanged();
+        return;
+    }
+    const QRect area = FSelection & ScreenRect();
+    QImage cleared = FScreen->Bitmap().copy();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::fill_n(cleared.scanLine(y) + area.left(), area.width(), TScreen730::OffIndex);
+    if (cleared != FScreen->Bitmap()) {
+        BeforeChange();
+        FScreen->Bitmap() = cleared;
+        FScreen->Modified = true;
+        if (OnPixelChange)
+            OnPixelChange(this, area.left(), area.top());
+    }
+    SelectionChanged();
+}
+
+void TScreen730Edit::SelectPress(QPoint cell) {
+    if (FFloating ? FSelection.contains(cell) : (FSelection & ScreenRect()).contains(cell)) {
+        LiftSelection();
+        FGrab = cell - FFloatAt;
+        FSelectDrag = TSelectDrag::Moving;
+        return;
+    }
+    LandSelection();
+    FKeyMarking = false;
+    FMarkStart = QPoint(qBound(0, cell.x(), FScreen->Width() - 1),
+                        qBound(0, cell.y(), FScreen->Height() - 1));
+    FSelection = QRect();
+    FSelectDrag = TSelectDrag::Marking;
+    SelectionChanged();
 }

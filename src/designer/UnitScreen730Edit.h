@@ -10,13 +10,15 @@
 class TScreen730;
 
 // What a press (or Space at the cell cursor) does in the editor.
-enum class TDrawTool { Pencil, Line, Rectangle, Ellipse, Fill };
+enum class TDrawTool { Pencil, Line, Rectangle, Ellipse, Fill, Select };
 
 // The control in which the user draws the design pixel by pixel. It shows a
 // TScreen730 it does not own, enlarged with its aspect kept and anchored at
 // the top-left corner, with a grey grid when the cells are large enough.
 // Its tool draws pixels, lines, shapes (previewed while dragged) or fills;
-// the keyboard moves a cell cursor and applies the tool there.
+// the keyboard moves a cell cursor and applies the tool there. The select
+// tool marks a rectangle of cells whose pixels can be moved as a floating
+// selection that lands on the design as one undo step.
 class TScreen730Edit : public QWidget {
     Q_OBJECT
 public:
@@ -62,6 +64,32 @@ public:
     // Takes the preview away; the design is as before the shape began.
     void CancelShape();
 
+    // The selected cells (a floating selection may reach past the screen);
+    // null for none.
+    QRect Selection() const { return FSelection; }
+    bool HasSelection() const { return !FSelection.isEmpty(); }
+    bool SelectionFloating() const { return FFloating; }
+    void SetSelection(const QRect& cells);
+    // The selected pixels as a pixel store (TScreen730's indices); null without a selection.
+    QImage SelectedPixels() const;
+    // Pixels to be placed: a floating selection at cell at, not yet part of
+    // the design. Lands any floating selection first.
+    void FloatPixels(const QImage& pixels, QPoint at);
+    // Moves the selection by step cells, lifting its pixels off the design first.
+    void MoveSelection(QPoint step);
+    // A floating selection becomes part of the design: one undo step when
+    // it changed anything. The selection stays.
+    void LandSelection();
+    // Takes the selection away; pixels floating are dropped and the design
+    // is as before they were lifted or pasted.
+    void DropSelection();
+    // Clears the selected pixels, one undo step; a floating selection is
+    // dropped from where it was lifted.
+    void DeleteSelection();
+
+    // The grid switch, see TZoomRenderer::TGrid.
+    void SetGrid(TZoomRenderer::TGrid grid);
+
     // The keyboard's cell cursor, always inside the screen.
     QPoint CellCursor() const { return FCursor; }
     void SetCellCursor(QPoint cell);
@@ -73,8 +101,10 @@ public:
     TBeforeChange OnBeforeChange;
     TCellEvent OnCursorMove;
     TCellClaim OnCursorApply;
+    // The selection appeared, moved, floated, landed or went.
+    std::function<void()> OnSelectionChange;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -100,6 +130,19 @@ private:
     void CommitShape(QPoint end, bool filled);
     void ApplyToolAtCursor(bool filled);
     QRect CursorRect() const;
+    QRect ScreenRect() const;
+    // The device rectangle around the visible part of the selection.
+    QRect SelectionFrame() const;
+    void SelectPress(QPoint cell);
+    void SelectionChanged();
+    // Starts floating the selected pixels where they are.
+    void LiftSelection();
+    // The floating pixels at FFloatAt over the design beneath them.
+    void ComposeFloating(const QRect& previous);
+    // Ends floating with result on the design (a copy: the floating images
+    // go): one undo step when it
+    // differs from the design before lifting.
+    void EndFloating(QImage result);
 
     TScreen730* FScreen = nullptr;
     TZoomRenderer FRenderer;
@@ -121,4 +164,19 @@ private:
     QImage FShapeBackup;
     DesignGeometry::TCells FShapePreview;
     QPoint FCursor;
+
+    enum class TSelectDrag { None, Marking, Moving };
+    QRect FSelection;
+    TSelectDrag FSelectDrag = TSelectDrag::None;
+    QPoint FMarkStart;
+    // Space started a selection at the cell cursor; arrows stretch it.
+    bool FKeyMarking = false;
+    // While floating: its pixels, where their top-left cell is, the design
+    // beneath them and the design before they were lifted or pasted.
+    bool FFloating = false;
+    QImage FFloatPixels;
+    QPoint FFloatAt;
+    QImage FFloatBase;
+    QImage FFloatOriginal;
+    QPoint FGrab;
 };

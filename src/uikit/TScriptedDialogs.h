@@ -23,6 +23,8 @@ public:
     QList<TShownMessage> Messages;
     QStringList FileDialogTitles;
     QStringList FileDialogFilters;
+    // Where each file dialog would have started.
+    QStringList FileDialogStarts;
 
     QMessageBox::StandardButton Message(QWidget*, Kind kind, const QString& text,
                                         QMessageBox::StandardButtons buttons,
@@ -32,8 +34,10 @@ public:
             return Answers.takeFirst();
         return defaultButton != QMessageBox::NoButton ? defaultButton : QMessageBox::Cancel;
     }
-    QString OpenFileName(QWidget*, const QString& title, const QString&, const QString& filter) override {
+    QString OpenFileName(QWidget*, const QString& title, const QString& start,
+                         const QString& filter) override {
         FileDialogTitles.append(title);
+        FileDialogStarts.append(start);
         FileDialogFilters.append(filter);
         return FileNames.isEmpty() ? QString() : FileNames.takeFirst();
     }
@@ -41,9 +45,10 @@ public:
                             const QString& filter) override {
         return OpenFileName(parent, title, fileName, filter);
     }
-    QString SaveFileName(QWidget*, const QString& title, const QString&, const QString& filter,
-                         const QString&) override {
+    QString SaveFileName(QWidget*, const QString& title, const QString& start,
+                         const QString& filter, const QString&) override {
         FileDialogTitles.append(title);
+        FileDialogStarts.append(start);
         FileDialogFilters.append(filter);
         return FileNames.isEmpty() ? QString() : FileNames.takeFirst();
     }

@@ -4,29 +4,31 @@
 #include "BlankScreen.h"
 #include "FocusFrame.h"
 #include "GuardedCall.h"
+#include "LcdPreview.h"
 #include "PelmoraSettings.h"
+#include "PictureWorker.h"
 #include "SetupFile.h"
 #include "StandardScreen.h"
 #include "TAppError.h"
 #include "TDialogs.h"
 #include "TOpenPictureDialog.h"
 #include "TPaintBox.h"
-#include "PictureWorker.h"
+#include "TUploadSession.h"
 #include "TWizard.h"
 #include "UnitComPorts.h"
 #include "UnitDither.h"
-#include "UnitFastBitmap.h"
 #include "UnitFormLicense.h"
 #include "UnitNoErasePanel.h"
 #include "UnitNotebookDB.h"
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
 #include "WelcomePayload.h"
-#include "TUploadSession.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -42,6 +44,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <memory>
 
 #ifndef PELMORA_VERSION
 #define PELMORA_VERSION ""
@@ -82,12 +85,9 @@ void CheckPair(QRadioButton* first, QRadioButton* second, bool firstChecked) {
 
 TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
     Q_INIT_RESOURCE(wizard);
-    FLcdTexture = QImage(QStringLiteral(":/wizard/lcd-texture.png")).convertToFormat(QImage::Format_RGB32);
     FHeaderPicture = QPixmap(QStringLiteral(":/wizard/header.png"));
-    StartProgram = [](const QString& program, const QStringList& arguments, const QString& folder) {
-        // The result is not examined: a missing designer leaves the wizard as it is.
-        QProcess::startDetached(program, arguments, folder);
-    };
+    StartProgram = [this](const QString& program, const QStringList& arguments,
+                          const QString& folder) { StartDesigner(program, arguments, folder); };
     LoadPicture = &PictureWorker::Draw;
     BuildWindow();
     ConnectHandlers();
@@ -95,7 +95,15 @@ TFormPelmora::TFormPelmora(QWidget* parent) : QWidget(parent) {
     KWizardWelcomeScreen->SetActivePage(PageNumber(WelcomePage));
 }
 
-TFormPelmora::~TFormPelmora() = default;
+TFormPelmora::~TFormPelmora() {
+    // A designer still open may hold unsaved work: it outlives the wizard
+    // (deleting its QProcess would kill it), and ignores the closed pipe.
+    for (QProcess* designer : findChildren<QProcess*>(QString(), Qt::FindDirectChildrenOnly))
+        if (designer->state() != QProcess::NotRunning) {
+            designer->disconnect(this);
+            designer->setParent(nullptr);
+        }
+}
 
 void TFormPelmora::BuildWindow() {
     setObjectName(QStringLiteral("FormPelmora"));
@@ -558,22 +566,8 @@ QImage TFormPelmora::ComposeScreens() const {
 void TFormPelmora::PaintBoxScreensPaint(QPainter& canvas) { canvas.drawImage(0, 0, ComposeScreens()); }
 
 void TFormPelmora::DrawLcdPreview(const TScreen730& screen, int x, int y, QImage& target) const {
-    QImage lcd(ScreenWidth(), ScreenHeight(), QImage::Format_RGB32);
-    {
-        QPainter painter(&lcd);
-        painter.drawImage(lcd.rect(), FLcdTexture);
-    }
-    TFastBitmap fast(lcd);
-    const TFastColor dark = FastColor(16, 16, 16);
-    // Screen pixels outside the LCD area are not drawn.
-    const int width = qMin(screen.Width(), fast.Width());
-    const int height = qMin(screen.Height(), fast.Height());
-    for (int i = 0; i < width; ++i)
-        for (int j = 0; j < height; ++j)
-            if (screen.GetPixel(i, j))
-                fast.PutPixel(i, j, dark);
     QPainter painter(&target);
-    fast.DrawTo(painter, x, y);
+    painter.drawImage(x, y, LcdPreview::Render(screen, QSize(ScreenWidth(), ScreenHeight())));
 }
 
 void TFormPelmora::LoadStandardScreen() { SetStandardScreen(*WelcomeScreen, ScreenWidth(), ScreenHeight()); }
@@ -842,8 +836,48 @@ QString TFormPelmora::DesignerProgramName() {
 }
 
 void TFormPelmora::ButtonDesignClick() {
+    // Started in the home folder, not ours: nothing of it should land in /usr/bin.
     StartProgram(AppFolder + DesignerProgramName(),
-                 {QString::number(ScreenWidth()), QString::number(ScreenHeight())}, AppFolder);
+                 {QStringLiteral("--print-saved"), QString::number(ScreenWidth()),
+                  QString::number(ScreenHeight())},
+                 QDir::homePath());
+}
+
+void TFormPelmora::StartDesigner(const QString& program, const QStringList& arguments,
+                                 const QString& folder) {
+    auto* designer = new QProcess(this);
+    designer->setWorkingDirectory(folder);
+    designer->setStandardErrorFile(QProcess::nullDevice());
+    auto saved = std::make_shared<QString>();
+    auto pending = std::make_shared<QByteArray>();
+    // Read as it comes, so the pipe never fills; only the last whole line counts.
+    connect(designer, &QProcess::readyReadStandardOutput, this, [designer, saved, pending] {
+        *pending += designer->readAllStandardOutput();
+        const qsizetype end = pending->lastIndexOf('\n');
+        if (end < 0)
+            return;
+        const QByteArray lines = pending->left(end);
+        *saved = QFile::decodeName(lines.mid(lines.lastIndexOf('\n') + 1));
+        pending->remove(0, end + 1);
+    });
+    connect(designer, &QProcess::finished, this, [this, designer, saved] {
+        designer->deleteLater();
+        if (!saved->isEmpty())
+            DesignSaved(*saved);
+    });
+    // A designer that cannot start leaves the wizard as it is.
+    connect(designer, &QProcess::errorOccurred, this, [designer](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            designer->deleteLater();
+    });
+    designer->start(program, arguments);
+}
+
+void TFormPelmora::DesignSaved(const QString& fileName) {
+    if (!QFileInfo(fileName).isFile())
+        return;
+    RadioButtonWelcomeImport->setChecked(true);
+    EditFilenameImport->setText(fileName);
 }
 
 void TFormPelmora::ItemChange() {

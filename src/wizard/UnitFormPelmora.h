@@ -67,6 +67,10 @@ public:
     // Starts a program without waiting for it; tests replace it.
     std::function<void(const QString& program, const QStringList& arguments, const QString& folder)>
         StartProgram;
+    // The Design button's program: the last design it reports saved (one
+    // path a line on its output) goes into the import field when it ends.
+    void StartDesigner(const QString& program, const QStringList& arguments, const QString& folder);
+    void DesignSaved(const QString& fileName);
     // Loads an imported picture, off the GUI thread; tests replace it.
     std::function<PictureWorker::TDrawnPicture(const QString& fileName,
                                                const std::vector<PictureWorker::TDrawRequest>& requests)>
@@ -204,7 +208,6 @@ private:
     std::unique_ptr<TUploadSession> FUploadSession;
     // The last failure was the gauge's model: the error page offers to change the type.
     bool FWrongGauge = false;
-    QImage FLcdTexture;
     QPixmap FHeaderPicture;
 
     TNoErasePanel* PanelSideBar = nullptr;

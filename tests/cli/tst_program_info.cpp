@@ -80,7 +80,9 @@ private slots:
         QTest::newRow("Pelmora help") << "Pelmora" << "--help" << "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n";
         QTest::newRow("Pelmora -h") << "Pelmora" << "-h" << "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n";
         QTest::newRow("Tessolin version") << "Tessolin" << "--version" << "Tessolin 1.02\n";
-        QTest::newRow("Tessolin help") << "Tessolin" << "--help" << "Usage: Tessolin [WIDTH HEIGHT]\n";
+        QTest::newRow("Tessolin help") << "Tessolin"
+                                       << "--help"
+                                       << "Usage: Tessolin [--print-saved] [WIDTH HEIGHT]\n";
     }
     void answers() {
         QFETCH(QString, program);
@@ -160,6 +162,14 @@ private slots:
         QTest::newRow("Pelmora unknown option") << "Pelmora" << QStringList{"--dmeo"} << "--dmeo";
         QTest::newRow("Pelmora argument") << "Pelmora" << QStringList{"setup.gsu"} << "setup.gsu";
         QTest::newRow("Tessolin unknown option") << "Tessolin" << QStringList{"--width", "128"} << "--width";
+        QTest::newRow("Tessolin size not a number")
+            << "Tessolin" << QStringList{"10", "abc"} << "whole numbers, not \"abc\"";
+        QTest::newRow("Tessolin size out of range")
+            << "Tessolin" << QStringList{"--print-saved", "0", "64"} << "from 1 to 4096, not 0";
+        QTest::newRow("Tessolin one side only")
+            << "Tessolin" << QStringList{"128"} << "both the width and the height";
+        QTest::newRow("Tessolin three sides")
+            << "Tessolin" << QStringList{"128", "64", "32"} << "\"128 64 32\"";
     }
     void usageErrorsExitWithTwo() {
         QFETCH(QString, program);

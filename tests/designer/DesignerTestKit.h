@@ -10,7 +10,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
+
+// The designer remembers folders and files: in a folder of the test run's own.
+inline void UseTemporarySettings() {
+    static QTemporaryDir folder;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+}
 
 inline void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint point) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
@@ -27,7 +36,8 @@ struct TMainFixture {
     QStringList ModalTitles;
     TFormMain Form;
 
-    explicit TMainFixture(const QStringList& parameters = {}) : Form(parameters) {
+    explicit TMainFixture(const QStringList& parameters = {})
+        : Form((UseTemporarySettings(), parameters)) {
         Form.SetModalRunner([this](QDialog& dialog) {
             ModalTitles.append(dialog.windowTitle());
             return ModalAnswers.isEmpty() ? int(QDialog::Rejected) : ModalAnswers.takeFirst()(dialog);

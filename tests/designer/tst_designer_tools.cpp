@@ -104,13 +104,14 @@ private slots:
 
 void TestDesignerTools::ToolsAreOneGroup() {
     TMainFixture f;
-    const QList<QAction*> tools{f.Form.ActionPencil, f.Form.ActionLine, f.Form.ActionRectangle,
-                                f.Form.ActionEllipse, f.Form.ActionFill, f.Form.ActionText};
+    const QList<QAction*> tools{f.Form.ActionPencil,  f.Form.ActionLine, f.Form.ActionRectangle,
+                                f.Form.ActionEllipse, f.Form.ActionFill, f.Form.ActionSelect,
+                                f.Form.ActionText};
     QCOMPARE(f.Form.ActionGroupTools->actions(), tools);
     QVERIFY(f.Form.ActionGroupTools->isExclusive());
     QVERIFY(f.Form.ActionPencil->isChecked());
     QCOMPARE(f.Editor()->Tool(), TDrawTool::Pencil);
-    QCOMPARE(f.Form.ToolBarTools->actions(), tools.mid(0, 5));
+    QCOMPARE(f.Form.ToolBarTools->actions(), tools.mid(0, 6));
     QVERIFY(f.Form.ToolBarMain->actions().contains(f.Form.ActionText));
     for (QAction* tool : tools)
         QVERIFY2(tool->toolTip().endsWith(QStringLiteral("(%1)").arg(tool->shortcut().toString())),
@@ -138,6 +139,7 @@ void TestDesignerTools::ToolKeysChooseTheTool_data() {
     QTest::newRow("R") << int(Qt::Key_R) << int(TDrawTool::Rectangle);
     QTest::newRow("E") << int(Qt::Key_E) << int(TDrawTool::Ellipse);
     QTest::newRow("F") << int(Qt::Key_F) << int(TDrawTool::Fill);
+    QTest::newRow("S") << int(Qt::Key_S) << int(TDrawTool::Select);
 }
 
 void TestDesignerTools::ToolKeysChooseTheTool() {
@@ -466,7 +468,7 @@ void TestDesignerTools::ZoomSteps() {
     QCOMPARE(f.Editor()->size(), QSize(128 * f.Form.Zoom(), 64 * f.Form.Zoom()));
     QVERIFY(f.Form.ScrollBox()->horizontalScrollBar()->maximum() > 0); // the view scrolls
     f.Editor()->CalcDrawSize();
-    QCOMPARE(f.Editor()->GridShown(), f.Form.Zoom() > 6); // the grid keeps its rule
+    QCOMPARE(f.Editor()->GridShown(), f.Form.Zoom() > 3); // the grid switch is on at start
     QTest::keySequence(&f.Form, QKeySequence(Qt::CTRL | Qt::Key_Minus));
     QVERIFY(f.Form.Zoom() < 128);
     QTest::keySequence(&f.Form, QKeySequence(Qt::CTRL | Qt::Key_0));

@@ -1,7 +1,8 @@
 // Tessolin's main window: layout, commands, history, import, save, closing.
-#include "ScreenTestKit.h"
 #include "DesignBitmap.h"
 #include "DesignerTestKit.h"
+#include "LcdPreview.h"
+#include "ScreenTestKit.h"
 #include "TOpenPictureDialog.h"
 #include "UnitFormAbout.h"
 #include "UnitFormScaling.h"
@@ -48,7 +49,7 @@ private slots:
     void PressOutsideThePictureStillSnapshots();
     void SixtyFourUndosThenDisabled();
     void UndoRedoRestoreA128x128Design();
-    void SaveStartsAFreshHistory();
+    void SaveKeepsTheHistory();
     void SaveNames_data();
     void SaveNames();
     void FailedSaveKeepsTheDesignUnsaved_data();
@@ -72,8 +73,9 @@ private slots:
 
 void TestFormMain::Window() {
     TMainFixture f;
-    QCOMPARE(f.Form.windowTitle(), QStringLiteral("Tessolin"));
-    QCOMPARE(f.Form.size(), QSize(471, 360));
+    QCOMPARE(f.Form.windowTitle(), QStringLiteral("Untitled[*] \u2014 Tessolin"));
+    QVERIFY(!f.Form.isWindowModified());
+    QCOMPARE(f.Form.size(), QSize(640, 400));
     QCOMPARE(f.Form.ToolBarMain->iconSize(), QSize(32, 32));
     QCOMPARE(f.Form.ToolBarMain->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     const QList<QAction*> buttons = f.Form.ToolBarMain->actions();
@@ -88,8 +90,13 @@ void TestFormMain::Window() {
     QCOMPARE(importButton->minimumSize(), QSize(90, 52));
     QVERIFY(importButton->width() >= importButton->sizeHint().width()); // caption not cut
     QCOMPARE(importButton->text(), QStringLiteral("Import Graphic"));
-    QCOMPARE(f.Form.centralWidget(), f.Form.ScrollBox());
-    QCOMPARE(f.Form.ScrollBox()->widget(), f.Editor());
+    QVERIFY(f.Form.centralWidget()->isAncestorOf(f.Form.ScrollBox()));
+    QCOMPARE(f.Form.ScrollBox()->widget(), f.Editor()->parentWidget());
+    // The gauge preview stands beside the editor at the design's own size.
+    QVERIFY(f.Form.Preview()->isVisible());
+    QCOMPARE(f.Form.Preview()->size(), QSize(128, 64));
+    QVERIFY(f.Form.Preview()->mapTo(&f.Form, QPoint(0, 0)).x() >=
+            f.Form.ScrollBox()->mapTo(&f.Form, QPoint(f.Form.ScrollBox()->width(), 0)).x());
     QVERIFY(f.Editor()->isVisible());
     QCOMPARE(f.Editor()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     QCOMPARE(f.Form.StatusPanelText(0), QString());
@@ -104,11 +111,14 @@ void TestFormMain::Window() {
             items << (item->isSeparator() ? QStringLiteral("-") : item->text());
         menus << menu->text() + QStringLiteral(": ") + items.join(QLatin1Char('|'));
     }
-    QCOMPARE(menus, (QStringList{"&File: Open Design...|Import Graphic...|Save Design...|-|Clear|-|Exit",
-                                 "&Edit: Undo|Redo|-|Invert|Flip Horizontal|Flip Vertical|-|Shift Left|Shift "
-                                 "Right|Shift Up|Shift Down",
-                                 "&View: Zoom In|Zoom Out|Fit to Window", "&Tools: Pencil|Line|Rectangle|Ellipse|Fill|Text",
-                                 "&Help: About"}));
+    QCOMPARE(
+        menus,
+        (QStringList{
+            "&File: Open Design...|Recent Designs|Import Graphic...|Save|Save As...|-|Clear|-|Exit",
+            "&Edit: Undo|Redo|-|Cut|Copy|Paste|Delete|Select All|-|Invert|Flip Horizontal|Flip "
+            "Vertical|-|Shift Left|Shift Right|Shift Up|Shift Down",
+            "&View: Zoom In|Zoom Out|Fit to Window|-|Show Grid|Gauge Preview",
+            "&Tools: Pencil|Line|Rectangle|Ellipse|Fill|Select|Text", "&Help: About"}));
     QVERIFY(!f.Form.ActionUndo->isEnabled());
     QVERIFY(!f.Form.ActionRedo->isEnabled());
 }
@@ -121,9 +131,27 @@ void TestFormMain::Actions_data() {
     QTest::newRow("Exit") << "Exit" << QKeySequence() << "" << false;
     QTest::newRow("Clear") << "Clear" << QKeySequence(Qt::CTRL | Qt::Key_Delete) << "Clear design area" << true;
     QTest::newRow("About") << "About" << QKeySequence() << "" << false;
-    QTest::newRow("Import") << "Import Graphic..." << QKeySequence(Qt::CTRL | Qt::Key_O)
-                            << "Import a bitmap or windows meta file" << true;
-    QTest::newRow("Save") << "Save Design..." << QKeySequence(Qt::CTRL | Qt::Key_S) << "Save design to a bitmap" << true;
+    QTest::newRow("Import")
+        << "Import Graphic..." << QKeySequence(Qt::CTRL | Qt::Key_O)
+        << "Import a picture (BMP, PNG, JPEG, SVG, ICO or a Windows metafile), scaled to the "
+           "design"
+        << true;
+    QTest::newRow("Save") << "Save" << QKeySequence(Qt::CTRL | Qt::Key_S)
+                          << "Save the design to its file" << true;
+    QTest::newRow("Save As") << "Save As..." << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)
+                             << "Save the design to a new BMP or PNG file" << false;
+    QTest::newRow("Cut") << "Cut" << QKeySequence(Qt::CTRL | Qt::Key_X)
+                         << "Move the selection to the clipboard" << false;
+    QTest::newRow("Copy") << "Copy" << QKeySequence(Qt::CTRL | Qt::Key_C)
+                          << "Copy the selection, or the whole design, to the clipboard" << false;
+    QTest::newRow("Paste") << "Paste" << QKeySequence(Qt::CTRL | Qt::Key_V)
+                           << "Paste a picture from the clipboard as a selection to move into place"
+                           << false;
+    QTest::newRow("Select All") << "Select All" << QKeySequence(Qt::CTRL | Qt::Key_A)
+                                << "Select the whole design" << false;
+    QTest::newRow("Show Grid") << "Show Grid" << QKeySequence(Qt::CTRL | Qt::Key_G)
+                               << "Show the grid between the pixels where they are large enough"
+                               << false;
     QTest::newRow("Undo") << "Undo" << QKeySequence(Qt::CTRL | Qt::Key_Z) << "" << false;
     QTest::newRow("Redo") << "Redo" << QKeySequence(Qt::CTRL | Qt::Key_Y) << "" << false;
     QTest::newRow("Text") << "Text" << QKeySequence(Qt::Key_T)
@@ -157,6 +185,9 @@ void TestFormMain::Actions_data() {
                              << "Ellipse: drag across its box, with Shift filled; right button erases (E)" << true;
     QTest::newRow("Fill") << "Fill" << QKeySequence(Qt::Key_F)
                           << "Fill: fills the area under the click; right button erases (F)" << true;
+    QTest::newRow("Select")
+        << "Select" << QKeySequence(Qt::Key_S)
+        << "Select: drag a rectangle, then drag it or use the arrow keys to move it (S)" << true;
 }
 
 void TestFormMain::Actions() {
@@ -167,12 +198,17 @@ void TestFormMain::Actions() {
     TMainFixture f;
     QAction* action = nullptr;
     for (QAction* candidate :
-         {f.Form.ActionExit, f.Form.ActionClear, f.Form.ActionAbout, f.Form.ActionImportGraphic,
-          f.Form.ActionSaveDesign, f.Form.ActionUndo, f.Form.ActionRedo, f.Form.ActionText, f.Form.ActionEscape,
-          f.Form.ActionOpenDesign, f.Form.ActionInvert, f.Form.ActionFlipHorizontal, f.Form.ActionFlipVertical,
-          f.Form.ActionShiftLeft, f.Form.ActionShiftRight, f.Form.ActionShiftUp, f.Form.ActionShiftDown,
-          f.Form.ActionZoomIn, f.Form.ActionZoomOut, f.Form.ActionZoomFit, f.Form.ActionPencil, f.Form.ActionLine,
-          f.Form.ActionRectangle, f.Form.ActionEllipse, f.Form.ActionFill})
+         {f.Form.ActionExit,          f.Form.ActionClear,      f.Form.ActionAbout,
+          f.Form.ActionImportGraphic, f.Form.ActionSaveDesign, f.Form.ActionUndo,
+          f.Form.ActionRedo,          f.Form.ActionText,       f.Form.ActionEscape,
+          f.Form.ActionOpenDesign,    f.Form.ActionInvert,     f.Form.ActionFlipHorizontal,
+          f.Form.ActionFlipVertical,  f.Form.ActionShiftLeft,  f.Form.ActionShiftRight,
+          f.Form.ActionShiftUp,       f.Form.ActionShiftDown,  f.Form.ActionZoomIn,
+          f.Form.ActionZoomOut,       f.Form.ActionZoomFit,    f.Form.ActionPencil,
+          f.Form.ActionLine,          f.Form.ActionRectangle,  f.Form.ActionEllipse,
+          f.Form.ActionFill,          f.Form.ActionSelect,     f.Form.ActionSaveAs,
+          f.Form.ActionCut,           f.Form.ActionCopy,       f.Form.ActionPaste,
+          f.Form.ActionSelectAll,     f.Form.ActionShowGrid})
         if (candidate->text() == caption)
             action = candidate;
     QVERIFY(action);
@@ -265,7 +301,9 @@ void TestFormMain::UndoRedoRestoreA128x128Design() {
     QCOMPARE(f.Form.Screen().Bitmap(), second);
 }
 
-void TestFormMain::SaveStartsAFreshHistory() {
+// Saving keeps Undo and Redo; stepping away from the saved design brings
+// the unsaved mark back, stepping back to it takes it away.
+void TestFormMain::SaveKeepsTheHistory() {
     QTemporaryDir folder;
     TMainFixture f;
     f.Click(f.Centre(3, 3));
@@ -276,12 +314,22 @@ void TestFormMain::SaveStartsAFreshHistory() {
     f.Dialogs.FileNames << fileName;
     f.Form.ActionSaveDesign->trigger();
     QCOMPARE(f.Dialogs.FileDialogTitles, QStringList{"Save Design"});
-    QVERIFY(!f.Form.ActionUndo->isEnabled());
-    QVERIFY(!f.Form.ActionRedo->isEnabled());
+    QVERIFY(f.Form.ActionUndo->isEnabled());
+    QVERIFY(f.Form.ActionRedo->isEnabled());
     QVERIFY(!f.Form.Screen().Modified);
     QCOMPARE(f.Form.StatusPanelText(0), QString());
     QCOMPARE(ReadAll(fileName), EncodeDesignBmp(f.Form.Screen()));
     QVERIFY(f.Dialogs.Messages.isEmpty());
+    f.Form.ActionUndo->trigger();
+    QVERIFY(!f.Form.Screen().GetPixel(3, 3));
+    QVERIFY(f.Form.Screen().Modified);
+    QVERIFY(f.Form.isWindowModified());
+    f.Form.ActionRedo->trigger();
+    QVERIFY(f.Form.Screen().GetPixel(3, 3));
+    QVERIFY(!f.Form.Screen().Modified);
+    f.Form.ActionRedo->trigger();
+    QVERIFY(f.Form.Screen().GetPixel(4, 4));
+    QVERIFY(f.Form.Screen().Modified);
 }
 
 void TestFormMain::SaveNames_data() {
@@ -289,7 +337,12 @@ void TestFormMain::SaveNames_data() {
     QTest::addColumn<QString>("written");
     QTest::newRow("no extension gets bmp") << "design" << "design.bmp";
     QTest::newRow("bmp kept") << "design.bmp" << "design.bmp";
-    QTest::newRow("other extension, still a bitmap") << "design.png" << "design.png";
+    QTest::newRow("png is a PNG") << "design.png"
+                                  << "design.png";
+    QTest::newRow("PNG in capitals") << "DESIGN.PNG"
+                                     << "DESIGN.PNG";
+    QTest::newRow("other extension, still a bitmap") << "design.dsn"
+                                                     << "design.dsn";
 }
 
 void TestFormMain::SaveNames() {
@@ -302,7 +355,17 @@ void TestFormMain::SaveNames() {
     f.Dialogs.FileNames << folder.filePath(typed);
     QVERIFY(f.Form.ActionSaveDesignExecute());
     QVERIFY(f.Dialogs.Messages.isEmpty());
-    QCOMPARE(ReadAll(folder.filePath(written)), EncodeDesignBmp(f.Form.Screen()));
+    const QByteArray bytes = ReadAll(folder.filePath(written));
+    if (!written.endsWith(QLatin1String("png"), Qt::CaseInsensitive)) {
+        QCOMPARE(bytes, EncodeDesignBmp(f.Form.Screen()));
+        return;
+    }
+    QVERIFY(bytes.startsWith("\x89PNG"));
+    const QImage picture = QImage::fromData(bytes, "png");
+    QCOMPARE(picture.size(), QSize(128, 64));
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 128; ++x)
+            QCOMPARE(qGray(picture.pixel(x, y)) < 128, f.Form.Screen().GetPixel(x, y));
 }
 
 void TestFormMain::FailedSaveKeepsTheDesignUnsaved_data() {
@@ -327,7 +390,7 @@ void TestFormMain::FailedSaveKeepsTheDesignUnsaved() {
     QCOMPARE(f.Form.History().UndoCount(), 1);
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("folder.bmp"))).isDir());
     // From the close question the window stays open.
-    f.Dialogs.Answers << QMessageBox::Yes;
+    f.Dialogs.Answers << QMessageBox::Save;
     f.Dialogs.FileNames << folder.filePath(target);
     QVERIFY(!f.Form.close());
     QVERIFY(f.Form.isVisible());
@@ -370,9 +433,10 @@ void TestFormMain::CloseQuery_data() {
     QTest::addColumn<bool>("saveChosen");
     QTest::addColumn<bool>("closes");
     QTest::newRow("nothing to save asks nothing") << false << int(QMessageBox::NoButton) << false << true;
-    QTest::newRow("Yes and saved") << true << int(QMessageBox::Yes) << true << true;
-    QTest::newRow("Yes, save dialog cancelled") << true << int(QMessageBox::Yes) << false << false;
-    QTest::newRow("No closes unsaved") << true << int(QMessageBox::No) << false << true;
+    QTest::newRow("Save and saved") << true << int(QMessageBox::Save) << true << true;
+    QTest::newRow("Save, save dialog cancelled")
+        << true << int(QMessageBox::Save) << false << false;
+    QTest::newRow("Discard closes unsaved") << true << int(QMessageBox::Discard) << false << true;
     QTest::newRow("Cancel stays") << true << int(QMessageBox::Cancel) << false << false;
 }
 
@@ -392,9 +456,11 @@ void TestFormMain::CloseQuery() {
     QCOMPARE(f.Form.close(), closes);
     QCOMPARE(f.Dialogs.Messages.size(), modified ? 1 : 0);
     if (modified) {
-        QCOMPARE(f.Dialogs.Messages[0].Text, QStringLiteral("Save Design before exiting?"));
+        QCOMPARE(f.Dialogs.Messages[0].Text,
+                 QStringLiteral("The design has unsaved changes. Save them before closing?"));
         QCOMPARE(f.Dialogs.Messages[0].MessageKind, TDialogs::Kind::Warning);
-        QCOMPARE(f.Dialogs.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(f.Dialogs.Messages[0].Buttons,
+                 QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     }
     QCOMPARE(f.Form.Screen().Modified, !closes);
     QCOMPARE(QFileInfo::exists(folder.filePath(QStringLiteral("d.bmp"))), saveChosen);
@@ -489,7 +555,7 @@ void TestFormMain::ImportReplacesTheDesign() {
         return int(QDialog::Accepted);
     });
     f.Form.ActionImportGraphic->trigger();
-    QVERIFY(f.Dialogs.Messages.isEmpty());
+    QVERIFY2(f.Dialogs.Messages.isEmpty(), qPrintable(f.Dialogs.Messages.value(0).Text));
     QCOMPARE(f.Form.History().UndoCount(), 1);
     QVERIFY(f.Form.Screen().Modified);
     QCOMPARE(f.Form.StatusPanelText(0), QStringLiteral("Modified"));

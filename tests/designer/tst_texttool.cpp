@@ -112,7 +112,9 @@ void TestTextTool::TextDialog() {
     TMainFixture f;
     TFormText* text = f.Form.FormText();
     QCOMPARE(text->windowTitle(), QStringLiteral("Text"));
-    QCOMPARE(text->size(), QSize(353, 219));
+    // Fixed, large enough for its box and buttons with the style's margins.
+    QCOMPARE(text->minimumSize(), text->maximumSize());
+    QVERIFY(text->width() >= 353 && text->height() >= 219);
     QStringList fonts;
     for (int i = 0; i < text->ComboBoxFont->count(); ++i)
         fonts << text->ComboBoxFont->itemText(i);

@@ -4,9 +4,12 @@
 #include "Translations.h"
 #include "UnitFormLicense.h"
 #include "UnitFormPelmora.h"
+#include "UnitFormScaling.h"
+#include "UnitFormText.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -88,6 +91,31 @@ QStringList CutTexts(QWidget& window) {
     return cut;
 }
 
+// Buttons the window's own layout places keep the style's margins to its
+// edges and are as wide as the style says their captions need.
+QStringList CrampedButtons(QWidget& window) {
+    QStringList cramped;
+    QStyle* style = window.style();
+    const int right = style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &window);
+    const int bottom = style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, &window);
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+        if (button->width() < button->sizeHint().width() ||
+            window.width() - 1 - inWindow.right() < right ||
+            window.height() - 1 - inWindow.bottom() < bottom)
+            cramped.append(QStringLiteral("%1 at %2,%3 %4x%5 (wants %6 wide) in %7x%8")
+                               .arg(button->text())
+                               .arg(inWindow.x())
+                               .arg(inWindow.y())
+                               .arg(inWindow.width())
+                               .arg(inWindow.height())
+                               .arg(button->sizeHint().width())
+                               .arg(window.width())
+                               .arg(window.height()));
+    }
+    return cramped;
+}
+
 // The widgets of every page of a stack count, not only the page shown.
 void ShowAllPages(QWidget& window) {
     for (QWidget* child : window.findChildren<QWidget*>())
@@ -113,6 +141,8 @@ void TestGermanLayout::noTextCutOff_data() {
     QTest::newRow("wizard pages") << QStringLiteral("wizard");
     QTest::newRow("licence") << QStringLiteral("licence");
     QTest::newRow("open picture") << QStringLiteral("open picture");
+    QTest::newRow("designer text") << QStringLiteral("text");
+    QTest::newRow("designer scaling") << QStringLiteral("scaling");
 }
 
 void TestGermanLayout::noTextCutOff() {
@@ -122,6 +152,10 @@ void TestGermanLayout::noTextCutOff() {
         widget = std::make_unique<TFormPelmora>();
     else if (window == QLatin1String("licence"))
         widget = std::make_unique<TFormLicense>();
+    else if (window == QLatin1String("text"))
+        widget = std::make_unique<TFormText>();
+    else if (window == QLatin1String("scaling"))
+        widget = std::make_unique<TFormScalingMethod>();
     else
         widget = std::make_unique<TOpenPictureDialog>(nullptr, QStringLiteral("Import Graphic"),
                                                       QString(),
@@ -129,7 +163,9 @@ void TestGermanLayout::noTextCutOff() {
     widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(widget.get()));
     ShowAllPages(*widget);
-    const QStringList cut = CutTexts(*widget);
+    QStringList cut = CutTexts(*widget);
+    if (qobject_cast<TFormText*>(widget.get()) || qobject_cast<TFormScalingMethod*>(widget.get()))
+        cut += CrampedButtons(*widget);
     for (const QString& text : cut)
         qWarning("cut off: %s", qPrintable(text));
     QVERIFY2(cut.isEmpty(),

@@ -78,6 +78,11 @@ void TestProgramLanguage::speaksTheAskedLanguage_data() {
                                           << QStringLiteral("Cannot open \"%1\"").arg(MissingSetup);
     QTest::newRow("wizard help") << "Pelmora" << QStringList{"--help"} << german << 0
                                  << "-h, --help  Diese Hilfe zeigen und beenden.";
+    QTest::newRow("designer help") << "Tessolin" << QStringList{"--help"} << german << 0
+                                   << "-h, --help     Diese Hilfe zeigen und beenden.";
+    QTest::newRow("designer usage error, before any window")
+        << "Tessolin" << QStringList{"10", "abc"} << german << 2
+        << "Tessolin: Breite und Höhe sind ganze Zahlen, nicht „abc“ (siehe Tessolin --help)";
     QTest::newRow("emulator help")
         << "gauge-emulator" << QStringList{"--help"} << german << 0 << "Modellbezeichnung (730).";
 }

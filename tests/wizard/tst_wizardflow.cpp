@@ -11,13 +11,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
-#include <QPainter>
 #include <QTimer>
 
 using TRoute = QList<int>;
@@ -44,6 +46,8 @@ private slots:
     void unusableSetupFileNameStays();
     void designButtonStartsDesigner_data();
     void designButtonStartsDesigner();
+    void designSavedGoesToTheImportField_data();
+    void designSavedGoesToTheImportField();
     void cancelNoStaysCancelYesCloses();
     void browseDialogsFillBoxes();
     void hyperlinkOpensLicense();
@@ -386,8 +390,8 @@ void TestWizardFlow::unusableSetupFileNameStays() {
 void TestWizardFlow::designButtonStartsDesigner_data() {
     QTest::addColumn<QString>("gauge");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("730") << "RadioButton730961" << QStringList{"128", "64"};
-    QTest::newRow("807") << "RadioButton807" << QStringList{"128", "128"};
+    QTest::newRow("730") << "RadioButton730961" << QStringList{"--print-saved", "128", "64"};
+    QTest::newRow("807") << "RadioButton807" << QStringList{"--print-saved", "128", "128"};
 }
 
 void TestWizardFlow::designButtonStartsDesigner() {
@@ -409,7 +413,37 @@ void TestWizardFlow::designButtonStartsDesigner() {
     const QString appFolder = QCoreApplication::applicationDirPath() + '/';
     QCOMPARE(program, appFolder + "Tessolin");
     QCOMPARE(given, arguments);
-    QCOMPARE(folder, appFolder);
+    QCOMPARE(folder, QDir::homePath()); // never the program's folder
+}
+
+// The designer prints each design it saved; when it ends, the last one is
+// the picture to import. A stand-in program prints what the designer would.
+void TestWizardFlow::designSavedGoesToTheImportField_data() {
+    QTest::addColumn<QString>("printed"); // %1: an existing file, %2: a missing one
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("the last of two saves") << "echo %2; echo %1" << true;
+    QTest::newRow("nothing saved") << "true" << false;
+    QTest::newRow("saved file gone since") << "echo %1; echo %2" << false;
+}
+
+void TestWizardFlow::designSavedGoesToTheImportField() {
+    QFETCH(QString, printed);
+    QFETCH(bool, taken);
+    F->Create();
+    auto* import = F->Form->findChild<QLineEdit*>("EditFilenameImport");
+    import->setText(QStringLiteral("previous.bmp"));
+    const QString design = F->Dir.filePath(QStringLiteral("my design.bmp"));
+    QFile file(design);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString script = printed.arg(QStringLiteral("'") + design + QStringLiteral("'"),
+                                       F->Dir.filePath(QStringLiteral("missing.bmp")));
+    F->Form->StartDesigner(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script},
+                           F->Dir.path());
+    QTRY_VERIFY_WITH_TIMEOUT(F->Form->findChildren<QProcess*>().isEmpty(), 20000);
+    QCOMPARE(import->text(), taken ? design : QStringLiteral("previous.bmp"));
+    if (taken)
+        QVERIFY(F->Form->findChild<QRadioButton*>("RadioButtonWelcomeImport")->isChecked());
 }
 
 void TestWizardFlow::cancelNoStaysCancelYesCloses() {

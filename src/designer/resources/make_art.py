@@ -87,6 +87,14 @@ def rectangle_icon():
     return svg(32, 32, pixel_cells(cells))
 
 
+def select_icon():
+    # A dashed frame of pixels around a small filled block.
+    frame = [(c, r) for c in range(0, 10) for r in range(1, 9)
+             if (c in (0, 9) or r in (1, 8)) and (c + r) % 2 == 0]
+    block = [(c, r) for c in range(3, 7) for r in range(4, 6)]
+    return svg(32, 32, pixel_cells(frame) + pixel_cells(block, "#2f5d9a"))
+
+
 def ellipse_icon():
     rows = ["...####...", ".##....##.", "#........#", "#........#", ".##....##.", "...####..."]
     cells = [(c, r + 2) for r, line in enumerate(rows) for c, ch in enumerate(line) if ch == "#"]
@@ -149,7 +157,7 @@ def main():
         "import.svg": import_icon(), "save.svg": save_icon(), "clear.svg": clear_icon(),
         "text.svg": text_icon(), "about.svg": about_picture(),
         "pencil.svg": pencil_icon(), "line.svg": line_icon(), "rectangle.svg": rectangle_icon(),
-        "ellipse.svg": ellipse_icon(), "fill.svg": fill_icon(),
+        "ellipse.svg": ellipse_icon(), "fill.svg": fill_icon(), "select.svg": select_icon(),
     }
     for name, text in outputs.items():
         with open(os.path.join(HERE, name), "w", encoding="utf-8") as out:

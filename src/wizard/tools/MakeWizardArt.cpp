@@ -1,5 +1,5 @@
 // Draws the wizard's own pictures into the resources folder:
-//   make-wizard-art OUTPUT_FOLDER
+//   make-wizard-art WIZARD_RESOURCES SCREEN_RESOURCES UIKIT_RESOURCES
 // The results are kept in the repository; run this again after changing it.
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -136,16 +136,19 @@ QImage StandardScreen() {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make-wizard-art WIZARD_RESOURCES SCREEN_RESOURCES\n");
+    if (argc != 4) {
+        std::fprintf(stderr,
+                     "usage: make-wizard-art WIZARD_RESOURCES SCREEN_RESOURCES UIKIT_RESOURCES\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/');
     // The standard screen is shared with the command-line tool.
     const QString screenFolder = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
+    // The LCD texture is shared with the designer's preview.
+    const QString uikitFolder = QString::fromLocal8Bit(argv[3]) + QLatin1Char('/');
     const bool saved = SidePicture().save(folder + QStringLiteral("side.png")) &&
                        HeaderPicture().save(folder + QStringLiteral("header.png")) &&
-                       LcdTexture().save(folder + QStringLiteral("lcd-texture.png")) &&
+                       LcdTexture().save(uikitFolder + QStringLiteral("lcd-texture.png")) &&
                        StandardScreen().save(screenFolder + QStringLiteral("standard-screen.png"));
     return saved ? 0 : 1;
 }
