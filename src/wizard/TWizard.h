@@ -42,6 +42,10 @@ public:
     void Help();
 
     QPushButton* Button(TWizardButton button) const;
+    // Puts the focus on widget and has it drawn, also after mouse use.
+    void ShowFocus(QWidget* widget);
+    // The focus on the button Enter presses here: Next, or Finish.
+    void FocusDefaultButton();
     std::function<void()> OnCancelButtonClick;
 
 signals:
@@ -57,6 +61,9 @@ private:
     QPushButton* AddButton(TWizardButton button, const QString& caption, const QString& name);
     void LayOutButtons();
     void UpdateButtons();
+    void UpdateDefaultButton();
+    // The default frame follows a focused push button, as in a dialog.
+    void FollowFocus(QWidget* now);
     void ChangePage(TWizardPage* target);
     // Next (+1) or Back (-1): the page's handler may veto, then the nearest enabled page.
     void Move(int step, const std::function<void(bool& allow)>& handler);
