@@ -128,7 +128,7 @@ Maßgeblich ist die englische Fassung dieser Lizenz.
         <source>The wizard is complete.
 
 Click Finish to exit the software.</source>
-        <translation>Der Assistent ist abgeschlossen.
+        <translation type="vanished">Der Assistent ist abgeschlossen.
 
 Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
@@ -408,21 +408,21 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>the upload to the gauge on %1 (looking for the gauge)</source>
-        <translation>das Hochladen auf das Messgerät an %1 (Suche nach dem Messgerät)</translation>
+        <translation type="vanished">das Hochladen auf das Messgerät an %1 (Suche nach dem Messgerät)</translation>
     </message>
     <message>
         <source>the upload to the %1 on %2 (reading its pages back)</source>
-        <translation>das Hochladen auf das Messgerät %1 an %2 (Zurücklesen der Seiten)</translation>
+        <translation type="vanished">das Hochladen auf das Messgerät %1 an %2 (Zurücklesen der Seiten)</translation>
     </message>
     <message>
         <source>the upload to the %1 on %2 (%3% done)</source>
-        <translation>das Hochladen auf das Messgerät %1 an %2 (%3 % erledigt)</translation>
+        <translation type="vanished">das Hochladen auf das Messgerät %1 an %2 (%3 % erledigt)</translation>
     </message>
     <message>
         <source>Stop %1 and exit?
 
 The gauge keeps what was written so far: its welcome screen may be incomplete until you upload again.</source>
-        <translation>%1 abbrechen und beenden?
+        <translation type="vanished">%1 abbrechen und beenden?
 
 Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann unvollständig sein, bis Sie erneut übertragen.</translation>
     </message>
@@ -473,6 +473,54 @@ Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann
     <message>
         <source>The connection to the gauge was lost, please make sure the gauge is connected to the specified communications port and is switched on.</source>
         <translation>Die Verbindung zum Messgerät ist abgebrochen. Bitte stellen Sie sicher, dass das Messgerät an der angegebenen Schnittstelle angeschlossen und eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>Stop the upload to the gauge on %1 (looking for the gauge) and exit?</source>
+        <translation>Die Übertragung auf das Messgerät an %1 (Suche nach dem Messgerät) abbrechen und das Programm beenden?</translation>
+    </message>
+    <message>
+        <source>Stop the upload to the %1 on %2 (reading its pages back) and exit?</source>
+        <translation>Die Übertragung auf das Messgerät %1 an %2 (Zurücklesen der Seiten) abbrechen und das Programm beenden?</translation>
+    </message>
+    <message>
+        <source>Stop the upload to the %1 on %2 (%3% done) and exit?</source>
+        <translation>Die Übertragung auf das Messgerät %1 an %2 (%3 % erledigt) abbrechen und das Programm beenden?</translation>
+    </message>
+    <message>
+        <source>The gauge keeps what was written so far: its welcome screen may be incomplete until you upload again.</source>
+        <translation>Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann unvollständig sein, bis Sie erneut übertragen.</translation>
+    </message>
+    <message>
+        <source>How to tell the gauge types apart:
+
+The model number is printed on the label of the gauge: 730, 582, 961 or 807.
+
+The 730, 582 and 961 have a wide display of 128x64 pixels, twice as wide as it is high. The 807 has a square display of 128x128 pixels.
+
+If the gauge on the cable is not of the type chosen here, the upload stops before anything is written and says which model it found.</source>
+        <translation>So unterscheiden Sie die Messgerätetypen:
+
+Die Modellnummer steht auf dem Typenschild des Messgeräts: 730, 582, 961 oder 807.
+
+Das 730, das 582 und das 961 haben eine breite Anzeige mit 128x64 Pixeln, doppelt so breit wie hoch. Das 807 hat eine quadratische Anzeige mit 128x128 Pixeln.
+
+Ist das Messgerät am Kabel nicht vom hier gewählten Typ, bricht die Übertragung ab, bevor etwas geschrieben wird, und nennt das gefundene Modell.</translation>
+    </message>
+    <message>
+        <source>The welcome screen was uploaded to the %1 on %2 and verified.</source>
+        <translation>Das Begrüßungsbild wurde auf das Messgerät %1 an %2 übertragen und überprüft.</translation>
+    </message>
+    <message>
+        <source>The welcome screen was uploaded to the %1 on %2 but not verified.</source>
+        <translation>Das Begrüßungsbild wurde auf das Messgerät %1 an %2 übertragen, aber nicht überprüft.</translation>
+    </message>
+    <message>
+        <source>The upload to the %1 on %2 did not succeed: the welcome screen of the gauge may be incomplete until you upload again.</source>
+        <translation>Die Übertragung auf das Messgerät %1 an %2 ist nicht gelungen: sein Begrüßungsbild kann unvollständig sein, bis Sie erneut übertragen.</translation>
+    </message>
+    <message>
+        <source>Nothing was transferred to the gauge.</source>
+        <translation>Es wurde nichts auf das Messgerät übertragen.</translation>
     </message>
 </context>
 <context>
