@@ -16,7 +16,8 @@ QString HelpText(const QCommandLineParser& parser, const QString& command) {
     const QString program = QCoreApplication::arguments().constFirst();
     const QString qtLine = QCoreApplication::translate("QCommandLineParser", usage).arg(program);
     if (text.startsWith(qtLine))
-        text.replace(0, qtLine.size(), QCoreApplication::translate("QCommandLineParser", usage).arg(command));
+        text.replace(0, qtLine.size(),
+                     QCoreApplication::translate("QCommandLineParser", usage).arg(command));
     return text + QLatin1Char('\n') + Cli::ExitCodesHelp() + QLatin1Char('\n');
 }
 

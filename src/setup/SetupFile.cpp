@@ -46,11 +46,14 @@ TSetupFileContents ParseNamed(const QByteArray& bytes, const QString& shown) {
     using namespace SetupFile;
     if (bytes.isEmpty())
         throw Invalid(shown, QCoreApplication::translate("SetupFile", "is empty"));
-    const qint32 version = bytes.size() >= 4 ? qFromLittleEndian<qint32>(bytes.constData()) : Version;
+    const qint32 version =
+        bytes.size() >= 4 ? qFromLittleEndian<qint32>(bytes.constData()) : Version;
     // A number no release could have written means damage, not a newer program.
     if (version < Version || version > LastPlausibleVersion)
-        throw Invalid(shown, QCoreApplication::translate(
-                                 "SetupFile", "is damaged or not a setup file (it does not start with a version)"));
+        throw Invalid(
+            shown,
+            QCoreApplication::translate(
+                "SetupFile", "is damaged or not a setup file (it does not start with a version)"));
     if (version != Version)
         throw Invalid(shown, QCoreApplication::translate(
                                  "SetupFile", "is of version %1 (this program reads version %2)")
@@ -101,8 +104,9 @@ void LoadSetupFile(const QString& fileName, bool& welcomeEnabled, int& gaugeType
     if (file.error() != QFileDevice::NoError)
         throw TAppError(QCoreApplication::translate("SetupFile", "Cannot read \"%1\": %2")
                             .arg(fileName, file.errorString()));
-    TSetupFileContents contents =
-        ParseNamed(bytes, QCoreApplication::translate("SetupFile", "\"%1\"", "a file name in quotes").arg(fileName));
+    TSetupFileContents contents = ParseNamed(
+        bytes,
+        QCoreApplication::translate("SetupFile", "\"%1\"", "a file name in quotes").arg(fileName));
     welcomeEnabled = contents.WelcomeEnabled;
     gaugeType = contents.GaugeType;
     const bool modified = screen.Modified;

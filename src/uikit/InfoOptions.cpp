@@ -101,7 +101,8 @@ template <class Line> void PrintTranslated(const char* name, Line line) {
 int ReportUsageError(const char* name, const char* message, const char* argument) {
     PrintTranslated(name, [&] {
         return TStartText::tr("%1: %2 (see %1 --help)")
-            .arg(QString::fromLocal8Bit(name), TStartText::tr(message).arg(QString::fromLocal8Bit(argument)));
+            .arg(QString::fromLocal8Bit(name),
+                 TStartText::tr(message).arg(QString::fromLocal8Bit(argument)));
     });
     return ExitCode::Usage;
 }
@@ -113,9 +114,10 @@ bool ReportMissingDisplay(int argc, char** argv, const char* name) {
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
             return false;
     PrintTranslated(name, [name] {
-        return TStartText::tr("%1: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); pelmora-cli "
-                              "works without one (see pelmora-cli --help)")
-            .arg(QString::fromLocal8Bit(name));
+        return TStartText::
+            tr("%1: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); pelmora-cli "
+               "works without one (see pelmora-cli --help)")
+                .arg(QString::fromLocal8Bit(name));
     });
     return true;
 }

@@ -49,7 +49,8 @@ TWizard::TWizard(QWidget* parent) : QWidget(parent) {
     connect(Button(TWizardButton::Finish), &QPushButton::clicked, this, [this] { Guarded([this] { Finish(); }); });
     connect(Button(TWizardButton::Cancel), &QPushButton::clicked, this, [this] { Guarded([this] { Cancel(); }); });
     connect(Button(TWizardButton::Help), &QPushButton::clicked, this, [this] { Guarded([this] { Help(); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FollowFocus(now); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { FollowFocus(now); });
     UpdateButtons();
 }
 
@@ -92,7 +93,8 @@ void TWizard::UpdateDefaultButton() {
     // the page has no Next.
     const bool nextShown = visible.testFlag(TWizardButton::Next);
     Button(TWizardButton::Next)->setDefault(nextShown);
-    Button(TWizardButton::Finish)->setDefault(!nextShown && visible.testFlag(TWizardButton::Finish));
+    Button(TWizardButton::Finish)
+        ->setDefault(!nextShown && visible.testFlag(TWizardButton::Finish));
 }
 
 QPushButton* TWizard::AddButton(TWizardButton button, const QString& caption, const QString& name) {

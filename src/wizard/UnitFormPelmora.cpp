@@ -400,7 +400,9 @@ void TFormPelmora::ConnectHandlers() {
     PageNumber(WelcomeDetailsPage)->OnPage = [this] { KWizardInteriorPageWelcomeDetailsPage(); };
     PageNumber(WelcomeDetailsPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeDetailsNextButtonClick(a); };
     PageNumber(GaugeTypePage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageGaugeTypeNextButtonClick(a); };
-    PageNumber(GaugeTypePage)->OnHelpButtonClick = [this] { KWizardInteriorPageGaugeTypeHelpButtonClick(); };
+    PageNumber(GaugeTypePage)->OnHelpButtonClick = [this] {
+        KWizardInteriorPageGaugeTypeHelpButtonClick();
+    };
     PageNumber(SelectPreviousPage)->OnEnterPage = [this] { KWizardInteriorPageSelectPreviousEnterPage(); };
     PageNumber(SelectPreviousPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSelectPreviousNextButtonClick(a); };
     PageNumber(WelcomeTypePage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeTypeNextButtonClick(a); };
@@ -468,6 +470,7 @@ void TFormPelmora::FormCreate() {
     PanelSideBar->setAttribute(Qt::WA_OpaquePaintEvent);
     NotebookSide->setAttribute(Qt::WA_OpaquePaintEvent);
     LoadSettings();
+    KWizardWelcomePageWelcomeScreenCreatedEnterPage();
     // Text after the closing tags would become a last line in the view's
     // base font and push the last list item out of line.
     IpHtmlPanelMain->setHtml(MemoHTML->toPlainText().trimmed());
@@ -500,7 +503,8 @@ QString TFormPelmora::StopUploadQuestion() const {
     // Whole sentences each, so that every language can order its words.
     QString question;
     if (!FUploadSession || !FUploadSession->Identified()) {
-        question = tr("Stop the upload to the gauge on %1 (looking for the gauge) and exit?").arg(port);
+        question =
+            tr("Stop the upload to the gauge on %1 (looking for the gauge) and exit?").arg(port);
     } else if (FUploadSession->State() == TUploadSession::TState::Verifying) {
         question = tr("Stop the upload to the %1 on %2 (reading its pages back) and exit?")
                        .arg(FUploadSession->Model().trimmed(), port);
@@ -512,8 +516,8 @@ QString TFormPelmora::StopUploadQuestion() const {
                        .arg(done);
     }
     return question + QStringLiteral("\n\n") +
-           tr("The gauge keeps what was written so far: its welcome screen may be incomplete until you upload "
-              "again.");
+           tr("The gauge keeps what was written so far: its welcome screen may be incomplete "
+              "until you upload again.");
 }
 
 namespace {
@@ -521,7 +525,8 @@ namespace {
 // Yes ends the upload and the wizard; No (the default) goes on.
 bool ConfirmStopUpload(QWidget* parent, const QString& question) {
     return TDialogs::Current().Message(parent, TDialogs::Kind::Confirmation, question,
-                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+                                       QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::No) == QMessageBox::Yes;
 }
 
 } // namespace
@@ -675,16 +680,18 @@ void TFormPelmora::KWizardInteriorPageGaugeTypeNextButtonClick(bool&) {
 }
 
 QString TFormPelmora::GaugeTypeHelp() {
-    return tr("How to tell the gauge types apart:\n\n"
-              "The model number is printed on the label of the gauge: 730, 582, 961 or 807.\n\n"
-              "The 730, 582 and 961 have a wide display of 128x64 pixels, twice as wide as it is high. "
-              "The 807 has a square display of 128x128 pixels.\n\n"
-              "If the gauge on the cable is not of the type chosen here, the upload stops before "
-              "anything is written and says which model it found.");
+    return tr(
+        "How to tell the gauge types apart:\n\n"
+        "The model number is printed on the label of the gauge: 730, 582, 961 or 807.\n\n"
+        "The 730, 582 and 961 have a wide display of 128x64 pixels, twice as wide as it is high. "
+        "The 807 has a square display of 128x128 pixels.\n\n"
+        "If the gauge on the cable is not of the type chosen here, the upload stops before "
+        "anything is written and says which model it found.");
 }
 
 void TFormPelmora::KWizardInteriorPageGaugeTypeHelpButtonClick() {
-    TDialogs::Current().Message(this, TDialogs::Kind::Information, GaugeTypeHelp(), QMessageBox::Ok);
+    TDialogs::Current().Message(this, TDialogs::Kind::Information, GaugeTypeHelp(),
+                                QMessageBox::Ok);
 }
 
 void TFormPelmora::KWizardInteriorPageSelectPreviousEnterPage() {
@@ -833,12 +840,15 @@ QString TFormPelmora::OutcomeText() const {
     const QString model = FUploadSession ? FUploadSession->Model().trimmed() : QString();
     switch (Outcome()) {
     case TOutcome::Verified:
-        return tr("The welcome screen was uploaded to the %1 on %2 and verified.").arg(model, FUploadPort);
+        return tr("The welcome screen was uploaded to the %1 on %2 and verified.")
+            .arg(model, FUploadPort);
     case TOutcome::Unverified:
-        return tr("The welcome screen was uploaded to the %1 on %2 but not verified.").arg(model, FUploadPort) +
+        return tr("The welcome screen was uploaded to the %1 on %2 but not verified.")
+                   .arg(model, FUploadPort) +
                QLatin1Char(' ') + WithFullStop(FUploadSession->Message());
     case TOutcome::Failed:
-        return tr("The upload to the %1 on %2 did not succeed: the welcome screen of the gauge may be incomplete "
+        return tr("The upload to the %1 on %2 did not succeed: the welcome screen of the gauge may "
+                  "be incomplete "
                   "until you upload again.")
             .arg(model, FUploadPort);
     case TOutcome::NothingTransferred:

@@ -13,7 +13,7 @@ class TestProgramLanguage : public QObject {
     void commandHelpKeepsTheCommandName_data();
     void commandHelpKeepsTheCommandName();
 
-private:
+  private:
     QTemporaryDir FDir;
 };
 
@@ -103,7 +103,9 @@ void TestProgramLanguage::speaksTheAskedLanguage_data() {
     file.close();
     QTest::newRow("damaged setup file")
         << "pelmora-cli" << QStringList{"show", damaged} << german << 1
-        << QStringLiteral("Ungültiges Dateiformat: „%1“ ist beschädigt oder keine Einstellungsdatei").arg(damaged);
+        << QStringLiteral(
+               "Ungültiges Dateiformat: „%1“ ist beschädigt oder keine Einstellungsdatei")
+               .arg(damaged);
 }
 
 void TestProgramLanguage::speaksTheAskedLanguage() {
@@ -119,7 +121,8 @@ void TestProgramLanguage::speaksTheAskedLanguage() {
 
 void TestProgramLanguage::commandHelpKeepsTheCommandName_data() {
     QTest::addColumn<QString>("command");
-    for (const char* command : {"show", "convert", "ports", "identify", "upload", "read-flash", "read-batches"})
+    for (const char* command :
+         {"show", "convert", "ports", "identify", "upload", "read-flash", "read-batches"})
         QTest::newRow(command) << QString::fromLatin1(command);
 }
 
@@ -127,13 +130,16 @@ void TestProgramLanguage::commandHelpKeepsTheCommandName_data() {
 // stays in it as typed, never the program's path.
 void TestProgramLanguage::commandHelpKeepsTheCommandName() {
     QFETCH(QString, command);
-    const QString qtCatalog = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
-    QVERIFY2(QFile::exists(qtCatalog), qPrintable(qtCatalog + " is missing (package qt6-translations-l10n)"));
+    const QString qtCatalog =
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
+    QVERIFY2(QFile::exists(qtCatalog),
+             qPrintable(qtCatalog + " is missing (package qt6-translations-l10n)"));
     const TRun run = Run(QStringLiteral("pelmora-cli"), {command, QStringLiteral("--help")},
                          {QStringLiteral("LANG=de_DE.UTF-8")});
     QCOMPARE(run.ExitCode, 0);
-    QVERIFY2(run.Output.startsWith(QStringLiteral("Aufruf: pelmora-cli %1 [Optionen]").arg(command)),
-             qPrintable(run.Output));
+    QVERIFY2(
+        run.Output.startsWith(QStringLiteral("Aufruf: pelmora-cli %1 [Optionen]").arg(command)),
+        qPrintable(run.Output));
     QVERIFY2(!run.Output.contains(QStringLiteral(BUILD_BIN_DIR)), qPrintable(run.Output));
 }
 

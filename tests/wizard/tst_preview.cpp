@@ -127,7 +127,8 @@ void TestPreview::standardScreenOnEveryPage() {
     for (int y = 0; y < lcdHeight; ++y)
         for (int x = 0; x < 128; ++x) {
             const bool shown = IsDark(image.pixel(29 + x, 33 + y));
-            QVERIFY2(shown == standard.GetPixel(x, y), qPrintable(QString("(%1,%2)").arg(x).arg(y)));
+            QVERIFY2(shown == standard.GetPixel(x, y),
+                     qPrintable(QString("(%1,%2)").arg(x).arg(y)));
             dark += shown ? 1 : 0;
         }
     QVERIFY2(dark > 200, qPrintable(QString::number(dark))); // the whole logo, not a stray mark

@@ -915,20 +915,23 @@ void TestTransfer::sameOutcomeInEveryHost() {
 
 void TestTransfer::completePageSaysWhatHappened_data() {
     QTest::addColumn<QStringList>("fault");
-    QTest::addColumn<int>("outcome"); // TFormPelmora::TOutcome
-    QTest::addColumn<QString>("line");  // %1: the port
+    QTest::addColumn<int>("outcome");  // TFormPelmora::TOutcome
+    QTest::addColumn<QString>("line"); // %1: the port
     QTest::newRow("verified") << QStringList{} << int(TFormPelmora::TOutcome::Verified)
                               << "The welcome screen was uploaded to the 730 on %1 and verified.";
     QTest::newRow("not verified")
         << QStringList{"--bel-read"} << int(TFormPelmora::TOutcome::Unverified)
-        << "The welcome screen was uploaded to the 730 on %1 but not verified. The gauge cannot read back its "
+        << "The welcome screen was uploaded to the 730 on %1 but not verified. The gauge cannot "
+           "read back its "
            "flash pages: the welcome screen was uploaded but could not be verified.";
     // Error page, then Next: the gauge holds part of the new screen, or nothing of it.
     QTest::newRow("link lost midway")
         << QStringList{"--hangup-after", "2"} << int(TFormPelmora::TOutcome::Failed)
-        << "The upload to the 730 on %1 did not succeed: the welcome screen of the gauge may be incomplete until "
+        << "The upload to the 730 on %1 did not succeed: the welcome screen of the gauge may be "
+           "incomplete until "
            "you upload again.";
-    QTest::newRow("wrong gauge") << QStringList{"--model", "807"} << int(TFormPelmora::TOutcome::NothingTransferred)
+    QTest::newRow("wrong gauge") << QStringList{"--model", "807"}
+                                 << int(TFormPelmora::TOutcome::NothingTransferred)
                                  << "Nothing was transferred to the gauge.";
 }
 

@@ -11,14 +11,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
-#include <QPainter>
-#include <QScopeGuard>
 #include <QTimer>
 
 using TRoute = QList<int>;
@@ -72,7 +72,7 @@ private slots:
     void focusAfterBrowse();
     void focusedBackTakesTheDefaultFrame();
 
-private:
+  private:
     void WritePicture(const QString& fileName, QColor color);
     void WriteSetup(const QString& fileName, bool enabled, int gaugeType);
     void WalkTo(int page);
