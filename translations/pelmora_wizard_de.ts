@@ -182,7 +182,7 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Select a previously created welcome screen setup</source>
-        <translation>Wählen Sie eine vorhandene Einstellung für das Begrüßungsbild</translation>
+        <translation>Wählen Sie eine vorhandene Einstellung</translation>
     </message>
     <message>
         <source>Select the setup file</source>
