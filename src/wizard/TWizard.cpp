@@ -64,12 +64,13 @@ void TWizard::ShowFocus(QWidget* widget) {
     FollowFocus(widget);
 }
 
-void TWizard::FocusDefaultButton() {
+bool TWizard::FocusDefaultButton() {
     for (TWizardButton kind : {TWizardButton::Next, TWizardButton::Finish})
         if (Usable(kind)) {
             ShowFocus(Button(kind));
-            return;
+            return true;
         }
+    return false;
 }
 
 void TWizard::FollowFocus(QWidget* now) {
@@ -158,9 +159,9 @@ void TWizard::FocusPage(TWizardPage* page) {
         ShowFocus(widget);
         return;
     }
-    // A page without controls (the last one): the button Enter presses.
-    FocusDefaultButton();
-    if (!focusWidget() || !isAncestorOf(focusWidget()))
+    // A page without controls (the last one): the button Enter presses;
+    // with none ("Please Wait") the page itself, so that Enter presses nothing.
+    if (!FocusDefaultButton())
         page->setFocus(Qt::OtherFocusReason);
 }
 

@@ -44,8 +44,9 @@ public:
     QPushButton* Button(TWizardButton button) const;
     // Puts the focus on widget and has it drawn, also after mouse use.
     void ShowFocus(QWidget* widget);
-    // The focus on the button Enter presses here: Next, or Finish.
-    void FocusDefaultButton();
+    // The focus on the button Enter presses here: Next, or Finish; false
+    // when the page has neither usable.
+    bool FocusDefaultButton();
     std::function<void()> OnCancelButtonClick;
 
 signals:
