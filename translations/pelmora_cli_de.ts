@@ -59,7 +59,7 @@
     </message>
     <message>
         <source>Upload a setup&apos;s welcome screen to the gauge</source>
-        <translation>Das Begrüßungsbild einer Einstellungsdatei auf das Messgerät hochladen</translation>
+        <translation>Das Begrüßungsbild einer Einstellungsdatei auf das Messgerät übertragen</translation>
     </message>
     <message>
         <source>Convert a picture into a setup file</source>
@@ -164,7 +164,7 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     </message>
     <message>
         <source>Write the welcome screen as disabled.</source>
-        <translation>Den Begrüßungsbildschirm als ausgeschaltet schreiben.</translation>
+        <translation>Das Begrüßungsbild als ausgeschaltet schreiben.</translation>
     </message>
     <message>
         <source>Print nothing on success.</source>
@@ -176,7 +176,7 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     </message>
     <message>
         <source>Converts a picture to the welcome screen and writes a setup file.</source>
-        <translation>Wandelt ein Bild in den Begrüßungsbildschirm um und schreibt eine Einstellungsdatei.</translation>
+        <translation>Wandelt ein Bild in das Begrüßungsbild um und schreibt eine Einstellungsdatei.</translation>
     </message>
     <message>
         <source>expected exactly one picture (none with --disabled)</source>
@@ -243,7 +243,7 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     </message>
     <message>
         <source>no free serial port to upload to (see &apos;pelmora-cli ports&apos;)</source>
-        <translation>keine freie serielle Schnittstelle zum Hochladen (siehe &apos;pelmora-cli ports&apos;)</translation>
+        <translation>keine freie serielle Schnittstelle zum Übertragen (siehe &apos;pelmora-cli ports&apos;)</translation>
     </message>
     <message>
         <source>plugged in</source>
@@ -514,11 +514,11 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     </message>
     <message>
         <source>Welcome screen: enabled</source>
-        <translation>Begrüßungsbildschirm: eingeschaltet</translation>
+        <translation>Begrüßungsbild: eingeschaltet</translation>
     </message>
     <message>
         <source>Welcome screen: disabled (the gauge does not show the picture below)</source>
-        <translation>Begrüßungsbildschirm: ausgeschaltet (das Messgerät zeigt das Bild unten nicht)</translation>
+        <translation>Begrüßungsbild: ausgeschaltet (das Messgerät zeigt das Bild unten nicht)</translation>
     </message>
 </context>
 <context>
@@ -548,7 +548,7 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     <name>UploadCommand</name>
     <message>
         <source>Welcome screen uploaded to pages %1 to %2</source>
-        <translation>Begrüßungsbild in die Seiten %1 bis %2 hochgeladen</translation>
+        <translation>Begrüßungsbild in die Seiten %1 bis %2 übertragen</translation>
     </message>
     <message>
         <source>Verified: the pages read back hold the welcome screen byte for byte</source>
@@ -576,7 +576,7 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     </message>
     <message>
         <source>Uploads a setup&apos;s welcome screen to the gauge.</source>
-        <translation>Lädt das Begrüßungsbild einer Einstellungsdatei auf das Messgerät hoch.</translation>
+        <translation>Überträgt das Begrüßungsbild einer Einstellungsdatei auf das Messgerät.</translation>
     </message>
     <message>
         <source>--force only applies to --watch (the other uploads always write)</source>
@@ -592,6 +592,7 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     <message>
         <source>The upload did not finish within %1 seconds</source>
         <translation type="vanished">Das Hochladen wurde nicht innerhalb von %1 Sekunden fertig</translation>
+        <translation>Die Übertragung wurde nicht innerhalb von %1 Sekunden fertig</translation>
     </message>
 </context>
 <context>
@@ -610,7 +611,7 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     </message>
     <message>
         <source>uploading</source>
-        <translation>lade hoch</translation>
+        <translation>übertrage</translation>
     </message>
     <message>
         <source>verifying</source>

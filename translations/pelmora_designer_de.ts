@@ -74,7 +74,7 @@
     </message>
     <message>
         <source>Import Graphic...</source>
-        <translation>Grafik importieren...</translation>
+        <translation>Bild importieren …</translation>
     </message>
     <message>
         <source>Import a bitmap or windows meta file</source>
@@ -83,6 +83,7 @@
     <message>
         <source>Save Design...</source>
         <translation type="vanished">Entwurf speichern...</translation>
+        <translation>Entwurf speichern …</translation>
     </message>
     <message>
         <source>Save design to a bitmap</source>
@@ -106,7 +107,7 @@
     </message>
     <message>
         <source>Open Design...</source>
-        <translation>Entwurf öffnen...</translation>
+        <translation>Entwurf öffnen …</translation>
     </message>
     <message>
         <source>Open a saved design of this size to go on with it</source>
@@ -262,15 +263,15 @@
     </message>
     <message>
         <source>Import Graphic</source>
-        <translation>Grafik importieren</translation>
+        <translation>Bild importieren</translation>
     </message>
     <message>
         <source>Loading the picture...</source>
-        <translation>Das Bild wird geladen...</translation>
+        <translation>Das Bild wird geladen …</translation>
     </message>
     <message>
         <source>Converting the picture...</source>
-        <translation>Das Bild wird umgewandelt...</translation>
+        <translation>Das Bild wird umgewandelt …</translation>
     </message>
     <message>
         <source>Save Design</source>
@@ -294,7 +295,7 @@
     </message>
     <message>
         <source>%1 is %2 x %3 pixels, but the design is %4 x %5. Use Import Graphic to scale a picture to the design.</source>
-        <translation>%1 hat %2 x %3 Pixel, der Entwurf aber %4 x %5. Mit „Grafik importieren“ lässt sich ein Bild auf die Größe des Entwurfs skalieren.</translation>
+        <translation>%1 hat %2 x %3 Pixel, der Entwurf aber %4 x %5. Mit „Bild importieren“ lässt sich ein Bild auf die Größe des Entwurfs bringen.</translation>
     </message>
     <message>
         <source>Save Design before exiting?</source>
@@ -433,7 +434,7 @@
     </message>
     <message>
         <source>Scale graphic to fit whole screen</source>
-        <translation>Grafik auf den ganzen Bildschirm skalieren</translation>
+        <translation>Bild auf den ganzen Bildschirm strecken</translation>
     </message>
     <message>
         <source>OK</source>

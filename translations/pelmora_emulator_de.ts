@@ -9,11 +9,11 @@
     </message>
     <message>
         <source>the welcome screen&apos;s pages are outside the flash</source>
-        <translation>die Seiten des Begrüßungsbildschirms liegen außerhalb des Flash-Speichers</translation>
+        <translation>die Seiten des Begrüßungsbilds liegen außerhalb des Flash-Speichers</translation>
     </message>
     <message>
         <source>Welcome screen at flash page %1: </source>
-        <translation>Begrüßungsbildschirm ab Flash-Seite %1: </translation>
+        <translation>Begrüßungsbild ab Flash-Seite %1: </translation>
     </message>
     <message>
         <source>none (the flash is erased)
@@ -46,11 +46,11 @@
     </message>
     <message>
         <source>A gauge on a pseudo-terminal; prints the port path first.</source>
-        <translation>Ein Messgerät an einem Pseudoterminal; gibt zuerst den Pfad des Anschlusses aus.</translation>
+        <translation>Ein Messgerät an einem Pseudoterminal; gibt zuerst den Pfad der Schnittstelle aus.</translation>
     </message>
     <message>
         <source>Line rate the gauge listens at (19200).</source>
-        <translation>Übertragungsrate, auf der das Messgerät hört (19200).</translation>
+        <translation>Baudrate, auf der das Messgerät hört (19200).</translation>
     </message>
     <message>
         <source>First letter of the identification (X).</source>
@@ -106,7 +106,7 @@
     </message>
     <message>
         <source>Also make a symbolic link to the port.</source>
-        <translation>Zusätzlich einen symbolischen Link auf den Anschluss anlegen.</translation>
+        <translation>Zusätzlich einen symbolischen Link auf die Schnittstelle anlegen.</translation>
     </message>
     <message>
         <source>Record every exchange with time and rate.</source>
@@ -178,7 +178,7 @@
     </message>
     <message>
         <source>Run N gauges, each on its own port; one port path a line.</source>
-        <translation>N Messgeräte betreiben, jedes an seinem eigenen Anschluss; ein Anschlusspfad je Zeile.</translation>
+        <translation>N Messgeräte betreiben, jedes an seiner eigenen Schnittstelle; ein Schnittstellenpfad je Zeile.</translation>
     </message>
     <message>
         <source>Options of gauge I only, with --count (for example &quot;3=--bel-upload&quot;).</source>
@@ -194,7 +194,7 @@
     </message>
     <message>
         <source>Refuse the upload command with BEL.</source>
-        <translation>Den Befehl zum Hochladen mit BEL ablehnen.</translation>
+        <translation>Den Befehl zum Übertragen mit BEL ablehnen.</translation>
     </message>
     <message>
         <source>Line noise before answers.</source>
@@ -202,11 +202,11 @@
     </message>
     <message>
         <source>Delay each byte by 10 bits at the line rate.</source>
-        <translation>Jedes Byte um 10 Bit bei der Übertragungsrate verzögern.</translation>
+        <translation>Jedes Byte um 10 Bit bei der Baudrate verzögern.</translation>
     </message>
     <message>
         <source>Print the welcome screen held in --flash as text and exit.</source>
-        <translation>Den Begrüßungsbildschirm aus --flash als Text ausgeben und beenden.</translation>
+        <translation>Das Begrüßungsbild aus --flash als Text ausgeben und beenden.</translation>
     </message>
     <message>
         <source>flash file: %1</source>
@@ -230,11 +230,11 @@
     </message>
     <message>
         <source>Send EOS after page K of every upload (a gauge that restarts each time).</source>
-        <translation>Bei jedem Hochladen nach Seite K EOS senden (ein Messgerät, das jedes Mal neu startet).</translation>
+        <translation>Bei jeder Übertragung nach Seite K EOS senden (ein Messgerät, das jedes Mal neu startet).</translation>
     </message>
     <message>
         <source>A second symbolic link to the port, as by-id and by-path links name one adapter twice.</source>
-        <translation>Ein zweiter symbolischer Link auf den Anschluss, so wie by-id- und by-path-Links einen Adapter doppelt benennen.</translation>
+        <translation>Ein zweiter symbolischer Link auf die Schnittstelle, so wie by-id- und by-path-Links einen Adapter doppelt benennen.</translation>
     </message>
     <message>
         <source>With --count: a FIFO taking &quot;plug I&quot;, &quot;unplug I&quot;, &quot;mute I&quot;, &quot;unmute I&quot;, &quot;swap I&quot;.</source>
@@ -246,7 +246,7 @@
     </message>
     <message>
         <source>protocol error: upload command for pages &quot;%1&quot; to &quot;%2&quot;</source>
-        <translation>Protokollfehler: Befehl zum Hochladen der Seiten „%1“ bis „%2“</translation>
+        <translation>Protokollfehler: Befehl zum Übertragen der Seiten „%1“ bis „%2“</translation>
     </message>
 </context>
 <context>

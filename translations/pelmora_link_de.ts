@@ -126,7 +126,7 @@
     </message>
     <message>
         <source>The gauge refused the upload command for pages %1 to %2 ten times</source>
-        <translation>Das Messgerät hat den Befehl zum Hochladen der Seiten %1 bis %2 zehnmal abgelehnt</translation>
+        <translation>Das Messgerät hat den Befehl zum Übertragen der Seiten %1 bis %2 zehnmal abgelehnt</translation>
     </message>
     <message>
         <source>The gauge refused the end of the transfer ten times</source>
@@ -182,7 +182,7 @@
     </message>
     <message>
         <source>the answer to the upload command</source>
-        <translation>die Antwort auf den Befehl zum Hochladen</translation>
+        <translation>die Antwort auf den Befehl zum Übertragen</translation>
     </message>
     <message>
         <source>the answer to page %1</source>
@@ -281,7 +281,7 @@
     </message>
     <message>
         <source>The gauge does not support downloading welcome screens</source>
-        <translation>Das Messgerät unterstützt das Laden von Begrüßungsbildern nicht</translation>
+        <translation>Das Messgerät unterstützt die Übertragung von Begrüßungsbildern nicht</translation>
     </message>
     <message>
         <source>The gauge refused to read back page %1 after sending the pages before it</source>
@@ -289,11 +289,11 @@
     </message>
     <message>
         <source>The gauge cannot read back its flash pages: the welcome screen was uploaded but could not be verified</source>
-        <translation>Das Messgerät kann seine Flash-Seiten nicht zurücklesen: das Begrüßungsbild wurde hochgeladen, konnte aber nicht überprüft werden</translation>
+        <translation>Das Messgerät kann seine Flash-Seiten nicht zurücklesen: das Begrüßungsbild wurde übertragen, konnte aber nicht überprüft werden</translation>
     </message>
     <message>
         <source>The gauge restarted %1 times during the upload; check its battery and cable, then upload again</source>
-        <translation>Das Messgerät ist während des Hochladens %1-mal neu gestartet; prüfen Sie Akku und Kabel und laden Sie dann erneut hoch</translation>
+        <translation>Das Messgerät ist während der Übertragung %1-mal neu gestartet; prüfen Sie Akku und Kabel und übertragen Sie es dann erneut</translation>
     </message>
     <message>
         <source>The gauge failed to respond, please make sure the gauge is connected to the specified communications port and is switched on.</source>
@@ -309,15 +309,15 @@
     </message>
     <message>
         <source>Page %1 may hold part of the new screen: upload again.</source>
-        <translation>Seite %1 enthält möglicherweise einen Teil des neuen Begrüßungsbilds: laden Sie es erneut hoch.</translation>
+        <translation>Seite %1 enthält möglicherweise einen Teil des neuen Begrüßungsbilds: übertragen Sie es erneut.</translation>
     </message>
     <message>
         <source>The screen is partly written (pages %1 to %2 hold new data, page %3 perhaps too): upload again.</source>
-        <translation>Das Begrüßungsbild ist teilweise geschrieben (die Seiten %1 bis %2 enthalten neue Daten, Seite %3 vielleicht auch): laden Sie es erneut hoch.</translation>
+        <translation>Das Begrüßungsbild ist teilweise geschrieben (die Seiten %1 bis %2 enthalten neue Daten, Seite %3 vielleicht auch): übertragen Sie es erneut.</translation>
     </message>
     <message>
         <source>The screen was written (pages %1 to %2) but not verified: upload again to check it.</source>
-        <translation>Das Begrüßungsbild wurde geschrieben (Seiten %1 bis %2), aber nicht überprüft: laden Sie es erneut hoch, um es zu prüfen.</translation>
+        <translation>Das Begrüßungsbild wurde geschrieben (Seiten %1 bis %2), aber nicht überprüft: übertragen Sie es erneut, um es zu prüfen.</translation>
     </message>
     <message>
         <source>Interrupted before the gauge was programmed</source>

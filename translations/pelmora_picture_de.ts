@@ -560,7 +560,7 @@
     </message>
     <message>
         <source>The picture has no pixels (it is %1x%2), so its aspect ratio cannot be kept</source>
-        <translation>Das Bild hat keine Pixel (es ist %1x%2 groß), daher kann sein Seitenverhältnis nicht erhalten werden</translation>
+        <translation>Das Bild hat keine Pixel (es ist %1x%2 groß), daher kann sein Seitenverhältnis nicht beibehalten werden</translation>
     </message>
     <message>
         <source>Not enough memory for a %1x%2 screen</source>

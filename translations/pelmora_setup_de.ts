@@ -39,6 +39,15 @@
         <source>Cannot read &quot;%1&quot;: %2</source>
         <translation>„%1“ kann nicht gelesen werden: %2</translation>
     </message>
+    <message>
+        <source>is damaged or not a setup file (it does not start with a version)</source>
+        <translation>ist beschädigt oder keine Einstellungsdatei (sie beginnt nicht mit einer Versionsnummer)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <comment>a file name in quotes</comment>
+        <translation>„%1“</translation>
+    </message>
 </context>
 <context>
     <name>TIniGroupFile</name>

@@ -23,7 +23,7 @@
     <name>TOpenPictureDialog</name>
     <message>
         <source>All Valid Graphics (%1);;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)</source>
-        <translation>Alle gültigen Grafiken (%1);;Bitmaps (*.bmp);;Metadateien (*.wmf *.emf);;Alle Dateien (*)</translation>
+        <translation>Alle gültigen Bilder (%1);;Bitmaps (*.bmp);;Metadateien (*.wmf *.emf);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>%1 x %2</source>

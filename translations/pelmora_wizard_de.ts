@@ -16,10 +16,10 @@ The wizard that puts a welcome screen into the gauge.
 </source>
         <translation>Aufruf: Pelmora [--demo [EMULATOR-OPTIONEN]]
 
-Der Assistent, der einen Begrüßungsbildschirm in das Messgerät bringt.
+Der Assistent, der ein Begrüßungsbild in das Messgerät bringt.
 
   --demo      Einen Messgeräte-Emulator an einem Pseudoterminal starten und
-              ihn als ersten Anschluss aufführen; die Optionen danach gehen
+              ihn als erste Schnittstelle aufführen; die Optionen danach gehen
               an den Emulator (siehe die Handbuchseite gauge-emulator(1)).
   -h, --help  Diese Hilfe zeigen und beenden.
   --version   Die Version zeigen und beenden.
@@ -53,7 +53,7 @@ Der Assistent, der einen Begrüßungsbildschirm in das Messgerät bringt.
     </message>
     <message>
         <source>Choose a free port, or Cancel.</source>
-        <translation>Wählen Sie eine freie Schnittstelle, oder „Abbrechen“.</translation>
+        <translation>Wählen Sie eine freie Schnittstelle oder klicken Sie auf „Abbrechen“.</translation>
     </message>
 </context>
 <context>
@@ -100,11 +100,11 @@ Der Assistent, der einen Begrüßungsbildschirm in das Messgerät bringt.
 </source>
         <translation>PELMORA-SOFTWARELIZENZ
 
-1. Nutzung. Sie dürfen diese Software nutzen, um Begrüßungsbildschirme zu erstellen und sie auf Messgeräte zu übertragen, die Ihnen gehören oder die Sie einrichten dürfen.
+1. Nutzung. Sie dürfen diese Software nutzen, um Begrüßungsbilder zu erstellen und sie auf Messgeräte zu übertragen, die Ihnen gehören oder die Sie einrichten dürfen.
 
 2. Kopien. Sie dürfen die Software für den eigenen Gebrauch kopieren und unverändert zusammen mit dieser Lizenz weitergeben.
 
-3. Ihr Messgerät. Das Schreiben eines Begrüßungsbildschirms verändert den Speicher Ihres Messgeräts. Lassen Sie das Messgerät eingeschaltet und verbunden, bis die Übertragung beendet ist. Eine unterbrochene Übertragung kann jederzeit wiederholt werden.
+3. Ihr Messgerät. Das Schreiben eines Begrüßungsbilds verändert den Speicher Ihres Messgeräts. Lassen Sie das Messgerät eingeschaltet und verbunden, bis die Übertragung beendet ist. Eine unterbrochene Übertragung kann jederzeit wiederholt werden.
 
 4. Ihre Bilder. Sie sind dafür verantwortlich, dass Sie jedes Bild, das Sie importieren und übertragen, verwenden dürfen.
 
@@ -128,17 +128,17 @@ Maßgeblich ist die englische Fassung dieser Lizenz.
         <source>The wizard is complete.
 
 Click Finish to exit the software.</source>
-        <translation>Der Assistent ist abgeschlossen.
+        <translation type="vanished">Der Assistent ist abgeschlossen.
 
 Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>This wizard will allow you to add a welcome screen to your gauge.</source>
-        <translation>Mit diesem Assistenten fügen Sie Ihrem Messgerät einen Begrüßungsbildschirm hinzu.</translation>
+        <translation>Mit diesem Assistenten fügen Sie Ihrem Messgerät ein Begrüßungsbild hinzu.</translation>
     </message>
     <message>
         <source>Welcome Screen Details</source>
-        <translation>Begrüßungsbildschirm</translation>
+        <translation>Begrüßungsbild</translation>
     </message>
     <message>
         <source>Select whether you wish to transfer an existing welcome screen</source>
@@ -150,11 +150,11 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Select an existing screen setup</source>
-        <translation>Vorhandene Bildschirmeinstellung wählen</translation>
+        <translation>Vorhandene Einstellung wählen</translation>
     </message>
     <message>
         <source>Create a new screen setup</source>
-        <translation>Neue Bildschirmeinstellung erstellen</translation>
+        <translation>Neue Einstellung erstellen</translation>
     </message>
     <message>
         <source>Select Gauge Type</source>
@@ -162,7 +162,7 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Select the gauge type for showing the welcome screen</source>
-        <translation>Für welches Messgerät ist der Begrüßungsbildschirm?</translation>
+        <translation>Für welches Messgerät ist das Begrüßungsbild?</translation>
     </message>
     <message>
         <source>Select the gauge type:</source>
@@ -178,11 +178,11 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Select Previous Screen Setup</source>
-        <translation>Frühere Bildschirmeinstellung wählen</translation>
+        <translation>Vorhandene Einstellung wählen</translation>
     </message>
     <message>
         <source>Select a previously created welcome screen setup</source>
-        <translation>Wählen Sie eine früher erstellte Bildschirmeinstellung</translation>
+        <translation>Wählen Sie eine vorhandene Einstellung</translation>
     </message>
     <message>
         <source>Select the setup file</source>
@@ -190,35 +190,35 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Select Welcome screen</source>
-        <translation>Begrüßungsbildschirm wählen</translation>
+        <translation>Begrüßungsbild wählen</translation>
     </message>
     <message>
         <source>Import a graphic or disable the welcome screen?</source>
-        <translation>Grafik importieren oder Begrüßungsbildschirm ausschalten?</translation>
+        <translation>Bild importieren oder Begrüßungsbild ausschalten?</translation>
     </message>
     <message>
         <source>Select custom welcome screen display option</source>
-        <translation>Wählen Sie, was der Begrüßungsbildschirm zeigt</translation>
+        <translation>Wählen Sie, was das Begrüßungsbild zeigt</translation>
     </message>
     <message>
         <source>Import a graphic</source>
-        <translation>Eine Grafik importieren</translation>
+        <translation>Ein Bild importieren</translation>
     </message>
     <message>
         <source>To design a custom graphic using the Tessolin click the Design button</source>
-        <translation>Um mit Tessolin eine eigene Grafik zu gestalten, klicken Sie auf „Gestalten“</translation>
+        <translation>Um mit Tessolin ein eigenes Bild zu gestalten, klicken Sie auf „Gestalten“</translation>
     </message>
     <message>
         <source>Import Graphic</source>
-        <translation>Grafik importieren</translation>
+        <translation>Bild importieren</translation>
     </message>
     <message>
         <source>Select the filename of the graphic file to import</source>
-        <translation>Wählen Sie den Namen der zu importierenden Grafikdatei</translation>
+        <translation>Wählen Sie den Namen der zu importierenden Bilddatei</translation>
     </message>
     <message>
         <source>Select the graphic to import</source>
-        <translation>Wählen Sie die zu importierende Grafik</translation>
+        <translation>Wählen Sie das zu importierende Bild</translation>
     </message>
     <message>
         <source>Scaling Method</source>
@@ -226,7 +226,7 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Select the method in which to scale the imported graphic</source>
-        <translation>Wählen Sie, wie die importierte Grafik skaliert wird</translation>
+        <translation>Wählen Sie, wie das importierte Bild angepasst wird</translation>
     </message>
     <message>
         <source>Select Image Scaling Method</source>
@@ -234,11 +234,11 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Maintain aspect ratio of original graphic</source>
-        <translation>Seitenverhältnis der Grafik beibehalten</translation>
+        <translation>Seitenverhältnis des Bildes beibehalten</translation>
     </message>
     <message>
         <source>Stretch graphic to fit screen size</source>
-        <translation>Grafik auf Bildschirmgröße strecken</translation>
+        <translation>Bild auf den ganzen Bildschirm strecken</translation>
     </message>
     <message>
         <source>Save Setup</source>
@@ -290,11 +290,11 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Select COM port</source>
-        <translation>Seriellen Anschluss wählen</translation>
+        <translation>Serielle Schnittstelle wählen</translation>
     </message>
     <message>
         <source>Select the COM port the gauge is connected to</source>
-        <translation>Wählen Sie den seriellen Anschluss, an dem das Messgerät hängt</translation>
+        <translation>Wählen Sie die serielle Schnittstelle, an der das Messgerät angeschlossen ist</translation>
     </message>
     <message>
         <source>Please Wait</source>
@@ -306,7 +306,7 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Please wait....</source>
-        <translation>Bitte warten ...</translation>
+        <translation>Bitte warten …</translation>
     </message>
     <message>
         <source>Error</source>
@@ -342,11 +342,11 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>Loading the picture...</source>
-        <translation>Das Bild wird geladen ...</translation>
+        <translation>Das Bild wird geladen …</translation>
     </message>
     <message>
         <source>Converting the picture...</source>
-        <translation>Das Bild wird umgewandelt ...</translation>
+        <translation>Das Bild wird umgewandelt …</translation>
     </message>
     <message>
         <source>Choose another setup</source>
@@ -398,7 +398,7 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
 &lt;font face=&quot;Tahoma&quot; size=&quot;-2&quot;&gt;
 &lt;p&gt;Bitte lesen Sie die folgenden Punkte und bestätigen Sie mit „Zustimmen“, dass Sie mit ihnen und mit der &lt;a href=&quot;license&quot;&gt;Softwarelizenz&lt;/a&gt; einverstanden sind.&lt;/p&gt;
 &lt;ol&gt;
-&lt;li&gt;Die Übertragung ersetzt den Begrüßungsbildschirm, den Ihr Messgerät beim Einschalten zeigt. Messungen und gespeicherte Messwerte bleiben unverändert.&lt;/li&gt;
+&lt;li&gt;Die Übertragung ersetzt das Begrüßungsbild, das Ihr Messgerät beim Einschalten zeigt. Messungen und gespeicherte Messwerte bleiben unverändert.&lt;/li&gt;
 &lt;li&gt;Lassen Sie das Messgerät eingeschaltet und verbunden, bis die Übertragung beendet ist; eine unterbrochene Übertragung kann einfach wiederholt werden.&lt;/li&gt;
 &lt;li&gt;Sie haben das Recht, das übertragene Bild zu verwenden.&lt;/li&gt;
 &lt;/ol&gt;
@@ -408,23 +408,23 @@ Klicken Sie auf „Fertig stellen“, um die Software zu beenden.</translation>
     </message>
     <message>
         <source>the upload to the gauge on %1 (looking for the gauge)</source>
-        <translation>das Hochladen auf das Messgerät an %1 (Suche nach dem Messgerät)</translation>
+        <translation type="vanished">das Hochladen auf das Messgerät an %1 (Suche nach dem Messgerät)</translation>
     </message>
     <message>
         <source>the upload to the %1 on %2 (reading its pages back)</source>
-        <translation>das Hochladen auf das Messgerät %1 an %2 (Zurücklesen der Seiten)</translation>
+        <translation type="vanished">das Hochladen auf das Messgerät %1 an %2 (Zurücklesen der Seiten)</translation>
     </message>
     <message>
         <source>the upload to the %1 on %2 (%3% done)</source>
-        <translation>das Hochladen auf das Messgerät %1 an %2 (%3 % erledigt)</translation>
+        <translation type="vanished">das Hochladen auf das Messgerät %1 an %2 (%3 % erledigt)</translation>
     </message>
     <message>
         <source>Stop %1 and exit?
 
 The gauge keeps what was written so far: its welcome screen may be incomplete until you upload again.</source>
-        <translation>%1 abbrechen und beenden?
+        <translation type="vanished">%1 abbrechen und beenden?
 
-Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann unvollständig sein, bis Sie erneut hochladen.</translation>
+Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann unvollständig sein, bis Sie erneut übertragen.</translation>
     </message>
     <message>
         <source>Looking for the gauge on %1…</source>
@@ -440,19 +440,19 @@ Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann
     </message>
     <message>
         <source>Found an %1, uploading…</source>
-        <translation>Messgerät %1 gefunden, lade hoch …</translation>
+        <translation>Messgerät %1 gefunden, übertrage …</translation>
     </message>
     <message>
         <source>Found a %1, uploading…</source>
-        <translation>Messgerät %1 gefunden, lade hoch …</translation>
+        <translation>Messgerät %1 gefunden, übertrage …</translation>
     </message>
     <message>
         <source>Found an %1 (firmware %2), uploading…</source>
-        <translation>Messgerät %1 (Firmware %2) gefunden, lade hoch …</translation>
+        <translation>Messgerät %1 (Firmware %2) gefunden, übertrage …</translation>
     </message>
     <message>
         <source>Found a %1 (firmware %2), uploading…</source>
-        <translation>Messgerät %1 (Firmware %2) gefunden, lade hoch …</translation>
+        <translation>Messgerät %1 (Firmware %2) gefunden, übertrage …</translation>
     </message>
     <message>
         <source>Verifying…</source>
@@ -473,6 +473,54 @@ Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann
     <message>
         <source>The connection to the gauge was lost, please make sure the gauge is connected to the specified communications port and is switched on.</source>
         <translation>Die Verbindung zum Messgerät ist abgebrochen. Bitte stellen Sie sicher, dass das Messgerät an der angegebenen Schnittstelle angeschlossen und eingeschaltet ist.</translation>
+    </message>
+    <message>
+        <source>Stop the upload to the gauge on %1 (looking for the gauge) and exit?</source>
+        <translation>Die Übertragung auf das Messgerät an %1 (Suche nach dem Messgerät) abbrechen und das Programm beenden?</translation>
+    </message>
+    <message>
+        <source>Stop the upload to the %1 on %2 (reading its pages back) and exit?</source>
+        <translation>Die Übertragung auf das Messgerät %1 an %2 (Zurücklesen der Seiten) abbrechen und das Programm beenden?</translation>
+    </message>
+    <message>
+        <source>Stop the upload to the %1 on %2 (%3% done) and exit?</source>
+        <translation>Die Übertragung auf das Messgerät %1 an %2 (%3 % erledigt) abbrechen und das Programm beenden?</translation>
+    </message>
+    <message>
+        <source>The gauge keeps what was written so far: its welcome screen may be incomplete until you upload again.</source>
+        <translation>Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann unvollständig sein, bis Sie erneut übertragen.</translation>
+    </message>
+    <message>
+        <source>How to tell the gauge types apart:
+
+The model number is printed on the label of the gauge: 730, 582, 961 or 807.
+
+The 730, 582 and 961 have a wide display of 128x64 pixels, twice as wide as it is high. The 807 has a square display of 128x128 pixels.
+
+If the gauge on the cable is not of the type chosen here, the upload stops before anything is written and says which model it found.</source>
+        <translation>So unterscheiden Sie die Messgerätetypen:
+
+Die Modellnummer steht auf dem Typenschild des Messgeräts: 730, 582, 961 oder 807.
+
+Das 730, das 582 und das 961 haben eine breite Anzeige mit 128x64 Pixeln, doppelt so breit wie hoch. Das 807 hat eine quadratische Anzeige mit 128x128 Pixeln.
+
+Ist das Messgerät am Kabel nicht vom hier gewählten Typ, bricht die Übertragung ab, bevor etwas geschrieben wird, und nennt das gefundene Modell.</translation>
+    </message>
+    <message>
+        <source>The welcome screen was uploaded to the %1 on %2 and verified.</source>
+        <translation>Das Begrüßungsbild wurde auf das Messgerät %1 an %2 übertragen und überprüft.</translation>
+    </message>
+    <message>
+        <source>The welcome screen was uploaded to the %1 on %2 but not verified.</source>
+        <translation>Das Begrüßungsbild wurde auf das Messgerät %1 an %2 übertragen, aber nicht überprüft.</translation>
+    </message>
+    <message>
+        <source>The upload to the %1 on %2 did not succeed: the welcome screen of the gauge may be incomplete until you upload again.</source>
+        <translation>Die Übertragung auf das Messgerät %1 an %2 ist nicht gelungen: sein Begrüßungsbild kann unvollständig sein, bis Sie erneut übertragen.</translation>
+    </message>
+    <message>
+        <source>Nothing was transferred to the gauge.</source>
+        <translation>Es wurde nichts auf das Messgerät übertragen.</translation>
     </message>
 </context>
 <context>

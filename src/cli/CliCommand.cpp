@@ -7,14 +7,17 @@
 
 namespace {
 
-// Qt's help starts "Usage: " and the program's full path; the user typed
+// Qt's help starts with its own "Usage: %1" naming the program's full path,
+// translated by Qt's catalog when one is installed; the user typed
 // "pelmora-cli COMMAND".
 QString HelpText(const QCommandLineParser& parser, const QString& command) {
     QString text = parser.helpText();
-    const QString usage = QStringLiteral("Usage: ");
-    const QString program = usage + QCoreApplication::arguments().constFirst();
-    if (text.startsWith(program))
-        text.replace(0, program.size(), usage + command);
+    const char* const usage = "Usage: %1";
+    const QString program = QCoreApplication::arguments().constFirst();
+    const QString qtLine = QCoreApplication::translate("QCommandLineParser", usage).arg(program);
+    if (text.startsWith(qtLine))
+        text.replace(0, qtLine.size(),
+                     QCoreApplication::translate("QCommandLineParser", usage).arg(command));
     return text + QLatin1Char('\n') + Cli::ExitCodesHelp() + QLatin1Char('\n');
 }
 

@@ -46,10 +46,18 @@ TSetupFileContents ParseNamed(const QByteArray& bytes, const QString& shown) {
     using namespace SetupFile;
     if (bytes.isEmpty())
         throw Invalid(shown, QCoreApplication::translate("SetupFile", "is empty"));
-    if (bytes.size() >= 4 && qFromLittleEndian<qint32>(bytes.constData()) != Version)
+    const qint32 version =
+        bytes.size() >= 4 ? qFromLittleEndian<qint32>(bytes.constData()) : Version;
+    // A number no release could have written means damage, not a newer program.
+    if (version < Version || version > LastPlausibleVersion)
+        throw Invalid(
+            shown,
+            QCoreApplication::translate(
+                "SetupFile", "is damaged or not a setup file (it does not start with a version)"));
+    if (version != Version)
         throw Invalid(shown, QCoreApplication::translate(
                                  "SetupFile", "is of version %1 (this program reads version %2)")
-                                 .arg(qFromLittleEndian<qint32>(bytes.constData()))
+                                 .arg(version)
                                  .arg(Version));
     if (bytes.size() < HeaderSize)
         throw Invalid(shown, QCoreApplication::translate(
@@ -96,7 +104,9 @@ void LoadSetupFile(const QString& fileName, bool& welcomeEnabled, int& gaugeType
     if (file.error() != QFileDevice::NoError)
         throw TAppError(QCoreApplication::translate("SetupFile", "Cannot read \"%1\": %2")
                             .arg(fileName, file.errorString()));
-    TSetupFileContents contents = ParseNamed(bytes, QStringLiteral("\"%1\"").arg(fileName));
+    TSetupFileContents contents = ParseNamed(
+        bytes,
+        QCoreApplication::translate("SetupFile", "\"%1\"", "a file name in quotes").arg(fileName));
     welcomeEnabled = contents.WelcomeEnabled;
     gaugeType = contents.GaugeType;
     const bool modified = screen.Modified;

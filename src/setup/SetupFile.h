@@ -15,6 +15,8 @@ struct TSetupFileContents {
 
 namespace SetupFile {
 constexpr qint32 Version = 1;
+// Versions past this one are taken as damage, not as a newer format.
+constexpr qint32 LastPlausibleVersion = 255;
 constexpr int HeaderSize = 9;
 constexpr int ScreenWidth = 128;
 int ScreenHeight(int gaugeType);
@@ -22,7 +24,7 @@ int FileSize(int gaugeType);
 
 QByteArray Serialize(bool welcomeEnabled, int gaugeType, const TScreen730& screen);
 // Throws TAppError("Invalid file format: ...") saying whether the version is
-// another or the file is cut short.
+// another, the file is damaged (a version no format has) or cut short.
 TSetupFileContents Parse(const QByteArray& bytes);
 } // namespace SetupFile
 

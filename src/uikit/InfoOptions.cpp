@@ -80,11 +80,30 @@ bool IsQtOption(int argc, char** argv, int index, int& count) {
     return false;
 }
 
+namespace {
+
+// These lines come before the program's application exists: a plain core
+// application for the moment (no display needed) installs the catalogs of
+// the user's language, as for the help.
+template <class Line> void PrintTranslated(const char* name, Line line) {
+    if (QCoreApplication::instance()) {
+        std::fprintf(stderr, "%s\n", line().toLocal8Bit().constData());
+        return;
+    }
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(name), nullptr};
+    const QCoreApplication application(argc, argv);
+    std::fprintf(stderr, "%s\n", line().toLocal8Bit().constData());
+}
+
+} // namespace
+
 int ReportUsageError(const char* name, const char* message, const char* argument) {
-    const QString line = TStartText::tr("%1: %2 (see %1 --help)")
-                             .arg(QString::fromLocal8Bit(name),
-                                  TStartText::tr(message).arg(QString::fromLocal8Bit(argument)));
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    PrintTranslated(name, [&] {
+        return TStartText::tr("%1: %2 (see %1 --help)")
+            .arg(QString::fromLocal8Bit(name),
+                 TStartText::tr(message).arg(QString::fromLocal8Bit(argument)));
+    });
     return ExitCode::Usage;
 }
 
@@ -94,10 +113,11 @@ bool ReportMissingDisplay(int argc, char** argv, const char* name) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
             return false;
-    const QString line =
-        TStartText::tr("%1: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); pelmora-cli "
-                       "works without one (see pelmora-cli --help)")
-            .arg(QString::fromLocal8Bit(name));
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    PrintTranslated(name, [name] {
+        return TStartText::
+            tr("%1: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set); pelmora-cli "
+               "works without one (see pelmora-cli --help)")
+                .arg(QString::fromLocal8Bit(name));
+    });
     return true;
 }

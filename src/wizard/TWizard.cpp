@@ -3,6 +3,7 @@
 #include "GuardedCall.h"
 #include "TEnterKey.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -13,6 +14,7 @@ namespace {
 
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 23;
+constexpr int PairGap = 3;
 
 // Right to left along the button bar; Start and Last are never shown.
 const TWizardButton LayoutOrder[] = {TWizardButton::Help, TWizardButton::Cancel,
@@ -47,7 +49,53 @@ TWizard::TWizard(QWidget* parent) : QWidget(parent) {
     connect(Button(TWizardButton::Finish), &QPushButton::clicked, this, [this] { Guarded([this] { Finish(); }); });
     connect(Button(TWizardButton::Cancel), &QPushButton::clicked, this, [this] { Guarded([this] { Cancel(); }); });
     connect(Button(TWizardButton::Help), &QPushButton::clicked, this, [this] { Guarded([this] { Help(); }); });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { FollowFocus(now); });
     UpdateButtons();
+}
+
+void TWizard::ShowFocus(QWidget* widget) {
+    // Without this flag the style hides the focus of a window last used by
+    // mouse, and Enter would press a button the user cannot see.
+    window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    widget->setFocus(Qt::OtherFocusReason);
+    widget->update();
+    // An inactive window reports no focus change; its default frame follows all the same.
+    FollowFocus(widget);
+}
+
+bool TWizard::FocusDefaultButton() {
+    for (TWizardButton kind : {TWizardButton::Next, TWizardButton::Finish})
+        if (Usable(kind)) {
+            ShowFocus(Button(kind));
+            return true;
+        }
+    return false;
+}
+
+void TWizard::FollowFocus(QWidget* now) {
+    // As in a dialog: a focused push button is the one Enter presses, so it
+    // alone shows the default frame; elsewhere Next (or Finish) has it.
+    if (now && !isAncestorOf(now))
+        return; // another window's focus
+    auto* focusedButton = qobject_cast<QPushButton*>(now);
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button != focusedButton && button->isDefault())
+            button->setDefault(false);
+    if (focusedButton)
+        focusedButton->setDefault(true);
+    else
+        UpdateDefaultButton();
+}
+
+void TWizard::UpdateDefaultButton() {
+    const TWizardButtons visible = FActive ? FActive->VisibleButtons() : TWizardButtons();
+    // The default button is the one Enter presses: Next, or Finish where
+    // the page has no Next.
+    const bool nextShown = visible.testFlag(TWizardButton::Next);
+    Button(TWizardButton::Next)->setDefault(nextShown);
+    Button(TWizardButton::Finish)
+        ->setDefault(!nextShown && visible.testFlag(TWizardButton::Finish));
 }
 
 QPushButton* TWizard::AddButton(TWizardButton button, const QString& caption, const QString& name) {
@@ -108,10 +156,13 @@ void TWizard::FocusPage(TWizardPage* page) {
             for (auto* sibling : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
                 if (sibling->isChecked() && sibling->isEnabled() && sibling->isVisibleTo(page))
                     widget = sibling;
-        widget->setFocus(Qt::TabFocusReason);
+        ShowFocus(widget);
         return;
     }
-    page->setFocus(Qt::OtherFocusReason);
+    // A page without controls (the last one): the button Enter presses;
+    // with none ("Please Wait") the page itself, so that Enter presses nothing.
+    if (!FocusDefaultButton())
+        page->setFocus(Qt::OtherFocusReason);
 }
 
 bool TWizard::Usable(TWizardButton button) const {
@@ -186,11 +237,8 @@ void TWizard::UpdateButtons() {
         button->setVisible(visible.testFlag(kind));
         button->setEnabled(enabled.testFlag(kind));
     }
-    // The default button is the one Enter presses: Next, or Finish where
-    // the page has no Next.
-    const bool nextShown = visible.testFlag(TWizardButton::Next);
-    Button(TWizardButton::Next)->setDefault(nextShown);
-    Button(TWizardButton::Finish)->setDefault(!nextShown && visible.testFlag(TWizardButton::Finish));
+    QWidget* focused = focusWidget();
+    FollowFocus(focused && isAncestorOf(focused) ? focused : nullptr);
     LayOutButtons();
 }
 
@@ -202,8 +250,9 @@ void TWizard::LayOutButtons() {
         if (button->isHidden())
             continue;
         button->setGeometry(right - ButtonWidth, top, ButtonWidth, ButtonHeight);
-        // Back and Next sit together, the others keep a small gap.
-        right -= ButtonWidth + (kind == TWizardButton::Next ? 0 : 8);
+        // Back and Next sit close as a pair, yet apart enough that each
+        // shows its own frame; the others keep a wider gap.
+        right -= ButtonWidth + (kind == TWizardButton::Next ? PairGap : 8);
     }
 }
 

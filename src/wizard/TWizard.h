@@ -42,6 +42,11 @@ public:
     void Help();
 
     QPushButton* Button(TWizardButton button) const;
+    // Puts the focus on widget and has it drawn, also after mouse use.
+    void ShowFocus(QWidget* widget);
+    // The focus on the button Enter presses here: Next, or Finish; false
+    // when the page has neither usable.
+    bool FocusDefaultButton();
     std::function<void()> OnCancelButtonClick;
 
 signals:
@@ -57,6 +62,9 @@ private:
     QPushButton* AddButton(TWizardButton button, const QString& caption, const QString& name);
     void LayOutButtons();
     void UpdateButtons();
+    void UpdateDefaultButton();
+    // The default frame follows a focused push button, as in a dialog.
+    void FollowFocus(QWidget* now);
     void ChangePage(TWizardPage* target);
     // Next (+1) or Back (-1): the page's handler may veto, then the nearest enabled page.
     void Move(int step, const std::function<void(bool& allow)>& handler);

@@ -200,12 +200,11 @@ void TFormPelmora::BuildPages() {
     // Pages are added in flow order; the complete page closes the list.
     auto* complete = PageNumber(PageCount);
     complete->SetVisibleButtons(TWizardButton::Finish);
-    auto* text =
-        new QLabel(tr("The wizard is complete.\n\nClick Finish to exit the software."), complete);
-    text->setObjectName(QStringLiteral("LabelComplete"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    text->setGeometry(24, 24, PageWidth - 48, 80);
+    LabelComplete = new QLabel(complete);
+    LabelComplete->setObjectName(QStringLiteral("LabelComplete"));
+    LabelComplete->setWordWrap(true);
+    LabelComplete->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelComplete->setGeometry(24, 24, PageWidth - 48, 200);
 }
 
 void TFormPelmora::BuildWelcomePages() {
@@ -418,6 +417,9 @@ void TFormPelmora::ConnectHandlers() {
     PageNumber(WelcomeDetailsPage)->OnPage = [this] { KWizardInteriorPageWelcomeDetailsPage(); };
     PageNumber(WelcomeDetailsPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeDetailsNextButtonClick(a); };
     PageNumber(GaugeTypePage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageGaugeTypeNextButtonClick(a); };
+    PageNumber(GaugeTypePage)->OnHelpButtonClick = [this] {
+        KWizardInteriorPageGaugeTypeHelpButtonClick();
+    };
     PageNumber(SelectPreviousPage)->OnEnterPage = [this] { KWizardInteriorPageSelectPreviousEnterPage(); };
     PageNumber(SelectPreviousPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSelectPreviousNextButtonClick(a); };
     PageNumber(WelcomeTypePage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeTypeNextButtonClick(a); };
@@ -428,6 +430,10 @@ void TFormPelmora::ConnectHandlers() {
     PageNumber(SaveSetupPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupNextButtonClick(a); };
     PageNumber(TransferAskPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageTransferAskNextButtonClick(a); };
     PageNumber(ErrorPage)->OnEnterPage = [this] { KWizardInteriorPageErrorEnterPage(); };
+    complete->OnEnterPage = [this] {
+        KWizardWelcomePageWelcomeScreenEnterPage();
+        KWizardWelcomePageWelcomeScreenCreatedEnterPage();
+    };
     complete->OnFinishButtonClick = [this] { KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick(); };
     KWizardWelcomeScreen->OnCancelButtonClick = [this] { KWizardWelcomeScreenCancelButtonClick(); };
 
@@ -481,6 +487,7 @@ void TFormPelmora::FormCreate() {
     PanelSideBar->setAttribute(Qt::WA_OpaquePaintEvent);
     NotebookSide->setAttribute(Qt::WA_OpaquePaintEvent);
     LoadSettings();
+    KWizardWelcomePageWelcomeScreenCreatedEnterPage();
     // Text after the closing tags would become a last line in the view's
     // base font and push the last list item out of line.
     IpHtmlPanelMain->setHtml(MemoHTML->toPlainText().trimmed());
@@ -504,32 +511,39 @@ void TFormPelmora::SetPagesEnabled(std::initializer_list<int> numbers, bool enab
         PageNumber(number)->SetEnabled(enabled);
 }
 
-QString TFormPelmora::RunningUpload() const {
+QString TFormPelmora::StopUploadQuestion() const {
     if (ActivePageNumber() != TransferingPage || !TessolinTransfer || !TessolinTransfer->LinkOpen())
         return QString();
     const QString port = TessolinTransfer->PortName();
     if (FUploadSession && FUploadSession->Finished())
         return QString();
-    if (!FUploadSession || !FUploadSession->Identified())
-        return tr("the upload to the gauge on %1 (looking for the gauge)").arg(port);
-    const QString model = FUploadSession->Model().trimmed();
-    if (FUploadSession->State() == TUploadSession::TState::Verifying)
-        return tr("the upload to the %1 on %2 (reading its pages back)").arg(model, port);
-    const int maximum = qMax(1, ProgressBarTransfer->maximum());
-    const int done = qBound(0, ProgressBarTransfer->value(), maximum) * 100 / maximum;
-    return tr("the upload to the %1 on %2 (%3% done)").arg(model, port).arg(done);
+    // Whole sentences each, so that every language can order its words.
+    QString question;
+    if (!FUploadSession || !FUploadSession->Identified()) {
+        question =
+            tr("Stop the upload to the gauge on %1 (looking for the gauge) and exit?").arg(port);
+    } else if (FUploadSession->State() == TUploadSession::TState::Verifying) {
+        question = tr("Stop the upload to the %1 on %2 (reading its pages back) and exit?")
+                       .arg(FUploadSession->Model().trimmed(), port);
+    } else {
+        const int maximum = qMax(1, ProgressBarTransfer->maximum());
+        const int done = qBound(0, ProgressBarTransfer->value(), maximum) * 100 / maximum;
+        question = tr("Stop the upload to the %1 on %2 (%3% done) and exit?")
+                       .arg(FUploadSession->Model().trimmed(), port)
+                       .arg(done);
+    }
+    return question + QStringLiteral("\n\n") +
+           tr("The gauge keeps what was written so far: its welcome screen may be incomplete "
+              "until you upload again.");
 }
 
 namespace {
 
 // Yes ends the upload and the wizard; No (the default) goes on.
-bool ConfirmStopUpload(QWidget* parent, const QString& running) {
-    return TDialogs::Current().Message(
-               parent, TDialogs::Kind::Confirmation,
-               TFormPelmora::tr("Stop %1 and exit?\n\nThe gauge keeps what was written so far: its welcome "
-                                "screen may be incomplete until you upload again.")
-                   .arg(running),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+bool ConfirmStopUpload(QWidget* parent, const QString& question) {
+    return TDialogs::Current().Message(parent, TDialogs::Kind::Confirmation, question,
+                                       QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::No) == QMessageBox::Yes;
 }
 
 } // namespace
@@ -542,8 +556,8 @@ void TFormPelmora::CloseWithoutQuestion() {
 // The close box and Alt+F4 during an upload would otherwise leave the gauge
 // half written without a word.
 void TFormPelmora::closeEvent(QCloseEvent* event) {
-    const QString running = RunningUpload();
-    if (!FCloseConfirmed && !running.isEmpty() && !ConfirmStopUpload(this, running)) {
+    const QString question = StopUploadQuestion();
+    if (!FCloseConfirmed && !question.isEmpty() && !ConfirmStopUpload(this, question)) {
         event->ignore();
         return;
     }
@@ -570,7 +584,12 @@ void TFormPelmora::DrawLcdPreview(const TScreen730& screen, int x, int y, QImage
     painter.drawImage(x, y, LcdPreview::Render(screen, QSize(ScreenWidth(), ScreenHeight())));
 }
 
-void TFormPelmora::LoadStandardScreen() { SetStandardScreen(*WelcomeScreen, ScreenWidth(), ScreenHeight()); }
+void TFormPelmora::LoadStandardScreen() {
+    // Until the gauge type is left the screen still has its first 16x16
+    // size, and the picture would be cut to its corner.
+    WelcomeScreen->SetSize(ScreenWidth(), ScreenHeight());
+    SetStandardScreen(*WelcomeScreen, ScreenWidth(), ScreenHeight());
+}
 
 // ---- Setup file and settings ----
 
@@ -661,6 +680,21 @@ void TFormPelmora::KWizardInteriorPageWelcomeDetailsNextButtonClick(bool&) {
 
 void TFormPelmora::KWizardInteriorPageGaugeTypeNextButtonClick(bool&) {
     WelcomeScreen->SetSize(ScreenWidth(), ScreenHeight());
+}
+
+QString TFormPelmora::GaugeTypeHelp() {
+    return tr(
+        "How to tell the gauge types apart:\n\n"
+        "The model number is printed on the label of the gauge: 730, 582, 961 or 807.\n\n"
+        "The 730, 582 and 961 have a wide display of 128x64 pixels, twice as wide as it is high. "
+        "The 807 has a square display of 128x128 pixels.\n\n"
+        "If the gauge on the cable is not of the type chosen here, the upload stops before "
+        "anything is written and says which model it found.");
+}
+
+void TFormPelmora::KWizardInteriorPageGaugeTypeHelpButtonClick() {
+    TDialogs::Current().Message(this, TDialogs::Kind::Information, GaugeTypeHelp(),
+                                QMessageBox::Ok);
 }
 
 void TFormPelmora::KWizardInteriorPageSelectPreviousEnterPage() {
@@ -791,12 +825,52 @@ void TFormPelmora::IpHtmlPanelMainHotClick() {
         FormLicense->exec();
 }
 
+TFormPelmora::TOutcome TFormPelmora::Outcome() const {
+    if (!FUploadSession)
+        return TOutcome::NothingTransferred;
+    switch (FUploadSession->Result()) {
+    case TUploadSession::TResult::Verified:
+        return TOutcome::Verified;
+    case TUploadSession::TResult::Unverified:
+        return TOutcome::Unverified;
+    default:
+        // Declined after a failed try, or left before the gauge answered.
+        return FUploadSession->WriteStarted() ? TOutcome::Failed : TOutcome::NothingTransferred;
+    }
+}
+
+QString TFormPelmora::OutcomeText() const {
+    const QString model = FUploadSession ? FUploadSession->Model().trimmed() : QString();
+    switch (Outcome()) {
+    case TOutcome::Verified:
+        return tr("The welcome screen was uploaded to the %1 on %2 and verified.")
+            .arg(model, FUploadPort);
+    case TOutcome::Unverified:
+        return tr("The welcome screen was uploaded to the %1 on %2 but not verified.")
+                   .arg(model, FUploadPort) +
+               QLatin1Char(' ') + WithFullStop(FUploadSession->Message());
+    case TOutcome::Failed:
+        return tr("The upload to the %1 on %2 did not succeed: the welcome screen of the gauge may "
+                  "be incomplete "
+                  "until you upload again.")
+            .arg(model, FUploadPort);
+    case TOutcome::NothingTransferred:
+        break;
+    }
+    return tr("Nothing was transferred to the gauge.");
+}
+
+void TFormPelmora::KWizardWelcomePageWelcomeScreenCreatedEnterPage() {
+    LabelComplete->setText(tr("The wizard is complete.") + QStringLiteral("\n\n") + OutcomeText() +
+                           QStringLiteral("\n\n") + tr("Click Finish to exit the software."));
+}
+
 void TFormPelmora::KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick() { close(); }
 
 void TFormPelmora::KWizardWelcomeScreenCancelButtonClick() {
-    const QString running = RunningUpload();
-    if (!running.isEmpty()) {
-        if (ConfirmStopUpload(this, running))
+    const QString question = StopUploadQuestion();
+    if (!question.isEmpty()) {
+        if (ConfirmStopUpload(this, question))
             CloseWithoutQuestion();
         return;
     }
@@ -806,11 +880,21 @@ void TFormPelmora::KWizardWelcomeScreenCancelButtonClick() {
         close();
 }
 
+void TFormPelmora::FocusAfterBrowse(const QString& chosen) {
+    // With a file chosen Enter goes on with Next; after Cancel it stays on
+    // Browse, shown, so that Enter does not reopen the dialog unseen.
+    if (!chosen.isEmpty())
+        KWizardWelcomeScreen->FocusDefaultButton();
+    else if (auto* browse = qobject_cast<QPushButton*>(focusWidget()))
+        KWizardWelcomeScreen->ShowFocus(browse);
+}
+
 void TFormPelmora::ButtonBrowseOpenClick() {
     const QString fileName = TDialogs::Current().OpenFileName(this, tr("Select setup filename"),
                                                               QString(), SetupFilter());
     if (!fileName.isEmpty())
         EditFilenameOpen->setText(fileName);
+    FocusAfterBrowse(fileName);
 }
 
 void TFormPelmora::ButtonBrowseImportClick() {
@@ -818,6 +902,7 @@ void TFormPelmora::ButtonBrowseImportClick() {
         this, tr("Import Graphic"), QString(), TOpenPictureDialog::ValidGraphicsFilter());
     if (!fileName.isEmpty())
         EditFilenameImport->setText(fileName);
+    FocusAfterBrowse(fileName);
 }
 
 void TFormPelmora::ButtonBrowseSaveClick() {
@@ -825,6 +910,7 @@ void TFormPelmora::ButtonBrowseSaveClick() {
         this, tr("Select filename to save to"), QString(), SetupFilter(), QStringLiteral("gsu"));
     if (!fileName.isEmpty())
         EditFilenameSave->setText(fileName);
+    FocusAfterBrowse(fileName);
 }
 
 QString TFormPelmora::DesignerProgramName() {

@@ -94,10 +94,10 @@ public:
     // The error page's way back to where the gauge type is chosen.
     QPushButton* ButtonChangeGaugeType = nullptr;
 
-    // What runs on "Please Wait" while the link is open ("the upload to the
-    // 730 on /dev/ttyUSB0 (40% done)"), for the questions of Cancel and the
-    // close box; empty when nothing runs.
-    QString RunningUpload() const;
+    // The question of Cancel and the close box while the link is open on
+    // "Please Wait" ("Stop the upload to the 730 on /dev/ttyUSB0 (40% done)
+    // and exit?"); empty when nothing runs.
+    QString StopUploadQuestion() const;
     // Closes the window without a question, ending a running upload through
     // the link's close path (end byte, port released); for SIGTERM.
     void CloseWithoutQuestion();
@@ -121,8 +121,14 @@ public:
 
     void ItemChange();
 
+    // What the complete page says happened to the gauge.
+    enum class TOutcome { NothingTransferred, Verified, Unverified, Failed };
+    TOutcome Outcome() const;
+
     static QString DesignerProgramName();
     static QString TermsDocument();
+    // What the Help button of the gauge-type page explains.
+    static QString GaugeTypeHelp();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +162,7 @@ private:
     void KWizardInteriorPageWelcomeDetailsPage();
     void KWizardInteriorPageWelcomeDetailsNextButtonClick(bool& allow);
     void KWizardInteriorPageGaugeTypeNextButtonClick(bool& allow);
+    void KWizardInteriorPageGaugeTypeHelpButtonClick();
     void KWizardInteriorPageSelectPreviousEnterPage();
     void KWizardInteriorPageSelectPreviousNextButtonClick(bool& allow);
     void KWizardInteriorPageWelcomeTypeNextButtonClick(bool& allow);
@@ -169,11 +176,14 @@ private:
     void KWizardInteriorPageErrorEnterPage();
     void ButtonChangeGaugeTypeClick();
     void IpHtmlPanelMainHotClick();
+    void KWizardWelcomePageWelcomeScreenCreatedEnterPage();
     void KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick();
+    QString OutcomeText() const;
     void KWizardWelcomeScreenCancelButtonClick();
     void ButtonBrowseOpenClick();
     void ButtonBrowseImportClick();
     void ButtonBrowseSaveClick();
+    void FocusAfterBrowse(const QString& chosen);
     void ButtonDesignClick();
     // Transfer pages and the link's events.
     void ConnectTransferHandlers();
@@ -206,6 +216,8 @@ private:
     bool FCloseConfirmed = false;
     // The upload of this visit of page 12; it alone decides how it ended.
     std::unique_ptr<TUploadSession> FUploadSession;
+    // The port of the last upload session, for the complete page.
+    QString FUploadPort;
     // The last failure was the gauge's model: the error page offers to change the type.
     bool FWrongGauge = false;
     QPixmap FHeaderPicture;
@@ -216,6 +228,7 @@ private:
     TPaintBox* PaintBoxScreens = nullptr;
     QLabel* LabelWelcomeTitle = nullptr;
     QLabel* LabelTransfering = nullptr;
+    QLabel* LabelComplete = nullptr;
 
     QRadioButton* RadioButtonSelectWelcomeScreen = nullptr;
     QRadioButton* RadioButtonImportWelcomeScreen = nullptr;

@@ -79,6 +79,7 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
                             ? TessolinTransfer->OpenLink(ComPortNumber(entry), TransferBaud)
                             : TessolinTransfer->OpenLink(ComPortName(entry), TransferBaud);
     if (opened) {
+        FUploadPort = TessolinTransfer->PortName();
         ProgressBarTransfer->setValue(0);
         SetTransferStatus(tr("Looking for the gauge on %1\u2026").arg(TessolinTransfer->PortName()));
     } else {
@@ -151,17 +152,10 @@ void TFormPelmora::TransferFinished() {
     const TUploadSession& session = *FUploadSession;
     FWrongGauge = false;
     switch (session.Failure()) {
-    case TUploadSession::TFailure::None: {
-        QString complete = tr("The wizard is complete.");
-        // Complete, but say so when nothing was checked.
-        if (session.Result() != TUploadSession::TResult::Verified)
-            complete += QStringLiteral("\n\n") + session.Message() + QLatin1Char('.');
-        complete += QStringLiteral("\n\n") + tr("Click Finish to exit the software.");
-        if (auto* label = PageNumber(CompletePage)->findChild<QLabel*>(QStringLiteral("LabelComplete")))
-            label->setText(complete);
+    case TUploadSession::TFailure::None:
+        // The complete page says how it ended (verified or not).
         GuardedCall(this, [this] { KWizardWelcomeScreen->SetActivePage(PageNumber(CompletePage)); });
         return;
-    }
     case TUploadSession::TFailure::WrongGauge:
         FWrongGauge = true;
         ShowTransferError(tr("Invalid Gauge Type") + QLatin1Char('\n') +

@@ -27,6 +27,8 @@ done
 depends="$(dpkg-deb -f "$deb" Depends)"
 grep -qw -- libqt6sql6-sqlite <<<"$depends" || fail "the package does not depend on libqt6sql6-sqlite (Depends: $depends)"
 version="$(dpkg-deb -f "$deb" Version)"
+homepage="$(dpkg-deb -f "$deb" Homepage)"
+[ -n "$homepage" ] || fail "the package's control file names no Homepage"
 
 # A sanitizer build may be packaged too; its leak report is not what is checked here.
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
@@ -35,6 +37,14 @@ bin="$root/usr/bin"
 libexec="$root/usr/libexec/pelmora"
 for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge-emulator" "$libexec/picture-worker"; do
     [ -f "$program" ] && [ -x "$program" ] || fail "${program#"$root"} is missing or not executable"
+done
+
+# The compilers' version strings stay out of the package.
+for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge-emulator" "$libexec/picture-worker" \
+               "$libexec"/*.so; do
+    if readelf -S --wide "$program" | grep -q ' \.comment '; then
+        fail "${program#"$root"} keeps a .comment section"
+    fi
 done
 
 share="$root/usr/share"
@@ -56,6 +66,8 @@ for id in org.ostrevan.Pelmora org.ostrevan.Tessolin; do
             fail "$id: the ${size}x${size} icon is ${width}x${height}"
     done
     grep -q '<url type="homepage">https\?://' "$metainfo" || fail "$id.metainfo.xml names no home page"
+    grep -qF "<url type=\"homepage\">$homepage</url>" "$metainfo" ||
+        fail "$id.metainfo.xml names another home page than the control file ($homepage)"
     grep -q '<screenshot type="default">' "$metainfo" || fail "$id.metainfo.xml has no default screenshot"
     grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" ||
         fail "$id.metainfo.xml has no release $version"

@@ -106,14 +106,25 @@ void TestSetupFile::nonZeroGaugeTypeMeans807() {
 
 void TestSetupFile::wrongVersionRefused_data() {
     QTest::addColumn<QByteArray>("version");
-    QTest::newRow("zero") << QByteArray::fromHex("00000000");
-    QTest::newRow("two") << QByteArray::fromHex("02000000");
-    QTest::newRow("big endian one") << QByteArray::fromHex("00000001");
-    QTest::newRow("minus one") << QByteArray::fromHex("ffffffff");
+    QTest::addColumn<QString>("reason");
+    // A version no program could have written is damage, not a newer format.
+    const QString damaged =
+        QStringLiteral("is damaged or not a setup file (it does not start with a version)");
+    QTest::newRow("zero") << QByteArray::fromHex("00000000") << damaged;
+    QTest::newRow("two") << QByteArray::fromHex("02000000")
+                         << QStringLiteral("is of version 2 (this program reads version 1)");
+    QTest::newRow("the last plausible")
+        << QByteArray::fromHex("ff000000")
+        << QStringLiteral("is of version 255 (this program reads version 1)");
+    QTest::newRow("past the last plausible") << QByteArray::fromHex("00010000") << damaged;
+    QTest::newRow("big endian one") << QByteArray::fromHex("00000001") << damaged;
+    QTest::newRow("minus one") << QByteArray::fromHex("ffffffff") << damaged;
+    QTest::newRow("-534876898") << QByteArray::fromHex("1e6d1ee0") << damaged;
 }
 
 void TestSetupFile::wrongVersionRefused() {
     QFETCH(QByteArray, version);
+    QFETCH(QString, reason);
     const QString path = FDir.filePath(QStringLiteral("version.gsu"));
     WriteAll(path, version + QByteArray(1029, '\0'));
     bool enabled = false;
@@ -124,8 +135,8 @@ void TestSetupFile::wrongVersionRefused() {
         LoadSetupFile(path, enabled, gaugeType, screen);
         QFAIL("accepted a wrong version");
     } catch (const TAppError& error) {
-        QVERIFY2(error.Message().startsWith(QStringLiteral("Invalid file format: \"%1\" is ").arg(path)),
-                 qPrintable(error.Message()));
+        QCOMPARE(error.Message(),
+                 QStringLiteral("Invalid file format: \"%1\" %2").arg(path, reason));
     }
     QCOMPARE(enabled, false);
     QCOMPARE(gaugeType, 1);

@@ -1,6 +1,8 @@
 // The programs speak the language their environment asks for, chosen as
 // gettext chooses it, and keep English where none of ours is asked for.
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestProgramLanguage : public QObject {
@@ -8,6 +10,11 @@ class TestProgramLanguage : public QObject {
   private slots:
     void speaksTheAskedLanguage_data();
     void speaksTheAskedLanguage();
+    void commandHelpKeepsTheCommandName_data();
+    void commandHelpKeepsTheCommandName();
+
+  private:
+    QTemporaryDir FDir;
 };
 
 namespace {
@@ -85,6 +92,25 @@ void TestProgramLanguage::speaksTheAskedLanguage_data() {
         << "Tessolin: Breite und Höhe sind ganze Zahlen, nicht „abc“ (siehe Tessolin --help)";
     QTest::newRow("emulator help")
         << "gauge-emulator" << QStringList{"--help"} << german << 0 << "Modellbezeichnung (730).";
+    // Printed before the program's application exists, in German all the same.
+    QTest::newRow("wizard usage error")
+        << "Pelmora" << QStringList{"--bogus"} << german << 2
+        << QStringLiteral("Pelmora: unbekanntes Argument „--bogus“ (siehe Pelmora --help)");
+    QTest::newRow("wizard without a display")
+        << "Pelmora" << QStringList{}
+        << german + QStringList{"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="} << 1
+        << "Pelmora: es gibt keine Anzeige";
+    // A damaged setup file: its name in German quotes, the number it holds not taken for a version.
+    const QString damaged = FDir.filePath(QStringLiteral("damaged.gsu"));
+    QFile file(damaged);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray::fromHex("1e6d1ee0") + QByteArray(1029, '\0'));
+    file.close();
+    QTest::newRow("damaged setup file")
+        << "pelmora-cli" << QStringList{"show", damaged} << german << 1
+        << QStringLiteral(
+               "Ungültiges Dateiformat: „%1“ ist beschädigt oder keine Einstellungsdatei")
+               .arg(damaged);
 }
 
 void TestProgramLanguage::speaksTheAskedLanguage() {
@@ -96,6 +122,30 @@ void TestProgramLanguage::speaksTheAskedLanguage() {
     const TRun run = Run(program, arguments, locale);
     QVERIFY2(run.Output.contains(expected), qPrintable(run.Output));
     QCOMPARE(run.ExitCode, exitCode);
+}
+
+void TestProgramLanguage::commandHelpKeepsTheCommandName_data() {
+    QTest::addColumn<QString>("command");
+    for (const char* command :
+         {"show", "convert", "ports", "identify", "upload", "read-flash", "read-batches"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+// Qt's own German catalog translates the help's first line; the command
+// stays in it as typed, never the program's path.
+void TestProgramLanguage::commandHelpKeepsTheCommandName() {
+    QFETCH(QString, command);
+    const QString qtCatalog =
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
+    QVERIFY2(QFile::exists(qtCatalog),
+             qPrintable(qtCatalog + " is missing (package qt6-translations-l10n)"));
+    const TRun run = Run(QStringLiteral("pelmora-cli"), {command, QStringLiteral("--help")},
+                         {QStringLiteral("LANG=de_DE.UTF-8")});
+    QCOMPARE(run.ExitCode, 0);
+    QVERIFY2(
+        run.Output.startsWith(QStringLiteral("Aufruf: pelmora-cli %1 [Optionen]").arg(command)),
+        qPrintable(run.Output));
+    QVERIFY2(!run.Output.contains(QStringLiteral(BUILD_BIN_DIR)), qPrintable(run.Output));
 }
 
 QTEST_GUILESS_MAIN(TestProgramLanguage)

@@ -1,5 +1,6 @@
 #include "WizardFixture.h"
 
+#include "StandardScreen.h"
 #include "UnitFastBitmap.h"
 #include "UnitScreen730.h"
 
@@ -13,6 +14,8 @@ private slots:
     void allOnScreen();
     void tallScreenWithShortOption();
     void standardScreenFor807();
+    void standardScreenOnEveryPage_data();
+    void standardScreenOnEveryPage();
     void fastBitmapRows_data();
     void fastBitmapRows();
 
@@ -89,6 +92,46 @@ void TestPreview::standardScreenFor807() {
     QCOMPARE(packed.mid(1024), QByteArray(1024, '\0'));
     QVERIFY(packed.left(1024).count('\0') < 1024);
     QVERIFY(packed.left(1024).count('\xff') < 1024);
+}
+
+void TestPreview::standardScreenOnEveryPage_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("gauge");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("lcdHeight");
+    QTest::newRow("new setup, page 2") << false << "RadioButton730961" << 2 << 64;
+    QTest::newRow("new setup, page 3") << false << "RadioButton730961" << 3 << 64;
+    QTest::newRow("new setup, page 5") << false << "RadioButton730961" << 5 << 64;
+    QTest::newRow("new 807 setup, page 2") << false << "RadioButton807" << 2 << 128;
+    QTest::newRow("new 807 setup, page 5") << false << "RadioButton807" << 5 << 128;
+    QTest::newRow("existing setup, page 4") << true << "RadioButton730961" << 4 << 64;
+}
+
+// A fresh run shows the gauge's own start-up picture, whole, from the first
+// page with a preview on; never a corner of the first 16x16 screen.
+void TestPreview::standardScreenOnEveryPage() {
+    QFETCH(bool, existing);
+    QFETCH(QString, gauge);
+    QFETCH(int, page);
+    QFETCH(int, lcdHeight);
+    F->Check(gauge);
+    F->Check(existing ? "RadioButtonSelectWelcomeScreen" : "RadioButtonImportWelcomeScreen");
+    for (int guard = 0; guard < 6 && F->Page() != page; ++guard)
+        F->Next();
+    QCOMPARE(F->Page(), page);
+    TScreen730 standard;
+    standard.SetSize(128, lcdHeight);
+    SetStandardScreen(standard, 128, lcdHeight);
+    const QImage image = Shown();
+    int dark = 0;
+    for (int y = 0; y < lcdHeight; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const bool shown = IsDark(image.pixel(29 + x, 33 + y));
+            QVERIFY2(shown == standard.GetPixel(x, y),
+                     qPrintable(QString("(%1,%2)").arg(x).arg(y)));
+            dark += shown ? 1 : 0;
+        }
+    QVERIFY2(dark > 200, qPrintable(QString::number(dark))); // the whole logo, not a stray mark
 }
 
 void TestPreview::fastBitmapRows_data() {

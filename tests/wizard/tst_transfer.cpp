@@ -115,6 +115,8 @@ class TestTransfer : public QObject {
     void demoGaugeFromMovedInstall();
     void sameOutcomeInEveryHost_data();
     void sameOutcomeInEveryHost();
+    void completePageSaysWhatHappened_data();
+    void completePageSaysWhatHappened();
 
   private:
     std::unique_ptr<TDemoGauge> StartGauge(const QStringList& options);
@@ -940,6 +942,48 @@ void TestTransfer::sameOutcomeInEveryHost() {
         QVERIFY(run.waitForFinished(30000));
         QCOMPARE(CheckJson(JsonResult(out, link), failure, phrase), QString());
     }
+}
+
+void TestTransfer::completePageSaysWhatHappened_data() {
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<int>("outcome");  // TFormPelmora::TOutcome
+    QTest::addColumn<QString>("line"); // %1: the port
+    QTest::newRow("verified") << QStringList{} << int(TFormPelmora::TOutcome::Verified)
+                              << "The welcome screen was uploaded to the 730 on %1 and verified.";
+    QTest::newRow("not verified")
+        << QStringList{"--bel-read"} << int(TFormPelmora::TOutcome::Unverified)
+        << "The welcome screen was uploaded to the 730 on %1 but not verified. The gauge cannot "
+           "read back its "
+           "flash pages: the welcome screen was uploaded but could not be verified.";
+    // Error page, then Next: the gauge holds part of the new screen, or nothing of it.
+    QTest::newRow("link lost midway")
+        << QStringList{"--hangup-after", "2"} << int(TFormPelmora::TOutcome::Failed)
+        << "The upload to the 730 on %1 did not succeed: the welcome screen of the gauge may be "
+           "incomplete until "
+           "you upload again.";
+    QTest::newRow("wrong gauge") << QStringList{"--model", "807"}
+                                 << int(TFormPelmora::TOutcome::NothingTransferred)
+                                 << "Nothing was transferred to the gauge.";
+}
+
+// The complete page keeps its text and adds one line on what the gauge got.
+void TestTransfer::completePageSaysWhatHappened() {
+    QFETCH(QStringList, fault);
+    QFETCH(int, outcome);
+    QFETCH(QString, line);
+    const auto gauge = StartGauge(fault + QStringList{"--no-wire-time"});
+    const QString setupFile = F->File(QStringLiteral("setup.gsu"));
+    ::SaveSetupFile(setupFile, true, 0, Pattern(64));
+    WalkExistingSetup(setupFile);
+    GoToTransfer();
+    QVERIFY(RunEventsUntil([&] { return F->Page() == 13 || F->Page() == 14; }, 60000));
+    if (F->Page() == 13)
+        F->Next();
+    QCOMPARE(F->Page(), 14);
+    QCOMPARE(int(F->Form->Outcome()), outcome);
+    QCOMPARE(F->Widget<QLabel>(QStringLiteral("LabelComplete"))->text(),
+             QStringLiteral("The wizard is complete.\n\n") + line.arg(gauge->PortPath()) +
+                 QStringLiteral("\n\nClick Finish to exit the software."));
 }
 
 QTEST_MAIN(TestTransfer)

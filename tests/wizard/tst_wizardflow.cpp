@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -67,8 +68,15 @@ private slots:
     void errorPageLeadsBackToTheGaugeType_data();
     void errorPageLeadsBackToTheGaugeType();
     void licenseOpensOnOk();
+    void gaugeTypeHelp_data();
+    void gaugeTypeHelp();
+    void gaugeTypeHelpClosesByEsc();
+    void completePageWhenDeclined();
+    void focusAfterBrowse_data();
+    void focusAfterBrowse();
+    void focusedBackTakesTheDefaultFrame();
 
-private:
+  private:
     void WritePicture(const QString& fileName, QColor color);
     void WriteSetup(const QString& fileName, bool enabled, int gaugeType);
     void WalkTo(int page);
@@ -817,6 +825,141 @@ void TestWizardFlow::licenseOpensOnOk() {
         QCOMPARE(license.exec(), int(QDialog::Accepted));
         QCOMPARE(focused, ok); // ...the next opening starts on OK again
     }
+}
+
+void TestWizardFlow::gaugeTypeHelp_data() {
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("click") << false;
+    QTest::newRow("Enter on the focused Help") << true;
+}
+
+// Help on the gauge-type page explains how to tell the types apart.
+void TestWizardFlow::gaugeTypeHelp() {
+    QFETCH(bool, byEnter);
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    WalkTo(3);
+    auto* help = F->Widget<QPushButton>("ButtonHelp");
+    QVERIFY(help->isVisible());
+    if (byEnter) {
+        F->Form->KWizardWelcomeScreen->ShowFocus(help);
+        QTest::keyClick(help, Qt::Key_Return);
+    } else {
+        F->Click("ButtonHelp");
+    }
+    QCOMPARE(F->Page(), 3);
+    QCOMPARE(F->Dialogs.Messages.size(), 1);
+    const auto& shown = F->Dialogs.Messages.first();
+    QCOMPARE(shown.MessageKind, TDialogs::Kind::Information);
+    QCOMPARE(shown.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    for (const char* needle : {"label", "730, 582, 961 or 807", "128x64", "128x128"})
+        QVERIFY2(shown.Text.contains(QLatin1String(needle)), needle);
+    // Nothing else has a Help button, so nothing else has help to give.
+    F->Next();
+    QVERIFY(!help->isVisible());
+}
+
+void TestWizardFlow::gaugeTypeHelpClosesByEsc() {
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    WalkTo(3);
+    TDialogs::SetCurrent(nullptr); // the real message box
+    const auto restore = qScopeGuard([this] { TDialogs::SetCurrent(&F->Dialogs); });
+    QString text;
+    bool closedByEsc = false;
+    QTimer::singleShot(0, F->Form.get(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+        closedByEsc = !box->isVisible();
+    });
+    QTimer::singleShot(5000, F->Form.get(), [] {
+        if (auto* modal = QApplication::activeModalWidget())
+            modal->close(); // a box that ignores Esc must not hang the test
+    });
+    F->Click("ButtonHelp");
+    QVERIFY(closedByEsc);
+    QCOMPARE(text, TFormPelmora::GaugeTypeHelp());
+    QCOMPARE(F->Page(), 3);
+}
+
+void TestWizardFlow::completePageWhenDeclined() {
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeDisabled");
+    F->Check("RadioButtonNoSave");
+    F->Check("RadioButtonNoTransfer");
+    WalkTo(14);
+    QCOMPARE(F->Form->Outcome(), TFormPelmora::TOutcome::NothingTransferred);
+    QCOMPARE(F->Widget<QLabel>("LabelComplete")->text(),
+             QStringLiteral("The wizard is complete.\n\nNothing was transferred to the gauge.\n\n"
+                            "Click Finish to exit the software."));
+    // Finish has the focus, drawn, on arrival.
+    QCOMPARE(F->Form->focusWidget(), F->Widget<QPushButton>("ButtonFinish"));
+    QVERIFY(F->Form->testAttribute(Qt::WA_KeyboardFocusChange));
+}
+
+void TestWizardFlow::focusAfterBrowse_data() {
+    QTest::addColumn<QStringList>("chosen"); // the dialog's answer; none: cancelled
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("pageAfterEnter");
+    QTest::newRow("file chosen: Enter is Next") << QStringList{"picture.png"} << "ButtonNext" << 7;
+    QTest::newRow("cancelled: Enter is Browse again") << QStringList{} << "ButtonBrowseImport" << 6;
+}
+
+// Back from the file dialog the focus is shown, on what Enter presses.
+void TestWizardFlow::focusAfterBrowse() {
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, focus);
+    QFETCH(int, pageAfterEnter);
+    WritePicture(F->File("picture.png"), Qt::black);
+    F->Create();
+    F->Check("RadioButtonImportWelcomeScreen");
+    F->Check("RadioButtonWelcomeImport");
+    F->Widget<QLineEdit>("EditFilenameImport")->setText(F->File("picture.png"));
+    WalkTo(6);
+    F->Form->setAttribute(Qt::WA_KeyboardFocusChange, false); // as after mouse use
+    for (const QString& name : chosen)
+        F->Dialogs.FileNames.append(F->File(name));
+    auto* browse = F->Widget<QPushButton>("ButtonBrowseImport");
+    browse->setFocus(Qt::MouseFocusReason);
+    browse->click();
+    QCOMPARE(F->Form->focusWidget(), F->Widget<QPushButton>(focus));
+    QVERIFY(F->Form->testAttribute(Qt::WA_KeyboardFocusChange));
+    QVERIFY(F->Widget<QPushButton>(focus)->isDefault());
+    QCOMPARE(F->Widget<QPushButton>("ButtonNext")->isDefault(), focus == "ButtonNext");
+    QTest::keyClick(F->Form->focusWidget(), Qt::Key_Return);
+    QCOMPARE(F->Page(), pageAfterEnter);
+    QCOMPARE(F->Dialogs.FileDialogTitles.size(), pageAfterEnter == 6 ? 2 : 1);
+}
+
+// Tab onto Back moves the default frame from Next to Back, and the two
+// buttons keep a gap, so the frame shows which of them Enter presses.
+void TestWizardFlow::focusedBackTakesTheDefaultFrame() {
+    F->Create();
+    F->Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(F->Form.get()));
+    F->Check("RadioButtonImportWelcomeScreen");
+    WalkTo(3);
+    auto* back = F->Widget<QPushButton>("ButtonBack");
+    auto* next = F->Widget<QPushButton>("ButtonNext");
+    QVERIFY(back->geometry().right() + 2 < next->geometry().left());
+    QVERIFY(next->isDefault());
+    const QImage nextAsDefault = next->grab().toImage();
+    for (int guard = 0; guard < 10 && QApplication::focusWidget() != back; ++guard)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), back);
+    QVERIFY(back->isDefault());
+    QVERIFY(!next->isDefault());
+    QVERIFY(next->grab().toImage() != nextAsDefault);
+    QTest::keyClick(back, Qt::Key_Return);
+    QCOMPARE(F->Page(), 2);
+    // On the page's option again, Next takes the frame back.
+    QVERIFY(F->Form->focusWidget() != back);
+    QVERIFY(next->isDefault());
+    QVERIFY(!back->isDefault());
 }
 
 QTEST_MAIN(TestWizardFlow)
