@@ -1,5 +1,6 @@
 #include "TDecoderMessages.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <cstdio>
 #include <mutex>

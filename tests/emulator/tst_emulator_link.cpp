@@ -25,21 +25,28 @@ struct TUploadRun {
     std::unique_ptr<TTessolinTransfer> Link =
         std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
     QByteArray Payload;
+    // Timeouts: no answer, or the same frame refused ten times.
     int Connects = 0, Timeouts = 0, Refusals = 0, Resets = 0, Completions = 0, Lost = 0;
+    QString LostMessage;
     int FirstPage = -1;
 
     explicit TUploadRun(const QByteArray& payload, int pageCount) : Payload(payload) {
         Link->OnInstrumentConnect = [this, pageCount] {
             ++Connects;
-            Link->UploadData = Payload;
             FirstPage = WelcomePayload::FirstPage(Link->InfoValue4(), pageCount);
-            Link->StartPageUpload(FirstPage);
+            Link->StartPageUpload(FirstPage, Payload);
         };
-        Link->OnTimeout = [this] { ++Timeouts; };
+        Link->OnFailure = [this](TLinkFailure kind, const QString& message) {
+            if (kind == TLinkFailure::LinkLost) {
+                ++Lost;
+                LostMessage = message;
+            } else {
+                ++Timeouts;
+            }
+        };
         Link->OnCommandNotAvailable = [this] { ++Refusals; };
         Link->OnReset = [this] { ++Resets; };
         Link->OnPageUploadComplete = [this] { ++Completions; };
-        Link->OnLinkLost = [this](const QString&) { ++Lost; };
     }
     bool Ended() const { return Timeouts + Refusals + Completions + Lost > 0; }
 };
@@ -221,15 +228,10 @@ void TestEmulatorLink::hangupFailsCleanly() {
     TEmulatorProcess gauge({"--hangup-after", "1"});
     QVERIFY(!gauge.PortPath.isEmpty());
     TUploadRun run(WelcomePayload::Build(true, 128, 64, Picture(64, 1)), 4);
-    QString message;
-    run.Link->OnLinkLost = [&](const QString& text) {
-        ++run.Lost;
-        message = text;
-    };
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
     QVERIFY(RunEventsUntil([&] { return run.Ended(); }, 10000));
     QCOMPARE(run.Lost, 1);
-    QVERIFY(message.contains(QStringLiteral("lost")));
+    QVERIFY(run.LostMessage.contains(QStringLiteral("lost")));
     QVERIFY(!run.Link->LinkOpen());
     QVERIFY(gauge.WaitFinished(5000));
     // Nothing more happens: no time-out, no spinning port.
@@ -243,7 +245,7 @@ void TestEmulatorLink::gaugeAt115100IsFound() {
     auto link = std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
     int connects = 0, timeouts = 0;
     link->OnInstrumentConnect = [&] { ++connects; };
-    link->OnTimeout = [&] { ++timeouts; };
+    link->OnFailure = [&](TLinkFailure, const QString&) { ++timeouts; };
     QVERIFY(link->OpenLink(gauge.PortPath, 19200));
     QVERIFY(RunEventsUntil([&] { return connects + timeouts > 0; }, 10000));
     QCOMPARE(connects, 1);
