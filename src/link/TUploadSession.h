@@ -112,8 +112,6 @@ public:
     // A failure of the link in words, for every host of the link: the
     // no-answer text names what the link waited for.
     static QString LinkFailureText(const TTessolinTransfer& link, TLinkFailure kind, const QString& message);
-    // The family the screen is for (the 730's, or the 807).
-    bool Family730() const { return FScreen.Family730; }
 
     // State, identification or progress moved on.
     std::function<void()> OnChanged;

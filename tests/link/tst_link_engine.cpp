@@ -67,7 +67,7 @@ private slots:
     void uploadExchange_data();
     void uploadExchange();
     void disabledPayload();
-    void emptyUploadData();
+    void emptyUpload();
     void nakOnSecondFrameRepeatsIt();
     void eosMidUploadRestarts();
     void closeLinkTiming_data();
@@ -458,7 +458,7 @@ void TestLinkEngine::disabledPayload() {
     QVERIFY_THROWS_EXCEPTION(TAppError, WelcomePayload::CheckFits(payload, 7));
 }
 
-void TestLinkEngine::emptyUploadData() {
+void TestLinkEngine::emptyUpload() {
     TEngineFixture f;
     f.OpenAndIdentify();
     f.Link->StartPageUpload(50, QByteArray());
