@@ -96,6 +96,7 @@ private slots:
     void faultsEndAsExpected();
     void hangupFailsCleanly();
     void gaugeAt115100IsFound();
+    void mistypedNumberIsRefused_data();
     void mistypedNumberIsRefused();
     void portLockHoldsForEveryName_data();
     void portLockHoldsForEveryName();
@@ -254,14 +255,31 @@ void TestEmulatorLink::gaugeAt115100IsFound() {
     link->CloseLink();
 }
 
-void TestEmulatorLink::mistypedNumberIsRefused() {
+void TestEmulatorLink::mistypedNumberIsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("error");
     // Read as 0 it would quietly turn the fault off.
+    QTest::newRow("a word for a number") << QStringList{"--nak-every", "often"}
+                                         << QByteArray("--nak-every needs a whole number");
+    QTest::newRow("a page that is no number") << QStringList{"--bel-page", "2nd"}
+                                              << QByteArray("--bel-page needs a whole number");
+    // Sent as typed, the frame would not be the one the test means.
+    QTest::newRow("a byte with one digit") << QStringList{"--identification", "X730207\\x7|400"}
+                                           << QByteArray("\\x needs two hexadecimal digits");
+    QTest::newRow("a byte with a sign") << QStringList{"--identification", "X730207\\x+1"}
+                                        << QByteArray("\\x needs two hexadecimal digits");
+}
+
+void TestEmulatorLink::mistypedNumberIsRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, error);
     QProcess gauge;
-    gauge.start(QStringLiteral(BUILD_BIN_DIR "/gauge-emulator"), {"--nak-every", "often"});
+    gauge.start(QStringLiteral(BUILD_BIN_DIR "/gauge-emulator"), arguments);
     QVERIFY(gauge.waitForFinished(30000));
     QCOMPARE(gauge.exitCode(), 2);
     QVERIFY(gauge.readAllStandardOutput().isEmpty()); // no port was made
-    QVERIFY(gauge.readAllStandardError().contains("--nak-every needs a whole number"));
+    const QByteArray said = gauge.readAllStandardError();
+    QVERIFY2(said.contains(error), said.constData());
 }
 
 void TestEmulatorLink::portLockHoldsForEveryName_data() {
