@@ -92,10 +92,9 @@ public:
     // Pages of the new screen the gauge has acknowledged: FirstPage() up to
     // WrittenLast() hold new data (-1: none).
     int PagesWritten() const { return FPagesWritten; }
-    // Whether any upload command went out.
+    // Whether any upload command went out (only once the gauge took one may
+    // its pages have changed).
     bool WriteStarted() const { return FWroteOnce; }
-    // Whether the gauge took an upload command: only then may its pages have changed.
-    bool WriteAccepted() const { return FWriteAccepted; }
     int WrittenLast() const { return FPagesWritten > 0 ? FFirstPage + FPagesWritten - 1 : -1; }
     THeld Held() const;
     // After a failure: what the gauge holds when that is in doubt (part of

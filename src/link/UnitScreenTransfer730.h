@@ -259,7 +259,7 @@ protected:
     int BaudIndex = 0;
     int PollCount = 0;
     qint32 ConnectPolls = 0;
-    QByteArray PageData; // the single page read last
+    QByteArray PageData; // the page read last, what FlashPage() gives
     int ReadingsModeType = 2;
     int ReadingsModeNumber = 0;
 
