@@ -47,11 +47,11 @@ double RunCase(const QString& emulator, const QString& logDir, int rate, int hei
     bool done = false, failed = false;
     link.OnInstrumentConnect = [&] {
         clock.start();
-        link.UploadData = payload;
-        link.StartPageUpload(WelcomePayload::FirstPage(link.InfoValue4(), pages));
+        link.StartPageUpload(WelcomePayload::FirstPage(link.InfoValue4(), pages), payload);
     };
     link.OnPageUploadComplete = [&] { done = true; };
-    link.OnTimeout = link.OnCommandNotAvailable = [&] { failed = true; };
+    link.OnCommandNotAvailable = [&] { failed = true; };
+    link.OnFailure = [&](TLinkFailure, const QString&) { failed = true; };
     if (!link.OpenLink(port, 19200))
         return -1;
     QElapsedTimer cap;

@@ -43,8 +43,7 @@ void StartOperation(TTessolinTransfer& link, uint8_t selector) {
     case 12: link.ReadSingleFlashPage(1); break;
     case 13: link.SetReadingsMode(2, 0); break;
     case 14:
-        link.UploadData = QByteArray(600, 'u');
-        link.StartPageUpload(10);
+        link.StartPageUpload(10, QByteArray(600, 'u'));
         break;
     case 15: // a read-back of pages an upload wrote
         link.StartPageDownload(5, 4);
@@ -70,7 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (flags & 1) // a host that closes the link from inside an event
             link->OnCommandComplete = [&link] { link->CloseLink(); };
         if (flags & 8) // and one that closes it when the link gives up
-            link->OnGaveUp = [&link](const QString&) { link->CloseLink(); };
+            link->OnFailure = [&link](TLinkFailure kind, const QString&) {
+                if (kind == TLinkFailure::GaveUp)
+                    link->CloseLink();
+            };
         link->OnInstrumentConnect = [] {};
         // The hosts' upload, with whatever field 4 the gauge sent; bound
         // before the identification, as the hosts do.
@@ -101,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         time.Advance(12000); // every wait with a window must end
         // Beyond what the host handed over (up to a whole welcome screen).
         const qsizetype limit = qsizetype(size) + 2048;
-        if (link->UploadData.size() > limit || link->EEPROMImage.size() > limit ||
+        if (link->PagesRead().size() > limit || link->EEPROMImage.size() > limit ||
             link->InstrumentEEPROM.size() > limit || link->Readings.Count() > limit || link->Batches.Count() > limit)
             __builtin_trap();
     } catch (...) {

@@ -39,7 +39,7 @@
     </message>
     <message>
         <source>It was waiting for %1.</source>
-        <translation>Es wurde auf %1 gewartet.</translation>
+        <translation type="vanished">Es wurde auf %1 gewartet.</translation>
     </message>
     <message>
         <source>No byte from the gauge for %1 seconds while waiting for %2; make sure the gauge is connected and switched on</source>

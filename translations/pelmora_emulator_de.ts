@@ -248,6 +248,18 @@
         <source>protocol error: upload command for pages &quot;%1&quot; to &quot;%2&quot;</source>
         <translation>Protokollfehler: Befehl zum Übertragen der Seiten „%1“ bis „%2“</translation>
     </message>
+    <message>
+        <source>--identification: \x needs two hexadecimal digits</source>
+        <translation>--identification: \x braucht zwei hexadezimale Ziffern</translation>
+    </message>
+    <message>
+        <source>The whole identification in place of --letter to --info5: &apos;|&apos; separates fields, \xHH is any byte.</source>
+        <translation>Die ganze Kennung anstelle von --letter bis --info5: &apos;|&apos; trennt die Felder, \xHH ist ein beliebiges Byte.</translation>
+    </message>
+    <message>
+        <source>Refuse data page K of every upload with BEL, after storing the pages before it.</source>
+        <translation>Datenseite K jedes Hochladens mit BEL ablehnen, nachdem die Seiten davor gespeichert sind.</translation>
+    </message>
 </context>
 <context>
     <name>GaugeRack</name>

@@ -323,6 +323,14 @@
         <source>Interrupted before the gauge was programmed</source>
         <translation>Unterbrochen, bevor das Messgerät programmiert wurde</translation>
     </message>
+    <message>
+        <source>The gauge refused page %1 of the welcome screen</source>
+        <translation>Das Messgerät hat Seite %1 des Begrüßungsbilds abgelehnt</translation>
+    </message>
+    <message>
+        <source>Nothing was written: the gauge keeps the screen it had.</source>
+        <translation>Es wurde nichts geschrieben: das Messgerät behält sein bisheriges Begrüßungsbild.</translation>
+    </message>
 </context>
 <context>
     <name>WelcomePayload</name>
@@ -336,7 +344,7 @@
     </message>
     <message>
         <source>The gauge failed to respond, please make sure the gauge is connected to the specified communications port and is switched on.</source>
-        <translation>Das Messgerät antwortet nicht. Bitte stellen Sie sicher, dass das Messgerät an der angegebenen Schnittstelle angeschlossen und eingeschaltet ist.</translation>
+        <translation type="vanished">Das Messgerät antwortet nicht. Bitte stellen Sie sicher, dass das Messgerät an der angegebenen Schnittstelle angeschlossen und eingeschaltet ist.</translation>
     </message>
 </context>
 </TS>

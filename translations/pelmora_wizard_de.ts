@@ -468,11 +468,11 @@ Das Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann
     </message>
     <message>
         <source>Invalid Gauge Type</source>
-        <translation>Ungültiger Messgerätetyp</translation>
+        <translation type="vanished">Ungültiger Messgerätetyp</translation>
     </message>
     <message>
         <source>The connection to the gauge was lost, please make sure the gauge is connected to the specified communications port and is switched on.</source>
-        <translation>Die Verbindung zum Messgerät ist abgebrochen. Bitte stellen Sie sicher, dass das Messgerät an der angegebenen Schnittstelle angeschlossen und eingeschaltet ist.</translation>
+        <translation type="vanished">Die Verbindung zum Messgerät ist abgebrochen. Bitte stellen Sie sicher, dass das Messgerät an der angegebenen Schnittstelle angeschlossen und eingeschaltet ist.</translation>
     </message>
     <message>
         <source>Stop the upload to the gauge on %1 (looking for the gauge) and exit?</source>

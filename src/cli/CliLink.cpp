@@ -7,7 +7,7 @@
 #include "PrintableText.h"
 #include "RunEventsUntil.h"
 #include "StopSignals.h"
-#include "WelcomePayload.h"
+#include "TUploadSession.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -67,10 +67,10 @@ int PendingSignal() {
     return ReceivedSignal;
 }
 
-QString NoAnswer(const TTessolinTransfer& link) {
-    const QString wait = link.LastWait();
-    return WelcomePayload::GaugeFailedToRespond() +
-           (wait.isEmpty() ? QString() : QLatin1Char(' ') + TCli::tr("It was waiting for %1.").arg(wait));
+void KeepFailure(TTessolinTransfer& link, QString& failure) {
+    link.OnFailure = [&link, &failure](TLinkFailure kind, const QString& message) {
+        failure = TUploadSession::LinkFailureText(link, kind, message);
+    };
 }
 
 void Wait(TTessolinTransfer& link, const std::function<bool()>& ended, QString& failure) {

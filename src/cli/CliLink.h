@@ -41,8 +41,8 @@ int PendingSignal();
 // Gives the stop signals back to their previous handlers; before the
 // application object ends.
 void ReleaseSignals();
-// The no-answer message, naming the wait that ran out.
-QString NoAnswer(const TTessolinTransfer& link);
+// Keeps the link's failure, worded as every host words it, in failure.
+void KeepFailure(TTessolinTransfer& link, QString& failure);
 // A gauge command text given on the command line: '|' separates its fields.
 QByteArray CommandText(const QString& text);
 } // namespace CliLink

@@ -2,8 +2,8 @@
 
 #include "CliLink.h"
 #include "PrintableText.h"
-#include "WelcomePayload.h"
 #include "TAppError.h"
+#include "TUploadSession.h"
 
 namespace {
 
@@ -20,21 +20,20 @@ int RunIdentify(const QStringList& arguments) {
     const QString portName = CliLink::RequiredPort(parser, port);
 
     std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
-    bool connected = false;
+    // The upload session only looking: its failures read as an upload's do.
+    TUploadSession session(*link, TUploadScreen());
+    session.IdentifyOnly = true;
     qint32 rate = 0;
-    QString failure;
-    link->OnInstrumentConnect = [&] {
-        connected = true;
-        rate = link->CurrentBaudRate();
-    };
-    link->OnTimeout = [&] { failure = CliLink::NoAnswer(*link); };
-    link->OnLinkLost = [&](const QString& message) { failure = message; };
+    session.OnFinished = [&] { rate = link->CurrentBaudRate(); };
     CliLink::Open(*link, portName);
     // Polling ends by itself after about 5.25 s.
-    CliLink::Wait(*link, [&] { return connected || !failure.isEmpty(); }, failure);
+    QString idle;
+    CliLink::Wait(*link, [&] { return session.Finished(); }, idle);
+    if (!idle.isEmpty())
+        session.End(TUploadSession::TFailure::NoAnswer, idle);
     link->CloseLink();
-    if (!connected)
-        throw TAppError(failure);
+    if (!session.Succeeded())
+        throw TAppError(session.Message());
 
     // The fields are the gauge's own bytes.
     Cli::Out() << "Model: " << PrintableText(link->InstrumentTypeString) << " (" << TypeNames[link->InstrumentType] << ")\n"

@@ -1,7 +1,6 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
-#include "WelcomePayload.h"
 #include "PrintableText.h"
 #include "TAppError.h"
 
@@ -112,13 +111,11 @@ int RunReadBatches(const QStringList& arguments) {
             read.Start(*link);
     };
     link->OnCommandComplete = [&] { read.Completed(*link); };
-    link->OnTimeout = [&] { read.Failure = CliLink::NoAnswer(*link); };
-    link->OnGaveUp = [&](const QString& message) { read.Failure = message; };
+    CliLink::KeepFailure(*link, read.Failure);
     link->OnCommandNotAvailable = [&] {
         read.Failure =
             QCoreApplication::translate("ReadBatchesCommand", "The gauge refused the command");
     };
-    link->OnLinkLost = [&](const QString& message) { read.Failure = message; };
     CliLink::Open(*link, portName);
     CliLink::Wait(*link, [&] { return read.Ended(); }, read.Failure);
     link->CloseLink();

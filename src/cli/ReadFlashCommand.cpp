@@ -2,7 +2,6 @@
 
 #include "AtomicFile.h"
 #include "CliLink.h"
-#include "WelcomePayload.h"
 #include "FlashReadBack.h"
 #include "TAppError.h"
 
@@ -108,10 +107,8 @@ int RunReadFlash(const QStringList& arguments) {
             download.Start(*link);
     };
     link->OnPageDownloadComplete = [&] { download.Done = true; };
-    link->OnTimeout = [&] { download.Failure = CliLink::NoAnswer(*link); };
-    link->OnGaveUp = [&](const QString& message) { download.Failure = message; };
+    CliLink::KeepFailure(*link, download.Failure);
     link->OnCommandNotAvailable = [&] { download.Failure = QCoreApplication::translate("ReadFlash", "The gauge cannot read back its flash pages"); };
-    link->OnLinkLost = [&](const QString& message) { download.Failure = message; };
     CliLink::Open(*link, portName);
     CliLink::Wait(*link, [&] { return download.Ended(); }, download.Failure);
     link->CloseLink();
@@ -119,12 +116,12 @@ int RunReadFlash(const QStringList& arguments) {
         throw TAppError(download.Failure);
 
     const qint64 size = qint64(download.PageCount) * TTessolinTransfer::PageSize;
-    if (link->UploadData.size() < size)
+    if (link->PagesRead().size() < size)
         throw TAppError(
             QCoreApplication::translate("ReadFlashCommand", "The gauge sent %1 of %2 pages")
-                .arg(link->UploadData.size() / TTessolinTransfer::PageSize)
+                .arg(link->PagesRead().size() / TTessolinTransfer::PageSize)
                 .arg(download.PageCount));
-    WriteFileAtomically(parser.value(output), link->UploadData.left(size));
+    WriteFileAtomically(parser.value(output), link->PagesRead().left(size));
     Cli::Out() << QCoreApplication::translate("ReadFlashCommand", "Read pages %1 to %2 into %3")
                       .arg(download.FirstPage)
                       .arg(download.FirstPage + download.PageCount - 1)

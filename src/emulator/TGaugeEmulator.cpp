@@ -202,9 +202,12 @@ void TGaugeEmulator::HandleByte(unsigned char c) {
             if (FOptions.ControlNoise) // bytes that mean something, arriving while the PC polls
                 Send(QByteArray("\x06#\x15~\x14\x10", 6));
             SendNoise();
-            Send(QByteArray(1, char(SOH)) + FOptions.Letter + FOptions.Model + FOptions.Firmware + char(FS) +
-                 FOptions.Info2 + char(FS) + FOptions.Info3 + char(FS) + FOptions.Info4 + char(FS) +
-                 FOptions.Info5 + char(ETB));
+            const QByteArray identification =
+                !FOptions.Identification.isEmpty()
+                    ? FOptions.Identification
+                    : FOptions.Letter + FOptions.Model + FOptions.Firmware + char(FS) + FOptions.Info2 + char(FS) +
+                          FOptions.Info3 + char(FS) + FOptions.Info4 + char(FS) + FOptions.Info5;
+            Send(char(SOH) + identification + char(ETB));
             // A gauge that dies once it has answered: whatever comes next
             // finds the PC waiting, however slow the machine.
             FSilent = FSilent || FOptions.SilentAfterIdentify;
@@ -298,6 +301,12 @@ void TGaugeEmulator::HandlePageFrame(const QByteArray& text) {
     if (!valid || PageCrc(bytes) != 0 || FNextPage >= FOptions.FlashPages || FNakNextPage) {
         FNakNextPage = false;
         Send(QByteArray(1, char(NAK)));
+        return;
+    }
+    if (FUploadPages + 1 == FOptions.BelPage) {
+        // Taken the command and the pages before, this one it will not.
+        FUploading = false;
+        Send(QByteArray(1, char(BEL)));
         return;
     }
     WritePage(FNextPage++, bytes.chopped(1));

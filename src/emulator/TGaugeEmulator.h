@@ -14,10 +14,12 @@ struct TGaugeOptions {
     QByteArray Model = "730";
     QByteArray Firmware = "207";
     QByteArray Info2 = "400", Info3 = "0", Info4 = "3F8", Info5 = "1";
+    QByteArray Identification; // the whole frame text instead of the fields above
     QString FlashFile;
     int FlashPages = 1024;
     int NakEvery = 0;      // NAK every Nth frame received
     bool BelUpload = false;
+    int BelPage = -1;      // data page K of every upload (1: the first) is refused with BEL
     int ResetAfter = -1;   // send EOS once after this many pages
     int ResetEvery = -1;   // send EOS after this many pages of every upload
     int SilentAfter = -1;  // answer nothing after this many pages

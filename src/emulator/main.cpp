@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +63,35 @@ int IntOption(const QCommandLineParser& parser, const QString& name, int fallbac
     return value;
 }
 
+// An identification frame's text as given: '|' is the field separator,
+// "\xHH" any byte and "\\" a backslash, so that a test can send bytes no
+// real gauge sends.
+QByteArray FrameText(const QString& value) {
+    const QByteArray text = value.toLatin1();
+    QByteArray bytes;
+    for (int i = 0; i < text.size(); ++i) {
+        const char c = text.at(i);
+        if (c == '|') {
+            bytes.append('\x1c');
+        } else if (c == '\\' && text.mid(i + 1, 1) == "\\") {
+            bytes.append('\\');
+            ++i;
+        } else if (c == '\\' && text.mid(i + 1, 1) == "x") {
+            const QByteArray digits = text.mid(i + 2, 2);
+            const bool ok = digits.size() == 2 && std::isxdigit(uchar(digits[0])) && std::isxdigit(uchar(digits[1]));
+            const int byte = digits.toInt(nullptr, 16);
+            if (!ok)
+                UsageError(QCoreApplication::translate("GaugeEmulator",
+                                                       "--identification: \\x needs two hexadecimal digits"));
+            bytes.append(char(byte));
+            i += 3;
+        } else {
+            bytes.append(c);
+        }
+    }
+    return bytes;
+}
+
 // Unknown options, a missing value, a value given twice (the last would
 // silently win) and arguments that are no option are usage errors.
 void Parse(QCommandLineParser& parser, const QCoreApplication& app) {
@@ -116,6 +146,11 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("info4", QT_TRANSLATE_NOOP("GaugeEmulator", "Identification field 4, hexadecimal (3F8)."),
           "HEX");
     value("info5", QT_TRANSLATE_NOOP("GaugeEmulator", "Identification field 5, decimal (1)."), "N");
+    value("identification",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "The whole identification in place of --letter to --info5: '|' separates "
+                            "fields, \\xHH is any byte."),
+          "TEXT");
     value("flash",
           QT_TRANSLATE_NOOP("GaugeEmulator", "File of 264-byte flash pages, kept across runs."),
           "FILE");
@@ -130,6 +165,10 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
           QT_TRANSLATE_NOOP("GaugeEmulator", "A second symbolic link to the port, as by-id and "
                                              "by-path links name one adapter twice."),
           "PATH");
+    value("bel-page",
+          QT_TRANSLATE_NOOP("GaugeEmulator",
+                            "Refuse data page K of every upload with BEL, after storing the pages before it."),
+          "K");
     value("silent-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Answer nothing after page K."), "K");
     value("hangup-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Close the line after page K."), "K");
     value("link", QT_TRANSLATE_NOOP("GaugeEmulator", "Also make a symbolic link to the port."),
@@ -237,6 +276,8 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     text("info3", options.Info3);
     text("info4", options.Info4);
     text("info5", options.Info5);
+    if (parser.isSet(QStringLiteral("identification")))
+        options.Identification = FrameText(parser.value(QStringLiteral("identification")));
     options.FlashFile = parser.value(QStringLiteral("flash"));
     options.FlashPages = IntOption(parser, QStringLiteral("flash-pages"), 1024);
     // Field 2 of the identification tells the number of flash pages.
@@ -248,6 +289,7 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     options.SilentAfter = IntOption(parser, QStringLiteral("silent-after"), -1);
     options.HangupAfter = IntOption(parser, QStringLiteral("hangup-after"), -1);
     options.BelUpload = parser.isSet(QStringLiteral("bel-upload"));
+    options.BelPage = IntOption(parser, QStringLiteral("bel-page"), -1);
     options.SilentAfterIdentify = parser.isSet(QStringLiteral("silent-after-identify"));
     options.Noise = parser.isSet(QStringLiteral("noise"));
     options.WireTime = parser.isSet(QStringLiteral("wire-time"));

@@ -22,6 +22,7 @@ TUploadSession::TUploadSession(TTessolinTransfer& link, const TUploadScreen& scr
     FLink.OnProgress = [this](int pos, int max) {
         if (FState != TState::Uploading || Finished())
             return;
+        NoteAccepted();
         // pos counts the acknowledged pages; the link announces one page
         // fewer than it sends, so its last frame is one past max.
         FPagesWritten = qMax(FPagesWritten, qBound(0, pos, PageCount()));
@@ -160,10 +161,9 @@ void TUploadSession::StartRoad() {
 }
 
 void TUploadSession::StartWriting() {
-    FLink.UploadData = FPayload;
     FWroteOnce = true;
     SetState(TState::Uploading);
-    if (!FLink.StartPageUpload(FFirstPage)) // not reached after the room check
+    if (!FLink.StartPageUpload(FFirstPage, FPayload)) // not reached after the room check
         Finish(TResult::Failed, TFailure::NoRoom, tr("The gauge reports no room for the welcome screen"));
 }
 
@@ -183,7 +183,7 @@ void TUploadSession::Uploaded() {
 void TUploadSession::ReadBack() {
     if (Finished())
         return;
-    const std::optional<QString> difference = FlashReadBack::FirstDifference(FPayload, FLink.UploadData, FFirstPage);
+    const std::optional<QString> difference = FlashReadBack::FirstDifference(FPayload, FLink.PagesRead(), FFirstPage);
     if (FState == TState::Checking) {
         if (difference)
             StartWriting();
@@ -203,6 +203,7 @@ void TUploadSession::ReadBack() {
 void TUploadSession::Refused() {
     if (Finished())
         return;
+    NoteAccepted();
     switch (FState) {
     case TState::Looking:
     case TState::Done:
@@ -211,12 +212,17 @@ void TUploadSession::Refused() {
         StartWriting(); // what it holds cannot be known: write
         return;
     case TState::Uploading:
-        Finish(TResult::Failed, TFailure::Refused, tr("The gauge does not support downloading welcome screens"));
+        // Refused after the command was taken: the pages before hold new data.
+        if (FLink.UploadAccepted())
+            Finish(TResult::Failed, TFailure::RefusedMidway,
+                   tr("The gauge refused page %1 of the welcome screen").arg(FLink.CurrentPage()));
+        else
+            Finish(TResult::Failed, TFailure::Refused, tr("The gauge does not support downloading welcome screens"));
         return;
     case TState::Verifying:
         break;
     }
-    if (!FLink.UploadData.isEmpty()) {
+    if (!FLink.PagesRead().isEmpty()) {
         Finish(TResult::Failed, TFailure::RefusedMidway,
                tr("The gauge refused to read back page %1 after sending the pages before it")
                    .arg(FLink.CurrentPage()));
@@ -237,6 +243,7 @@ void TUploadSession::Refused() {
 void TUploadSession::Restarted() {
     if (Finished() || FState == TState::Looking)
         return;
+    NoteAccepted();
     ++FRestarts;
     qCDebug(lcLink).noquote() << "upload session: the gauge restarted" << FRestarts << "times";
     if (FRestarts > RestartLimit) {
@@ -248,24 +255,38 @@ void TUploadSession::Restarted() {
     SetState(TState::Looking);
 }
 
+QString TUploadSession::LinkFailureText(const TTessolinTransfer& link, TLinkFailure kind, const QString& message) {
+    if (kind != TLinkFailure::NoAnswer)
+        return message;
+    const QString wait = link.LastWait();
+    QString text = tr("The gauge failed to respond, please make sure the gauge is connected to the specified "
+                      "communications port and is switched on.");
+    if (!wait.isEmpty())
+        text += QLatin1Char(' ') + tr("It was waiting for %1.").arg(wait);
+    return text;
+}
+
 void TUploadSession::LinkFailed(TLinkFailure kind, const QString& message) {
+    NoteAccepted();
+    const QString text = LinkFailureText(FLink, kind, message);
     switch (kind) {
-    case TLinkFailure::NoAnswer: {
-        const QString wait = FLink.LastWait();
-        QString text = tr("The gauge failed to respond, please make sure the gauge is connected to the specified "
-                          "communications port and is switched on.");
-        if (!wait.isEmpty())
-            text += QLatin1Char(' ') + tr("It was waiting for %1.").arg(wait);
+    case TLinkFailure::NoAnswer:
         End(TFailure::NoAnswer, text);
         return;
-    }
     case TLinkFailure::LinkLost:
-        End(TFailure::LinkLost, message);
+        End(TFailure::LinkLost, text);
         return;
     case TLinkFailure::GaveUp:
-        End(TFailure::GaveUp, message);
+        End(TFailure::GaveUp, text);
         return;
     }
+}
+
+// Whether the gauge took this upload's command, asked of the link before a
+// restart or the end may start another.
+void TUploadSession::NoteAccepted() {
+    if (FState == TState::Uploading && FLink.UploadAccepted())
+        FWriteAccepted = true;
 }
 
 void TUploadSession::End(TFailure failure, const QString& message) {
@@ -280,7 +301,10 @@ void TUploadSession::End(TFailure failure, const QString& message) {
 QString TUploadSession::HeldNote() const {
     switch (Held()) {
     case THeld::Nothing:
-        return FWroteOnce ? tr("Page %1 may hold part of the new screen: upload again.").arg(FFirstPage) : QString();
+        // Data frames go out only after the gauge took the command.
+        if (FWriteAccepted)
+            return tr("Page %1 may hold part of the new screen: upload again.").arg(FFirstPage);
+        return FWroteOnce ? tr("Nothing was written: the gauge keeps the screen it had.") : QString();
     case THeld::Part:
         return tr("The screen is partly written (pages %1 to %2 hold new data, page %3 perhaps too): upload again.")
             .arg(FFirstPage)
@@ -297,17 +321,21 @@ QString TUploadSession::HeldNote() const {
 void TUploadSession::Finish(TResult result, TFailure failure, const QString& message) {
     if (Finished())
         return;
+    NoteAccepted();
     FResult = result;
     FFailure = failure;
     FMessage = message;
-    // What the gauge holds now, where a failure left it in doubt.
-    if (result == TResult::Failed && failure != TFailure::ReadBackDiffers && failure != TFailure::RefusedMidway &&
-        failure != TFailure::Refused) {
+    // What the gauge holds now, where a failure left it in doubt; a failed
+    // check says itself that the screen was written.
+    const bool checkFailed = FState == TState::Verifying &&
+                             (failure == TFailure::ReadBackDiffers || failure == TFailure::RefusedMidway ||
+                              failure == TFailure::Refused);
+    if (result == TResult::Failed && !checkFailed) {
         const QString note = HeldNote();
         if (!note.isEmpty())
             FMessage += (FMessage.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) + note;
     }
-    if (failure == TFailure::Interrupted && Held() == THeld::Nothing && !FWroteOnce)
+    if (failure == TFailure::Interrupted && Held() == THeld::Nothing && !FWriteAccepted)
         FMessage = tr("Interrupted before the gauge was programmed");
     qCDebug(lcLink).noquote() << "upload session: ended," << FailureName(failure) << FMessage;
     SetState(TState::Done);

@@ -32,11 +32,11 @@ public:
         WrongGauge,        // its model does not take this screen
         NoRoom,            // the pages below its field 4 do not exist
         TooBig,            // the screen does not fit the family's pages
-        Refused,           // the gauge refused the upload (or, when required, the read-back)
+        Refused,           // the gauge refused the upload command (or, when required, the read-back)
         GaveUp,            // the same frame refused ten times
         LinkLost,          // the port went away
         ReadBackDiffers,   // the pages read back are not what was written
-        RefusedMidway,     // the read-back stopped after some pages
+        RefusedMidway,     // the gauge refused a page after taking the upload or the read-back
         RestartedTooOften, // the gauge restarted more than RestartLimit times
         Interrupted        // the host ended it (signal, deadline)
     };
@@ -92,7 +92,8 @@ public:
     // Pages of the new screen the gauge has acknowledged: FirstPage() up to
     // WrittenLast() hold new data (-1: none).
     int PagesWritten() const { return FPagesWritten; }
-    // Whether any upload command went out (the gauge's pages may have changed).
+    // Whether any upload command went out (only once the gauge took one may
+    // its pages have changed).
     bool WriteStarted() const { return FWroteOnce; }
     int WrittenLast() const { return FPagesWritten > 0 ? FFirstPage + FPagesWritten - 1 : -1; }
     THeld Held() const;
@@ -107,6 +108,9 @@ public:
     static bool TakesAn(const QString& model);
     // "The gauge is an 807; this setup is for the 730 family."
     static QString GaugeMismatch(bool family730, const QString& model);
+    // A failure of the link in words, for every host of the link: the
+    // no-answer text names what the link waited for.
+    static QString LinkFailureText(const TTessolinTransfer& link, TLinkFailure kind, const QString& message);
 
     // State, identification or progress moved on.
     std::function<void()> OnChanged;
@@ -125,6 +129,7 @@ private:
     void Refused();
     void Restarted();
     void LinkFailed(TLinkFailure kind, const QString& message);
+    void NoteAccepted();
     void SetState(TState state);
     void Finish(TResult result, TFailure failure, const QString& message);
     void Changed();
@@ -144,4 +149,5 @@ private:
     int FLastPage = -1;
     int FPagesWritten = 0;
     bool FWroteOnce = false;
+    bool FWriteAccepted = false;
 };

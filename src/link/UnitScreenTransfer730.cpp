@@ -382,17 +382,7 @@ void TTessolinTransfer::ResponseTimerTick() {
 }
 
 void TTessolinTransfer::ReportFailure(TLinkFailure kind, const QString& message) {
-    if (OnFailure) {
-        Fire(OnFailure, kind, message);
-        return;
-    }
-    // Hosts of the older events: a host that knows only the time-out must still hear of it.
-    if (kind == TLinkFailure::LinkLost && OnLinkLost)
-        Fire(OnLinkLost, message);
-    else if (kind == TLinkFailure::GaveUp && OnGaveUp)
-        Fire(OnGaveUp, message);
-    else
-        Fire(OnTimeout);
+    Fire(OnFailure, kind, message);
 }
 
 // ---------------------------------------------------------------- receiving
@@ -503,9 +493,10 @@ QString TTessolinTransfer::RefusedMessage() const {
     case SendingWriteFlashPageData:
         return tr("The gauge refused page %1 ten times").arg(FCurrentPage);
     case SendingWriteFlashPageCommand:
+        // The pages the upload writes, not the range its command announces.
         return tr("The gauge refused the upload command for pages %1 to %2 ten times")
             .arg(FFirstPage)
-            .arg(FEndPage - 1);
+            .arg(UploadLastPage());
     case SendingEOTForFlash:
     case SendingEOTForEEPROM:
         return tr("The gauge refused the end of the transfer ten times");
@@ -675,32 +666,39 @@ void TTessolinTransfer::SetReadingsMode(int type, int number) {
 
 // ---------------------------------------------------------------- welcome screen upload
 
-bool TTessolinTransfer::StartPageUpload(int firstPage) {
+bool TTessolinTransfer::StartPageUpload(int firstPage, const QByteArray& pages) {
     // The last data frame writes page firstPage + size div 264.
-    const qint64 endPage = qint64(firstPage) + UploadData.size() / PageSize;
+    const qint64 endPage = qint64(firstPage) + pages.size() / PageSize;
     if (firstPage < 0 || endPage > std::numeric_limits<qint32>::max())
         return false;
     FCurrentPage = firstPage;
     FFirstPage = firstPage;
     FEndPage = int(endPage);
+    FUploadPages = pages;
+    FUploadOffset = 0;
+    FUploadAccepted = false;
     SendCommand(SendingWriteFlashPageCommand,
                 QByteArray("X") + FS + QByteArray::number(firstPage) + FS + QByteArray::number(FEndPage - 1));
     return true;
 }
 
+int TTessolinTransfer::UploadLastPage() const {
+    const int frames = qMax(1, int((FUploadPages.size() + PageSize - 1) / PageSize));
+    return FFirstPage + frames - 1;
+}
+
 void TTessolinTransfer::SendFlashPageData() {
-    PageData = UploadData.left(PageSize);
-    const char crc = char(Crc8(PageData));
-    SendCommand(SendingWriteFlashPageData, HexEncode(PageData + crc));
+    const QByteArray page = FUploadPages.mid(FUploadOffset, PageSize);
+    SendCommand(SendingWriteFlashPageData, HexEncode(page + char(Crc8(page))));
 }
 
 void TTessolinTransfer::FlashPageAcknowledged() {
     SetReceiveState(WaitingForCommand);
-    UploadData.remove(0, PageSize);
+    FUploadOffset += PageSize;
     ++FCurrentPage;
     if (!FireKeepsLink(OnProgress, FCurrentPage - FFirstPage, FEndPage - FFirstPage))
         return;
-    if (!UploadData.isEmpty()) {
+    if (FUploadOffset < FUploadPages.size()) {
         SendFlashPageData();
         return;
     }
@@ -709,7 +707,10 @@ void TTessolinTransfer::FlashPageAcknowledged() {
 }
 
 void TTessolinTransfer::RegisterUploadRows() {
-    AddAckRow(SendingWriteFlashPageCommand, [this] { SendFlashPageData(); });
+    AddAckRow(SendingWriteFlashPageCommand, [this] {
+        FUploadAccepted = true;
+        SendFlashPageData();
+    });
     AddAckRow(SendingWriteFlashPageData, [this] { FlashPageAcknowledged(); });
     AddAckRow(SendingEOTForFlash, [this] {
         SetReceiveState(WaitingForCommand);

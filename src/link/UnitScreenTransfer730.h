@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-// Why an exchange ended without its answer.
+// Why an exchange ended without its answer: the one failure event's kind.
 enum class TLinkFailure {
     NoAnswer, // nothing within the response window, or polling ran out
     LinkLost, // the port went away
@@ -91,10 +91,17 @@ public:
     bool LinkOpen() const;
     QString LastError() const { return FLastError; }
 
-    // False, with nothing sent, when the pages would be negative or past the
-    // largest page number.
-    bool StartPageUpload(int firstPage);
-    QByteArray UploadData;
+    // Writes pages from firstPage on, PageSize bytes a data frame (the last
+    // one shorter); the command announces one page fewer than a short last
+    // frame writes, as the gauge expects. The link keeps its own copy. False,
+    // with nothing sent, when the pages would be negative or past the largest
+    // page number.
+    bool StartPageUpload(int firstPage, const QByteArray& pages);
+    // Whether the gauge took the command of the upload under way (or the last
+    // one): from then on data frames go out and its pages may change.
+    bool UploadAccepted() const { return FUploadAccepted; }
+    // The last page the upload under way writes.
+    int UploadLastPage() const;
 
     // Readings mode, also sent at identification in SetupMode without a host.
     void SetReadingsMode(int type, int number);
@@ -118,10 +125,12 @@ public:
     // Byte-by-byte instrument EEPROM access with the "U" and "V" commands.
     void ReadInstrumentEEPROM(qint32 address, qint32 length);
     void WriteInstrumentEEPROM(qint32 address, const QByteArray& bytes);
-    // Reads pageCount flash pages into UploadData; the first request is "R"
-    // for firstPage unless the host supplies its own text. False when the
-    // range is empty, negative or past the largest page number.
+    // Reads pageCount flash pages into PagesRead(), emptied first; the first
+    // request is "R" for firstPage unless the host supplies its own text.
+    // False when the range is empty, negative or past the largest page number.
     bool StartPageDownload(int firstPage, int pageCount, const QByteArray& commandText = QByteArray());
+    // The pages the download under way (or the last one) has read so far.
+    const QByteArray& PagesRead() const { return FPagesRead; }
     // One page into FlashPage(), ending with OnCommandComplete.
     void ReadSingleFlashPage(int page);
     const QByteArray& FlashPage() const { return PageData; }
@@ -162,14 +171,13 @@ public:
     qint32 CurrentBaudRate() const;
     // What the link is waiting for now, for messages ("the answer to page 1009").
     QString WaitDescription() const;
-    // What it was waiting for when it last timed out or gave up.
+    // What it was waiting for when it last failed.
     QString LastWait() const { return FLastWait; }
     // Milliseconds since the gauge last sent a byte (or since the link opened).
     qint64 MsSinceLastByte() const;
 
     // Events (no sender).
     std::function<void()> OnResetState;
-    std::function<void()> OnTimeout;
     std::function<void()> OnBaudRateChanged;
     std::function<void()> OnStatesChanged;
     std::function<void()> OnCommandComplete;
@@ -183,22 +191,17 @@ public:
     std::function<void()> OnCommandNotAvailable;
     std::function<void()> OnEndOfComms;
     std::function<void()> OnInstrumentEEPROMAvailable;
-    std::function<void(float correctionValue)> OnCorrectionValueAvailable;
     // A batch carried no valid date; the PC's date is used. Hosts show the message.
     std::function<void(const QString& message)> OnBatchDateInvalid;
     // The local date and time; tests fix it.
     std::function<QDateTime()> CurrentDateTime;
-    // The port went away while open (cable pulled); the link is closed.
-    // Without a handler the host gets OnTimeout instead.
-    std::function<void(const QString& message)> OnLinkLost;
-    // The same frame was refused NakLimit times in a row (by the gauge or by
-    // the link); the exchange is over and the link waits for a command.
-    // Without a handler the host gets OnTimeout instead.
-    std::function<void(const QString& message)> OnGaveUp;
-
-    // Every failure of the link in one event: when assigned, OnTimeout,
-    // OnLinkLost and OnGaveUp do not fire. The message is empty for NoAnswer
-    // (LastWait() says what was waited for).
+    // Every failure of the link, by its kind. NoAnswer: nothing within the
+    // response window, or polling ran out; the message is empty and
+    // LastWait() says what was waited for. LinkLost: the port went away
+    // (cable pulled) and the link is closed. GaveUp: the same frame was
+    // refused NakLimit times in a row (by the gauge or by the link); the
+    // exchange is over and the link waits for a command. The message says
+    // what happened; TUploadSession::LinkFailureText words it for the user.
     std::function<void(TLinkFailure kind, const QString& message)> OnFailure;
 
     // The port-selection dialog: the free ports to choose from, the chosen
@@ -256,7 +259,7 @@ protected:
     int BaudIndex = 0;
     int PollCount = 0;
     qint32 ConnectPolls = 0;
-    QByteArray PageData;
+    QByteArray PageData; // the page read last, what FlashPage() gives
     int ReadingsModeType = 2;
     int ReadingsModeNumber = 0;
 
@@ -325,6 +328,12 @@ private:
     int FFirstPage = 0;
     int FCurrentPage = 0;
     int FEndPage = 0;
+    // The exchanges' own buffers: the pages to write and how far the gauge
+    // took them, and the pages read.
+    QByteArray FUploadPages;
+    int FUploadOffset = 0;
+    bool FUploadAccepted = false;
+    QByteArray FPagesRead;
     QString FLastError;
     QString FLastWait;
     int FNaksReceived = 0;  // NAKs in a row from the gauge for the frame in flight

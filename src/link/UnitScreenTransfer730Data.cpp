@@ -168,7 +168,7 @@ bool TTessolinTransfer::StartPageDownload(int firstPage, int pageCount, const QB
     FFirstPage = firstPage;
     FCurrentPage = firstPage;
     FEndPage = int(endPage);
-    UploadData.clear();
+    FPagesRead.clear();
     if (commandText.isEmpty())
         ReadFlashPage(firstPage);
     else
@@ -394,7 +394,7 @@ void TTessolinTransfer::HandleFlashPage(const QByteArray& text) {
         Fire(OnCommandComplete);
         return;
     }
-    UploadData.append(PageData);
+    FPagesRead.append(PageData);
     if (!FireKeepsLink(OnProgress, FCurrentPage - FFirstPage, FEndPage - FFirstPage))
         return;
     if (FFirmwareVersion > ChecksummedFirmware) {

@@ -41,10 +41,4 @@ bool GaugeMatches(bool family730, TInstrumentType model) {
     return model == it807;
 }
 
-QString GaugeFailedToRespond() {
-    return QCoreApplication::translate("WelcomePayload",
-                                       "The gauge failed to respond, please make sure the gauge is connected to the "
-                                       "specified communications port and is switched on.");
-}
-
 } // namespace WelcomePayload

@@ -22,7 +22,4 @@ void CheckFits(const QByteArray& payload, int pageCount);
 // Whether the connected model takes a screen of the chosen family: the
 // 730, 582 and 961 share the 128x64 screen, the 807 has its own.
 bool GaugeMatches(bool family730, TInstrumentType model);
-
-// What the programs tell the user when an upload cannot go ahead.
-QString GaugeFailedToRespond();
 } // namespace WelcomePayload

@@ -1,5 +1,6 @@
 #include "TDecoderMessages.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <cstdio>
 #include <mutex>
@@ -11,10 +12,8 @@ QtMessageHandler GPrevious = nullptr;
 
 struct TDecoderMessagesHandler {
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (GCurrent && type != QtFatalMsg) {
-            GCurrent->FMessages.append(message);
+        if (GCurrent && type != QtFatalMsg)
             return;
-        }
         if (GPrevious) {
             GPrevious(type, context, message);
             return;
@@ -33,9 +32,3 @@ TDecoderMessages::TDecoderMessages() : FPrevious(GCurrent) {
 
 TDecoderMessages::~TDecoderMessages() { GCurrent = FPrevious; }
 
-bool TDecoderMessages::Contains(const QString& text) const {
-    for (const QString& message : FMessages)
-        if (message.contains(text, Qt::CaseInsensitive))
-            return true;
-    return false;
-}

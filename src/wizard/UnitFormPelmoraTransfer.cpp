@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopeGuard>
 
 namespace {
@@ -62,7 +61,7 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
     // A fresh session for every visit; the old one lets go of the link first.
     FUploadSession.reset();
     TUploadScreen screen;
-    screen.Family730 = RadioButton730961->isChecked();
+    screen.Family730 = GaugeType() == 0;
     screen.Enabled = WelcomeEnabled;
     screen.Width = WelcomeScreen->Width();
     screen.Height = WelcomeScreen->Height();
@@ -158,22 +157,12 @@ void TFormPelmora::TransferFinished() {
         return;
     case TUploadSession::TFailure::WrongGauge:
         FWrongGauge = true;
-        ShowTransferError(tr("Invalid Gauge Type") + QLatin1Char('\n') +
-                          TUploadSession::GaugeMismatch(RadioButton730961->isChecked(), session.Model()));
+        ShowTransferError(session.Message());
         return;
     case TUploadSession::TFailure::TooBig: {
         // The setup itself is wrong: the error box, and the page stays with Back and Cancel.
         const QString message = session.Message();
         GuardedCall(this, [message] { throw TAppError(message); });
-        return;
-    }
-    case TUploadSession::TFailure::LinkLost: {
-        // The port's own reason (an ioctl failing, say) would tell the user nothing more.
-        QString message = tr("The connection to the gauge was lost, please make sure the gauge is connected to the "
-                             "specified communications port and is switched on.");
-        if (!session.HeldNote().isEmpty())
-            message += QLatin1Char('\n') + session.HeldNote();
-        ShowTransferError(message);
         return;
     }
     default:

@@ -185,9 +185,51 @@ void TestCliLink::misbehavingGauge_data() {
     QTest::newRow("duplicated ACK shifts a page")
         << QStringList{"--duplicate-ack", "1"} << upload << false
         << "differs from what was written at page 1009" << "Verified";
-    QTest::newRow("NAK to every frame") << QStringList{"--nak-every", "1"} << upload << false
-                                         << "The gauge refused the upload command for pages 1008 to 1010 ten times"
-                                         << "uploaded";
+    // The screen's pages, not the range its command announces; and nothing was written.
+    QTest::newRow("NAK to every frame")
+        << QStringList{"--nak-every", "1"} << upload << false
+        << "The gauge refused the upload command for pages 1008 to 1011 ten times. Nothing was written: the gauge "
+           "keeps the screen it had."
+        << "may hold part";
+    // The upload command was taken, then a data page refused: a refusal
+    // midway, naming what the gauge holds.
+    QTest::newRow("BEL to data page 2")
+        << QStringList{"--bel-page", "2"} << upload << false
+        << "The gauge refused page 1009 of the welcome screen. The screen is partly written (pages 1008 to 1008 "
+           "hold new data, page 1009 perhaps too): upload again."
+        << "does not support";
+    QTest::newRow("BEL to the upload command")
+        << QStringList{"--bel-upload"} << upload << false
+        << "The gauge does not support downloading welcome screens. Nothing was written" << "partly written";
+    QTest::newRow("read-back always refused, upload warns")
+        << QStringList{"--bel-read"} << upload << true << "Welcome screen uploaded to pages 1008 to 1011"
+        << "Verified";
+    QTest::newRow("read-back always refused, --verify fails")
+        << QStringList{"--bel-read"} << QStringList{"upload", "SETUP", "--verify"} << false
+        << "The gauge cannot read back its flash pages: the welcome screen was uploaded but could not be verified"
+        << "Verified";
+    QTest::newRow("read-back always refused, read-flash")
+        << QStringList{"--bel-read"} << readFlash << false << "The gauge cannot read back its flash pages"
+        << "Read pages";
+    // The one no-answer wording, naming what was waited for, from every command.
+    QTest::newRow("silent once identified, read-flash")
+        << QStringList{"--silent-after-identify"} << readFlash << false
+        << NoAnswer + " It was waiting for the answer to the read of page 10." << "Read pages";
+    QTest::newRow("silent once identified, batch list")
+        << QStringList{"--silent-after-identify"} << QStringList{"read-batches", "--list-command", "L"} << false
+        << NoAnswer + " It was waiting for the answer to the command." << "Batch";
+    QTest::newRow("silent gauge, identify")
+        << QStringList{"--baud", "57600"} << QStringList{"identify"} << false
+        << NoAnswer + " It was waiting for the gauge's identification." << "Model";
+    // Any byte in the identification: printed escaped, the model still known.
+    QTest::newRow("identification with a DEL byte")
+        << QStringList{"--identification", "X730207\\x7f|400|0|3F8|1"} << QStringList{"identify"} << true
+        << "Model: 730 (it730)\nFirmware: 207\\x7f\n" << "";
+    // Not read back: the link takes a firmware above "207" for one that streams its pages.
+    QTest::newRow("identification with a DEL byte, upload")
+        << QStringList{"--identification", "X730207\\x7f|400|0|3F8|1"}
+        << QStringList{"upload", "SETUP", "--no-verify"} << true << "Welcome screen uploaded to pages 1008 to 1011"
+        << "";
     QTest::newRow("CRC of page 12 always wrong") << QStringList{"--always-bad-crc-page", "12"} << readFlash << false
                                                   << "The gauge sent page 12 damaged ten times" << "Read pages";
     QTest::newRow("no answer to EOT")

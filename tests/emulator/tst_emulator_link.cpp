@@ -25,21 +25,28 @@ struct TUploadRun {
     std::unique_ptr<TTessolinTransfer> Link =
         std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
     QByteArray Payload;
+    // Timeouts: no answer, or the same frame refused ten times.
     int Connects = 0, Timeouts = 0, Refusals = 0, Resets = 0, Completions = 0, Lost = 0;
+    QString LostMessage;
     int FirstPage = -1;
 
     explicit TUploadRun(const QByteArray& payload, int pageCount) : Payload(payload) {
         Link->OnInstrumentConnect = [this, pageCount] {
             ++Connects;
-            Link->UploadData = Payload;
             FirstPage = WelcomePayload::FirstPage(Link->InfoValue4(), pageCount);
-            Link->StartPageUpload(FirstPage);
+            Link->StartPageUpload(FirstPage, Payload);
         };
-        Link->OnTimeout = [this] { ++Timeouts; };
+        Link->OnFailure = [this](TLinkFailure kind, const QString& message) {
+            if (kind == TLinkFailure::LinkLost) {
+                ++Lost;
+                LostMessage = message;
+            } else {
+                ++Timeouts;
+            }
+        };
         Link->OnCommandNotAvailable = [this] { ++Refusals; };
         Link->OnReset = [this] { ++Resets; };
         Link->OnPageUploadComplete = [this] { ++Completions; };
-        Link->OnLinkLost = [this](const QString&) { ++Lost; };
     }
     bool Ended() const { return Timeouts + Refusals + Completions + Lost > 0; }
 };
@@ -89,6 +96,7 @@ private slots:
     void faultsEndAsExpected();
     void hangupFailsCleanly();
     void gaugeAt115100IsFound();
+    void mistypedNumberIsRefused_data();
     void mistypedNumberIsRefused();
     void portLockHoldsForEveryName_data();
     void portLockHoldsForEveryName();
@@ -221,15 +229,10 @@ void TestEmulatorLink::hangupFailsCleanly() {
     TEmulatorProcess gauge({"--hangup-after", "1"});
     QVERIFY(!gauge.PortPath.isEmpty());
     TUploadRun run(WelcomePayload::Build(true, 128, 64, Picture(64, 1)), 4);
-    QString message;
-    run.Link->OnLinkLost = [&](const QString& text) {
-        ++run.Lost;
-        message = text;
-    };
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
     QVERIFY(RunEventsUntil([&] { return run.Ended(); }, 10000));
     QCOMPARE(run.Lost, 1);
-    QVERIFY(message.contains(QStringLiteral("lost")));
+    QVERIFY(run.LostMessage.contains(QStringLiteral("lost")));
     QVERIFY(!run.Link->LinkOpen());
     QVERIFY(gauge.WaitFinished(5000));
     // Nothing more happens: no time-out, no spinning port.
@@ -243,7 +246,7 @@ void TestEmulatorLink::gaugeAt115100IsFound() {
     auto link = std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
     int connects = 0, timeouts = 0;
     link->OnInstrumentConnect = [&] { ++connects; };
-    link->OnTimeout = [&] { ++timeouts; };
+    link->OnFailure = [&](TLinkFailure, const QString&) { ++timeouts; };
     QVERIFY(link->OpenLink(gauge.PortPath, 19200));
     QVERIFY(RunEventsUntil([&] { return connects + timeouts > 0; }, 10000));
     QCOMPARE(connects, 1);
@@ -252,14 +255,31 @@ void TestEmulatorLink::gaugeAt115100IsFound() {
     link->CloseLink();
 }
 
-void TestEmulatorLink::mistypedNumberIsRefused() {
+void TestEmulatorLink::mistypedNumberIsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("error");
     // Read as 0 it would quietly turn the fault off.
+    QTest::newRow("a word for a number") << QStringList{"--nak-every", "often"}
+                                         << QByteArray("--nak-every needs a whole number");
+    QTest::newRow("a page that is no number") << QStringList{"--bel-page", "2nd"}
+                                              << QByteArray("--bel-page needs a whole number");
+    // Sent as typed, the frame would not be the one the test means.
+    QTest::newRow("a byte with one digit") << QStringList{"--identification", "X730207\\x7|400"}
+                                           << QByteArray("\\x needs two hexadecimal digits");
+    QTest::newRow("a byte with a sign") << QStringList{"--identification", "X730207\\x+1"}
+                                        << QByteArray("\\x needs two hexadecimal digits");
+}
+
+void TestEmulatorLink::mistypedNumberIsRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, error);
     QProcess gauge;
-    gauge.start(QStringLiteral(BUILD_BIN_DIR "/gauge-emulator"), {"--nak-every", "often"});
+    gauge.start(QStringLiteral(BUILD_BIN_DIR "/gauge-emulator"), arguments);
     QVERIFY(gauge.waitForFinished(30000));
     QCOMPARE(gauge.exitCode(), 2);
     QVERIFY(gauge.readAllStandardOutput().isEmpty()); // no port was made
-    QVERIFY(gauge.readAllStandardError().contains("--nak-every needs a whole number"));
+    const QByteArray said = gauge.readAllStandardError();
+    QVERIFY2(said.contains(error), said.constData());
 }
 
 void TestEmulatorLink::portLockHoldsForEveryName_data() {

@@ -32,7 +32,7 @@ struct TServiceRun {
     explicit TServiceRun(std::function<void(TTessolinTransfer&)> start) {
         if (start)
             Link->OnInstrumentConnect = [this, start] { start(*Link); };
-        Link->OnTimeout = [this] { ++Timeouts; };
+        Link->OnFailure = [this](TLinkFailure, const QString&) { ++Timeouts; };
         Link->OnCommandNotAvailable = [this] { ++Refusals; };
         Link->OnCommandComplete = [this] { ++Completions; };
         Link->OnPageDownloadComplete = [this] { ++Downloads; };
@@ -87,9 +87,9 @@ void TestEmulatorService::flashDownload() {
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
     QVERIFY(RunEventsUntil([&] { return run.Downloads > 0 || run.Failed(); }, 30000));
     QCOMPARE(run.Downloads, 1);
-    QCOMPARE(run.Link->UploadData.left(3 * PageSize), flash.mid(4 * PageSize, 3 * PageSize));
+    QCOMPARE(run.Link->PagesRead().left(3 * PageSize), flash.mid(4 * PageSize, 3 * PageSize));
     // A streamed read goes on to where the gauge stops; page by page stops at the last page asked for.
-    QCOMPARE(run.Link->UploadData.size(), (firmware > "207" ? 4 : 3) * PageSize);
+    QCOMPARE(run.Link->PagesRead().size(), (firmware > "207" ? 4 : 3) * PageSize);
     run.Link->CloseLink();
     QCOMPARE(NaksInLog(logFile), naks);
 }

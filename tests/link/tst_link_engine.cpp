@@ -14,7 +14,13 @@ const QByteArray IdentText = Ident();
 // Records every event of an upload the engine fires.
 struct TEngineFixture : TLinkFixture {
     TEngineFixture() {
-        Link->OnTimeout = Record(QStringLiteral("timeout"));
+        Link->OnFailure = [this](TLinkFailure kind, const QString& message) {
+            switch (kind) {
+            case TLinkFailure::NoAnswer: Events << QStringLiteral("timeout"); break;
+            case TLinkFailure::LinkLost: Events << QStringLiteral("lost"); break;
+            case TLinkFailure::GaveUp: Events << QStringLiteral("gave up: ") + message; break;
+            }
+        };
         Link->OnProgress = [this](int pos, int max) { Events << QStringLiteral("progress %1/%2").arg(pos).arg(max); };
         Link->OnCommandComplete = Record(QStringLiteral("complete"));
         Link->OnPageUploadComplete = Record(QStringLiteral("uploaded"));
@@ -22,7 +28,6 @@ struct TEngineFixture : TLinkFixture {
         Link->OnInstrumentConnect = Record(QStringLiteral("connect"));
         Link->OnCommandNotAvailable = Record(QStringLiteral("bel"));
         Link->OnEndOfComms = Record(QStringLiteral("endofcomms"));
-        Link->OnLinkLost = [this](const QString&) { Events << QStringLiteral("lost"); };
     }
     void Open() { QVERIFY(TLinkFixture::Open()); }
     void OpenAndIdentify() { QVERIFY(TLinkFixture::OpenAndIdentify(IdentText)); }
@@ -55,14 +60,14 @@ private slots:
     void eotAndEosByState();
     void bytesAfterAHandlerSeeItsNewState();
     void belToTheUploadCommand();
-    void lostLinkWithoutHandlerTimesOut();
+    void lostLinkFailsOnce();
     void nakResendsWithFreshWindow();
     void belEndsCommand();
     void responseTimeout();
     void uploadExchange_data();
     void uploadExchange();
     void disabledPayload();
-    void emptyUploadData();
+    void emptyUpload();
     void nakOnSecondFrameRepeatsIt();
     void eosMidUploadRestarts();
     void closeLinkTiming_data();
@@ -300,8 +305,7 @@ void TestLinkEngine::eotAndEosByState() {
         f.OpenAndIdentify();
     }
     if (state == WaitingForAck) {
-        f.Link->UploadData = Payload(64);
-        f.Link->StartPageUpload(1000);
+        f.Link->StartPageUpload(1000, Payload(64));
         f.Wire.Writes.clear();
     }
     QCOMPARE(int(f.Link->ReceiveState()), state);
@@ -316,8 +320,7 @@ void TestLinkEngine::eotAndEosByState() {
 void TestLinkEngine::bytesAfterAHandlerSeeItsNewState() {
     TEngineFixture f;
     f.Link->OnInstrumentConnect = [&] {
-        f.Link->UploadData = Payload(64);
-        f.Link->StartPageUpload(1000);
+        f.Link->StartPageUpload(1000, Payload(64));
     };
     f.Open();
     f.Wire.Writes.clear();
@@ -331,36 +334,35 @@ void TestLinkEngine::bytesAfterAHandlerSeeItsNewState() {
 void TestLinkEngine::belToTheUploadCommand() {
     TEngineFixture f;
     f.OpenAndIdentify();
-    f.Link->UploadData = Payload(128);
-    f.Link->StartPageUpload(1000);
+    f.Link->StartPageUpload(1000, Payload(128));
     f.TakeSent();
     Receive(f.Wire, QByteArray(1, BEL));
     QCOMPARE(f.Events, QStringList{"bel"});
     QCOMPARE(f.Link->ReceiveState(), WaitingForCommand);
     QCOMPARE(f.Link->SendState(), SendingWriteFlashPageCommand);
-    QCOMPARE(f.Link->UploadData.size(), 2051);
+    QVERIFY(!f.Link->UploadAccepted());
     Receive(f.Wire, QByteArray(1, ACK)); // a late ACK starts nothing
     f.Env->Advance(10000);
     QVERIFY(f.TakeSent().isEmpty());
     QCOMPARE(f.Events, QStringList{"bel"});
 }
 
-void TestLinkEngine::lostLinkWithoutHandlerTimesOut() {
+// One failure, of its kind, and nothing after it: the timers went with the port.
+void TestLinkEngine::lostLinkFailsOnce() {
     TEngineFixture f;
-    f.Link->OnLinkLost = nullptr;
     f.OpenAndIdentify();
+    f.Link->StartPageUpload(1000, Payload(64));
     f.Wire.Port->OnVanished(QStringLiteral("Input/output error"));
-    QCOMPARE(f.Events, QStringList{"timeout"});
+    QCOMPARE(f.Events, QStringList{"lost"});
     QVERIFY(!f.Link->LinkOpen());
     f.Env->Advance(10000);
-    QCOMPARE(f.Events, QStringList{"timeout"});
+    QCOMPARE(f.Events, QStringList{"lost"});
 }
 
 void TestLinkEngine::nakResendsWithFreshWindow() {
     TEngineFixture f;
     f.OpenAndIdentify();
-    f.Link->UploadData = Payload(64);
-    f.Link->StartPageUpload(1000);
+    f.Link->StartPageUpload(1000, Payload(64));
     const QByteArray command = f.TakeSent();
     for (int i = 0; i < 3; ++i) {
         f.Env->Advance(4000);
@@ -377,14 +379,15 @@ void TestLinkEngine::nakResendsWithFreshWindow() {
 void TestLinkEngine::belEndsCommand() {
     TEngineFixture f;
     f.OpenAndIdentify();
-    f.Link->UploadData = Payload(64);
-    f.Link->StartPageUpload(1000);
+    f.Link->StartPageUpload(1000, Payload(64));
     Receive(f.Wire, QByteArray(1, ACK));
     Receive(f.Wire, QByteArray(1, BEL));
     QCOMPARE(f.Events, QStringList{"bel"});
     QCOMPARE(f.Link->ReceiveState(), WaitingForCommand);
     QCOMPARE(f.Link->SendState(), SendingWriteFlashPageData);
-    QCOMPARE(f.Link->UploadData.size(), 1027); // the unsent rest stays
+    // Refused after the command was taken: the first page is the one refused.
+    QVERIFY(f.Link->UploadAccepted());
+    QCOMPARE(f.Link->CurrentPage(), 1000);
     f.Env->Advance(10000);
     QCOMPARE(f.Events, QStringList{"bel"});
 }
@@ -392,8 +395,7 @@ void TestLinkEngine::belEndsCommand() {
 void TestLinkEngine::responseTimeout() {
     TEngineFixture f;
     f.OpenAndIdentify();
-    f.Link->UploadData = Payload(64);
-    f.Link->StartPageUpload(1000);
+    f.Link->StartPageUpload(1000, Payload(64));
     f.Env->Advance(4999);
     Receive(f.Wire, QByteArray("\x01zz", 3)); // other bytes are ignored
     QVERIFY(f.Events.isEmpty());
@@ -418,9 +420,8 @@ void TestLinkEngine::uploadExchange() {
     TEngineFixture f;
     f.OpenAndIdentify();
     const QByteArray payload = Payload(height);
-    f.Link->UploadData = payload;
     const int first = f.Link->InfoValue4() - 2 * WelcomePayload::PageCount(height);
-    f.Link->StartPageUpload(first);
+    f.Link->StartPageUpload(first, payload);
     QCOMPARE(f.TakeSent(), Frame("X" + QByteArray(1, FS) + QByteArray::number(first) + FS +
                                  QByteArray::number(first + announced - 1)));
     QByteArray received;
@@ -457,10 +458,10 @@ void TestLinkEngine::disabledPayload() {
     QVERIFY_THROWS_EXCEPTION(TAppError, WelcomePayload::CheckFits(payload, 7));
 }
 
-void TestLinkEngine::emptyUploadData() {
+void TestLinkEngine::emptyUpload() {
     TEngineFixture f;
     f.OpenAndIdentify();
-    f.Link->StartPageUpload(50);
+    f.Link->StartPageUpload(50, QByteArray());
     QCOMPARE(f.TakeSent(), Frame(QByteArray("X") + FS + "50" + FS + "49"));
     Receive(f.Wire, QByteArray(1, ACK));
     QCOMPARE(f.TakeSent(), Frame("00"));
@@ -471,8 +472,7 @@ void TestLinkEngine::emptyUploadData() {
 void TestLinkEngine::nakOnSecondFrameRepeatsIt() {
     TEngineFixture f;
     f.OpenAndIdentify();
-    f.Link->UploadData = Payload(64);
-    f.Link->StartPageUpload(1000);
+    f.Link->StartPageUpload(1000, Payload(64));
     Receive(f.Wire, QByteArray(1, ACK));
     f.TakeSent();
     Receive(f.Wire, QByteArray(1, ACK)); // second frame out
@@ -496,8 +496,7 @@ void TestLinkEngine::eosMidUploadRestarts() {
     int connects = 0;
     f.Link->OnInstrumentConnect = [&] {
         ++connects;
-        f.Link->UploadData = Payload(64);
-        f.Link->StartPageUpload(1000);
+        f.Link->StartPageUpload(1000, Payload(64));
     };
     f.Open();
     Receive(f.Wire, Frame(IdentText));
@@ -648,8 +647,7 @@ void TestLinkEngine::selectionHookChoosesAnotherPort() {
 void TestLinkEngine::portVanishing() {
     TEngineFixture f;
     f.OpenAndIdentify();
-    f.Link->UploadData = Payload(64);
-    f.Link->StartPageUpload(1000);
+    f.Link->StartPageUpload(1000, Payload(64));
     f.Wire.Port->OnVanished(QStringLiteral("Input/output error"));
     QCOMPARE(f.Events, QStringList{"lost"});
     QVERIFY(!f.Link->LinkOpen());

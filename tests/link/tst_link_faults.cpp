@@ -15,13 +15,17 @@ namespace {
 
 struct TFaultFixture : TLinkFixture {
     TFaultFixture() {
-        Link->OnTimeout = Record(QStringLiteral("timeout"));
+        Link->OnFailure = [this](TLinkFailure kind, const QString& message) {
+            if (kind == TLinkFailure::GaveUp)
+                Events << QStringLiteral("gave up: ") + message;
+            else
+                Events << QStringLiteral("timeout");
+        };
         Link->OnCommandComplete = Record(QStringLiteral("complete"));
         Link->OnPageUploadComplete = Record(QStringLiteral("uploaded"));
         Link->OnPageDownloadComplete = Record(QStringLiteral("downloaded"));
         Link->OnInstrumentConnect = Record(QStringLiteral("connect"));
         Link->OnCommandNotAvailable = Record(QStringLiteral("bel"));
-        Link->OnGaveUp = [this](const QString& message) { Events << QStringLiteral("gave up: ") + message; };
     }
     void OpenAndIdentify(const QByteArray& field4 = "3F8") { QVERIFY(TLinkFixture::OpenAndIdentify(Ident(field4))); }
     // The gauge answers whatever waits for an acknowledgement after delayMs,
@@ -116,12 +120,12 @@ void TestLinkFaults::pageOfTheWrongLengthIsRefused() {
     f.TakeSent();
     Receive(f.Wire, Frame(text));
     QCOMPARE(f.TakeSent(), Byte(NAK));
-    QVERIFY(f.Link->UploadData.isEmpty());
+    QVERIFY(f.Link->PagesRead().isEmpty());
     // The page sent again, whole, is taken.
     const QByteArray page = PageBytes(10);
     Receive(f.Wire, Frame(HexEncode(firmware == "206" ? page : page + char(Crc8(page)))));
     QCOMPARE(f.TakeSent(), Byte(ACK));
-    QCOMPARE(f.Link->UploadData, page);
+    QCOMPARE(f.Link->PagesRead(), page);
     QVERIFY(f.Events.contains(QStringLiteral("downloaded")));
 }
 
@@ -131,8 +135,9 @@ void TestLinkFaults::pageOfTheWrongLengthIsRefused() {
 void TestLinkFaults::refusalsHaveALimit_data() {
     QTest::addColumn<QString>("exchange");
     QTest::addColumn<QString>("message");
+    // The pages the upload writes, one more than its command announces.
     QTest::newRow("gauge NAKs the upload command") << "command"
-                                                   << "The gauge refused the upload command for pages 1008 to 1010 ten times";
+                                                   << "The gauge refused the upload command for pages 1008 to 1011 ten times";
     QTest::newRow("gauge NAKs page 1009") << "page" << "The gauge refused page 1009 ten times";
     QTest::newRow("gauge NAKs EOT") << "eot" << "The gauge refused the end of the transfer ten times";
     QTest::newRow("page 10's CRC always wrong") << "read" << "The gauge sent page 10 damaged ten times";
@@ -155,8 +160,7 @@ void TestLinkFaults::refusalsHaveALimit() {
         Receive(f.Wire, Byte(ACK));
         bad = Frame("only" + Byte(FS) + "two");
     } else {
-        f.Link->UploadData = WelcomePayload::Build(true, 128, 64, Packed(64));
-        f.Link->StartPageUpload(1008);
+        f.Link->StartPageUpload(1008, WelcomePayload::Build(true, 128, 64, Packed(64)));
         if (exchange != "command")
             Receive(f.Wire, Byte(ACK) + Byte(ACK)); // page 1008 written, 1009 out
         if (exchange == "eot")
@@ -180,8 +184,7 @@ void TestLinkFaults::refusalsHaveALimit() {
 void TestLinkFaults::unansweredEotTimesOut() {
     TFaultFixture f;
     f.OpenAndIdentify();
-    f.Link->UploadData = WelcomePayload::Build(true, 128, 64, Packed(64));
-    f.Link->StartPageUpload(1008);
+    f.Link->StartPageUpload(1008, WelcomePayload::Build(true, 128, 64, Packed(64)));
     Receive(f.Wire, QByteArray(5, ACK)); // command and four pages
     QCOMPARE(f.Link->SendState(), SendingEOTForFlash);
     QCOMPARE(f.Link->WaitDescription(), QStringLiteral("the answer to the end of the transfer (EOT)"));
@@ -217,8 +220,7 @@ void TestLinkFaults::responseWindowPerFrame() {
     TFaultFixture f;
     f.OpenAndIdentify();
     if (operation == "upload") {
-        f.Link->UploadData = WelcomePayload::Build(true, 128, 64, Packed(64));
-        f.Link->StartPageUpload(1008);
+        f.Link->StartPageUpload(1008, WelcomePayload::Build(true, 128, 64, Packed(64)));
     } else if (operation == "eeprom") {
         f.Link->WriteEEPROM(QByteArray(4096, 'e'), "W");
     } else if (operation == "instrument") {
@@ -245,9 +247,8 @@ void TestLinkFaults::pageNumbersPast32Bits() {
     QVERIFY(!f.Link->StartPageDownload(top, 2));
     QVERIFY(!f.Link->StartPageDownload(-1, 1));
     QVERIFY(!f.Link->StartPageDownload(0, 0));
-    f.Link->UploadData = QByteArray(1027, 'u');
-    QVERIFY(!f.Link->StartPageUpload(top - 2));
-    QVERIFY(!f.Link->StartPageUpload(-8));
+    QVERIFY(!f.Link->StartPageUpload(top - 2, QByteArray(1027, 'u')));
+    QVERIFY(!f.Link->StartPageUpload(-8, QByteArray(1027, 'u')));
     QVERIFY(f.TakeSent().isEmpty());
     QVERIFY(f.Link->StartPageDownload(top, 1));
     QCOMPARE(f.TakeSent(), Frame("R" + Byte(FS) + QByteArray::number(top)));

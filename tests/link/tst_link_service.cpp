@@ -24,7 +24,7 @@ QByteArray PageText(const QByteArray& bytes, bool withCrc) {
 struct TServiceFixture : TLinkFixture {
     explicit TServiceFixture(const QByteArray& firmware = "207") {
         Link->CurrentDateTime = [] { return PcNow; };
-        Link->OnTimeout = Record("timeout");
+        Link->OnFailure = [this](TLinkFailure, const QString&) { Events << QStringLiteral("timeout"); };
         Link->OnProgress = [this](int pos, int max) { Events << QStringLiteral("progress %1/%2").arg(pos).arg(max); };
         Link->OnCommandComplete = Record("complete");
         Link->OnCommandNotAvailable = Record("bel");
@@ -519,7 +519,7 @@ void TestLinkService::flashDownloadPageByPage() {
     }
     QVERIFY(f.TakeSent().isEmpty());
     QCOMPARE(f.TakeEvents(), (QStringList{"progress 0/2", "progress 1/2", "progress 2/2", "downloaded"}));
-    QCOMPARE(f.Link->UploadData, PageBytes(10) + PageBytes(11) + PageBytes(12));
+    QCOMPARE(f.Link->PagesRead(), PageBytes(10) + PageBytes(11) + PageBytes(12));
     QCOMPARE(f.Link->ReceiveState(), WaitingForCommand);
     f.Env->Advance(10000);
     QVERIFY(f.TakeEvents().isEmpty());
@@ -545,13 +545,17 @@ void TestLinkService::flashDownloadStreamed() {
     QCOMPARE(f.TakeSent(), Byte(ACK));
     QCOMPARE(f.TakeEvents(),
              (QStringList{"progress 0/2", "progress 1/2", "progress 2/2", "downloaded", "complete"}));
-    QCOMPARE(f.Link->UploadData, PageBytes(4) + PageBytes(5) + PageBytes(6));
+    QCOMPARE(f.Link->PagesRead(), PageBytes(4) + PageBytes(5) + PageBytes(6));
     QCOMPARE(f.Link->CurrentPage(), 7);
 }
 
 void TestLinkService::singleFlashPageEndsTheWait() {
     TServiceFixture f("208");
-    f.Link->UploadData = "kept";
+    QVERIFY(f.Link->StartPageDownload(3, 1));
+    f.Ack();
+    Receive(f.Wire, Frame(PageText(PageBytes(3), true)) + Byte(EOT));
+    f.TakeSent();
+    f.TakeEvents();
     f.Link->ReadSingleFlashPage(9);
     QCOMPARE(f.TakeSent(), Frame(Text({"R", "9"})));
     f.Ack();
@@ -559,7 +563,7 @@ void TestLinkService::singleFlashPageEndsTheWait() {
     QVERIFY(f.TakeSent().isEmpty()); // nothing is sent back
     QCOMPARE(f.TakeEvents(), QStringList{"complete"});
     QCOMPARE(f.Link->FlashPage(), PageBytes(9));
-    QCOMPARE(f.Link->UploadData, QByteArray("kept"));
+    QCOMPARE(f.Link->PagesRead(), PageBytes(3)); // the last download's pages stay
     f.Env->Advance(10000); // and no time-out follows the finished read
     QVERIFY(f.TakeEvents().isEmpty());
 }

@@ -26,6 +26,9 @@ struct TScriptedGauge {
     int HangUpAfter = -1;    // the port goes away after this many pages
     int DamagePage = -1;     // stored with one byte changed
     bool NakAll = false;
+    bool SilentToUpload = false; // the upload command is never answered
+    int BelPage = -1;        // data page K (from 1) of an upload is refused with BEL
+    int NakPage = -1;        // data page K (from 1) of an upload is refused with NAK, always
     int Uploads = 0;         // upload commands taken
     int Reads = 0;           // read commands taken
     int UploadPages = 0;
@@ -42,6 +45,10 @@ struct TScriptedGauge {
         if (NakAll)
             return Byte(NAK);
         if (text.startsWith("X" + Byte(FS))) {
+            if (SilentToUpload) {
+                Silent = true;
+                return {};
+            }
             if (BelUpload)
                 return Byte(BEL);
             ++Uploads;
@@ -56,6 +63,10 @@ struct TScriptedGauge {
             ++PagesRead;
             return Byte(ACK) + PageFrame(Page(GetField(2, text).toInt()));
         }
+        if (UploadPages + 1 == BelPage)
+            return Byte(BEL);
+        if (UploadPages + 1 == NakPage)
+            return Byte(NAK);
         QByteArray bytes = HexDecode(text).chopped(1);
         if (DamagePage == NextPage)
             bytes[100] = char(bytes[100] ^ 0x10);
@@ -187,7 +198,23 @@ void TestUploadSession::outcomes_data() {
     row("cannot read back, skipped", "bel-read", TVerify::Skip, TResult::Unverified, TFailure::None, THeld::All,
         "nothing was verified");
     row("refused", "bel-upload", TVerify::Try, TResult::Failed, TFailure::Refused, THeld::Nothing,
-        "does not support downloading welcome screens");
+        "The gauge does not support downloading welcome screens. Nothing was written: the gauge keeps the screen "
+        "it had.");
+    // A refusal after the command was taken names what the gauge holds.
+    row("data page 2 refused", "bel-page-2", TVerify::Try, TResult::Failed, TFailure::RefusedMidway, THeld::Part,
+        "The gauge refused page 1009 of the welcome screen. The screen is partly written (pages 1008 to 1008 hold "
+        "new data, page 1009 perhaps too): upload again.");
+    row("data page 1 refused", "bel-page-1", TVerify::Try, TResult::Failed, TFailure::RefusedMidway,
+        THeld::Nothing,
+        "The gauge refused page 1008 of the welcome screen. Page 1008 may hold part of the new screen: upload "
+        "again.");
+    row("page 1010 refused ten times", "nak-page-3", TVerify::Try, TResult::Failed, TFailure::GaveUp, THeld::Part,
+        "The gauge refused page 1010 ten times. The screen is partly written (pages 1008 to 1009 hold new data, "
+        "page 1010 perhaps too): upload again.");
+    row("no answer to the upload command", "silent-command", TVerify::Try, TResult::Failed, TFailure::NoAnswer,
+        THeld::Nothing,
+        "It was waiting for the answer to the upload command. Nothing was written: the gauge keeps the screen it "
+        "had.");
     row("wrong gauge", "807", TVerify::Try, TResult::Failed, TFailure::WrongGauge, THeld::Nothing,
         "Invalid Gauge Type: The gauge is an 807; this setup is for the 730 family.");
     row("read-back differs", "damage", TVerify::Try, TResult::Failed, TFailure::ReadBackDiffers, THeld::All,
@@ -198,8 +225,10 @@ void TestUploadSession::outcomes_data() {
         "The screen is partly written (pages 1008 to 1009 hold new data, page 1010 perhaps too): upload again.");
     row("hang-up after two pages", "hangup", TVerify::Try, TResult::Failed, TFailure::LinkLost, THeld::Part,
         "The screen is partly written (pages 1008 to 1009 hold new data, page 1010 perhaps too): upload again.");
+    // The pages of the screen, not the range its command announces.
     row("every frame refused", "nak", TVerify::Try, TResult::Failed, TFailure::GaveUp, THeld::Nothing,
-        "ten times");
+        "The gauge refused the upload command for pages 1008 to 1011 ten times. Nothing was written: the gauge "
+        "keeps the screen it had.");
     row("too big for the family's pages", "too-big", TVerify::Try, TResult::Failed, TFailure::TooBig, THeld::Nothing,
         "Invalid number of pages for welcome screen");
 }
@@ -220,6 +249,11 @@ void TestUploadSession::outcomes() {
     f.Gauge.SilentAfter = fault == QLatin1String("silent") ? 2 : -1;
     f.Gauge.HangUpAfter = fault == QLatin1String("hangup") ? 2 : -1;
     f.Gauge.NakAll = fault == QLatin1String("nak");
+    f.Gauge.SilentToUpload = fault == QLatin1String("silent-command");
+    if (fault.startsWith(QLatin1String("bel-page-")))
+        f.Gauge.BelPage = fault.mid(9).toInt();
+    if (fault.startsWith(QLatin1String("nak-page-")))
+        f.Gauge.NakPage = fault.mid(9).toInt();
     if (fault == QLatin1String("807"))
         f.Gauge.Identification = Ident("3F8", "807");
     f.Run();

@@ -314,7 +314,7 @@ void TestTransfer::gaugeTypeIsChecked() {
     QFETCH(bool, gauge807);
     QFETCH(QString, model);
     QFETCH(QString, detail);
-    const QString message = QStringLiteral("Invalid Gauge Type\n") + detail;
+    const QString message = QStringLiteral("Invalid Gauge Type: ") + detail;
     const auto gauge = StartGauge({"--model", model, "--no-wire-time"});
     const QString setupFile = F->File(QStringLiteral("setup.gsu"));
     ::SaveSetupFile(setupFile, true, gauge807 ? 1 : 0, Pattern(gauge807 ? 128 : 64));
@@ -405,7 +405,9 @@ void TestTransfer::gaugeErrorsShowPage13_data() {
         << 0;
     QTest::newRow("NAK to every frame")
         << QStringList{"--nak-every", "1"}
-        << QStringLiteral("The gauge refused the upload command for pages 504 to 506 ten times") << 0;
+        << QStringLiteral("The gauge refused the upload command for pages 504 to 507 ten times. Nothing was written: "
+                          "the gauge keeps the screen it had.")
+        << 0;
     QTest::newRow("no answer to EOT") << QStringList{"--no-eot-answer"} << GaugeFailedToRespond << 5000;
     QTest::newRow("read back differs")
         << QStringList{"--damage-page", "505"}
@@ -464,14 +466,13 @@ void TestTransfer::hangUpThenRetryOnAnotherPort() {
     // What the gauge holds now is said too: the page before the hang-up was
     // written, the one on its way may be.
     const QString error = F->Form->MemoError->toPlainText();
-    QVERIFY2(error.startsWith(QStringLiteral(
-                 "The connection to the gauge was lost, please make sure the gauge is connected to "
-                 "the specified communications port and is switched on.\n"
-                 "Page 504 may hold part of the new screen: upload again.")) ||
-                 error.startsWith(QStringLiteral(
-                     "The connection to the gauge was lost, please make sure the gauge is connected to "
-                     "the specified communications port and is switched on.\n"
-                     "The screen is partly written (pages 504 to 504 hold new data, page 505 perhaps too)")),
+    // The session's words, as every host shows them.
+    QVERIFY2(error.startsWith(QStringLiteral("The connection to the gauge was lost (port \"")), qPrintable(error));
+    QVERIFY2(error.endsWith(QStringLiteral("check the cable and that the gauge is switched on. Page 504 may hold "
+                                           "part of the new screen: upload again.")) ||
+                 error.endsWith(QStringLiteral("check the cable and that the gauge is switched on. The screen is "
+                                               "partly written (pages 504 to 504 hold new data, page 505 perhaps "
+                                               "too): upload again.")),
              qPrintable(error));
     QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
 
@@ -835,8 +836,13 @@ void TestTransfer::sameOutcomeInEveryHost_data() {
                              << QStringLiteral("no room for the welcome screen");
     QTest::newRow("refused") << QStringList{"--bel-upload"} << QStringLiteral("refused")
                              << QStringLiteral("does not support downloading welcome screens");
+    // Watch mode gives up on its first read, the others on the upload command.
     QTest::newRow("gave up") << QStringList{"--nak-every", "1"} << QStringLiteral("gaveUp")
                              << QStringLiteral("ten times");
+    QTest::newRow("refused midway") << QStringList{"--bel-page", "2"} << QStringLiteral("refusedMidway")
+                                    << QStringLiteral("The gauge refused page 505 of the welcome screen. The screen "
+                                                      "is partly written (pages 504 to 504 hold new data, page 505 "
+                                                      "perhaps too)");
     QTest::newRow("no answer midway") << QStringList{"--silent-after", "2"} << QStringLiteral("noAnswer")
                                       << QStringLiteral("partly written (pages 504 to 505 hold new data, page 506 "
                                                         "perhaps too)");
