@@ -3,6 +3,7 @@
 #   core < screen < picture, pelmora_setup; core < link;
 #   screen, link < production < pelmora-cli
 #   picture < uikit < wizard, designer
+#   uikit, production, pelmora_setup < station
 # and the command-line tool and the emulator stay free of widgets.
 # Each rule: <target> QT <modules...> LIBS <project libraries...>
 set(PELMORA_LAYER_RULES
@@ -24,6 +25,9 @@ set(PELMORA_LAYER_RULES
     "wizard QT Core Gui Widgets Concurrent SerialPort LIBS core screen picture link pelmora_setup uikit"
     # The designer draws its own SVG icons with Qt SVG.
     "designer QT Core Gui Widgets Concurrent Svg LIBS core screen picture uikit"
+    # The production station: the engine's window.
+    "station QT Core Gui Widgets Concurrent SerialPort LIBS core screen picture link pelmora_setup uikit production"
+    "PelmoraStation QT Core Gui Widgets Concurrent SerialPort LIBS core screen picture link pelmora_setup uikit production station"
     "pelmora-cli QT Core Gui SerialPort LIBS core screen picture link pelmora_setup production"
     "gauge-emulator QT Core LIBS core"
 )
