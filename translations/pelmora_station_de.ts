@@ -336,7 +336,7 @@ und ein Protokoll aller Ergebnisse.
         <source>Stop the uploads to %n gauge(s) (%1)?
 
 Each gauge keeps what was written so far: its welcome screen may be incomplete until it is programmed again.</source>
-        <translation>
+        <translation type="vanished">
             <numerusform>Das Hochladen auf %n Messgerät (%1) anhalten?
 
 Jedes Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann unvollständig sein, bis es noch einmal programmiert wird.</numerusform>
@@ -360,6 +360,14 @@ Jedes Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild ka
     <message>
         <source>Programmed: %1    Unchanged: %2    Failed: %3    Gauges per hour: %4</source>
         <translation>Programmiert: %1    Unverändert: %2    Fehlgeschlagen: %3    Messgeräte pro Stunde: %4</translation>
+    </message>
+    <message>
+        <source>Stop the uploads to the gauges on %1?
+
+Each gauge keeps what was written so far: its welcome screen may be incomplete until it is programmed again.</source>
+        <translation>Das Hochladen auf die Messgeräte an %1 anhalten?
+
+Jedes Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann unvollständig sein, bis es noch einmal programmiert wird.</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -218,8 +219,16 @@ TStationWindow::TStationWindow(QWidget* parent)
 }
 
 TStationWindow::~TStationWindow() {
-    // A window destroyed while running (never by the user: closing stops
-    // first) still ends its links before the tiles go.
+    // Closing stops first; a window destroyed while running (a program's
+    // end without its event loop) still lets every link end its normal way,
+    // within the engine's own bound, before the engine goes.
+    if (FEngine && !FEngine->Ended()) {
+        FEngine->Stop();
+        QElapsedTimer waited;
+        waited.start();
+        while (FEngine && !FEngine->Ended() && waited.elapsed() < TWatchEngine::StopBoundMs + 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     FEngine.reset();
 }
 
@@ -422,9 +431,9 @@ bool TStationWindow::StopRun() {
     if (!busy.isEmpty() &&
         TDialogs::Current().Message(
             this, TDialogs::Kind::Confirmation,
-            tr("Stop the uploads to %n gauge(s) (%1)?\n\nEach gauge keeps what was written "
-               "so far: its welcome screen may be incomplete until it is programmed again.",
-               nullptr, int(busy.size()))
+            tr("Stop the uploads to the gauges on %1?\n\nEach gauge keeps what was written so far: "
+               "its "
+               "welcome screen may be incomplete until it is programmed again.")
                 .arg(busy.join(QStringLiteral(", "))),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return false;

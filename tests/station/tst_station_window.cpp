@@ -257,13 +257,15 @@ void TestStationWindow::stopDuringUploads() {
     // however loaded the machine is.
     TGaugeRackProcess rack(3, {"--link", base, "--log", base + "-log", "--silent-after-identify"});
     QCOMPARE(rack.Ports.size(), 3);
+    // The ports as the station names them: the rack's links.
+    const QStringList ports{base + QStringLiteral("-1"), base + QStringLiteral("-2"), base + QStringLiteral("-3")};
     TStationWindow window;
     window.ApplyOptions(StationOptions::Parse(
         {FSetup, "--port", base + QStringLiteral("-[0-9]"), "--interval", "100"}));
     window.show();
     QVERIFY(window.StartRun());
     const auto allBusy = [&] {
-        for (const QString& port : rack.Ports)
+        for (const QString& port : ports)
             if (!window.Tile(port) || !window.Tile(port)->Busy())
                 return false;
         return true;
@@ -280,9 +282,9 @@ void TestStationWindow::stopDuringUploads() {
         window.close();
     QCOMPARE(dialogs.Messages.size(), 1);
     QCOMPARE(dialogs.Messages.first().MessageKind, TDialogs::Kind::Confirmation);
-    QVERIFY2(dialogs.Messages.first().Text.contains(QStringLiteral("Stop the uploads to 3 gauges")),
+    QVERIFY2(dialogs.Messages.first().Text.startsWith(QStringLiteral("Stop the uploads to the gauges on ")),
              qPrintable(dialogs.Messages.first().Text));
-    for (const QString& port : rack.Ports)
+    for (const QString& port : ports)
         QVERIFY2(dialogs.Messages.first().Text.contains(port),
                  qPrintable(dialogs.Messages.first().Text));
     if (answer == QMessageBox::No) {
@@ -292,13 +294,16 @@ void TestStationWindow::stopDuringUploads() {
         QVERIFY(allBusy());
         QTest::qWait(300); // a few looks at the ports: the links stay as they are
         QVERIFY(allBusy());
-        return;
+        dialogs.Answers << QMessageBox::Yes;
+        QVERIFY(window.StopRun());
     }
     QTRY_VERIFY_WITH_TIMEOUT(!window.Running(), 30000);
     QCOMPARE(window.isVisible(), how != QLatin1String("close"));
+    if (answer == QMessageBox::No)
+        return;
     for (int gauge = 1; gauge <= 3; ++gauge)
         QCOMPARE(EndedWithEndByte(QStringLiteral("%1-log-%2").arg(base).arg(gauge)), QString());
-    for (const QString& port : rack.Ports) {
+    for (const QString& port : ports) {
         QSerialPort serial(port);
         QVERIFY2(serial.open(QIODevice::ReadWrite),
                  qPrintable(port + QStringLiteral(": ") + serial.errorString()));
