@@ -1,5 +1,7 @@
 #include "StationLog.h"
 
+#include <algorithm>
+
 #include <QBrush>
 
 TLogEntry LogEntryFor(const TJobResult& result) {
@@ -13,8 +15,13 @@ TLogEntry LogEntryFor(const TJobResult& result) {
 }
 
 void TStationLog::Add(const TLogEntry& entry) {
-    beginInsertRows(QModelIndex(), 0, 0);
-    FEntries.push_back(entry);
+    // By end time: a result reported a moment after a later one still goes below it.
+    const auto place =
+        std::upper_bound(FEntries.begin(), FEntries.end(), entry,
+                         [](const TLogEntry& a, const TLogEntry& b) { return a.Time < b.Time; });
+    const int row = int(FEntries.end() - place);
+    beginInsertRows(QModelIndex(), row, row);
+    FEntries.insert(place, entry);
     endInsertRows();
 }
 

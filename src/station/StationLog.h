@@ -36,6 +36,6 @@ class TStationLog : public QAbstractTableModel {
                         int role = Qt::DisplayRole) const override;
 
   private:
-    // Oldest first, so that adding is cheap; rows count from the end.
+    // Oldest first, so that adding the newest is cheap; rows count from the end.
     std::vector<TLogEntry> FEntries;
 };

@@ -230,9 +230,10 @@ void TestStationWindow::lineOfEightGauges() {
     // The refusal stays on its tile while other gauges come and go.
     QCOMPARE(int(window.Tile(port(3))->Outcome()), int(TOutcome::Failed));
 
-    // Nothing is being written now: Stop asks nothing and every link ends with its end byte.
+    // Stop (asking first if the refusing gauge is being tried again): every link ends with its end byte.
     TScriptedDialogs dialogs;
-    QTRY_VERIFY_WITH_TIMEOUT(window.StopRun(), 30000);
+    dialogs.Answers << QMessageBox::Yes;
+    QVERIFY(window.StopRun());
     QTRY_VERIFY_WITH_TIMEOUT(!window.Running(), 30000);
     for (int gauge = 1; gauge <= 8; ++gauge)
         QCOMPARE(EndedWithEndByte(QStringLiteral("%1-%2").arg(log).arg(gauge)), QString());
