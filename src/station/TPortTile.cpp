@@ -25,8 +25,10 @@ TPortTile::TPortTile(const QString& port, QWidget* parent)
     setObjectName(QStringLiteral("tile:") + port);
     setFrameShape(QFrame::StyledPanel);
     setMinimumWidth(280);
-    FName->setText(port);
+    // The end of a long path tells the ports apart (gauge-1, ttyUSB3).
     FName->setWordWrap(false);
+    FName->setText(FName->fontMetrics().elidedText(port, Qt::ElideLeft, 260));
+    FName->setToolTip(port);
     FProgress->setRange(0, 100);
     FProgress->setMinimumHeight(24);
     FProgress->hide();

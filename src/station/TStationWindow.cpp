@@ -175,6 +175,7 @@ TStationWindow::TStationWindow(QWidget* parent)
     split->addWidget(FLogView);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setSizes({520, 180}); // the tiles first: they are read from a distance
 
     auto* layout = new QVBoxLayout(this);
     auto* choices = new QHBoxLayout;
