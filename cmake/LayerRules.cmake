@@ -3,6 +3,7 @@
 #   core < screen < picture, pelmora_setup; core < link; core < records;
 #   screen, link < production < pelmora-cli
 #   picture < uikit < wizard, designer
+#   uikit, production, pelmora_setup < station
 # and the command-line tool and the emulator stay free of widgets.
 # Each rule: <target> QT <modules...> LIBS <project libraries...>
 set(PELMORA_LAYER_RULES
@@ -26,6 +27,9 @@ set(PELMORA_LAYER_RULES
     "wizard QT Core Gui Widgets Concurrent SerialPort LIBS core screen picture link pelmora_setup uikit"
     # The designer draws its own SVG icons with Qt SVG.
     "designer QT Core Gui Widgets Concurrent Svg LIBS core screen picture uikit"
+    # The production station: the engine's window.
+    "station QT Core Gui Widgets Concurrent SerialPort Sql LIBS core screen picture link pelmora_setup uikit production records"
+    "PelmoraStation QT Core Gui Widgets Concurrent SerialPort Sql LIBS core screen picture link pelmora_setup uikit production records station"
     "pelmora-cli QT Core Gui SerialPort Sql LIBS core screen picture link pelmora_setup production records"
     "gauge-emulator QT Core LIBS core"
 )

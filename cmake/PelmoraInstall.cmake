@@ -10,7 +10,7 @@ set(PELMORA_PACKAGE_MAINTAINER "Pelmora developers <pelmora@ostrevan.org>" CACHE
     "Maintainer named in the Debian package")
 set(PELMORA_HOMEPAGE "https://ostrevan.org/pelmora/" CACHE STRING
     "The project's home page, named in the metainfo; its docs/ folder holds the screenshots")
-set(PELMORA_APP_IDS org.ostrevan.Pelmora org.ostrevan.Tessolin)
+set(PELMORA_APP_IDS org.ostrevan.Pelmora org.ostrevan.Tessolin org.ostrevan.PelmoraStation)
 set(PELMORA_ICON_SIZES 48 64 128 256)
 
 # The emulator and the picture worker are helpers, not commands: they go to
@@ -21,13 +21,14 @@ file(RELATIVE_PATH PELMORA_LIBEXEC_FROM_BIN "/${CMAKE_INSTALL_BINDIR}" "/${PELMO
 target_compile_definitions(wizard PRIVATE PELMORA_LIBEXEC_FROM_BIN="${PELMORA_LIBEXEC_FROM_BIN}")
 target_compile_definitions(picture PRIVATE PELMORA_LIBEXEC_FROM_BIN="${PELMORA_LIBEXEC_FROM_BIN}")
 
-install(TARGETS Pelmora Tessolin pelmora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS Pelmora Tessolin PelmoraStation pelmora-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS gauge-emulator picture-worker RUNTIME DESTINATION ${PELMORA_LIBEXEC_SUBDIR})
 install(TARGETS pelmora-svg LIBRARY DESTINATION ${PELMORA_LIBEXEC_SUBDIR})
 
 # Window icons from the same pictures as the installed ones.
 target_sources(Pelmora PRIVATE "${PELMORA_DIST_DIR}/icons/icons.qrc")
 target_sources(Tessolin PRIVATE "${PELMORA_DIST_DIR}/icons/icons.qrc")
+target_sources(PelmoraStation PRIVATE "${PELMORA_DIST_DIR}/icons/icons.qrc")
 
 # Icons: the SVG as it stands and PNGs drawn from it at the theme's sizes.
 add_executable(render-icon "${PELMORA_DIST_DIR}/tools/RenderIcon.cpp")
@@ -114,7 +115,7 @@ function(pelmora_gzip input output)
 endfunction()
 
 # The programs with windows have hand-written pages.
-foreach(program Pelmora Tessolin)
+foreach(program Pelmora Tessolin PelmoraStation)
     set(page "${PELMORA_DIST_BUILD_DIR}/man/${program}.1.gz")
     pelmora_gzip("${PELMORA_DIST_DIR}/man/${program}.1" "${page}")
     list(APPEND man_outputs "${page}")
@@ -142,11 +143,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pelmora)
 set(CPACK_PACKAGE_VERSION ${PELMORA_VERSION})
 set(CPACK_PACKAGE_CONTACT "${PELMORA_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "welcome screen wizard and pixel editor for handheld gauges")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "welcome screen wizard, pixel editor and production station for handheld gauges")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pelmora is a wizard that puts a custom black-and-white welcome screen
 into a handheld measuring gauge over a serial port: choose the gauge
 type, import a picture, choose its scaling, save the setup and upload
-it. Tessolin is a pixel editor for the same screen. pelmora-cli does the
+it. Tessolin is a pixel editor for the same screen. Pelmora Station
+programs every gauge plugged into a production line's ports, one tile
+per port. pelmora-cli does the
 same work from the command line, and a gauge emulator on a
 pseudo-terminal lets the whole road run without hardware.
 .

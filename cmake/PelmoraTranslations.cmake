@@ -23,7 +23,7 @@ target_compile_definitions(core PRIVATE
     PELMORA_TRANSLATIONS_FROM_LIBEXEC="${translationsFromLibexec}")
 
 # The picture worker speaks too: its refusals reach the user word for word.
-set(PELMORA_SPEAKING_PROGRAMS Pelmora Tessolin pelmora-cli gauge-emulator picture-worker
+set(PELMORA_SPEAKING_PROGRAMS Pelmora Tessolin PelmoraStation pelmora-cli gauge-emulator picture-worker
     pelmora-screenshots pelmora-demo-screenshots tessolin-screenshots)
 
 # Each program installs its user's catalogs when its application starts.

@@ -83,6 +83,8 @@ private slots:
         QTest::newRow("Tessolin help") << "Tessolin"
                                        << "--help"
                                        << "Usage: Tessolin [--print-saved] [WIDTH HEIGHT]\n";
+        QTest::newRow("PelmoraStation version") << "PelmoraStation" << "--version" << "PelmoraStation 1.03\n";
+        QTest::newRow("PelmoraStation help") << "PelmoraStation" << "--help" << "Usage: PelmoraStation [SETUP.gsu]";
     }
     void answers() {
         QFETCH(QString, program);
@@ -192,6 +194,8 @@ private slots:
         QTest::newRow("Pelmora --demo") << "Pelmora" << QStringList{"--demo"};
         QTest::newRow("Tessolin") << "Tessolin" << QStringList{};
         QTest::newRow("Tessolin with a size") << "Tessolin" << QStringList{"128", "128"};
+        QTest::newRow("PelmoraStation ready for a batch")
+            << "PelmoraStation" << QStringList{"line.gsu", "--port", "/dev/ttyUSB*", "--start"};
     }
     void noDisplayIsSaid() {
         QFETCH(QString, program);

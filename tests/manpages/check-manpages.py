@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when a program's --help names an option its man page does not.
 
-check-manpages.py BIN_DIR MAN_DIR: for Pelmora, Tessolin, gauge-emulator
+check-manpages.py BIN_DIR MAN_DIR: for Pelmora, Tessolin, PelmoraStation, gauge-emulator
 and pelmora-cli with each command listed in its --help, every option in
 the help (its usage lines and its option entries) must appear in the
 program's man page MAN_DIR/PROGRAM.1.gz, and no help but the emulator's
@@ -67,7 +67,7 @@ def main():
     bin_dir, man_dir = sys.argv[1:]
     missing = []
     checked = 0
-    for name in ("Pelmora", "Tessolin", "gauge-emulator", "pelmora-cli"):
+    for name in ("Pelmora", "Tessolin", "PelmoraStation", "gauge-emulator", "pelmora-cli"):
         program = os.path.join(bin_dir, name)
         page = man_text(os.path.join(man_dir, name + ".1.gz"))
         lines = help_text(program, []).splitlines()

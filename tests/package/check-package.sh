@@ -35,7 +35,7 @@ export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
 
 bin="$root/usr/bin"
 libexec="$root/usr/libexec/pelmora"
-for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge-emulator" "$libexec/picture-worker"; do
+for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/PelmoraStation" "$bin/pelmora-cli" "$libexec/gauge-emulator" "$libexec/picture-worker"; do
     [ -f "$program" ] && [ -x "$program" ] || fail "${program#"$root"} is missing or not executable"
 done
 
@@ -48,7 +48,7 @@ for program in "$bin/Pelmora" "$bin/Tessolin" "$bin/pelmora-cli" "$libexec/gauge
 done
 
 share="$root/usr/share"
-for id in org.ostrevan.Pelmora org.ostrevan.Tessolin; do
+for id in org.ostrevan.Pelmora org.ostrevan.Tessolin org.ostrevan.PelmoraStation; do
     desktop="$share/applications/$id.desktop"
     metainfo="$share/metainfo/$id.metainfo.xml"
     [ -f "$desktop" ] && [ -f "$metainfo" ] || fail "$id: desktop entry or metainfo missing"
@@ -82,7 +82,7 @@ appstreamcli validate-tree --no-net "$root" >"$work/appstream.out" 2>&1 ||
     fail "AppStream metainfo does not validate: $(cat "$work/appstream.out")"
 
 man="$share/man/man1"
-for program in Pelmora Tessolin pelmora-cli gauge-emulator; do
+for program in Pelmora Tessolin PelmoraStation pelmora-cli gauge-emulator; do
     [ -f "$man/$program.1.gz" ] || fail "the man page of $program is missing"
 done
 zcat "$man/pelmora-cli.1.gz" | grep -q '^\.SS pelmora-cli upload' || fail "pelmora-cli(1) lacks the upload command"
@@ -115,6 +115,7 @@ started() {
 }
 started "$bin/Pelmora"
 started "$bin/Tessolin"
+started "$bin/PelmoraStation"
 started "$bin/pelmora-cli"
 started "$libexec/gauge-emulator"
 
