@@ -2,6 +2,7 @@
 
 #include "UnitScreen730.h"
 #include "WizardPages.h"
+#include "WizardRecords.h"
 
 #include <QImage>
 #include <QWidget>
@@ -200,6 +201,8 @@ private:
     bool FCloseConfirmed = false;
     // The upload of this visit of page 12; it alone decides how it ended.
     std::unique_ptr<TUploadSession> FUploadSession;
+    // Every upload leaves its record.
+    TWizardRecords FRecords;
     // The last failure was the gauge's model: the error page offers to change the type.
     bool FWrongGauge = false;
     QImage FLcdTexture;
