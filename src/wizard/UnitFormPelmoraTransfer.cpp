@@ -79,7 +79,7 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
                             ? TessolinTransfer->OpenLink(ComPortNumber(entry), TransferBaud)
                             : TessolinTransfer->OpenLink(ComPortName(entry), TransferBaud);
     if (opened) {
-        FRecords.Started(entry, TessolinTransfer->PortName(), screen.Packed);
+        FRecords.Started(ComPortName(entry), TessolinTransfer->PortName(), screen.Packed);
         ProgressBarTransfer->setValue(0);
         SetTransferStatus(tr("Looking for the gauge on %1\u2026").arg(TessolinTransfer->PortName()));
     } else {
