@@ -7,7 +7,21 @@
 
 #include <QFileInfo>
 
-TWizardRecords::TWizardRecords() = default;
+namespace {
+TRecordsConfig CurrentConfig() {
+    return Records::ResolveConfig(TRecordsOptions(), Records::SettingsFrom([](const QString& name) {
+                                      return PelmoraSettings::ReadString(name);
+                                  }));
+}
+} // namespace
+
+TWizardRecords::TWizardRecords() {
+    // What waits from earlier runs is sent from the start, in the background.
+    const TRecordsConfig config = CurrentConfig();
+    if (config.Enabled && !config.Server.isEmpty())
+        FForwarder = std::make_unique<TRecordForwarder>(config);
+}
+
 TWizardRecords::~TWizardRecords() = default;
 
 void TWizardRecords::Started(const QString& port, const QString& device,
@@ -20,10 +34,7 @@ void TWizardRecords::Started(const QString& port, const QString& device,
 
 QString TWizardRecords::Finished(const TUploadSession& session) {
     // Read at every upload, so that a changed setting counts without a restart.
-    const TRecordsConfig config =
-        Records::ResolveConfig(TRecordsOptions(), Records::SettingsFrom([](const QString& name) {
-                                   return PelmoraSettings::ReadString(name);
-                               }));
+    const TRecordsConfig config = CurrentConfig();
     if (!config.Enabled)
         return QString();
     const TJobResult result =
@@ -34,11 +45,11 @@ QString TWizardRecords::Finished(const TUploadSession& session) {
         qCWarning(lcRecords).noquote() << notKept;
         return notKept;
     }
-    if (!config.Server.isEmpty()) {
-        if (!FForwarder)
-            FForwarder = std::make_unique<TRecordForwarder>(config); // sends at its start
-        else
-            FForwarder->ForwardNow();
-    }
+    if (config.Server.isEmpty())
+        return QString();
+    if (!FForwarder)
+        FForwarder = std::make_unique<TRecordForwarder>(config); // sends at its start
+    else
+        FForwarder->ForwardNow();
     return QString();
 }
