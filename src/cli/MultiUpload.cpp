@@ -74,8 +74,8 @@ bool TMultiUploadOptions::Wanted(const QCommandLineParser& parser, const QComman
 }
 
 int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& options,
-                   const QCommandLineOption& port, const QString& setupFile, TUploadSession::TVerify verify,
-                   const TCliRecording& recording) {
+                   const QCommandLineOption& port, const QString& setupFile,
+                   TUploadSession::TVerify verify, const TCliRecording& recording) {
     int intervalMs = DefaultIntervalMs;
     if (parser.isSet(options.Interval)) {
         bool ok = false;

@@ -25,5 +25,5 @@ struct TMultiUploadOptions {
 // there to program, 128 + the signal when interrupted (watching, a signal
 // is the normal end).
 int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& options,
-                   const QCommandLineOption& port, const QString& setupFile, TUploadSession::TVerify verify,
-                   const TCliRecording& recording);
+                   const QCommandLineOption& port, const QString& setupFile,
+                   TUploadSession::TVerify verify, const TCliRecording& recording);
