@@ -1,7 +1,7 @@
 # Which Qt modules and project libraries each target may reach, directly or
 # through the libraries it links. A lower floor never reaches a higher one:
 #   core < screen < picture, pelmora_setup; core < link; core < records;
-#   screen, link < production < pelmora-cli
+#   screen, link, records < production < pelmora-cli, wizard
 #   picture < uikit < wizard, designer
 #   uikit, production, pelmora_setup < station
 # and the command-line tool and the emulator stay free of widgets.
@@ -18,13 +18,13 @@ set(PELMORA_LAYER_RULES
     "picture-worker QT Core Gui LIBS core screen picture"
     "link QT Core SerialPort LIBS core"
     # The production line's engine: upload jobs per port, no widgets.
-    "production QT Core Gui SerialPort LIBS core screen link"
+    "production QT Core Gui SerialPort Sql LIBS core screen link records"
     # Production records: SQLite locally, PostgreSQL shared, both through Qt SQL.
     "records QT Core Sql LIBS core"
     # The setup file carries a TScreen730, hence Gui by way of screen.
     "pelmora_setup QT Core Gui LIBS core screen"
     "uikit QT Core Gui Widgets Concurrent LIBS core screen picture"
-    "wizard QT Core Gui Widgets Concurrent SerialPort LIBS core screen picture link pelmora_setup uikit"
+    "wizard QT Core Gui Widgets Concurrent SerialPort Sql LIBS core screen picture link pelmora_setup uikit production records"
     # The designer draws its own SVG icons with Qt SVG.
     "designer QT Core Gui Widgets Concurrent Svg LIBS core screen picture uikit"
     # The production station: the engine's window.

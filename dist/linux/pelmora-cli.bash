@@ -97,7 +97,7 @@ _pelmora_cli() {
         convert) options="-o --output --gauge --stretch --disabled -q --quiet --decode-time-limit --decode-memory-limit" ;;
         ports) options="--port" ;;
         identify) options="--port" ;;
-        upload) options="--port --verify --no-verify --all --watch --json --interval --force" ;;
+        upload) options="--port --verify --no-verify --all --watch --json --interval --force --records --records-server --no-records" ;;
         read-flash) options="--port --first --count -o --output --command" ;;
         read-batches) options="--port --list-command --details-command" ;;
         records) options="--since --until --port --gauge --result --setup --csv --json --summary --forward --records --records-server" ;;

@@ -92,6 +92,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pelmora-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
     QStringList arguments = QCoreApplication::arguments();
     // A global switch, before or after the command.
     if (arguments.removeAll(QStringLiteral("--trace")) > 0)

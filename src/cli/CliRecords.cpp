@@ -2,6 +2,11 @@
 
 #include "CliCommand.h"
 #include "PelmoraSettings.h"
+#include "PrintableText.h"
+#include "RecordForwarder.h"
+#include "UploadJob.h"
+
+#include <QFileInfo>
 
 TCliRecordsOptions::TCliRecordsOptions(QCommandLineParser& parser, bool offSwitch)
     : FFile(QStringLiteral("records"),
@@ -33,4 +38,22 @@ TRecordsConfig TCliRecordsOptions::Resolve(const QCommandLineParser& parser) con
     return Records::ResolveConfig(options, Records::SettingsFrom([](const QString& name) {
                                       return PelmoraSettings::ReadString(name);
                                   }));
+}
+
+TCliRecording::TCliRecording(const TRecordsConfig& config) : FConfig(config) {
+    if (FConfig.Enabled && !FConfig.Server.isEmpty())
+        FForwarder = std::make_unique<TRecordForwarder>(FConfig);
+}
+
+TCliRecording::~TCliRecording() = default;
+
+void TCliRecording::Apply(TUploadSetup& setup, const QString& setupFile) const {
+    setup.Records = FConfig;
+    setup.SetupFile = QFileInfo(setupFile).absoluteFilePath();
+    setup.OnRecordNotKept = [](const QString& reason) {
+        Cli::Err() << "pelmora-cli: " << TCli::tr("warning: %1").arg(PrintableText(reason)) << "\n";
+        Cli::Err().flush();
+    };
+    if (TRecordForwarder* forwarder = FForwarder.get())
+        setup.OnRecordKept = [forwarder] { forwarder->ForwardNow(); };
 }

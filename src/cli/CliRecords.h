@@ -4,6 +4,10 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <memory>
+
+class TRecordForwarder;
+struct TUploadSetup;
 
 // The records' options every command that writes or reads records takes:
 // --records FILE, --records-server URL and, where records are written,
@@ -22,4 +26,22 @@ class TCliRecordsOptions {
     QCommandLineOption FServer;
     QCommandLineOption FOff;
     bool FOffSwitch;
+};
+
+// An upload's records for its whole run: a record not kept is one warning line
+// on stderr (the upload's own result stands), and with a server each record is
+// forwarded in the background, after what was waiting from earlier runs.
+class TCliRecording {
+  public:
+    explicit TCliRecording(const TRecordsConfig& config);
+    ~TCliRecording();
+    TCliRecording(const TCliRecording&) = delete;
+    TCliRecording& operator=(const TCliRecording&) = delete;
+
+    // Every result of an upload with this setup is recorded.
+    void Apply(TUploadSetup& setup, const QString& setupFile) const;
+
+  private:
+    TRecordsConfig FConfig;
+    std::unique_ptr<TRecordForwarder> FForwarder;
 };

@@ -1,6 +1,7 @@
 #include "MultiUpload.h"
 
 #include "CliCommand.h"
+#include "CliRecords.h"
 #include "ComPortList.h"
 #include "PortScan.h"
 #include "SetupFile.h"
@@ -73,7 +74,8 @@ bool TMultiUploadOptions::Wanted(const QCommandLineParser& parser, const QComman
 }
 
 int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& options,
-                   const QCommandLineOption& port, const QString& setupFile, TUploadSession::TVerify verify) {
+                   const QCommandLineOption& port, const QString& setupFile,
+                   TUploadSession::TVerify verify, const TCliRecording& recording) {
     int intervalMs = DefaultIntervalMs;
     if (parser.isSet(options.Interval)) {
         bool ok = false;
@@ -88,6 +90,7 @@ int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& 
         throw TUsageError(Text::tr("--port is required, or --all or --watch (see 'pelmora-cli ports')"));
     TUploadSetup setup;
     LoadSetupFile(setupFile, setup.WelcomeEnabled, setup.GaugeType, setup.Screen730);
+    recording.Apply(setup, setupFile);
 
     const TUploadReport::TMode mode = parser.isSet(options.Json) ? TUploadReport::TMode::Json
                                       : ::isatty(STDOUT_FILENO)  ? TUploadReport::TMode::Live

@@ -6,6 +6,8 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+class TCliRecording;
+
 // The upload options beyond one port: several --port, --all, --watch, --json.
 struct TMultiUploadOptions {
     QCommandLineOption All;
@@ -23,4 +25,5 @@ struct TMultiUploadOptions {
 // there to program, 128 + the signal when interrupted (watching, a signal
 // is the normal end).
 int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& options,
-                   const QCommandLineOption& port, const QString& setupFile, TUploadSession::TVerify verify);
+                   const QCommandLineOption& port, const QString& setupFile,
+                   TUploadSession::TVerify verify, const TCliRecording& recording);

@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 
 #include "CliLink.h"
+#include "CliRecords.h"
 #include "MultiUpload.h"
 #include "PrintableText.h"
 #include "SetupFile.h"
@@ -87,6 +88,7 @@ int RunUpload(const QStringList& arguments) {
     const QCommandLineOption noVerify(QStringLiteral("no-verify"), Text::tr("Do not read the pages back afterwards."));
     parser.addOptions({verify, noVerify});
     const TMultiUploadOptions multi(parser);
+    const TCliRecordsOptions records(parser, true);
     parser.addPositionalArgument(QStringLiteral("SETUP.gsu"), Text::tr("The setup to put into the gauge."));
     // Several --port: one gauge on each, all at once.
     Cli::Parse(parser, arguments, Text::tr("Uploads a setup's welcome screen to the gauge."), {port.names().constFirst()});
@@ -97,10 +99,12 @@ int RunUpload(const QStringList& arguments) {
     const TUploadSession::TVerify policy = parser.isSet(noVerify) ? TUploadSession::TVerify::Skip
                                            : parser.isSet(verify) ? TUploadSession::TVerify::Require
                                                                   : TUploadSession::TVerify::Try;
+    const TCliRecording recording(records.Resolve(parser));
     if (multi.Wanted(parser, port))
-        return RunMultiUpload(parser, multi, port, fileName, policy);
+        return RunMultiUpload(parser, multi, port, fileName, policy, recording);
     const QString portName = CliLink::RequiredPort(parser, port);
     TUploadSetup setup;
     LoadSetupFile(fileName, setup.WelcomeEnabled, setup.GaugeType, setup.Screen730);
+    recording.Apply(setup, fileName);
     return UploadToOnePort(portName, setup, policy);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PortProbe.h"
+#include "RecordsConfig.h"
 #include "TUploadSession.h"
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
@@ -16,6 +17,17 @@ struct TUploadSetup {
     bool WelcomeEnabled = true;
     int GaugeType = 0;
     TScreen730 Screen730;
+    // The setup file as the user named it, for the records.
+    QString SetupFile;
+    // Where every result is recorded: off unless the host says.
+    TRecordsConfig Records = [] {
+        TRecordsConfig off;
+        off.Enabled = false;
+        return off;
+    }();
+    // A record not kept (the reason, naming the file), or one kept.
+    std::function<void(const QString& reason)> OnRecordNotKept;
+    std::function<void()> OnRecordKept;
     TUploadScreen Screen() const {
         return {GaugeType == 0, WelcomeEnabled, Screen730.Width(), Screen730.Height(), Screen730.Packed()};
     }

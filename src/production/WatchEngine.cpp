@@ -95,7 +95,8 @@ TJobResult JobResult(const TUploadJob& job) {
 
 TWatchEngine::TWatchEngine(const TUploadSetup& setup, TProductionListener& listener,
                            TUploadSession::TVerify verify, bool force)
-    : FSetup(setup), FVerify(verify), FForce(force), FListener(listener),
+    : FRecorder(listener, setup), FSetup(setup), FVerify(verify), FForce(force),
+      FListener(FRecorder),
       FContext(std::make_unique<QObject>()), FScanTimer(std::make_unique<QTimer>()) {}
 
 TWatchEngine::~TWatchEngine() {

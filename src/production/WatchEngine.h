@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductionEvents.h"
+#include "ProductionRecorder.h"
 #include "UploadJob.h"
 
 #include <QElapsedTimer>
@@ -89,6 +90,8 @@ class TWatchEngine {
     bool AllReleased() const;
     void End();
 
+    // Every result and skipped port passes through it on its way to the host.
+    TProductionRecorder FRecorder;
     const TUploadSetup& FSetup;
     TUploadSession::TVerify FVerify;
     bool FForce;

@@ -646,6 +646,7 @@ void TFormPelmora::LoadSetupFile(bool& allow) {
     ::LoadSetupFile(fileName, enabled, gaugeType, *WelcomeScreen);
     WelcomeEnabled = enabled;
     CheckPair(RadioButton807, RadioButton730961, gaugeType != 0);
+    FRecords.SetupFile = fileName;
 }
 
 void TFormPelmora::SaveSetupFile(bool& allow) {
@@ -658,6 +659,7 @@ void TFormPelmora::SaveSetupFile(bool& allow) {
         return;
     }
     ::SaveSetupFile(fileName, WelcomeEnabled, GaugeType(), *WelcomeScreen);
+    FRecords.SetupFile = fileName;
 }
 
 // ---- Page handlers ----

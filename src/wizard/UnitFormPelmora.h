@@ -2,6 +2,7 @@
 
 #include "UnitScreen730.h"
 #include "WizardPages.h"
+#include "WizardRecords.h"
 
 #include <QImage>
 #include <QWidget>
@@ -218,6 +219,8 @@ private:
     std::unique_ptr<TUploadSession> FUploadSession;
     // The port of the last upload session, for the complete page.
     QString FUploadPort;
+    // Every upload leaves its record.
+    TWizardRecords FRecords;
     // The last failure was the gauge's model: the error page offers to change the type.
     bool FWrongGauge = false;
     QPixmap FHeaderPicture;

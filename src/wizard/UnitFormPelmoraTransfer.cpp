@@ -79,6 +79,7 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
                             : TessolinTransfer->OpenLink(ComPortName(entry), TransferBaud);
     if (opened) {
         FUploadPort = TessolinTransfer->PortName();
+        FRecords.Started(ComPortName(entry), TessolinTransfer->PortName(), screen.Packed);
         ProgressBarTransfer->setValue(0);
         SetTransferStatus(tr("Looking for the gauge on %1\u2026").arg(TessolinTransfer->PortName()));
     } else {
@@ -149,6 +150,7 @@ void TFormPelmora::TransferFinished() {
     if (!FTransferPageActive || !FUploadSession)
         return;
     const TUploadSession& session = *FUploadSession;
+    FRecords.Finished(session);
     FWrongGauge = false;
     switch (session.Failure()) {
     case TUploadSession::TFailure::None:

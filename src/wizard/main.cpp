@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
         return ExitCode::Failure;
     TGuardedApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Pelmora"));
+    application.setApplicationVersion(QStringLiteral(PELMORA_VERSION));
     // No display name: the window system would append it to every title
     // ("Software License — Pelmora"); message boxes take the name instead.
     // The desktop entry's name, so that docks and task bars show its icon.
