@@ -10,7 +10,8 @@
 namespace {
 
 QByteArray Svg(const QByteArray& body) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"1000\" "
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "width=\"1000\" "
            "height=\"1000\">" +
            body + "</svg>";
 }
@@ -21,7 +22,9 @@ QByteArray PngChunk(const char* type, const QByteArray& data) {
     const QByteArray typed = QByteArray(type) + data;
     chunk += typed;
     QByteArray crc(4, '\0');
-    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))), crc.data());
+    qToBigEndian(
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))),
+        crc.data());
     return chunk + crc;
 }
 
@@ -37,18 +40,18 @@ QByteArray Png(int side, int level) {
     const QByteArray raw = row.repeated(side);
     uLongf packedSize = compressBound(uLong(raw.size()));
     QByteArray packed(int(packedSize), '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.constData()),
-              uLong(raw.size()), Z_BEST_SPEED);
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()), Z_BEST_SPEED);
     packed.resize(int(packedSize));
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", packed) +
-           PngChunk("IEND", QByteArray());
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) +
+           PngChunk("IDAT", packed) + PngChunk("IEND", QByteArray());
 }
 
 QByteArray EmbeddedPngs(int count, int side) {
     QByteArray body;
     for (int i = 0; i < count; ++i)
-        body += "<image width=\"1000\" height=\"1000\" href=\"data:image/png;base64," + Png(side, 64 + i).toBase64() +
-                "\"/>";
+        body += "<image width=\"1000\" height=\"1000\" href=\"data:image/png;base64," +
+                Png(side, 64 + i).toBase64() + "\"/>";
     return Svg(body);
 }
 
@@ -60,8 +63,9 @@ QByteArray ZigZag(int segments) {
 }
 
 QByteArray PathByUses(int segments, int uses) {
-    return Svg("<defs><path id=\"p\" fill=\"none\" stroke=\"black\" stroke-width=\"30\" d=\"" + ZigZag(segments) +
-               "\"/></defs>" + QByteArray("<use xlink:href=\"#p\"/>").repeated(uses));
+    return Svg("<defs><path id=\"p\" fill=\"none\" stroke=\"black\" stroke-width=\"30\" d=\"" +
+               ZigZag(segments) + "\"/></defs>" +
+               QByteArray("<use xlink:href=\"#p\"/>").repeated(uses));
 }
 
 QByteArray Texts(int count, int characters) {
@@ -82,16 +86,21 @@ struct TCase {
 };
 
 const TCase Cases[] = {
-    {"one 400,000-segment path drawn by 400 uses, stroke width 30", [] { return PathByUses(400000, 400); }},
+    {"one 400,000-segment path drawn by 400 uses, stroke width 30",
+     [] { return PathByUses(400000, 400); }},
     {"one 90,000-segment path, stroke width 30 (under budget)",
-     [] { return Svg("<path fill=\"none\" stroke=\"black\" stroke-width=\"30\" d=\"" + ZigZag(90000) + "\"/>"); }},
+     [] {
+         return Svg("<path fill=\"none\" stroke=\"black\" stroke-width=\"30\" d=\"" +
+                    ZigZag(90000) + "\"/>");
+     }},
     {"300 texts of 30,000 characters", [] { return Texts(300, 30000); }},
     {"one text of 30 million characters", [] { return Texts(1, 30 * 1000 * 1000); }},
     {"200 texts of 80 characters (under budget)", [] { return Texts(200, 80); }},
     {"16 embedded PNGs of 5000x5000", [] { return EmbeddedPngs(16, 5000); }},
     {"one embedded PNG of 5000x5000 (under budget)", [] { return EmbeddedPngs(1, 5000); }},
     {"one embedded PNG of 5700x5700 (under budget)", [] { return EmbeddedPngs(1, 5700); }},
-    {"500,000 rectangles", [] { return Many("<rect width=\"900\" height=\"900\" fill=\"#888\"/>", 500000); }},
+    {"500,000 rectangles",
+     [] { return Many("<rect width=\"900\" height=\"900\" fill=\"#888\"/>", 500000); }},
     {"99,000 rectangles over the whole picture (under budget)",
      [] { return Many("<rect width=\"1000\" height=\"1000\" fill=\"#888\"/>", 99000); }},
     {"99,000 small rectangles (under budget)",
@@ -109,7 +118,8 @@ const TCase Cases[] = {
     {"60,000 circles blurred by a class",
      [] {
          return Many("<circle class=\"b\" cx=\"500\" cy=\"500\" r=\"400\"/>", 60000,
-                     "<style>.b{filter:url(#b)}</style><filter id=\"b\"><feGaussianBlur stdDeviation=\"50\"/></filter>");
+                     "<style>.b{filter:url(#b)}</style><filter id=\"b\"><feGaussianBlur "
+                     "stdDeviation=\"50\"/></filter>");
      }},
     {"60,000 circles blurred by a type selector",
      [] {
@@ -120,7 +130,8 @@ const TCase Cases[] = {
     {"60,000 masked groups picked by a child selector inside @media",
      [] {
          return Many("<g><rect width=\"1000\" height=\"1000\"/></g>", 60000,
-                     "<style>@media screen { g > * { mask:url(#m) } }</style><mask id=\"m\"><circle cx=\"500\" "
+                     "<style>@media screen { g > * { mask:url(#m) } }</style><mask "
+                     "id=\"m\"><circle cx=\"500\" "
                      "cy=\"500\" r=\"400\" fill=\"white\"/></mask>");
      }},
     {"60,000 blurred circles",
@@ -130,19 +141,22 @@ const TCase Cases[] = {
      }},
     {"60,000 masked rectangles",
      [] {
-         return Many("<rect width=\"1000\" height=\"1000\" mask=\"url(#m)\"/>", 60000,
-                     "<mask id=\"m\"><circle cx=\"500\" cy=\"500\" r=\"400\" fill=\"white\"/></mask>");
+         return Many(
+             "<rect width=\"1000\" height=\"1000\" mask=\"url(#m)\"/>", 60000,
+             "<mask id=\"m\"><circle cx=\"500\" cy=\"500\" r=\"400\" fill=\"white\"/></mask>");
      }},
     {"60,000 clipped groups with opacity",
      [] {
-         return Many("<g opacity=\"0.5\" clip-path=\"url(#c)\"><rect width=\"1000\" height=\"1000\"/></g>", 60000,
-                     "<clipPath id=\"c\"><circle cx=\"500\" cy=\"500\" r=\"400\"/></clipPath>");
+         return Many(
+             "<g opacity=\"0.5\" clip-path=\"url(#c)\"><rect width=\"1000\" height=\"1000\"/></g>",
+             60000, "<clipPath id=\"c\"><circle cx=\"500\" cy=\"500\" r=\"400\"/></clipPath>");
      }},
     {"60,000 rectangles filled by a tiny pattern",
      [] {
-         return Many("<rect width=\"1000\" height=\"1000\" fill=\"url(#p)\"/>", 60000,
-                     "<pattern id=\"p\" width=\"0.5\" height=\"0.5\" patternUnits=\"userSpaceOnUse\"><rect "
-                     "width=\"0.25\" height=\"0.25\"/></pattern>");
+         return Many(
+             "<rect width=\"1000\" height=\"1000\" fill=\"url(#p)\"/>", 60000,
+             "<pattern id=\"p\" width=\"0.5\" height=\"0.5\" patternUnits=\"userSpaceOnUse\"><rect "
+             "width=\"0.25\" height=\"0.25\"/></pattern>");
      }},
 };
 

@@ -30,11 +30,14 @@ qint64 ExchangedBytes(int payloadSize, int firstPage) {
     return bytes;
 }
 
-double RunCase(const QString& emulator, const QString& logDir, int rate, int height, double& boundMs) {
+double RunCase(const QString& emulator, const QString& logDir, int rate, int height,
+               double& boundMs) {
     QProcess gauge;
-    QStringList options{"--baud", QString::number(rate), "--wire-time", "--model", height > 64 ? "807" : "730"};
+    QStringList options{"--baud", QString::number(rate), "--wire-time", "--model",
+                        height > 64 ? "807" : "730"};
     if (!logDir.isEmpty())
-        options << "--log" << QStringLiteral("%1/gauge-%2-%3.log").arg(logDir).arg(rate).arg(height);
+        options << "--log"
+                << QStringLiteral("%1/gauge-%2-%3.log").arg(logDir).arg(rate).arg(height);
     gauge.start(emulator, options);
     if (!gauge.waitForReadyRead(5000))
         return -1;
@@ -42,7 +45,8 @@ double RunCase(const QString& emulator, const QString& logDir, int rate, int hei
 
     TTessolinTransfer link(std::make_unique<TQtLinkEnvironment>());
     const int pages = WelcomePayload::PageCount(height);
-    const QByteArray payload = WelcomePayload::Build(true, 128, height, QByteArray(128 * height / 8, char(0x5A)));
+    const QByteArray payload =
+        WelcomePayload::Build(true, 128, height, QByteArray(128 * height / 8, char(0x5A)));
     QElapsedTimer clock;
     bool done = false, failed = false;
     link.OnInstrumentConnect = [&] {
@@ -83,9 +87,10 @@ int main(int argc, char* argv[]) {
     // --log DIR keeps the emulator's exchange logs for a closer look; --runs N
     // repeats each case (a shared machine's scheduling delays show as spread).
     const QString logDir = OptionValue(app.arguments(), QStringLiteral("--log"), QString());
-    const int runs = qMax(1, OptionValue(app.arguments(), QStringLiteral("--runs"), QStringLiteral("5")).toInt());
-    std::printf("%-8s %-8s %10s %10s %10s %11s %12s\n", "baud", "screen", "bound ms", "best ms", "median ms",
-                "ratio best", "ratio median");
+    const int runs = qMax(
+        1, OptionValue(app.arguments(), QStringLiteral("--runs"), QStringLiteral("5")).toInt());
+    std::printf("%-8s %-8s %10s %10s %10s %11s %12s\n", "baud", "screen", "bound ms", "best ms",
+                "median ms", "ratio best", "ratio median");
     for (int rate : {19200, 115100})
         for (int height : {64, 128}) {
             double boundMs = 0;
@@ -100,8 +105,8 @@ int main(int argc, char* argv[]) {
             }
             std::sort(measured.begin(), measured.end());
             const double best = measured.front(), median = measured[measured.size() / 2];
-            std::printf("%-8d 128x%-4d %10.1f %10.1f %10.1f %11.3f %12.3f\n", rate, height, boundMs, best, median,
-                        boundMs / best, boundMs / median);
+            std::printf("%-8d 128x%-4d %10.1f %10.1f %10.1f %11.3f %12.3f\n", rate, height, boundMs,
+                        best, median, boundMs / best, boundMs / median);
             std::fflush(stdout);
         }
     return 0;

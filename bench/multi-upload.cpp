@@ -50,7 +50,8 @@ struct TRack {
     QProcess Process;
     TRack(int count, const QStringList& options) {
         Process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        Process.start(Bin + QStringLiteral("/gauge-emulator"), QStringList{"--count", QString::number(count)} + options);
+        Process.start(Bin + QStringLiteral("/gauge-emulator"),
+                      QStringList{"--count", QString::number(count)} + options);
         for (int i = 0; i < count; ++i)
             WaitForLine(Process, QStringLiteral("/"));
     }
@@ -67,7 +68,8 @@ double UploadAllMs(const QString& setup, const QString& dir, int count) {
     QProcess cli;
     QElapsedTimer clock;
     clock.start();
-    cli.start(Bin + QStringLiteral("/pelmora-cli"), {"upload", setup, "--port", base + QStringLiteral("-*")});
+    cli.start(Bin + QStringLiteral("/pelmora-cli"),
+              {"upload", setup, "--port", base + QStringLiteral("-*")});
     if (!cli.waitForFinished(120000) || cli.exitCode() != 0) {
         std::fprintf(stderr, "upload to %d gauges failed:\n%s\n", count, cli.readAll().constData());
         return -1;
@@ -91,12 +93,15 @@ qint64 ResidentKb(qint64 pid) {
 }
 
 int OpenDescriptors(qint64 pid) {
-    return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+    return int(QDir(QStringLiteral("/proc/%1/fd").arg(pid))
+                   .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 bool Control(TRack& rack, const QString& fifo, const QString& command, const QString& answer) {
     QFile control(fifo);
-    if (!control.open(QIODevice::WriteOnly) || control.write((command + QLatin1Char('\n')).toLatin1()) < 0)
+    if (!control.open(QIODevice::WriteOnly) ||
+        control.write((command + QLatin1Char('\n')).toLatin1()) < 0)
         return false;
     control.close();
     return WaitForLine(rack.Process, answer);
@@ -119,7 +124,9 @@ int main(int argc, char* argv[]) {
             return 1;
     }
     const double oneMs = Median(one), eightMs = Median(eight);
-    std::printf("one gauge alone:          %8.0f ms (median of 3, wire time, 19200 baud, 128x64, verified)\n", oneMs);
+    std::printf("one gauge alone:          %8.0f ms (median of 3, wire time, 19200 baud, 128x64, "
+                "verified)\n",
+                oneMs);
     std::printf("eight gauges in one call: %8.0f ms (median of 3)\n", eightMs);
     std::printf("ratio eight / one:        %8.3f (bound 1.15)\n", eightMs / oneMs);
 
@@ -128,8 +135,9 @@ int main(int argc, char* argv[]) {
     const QString fifo = dir.filePath(QStringLiteral("control"));
     TRack rack(1, {"--link", base, "--control", fifo});
     QProcess cli;
-    cli.start(Bin + QStringLiteral("/pelmora-cli"),
-              {"upload", setup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    cli.start(
+        Bin + QStringLiteral("/pelmora-cli"),
+        {"upload", setup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
     if (!cli.waitForStarted(10000))
         return 1;
     const QString ok = base + QStringLiteral("-1: OK");
@@ -159,10 +167,11 @@ int main(int argc, char* argv[]) {
     ::kill(pid_t(cli.processId()), SIGINT);
     cli.waitForFinished(30000);
     std::printf("watch mode, %d gauges one after another (%.0f ms each):\n", watchGauges, perGauge);
-    std::printf("  resident memory after gauge 10: %lld kB, after gauge %d: %lld kB, growth %lld kB (bound 1024)\n",
+    std::printf("  resident memory after gauge 10: %lld kB, after gauge %d: %lld kB, growth %lld "
+                "kB (bound 1024)\n",
                 rss10, watchGauges, rssLast, rssLast - rss10);
-    std::printf("  open descriptors after gauge 10: %d, after gauge %d: %d, growth %d (bound 0)\n", fds10, watchGauges,
-                fdsLast, fdsLast - fds10);
+    std::printf("  open descriptors after gauge 10: %d, after gauge %d: %d, growth %d (bound 0)\n",
+                fds10, watchGauges, fdsLast, fdsLast - fds10);
     std::printf("  watch mode exit code after Ctrl+C: %d\n", cli.exitCode());
     return 0;
 }

@@ -59,7 +59,8 @@ TScreen ThroughQtSvg(const QString& file) {
     const QSize size = renderer.defaultSize();
     if (size.width() <= 0 || size.height() <= 0)
         return std::nullopt;
-    const QRect target = ConversionTarget(ScreenSide, ScreenSide, size.width(), size.height(), true);
+    const QRect target =
+        ConversionTarget(ScreenSide, ScreenSide, size.width(), size.height(), true);
     TDither dither;
     dither.Source = QImage(ScreenSide, ScreenSide, QImage::Format_RGB32);
     dither.Source.fill(Qt::white);
@@ -80,8 +81,8 @@ TScreen ThroughQtSvg(const QString& file) {
 bool RunConverter(const QString& converter, const QStringList& arguments) {
     QProcess process;
     process.start(converter, arguments);
-    if (!process.waitForFinished(ConvertMilliseconds) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
+    if (!process.waitForFinished(ConvertMilliseconds) ||
+        process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
         return false;
@@ -100,7 +101,8 @@ TScreen Reference(const QString& file, const QString& converter, const QDir& wor
     const int longer = qMax(natural.width(), natural.height());
     if (longer > 0 && longer < ScreenSide) {
         const int zoom = (ScreenSide + longer - 1) / longer;
-        if (!RunConverter(converter, {QStringLiteral("-z"), QString::number(zoom), file, QStringLiteral("-o"), png}))
+        if (!RunConverter(converter, {QStringLiteral("-z"), QString::number(zoom), file,
+                                      QStringLiteral("-o"), png}))
             return std::nullopt;
     }
     return ThroughLoader(png);
@@ -153,7 +155,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir folder(arguments.at(1));
-    const QString converter = arguments.size() > 2 ? arguments.at(2) : QStringLiteral("rsvg-convert");
+    const QString converter =
+        arguments.size() > 2 ? arguments.at(2) : QStringLiteral("rsvg-convert");
     QTemporaryDir work;
     if (!work.isValid())
         return 1;
@@ -188,7 +191,8 @@ int main(int argc, char** argv) {
     }
     out << "\n| group | documents | Qt SVG held | librsvg held |\n|---|---|---|---|\n";
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
-        out << "| " << it.key() << " | " << it->Total << " | " << it->QtSvg << " | " << it->Librsvg << " |\n";
+        out << "| " << it.key() << " | " << it->Total << " | " << it->QtSvg << " | " << it->Librsvg
+            << " |\n";
     out << "| all | " << all.Total << " | " << all.QtSvg << " | " << all.Librsvg << " |\n";
     return 0;
 }

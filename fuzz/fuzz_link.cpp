@@ -28,27 +28,57 @@ struct TInput {
 
 void StartOperation(TTessolinTransfer& link, uint8_t selector) {
     switch (selector % 22) {
-    case 0: link.ReadBatchList("B"); break;
-    case 1: link.ReadBatchDetails(1, "D"); break;
-    case 2: link.ReadReadings(2, 10); break;
-    case 3: link.ReadEEPROM("E"); break;
-    case 4: link.WriteEEPROM(QByteArray(100, 'e'), "W"); break;
-    case 5: link.SendServiceCommand(SendingCalibrateCommand, "Q"); break;
-    case 6: link.SendServiceCommand(SendingSetConfigByteCommand, "G"); break;
-    case 7: link.RequestSerial("N"); break;
-    case 8: link.ChangeBaudRate(115100, "S"); break;
-    case 9: link.ReadInstrumentEEPROM(0, 4); break;
-    case 10: link.WriteInstrumentEEPROM(0, "abc"); break;
-    case 11: link.StartPageDownload(0, 3); break;
-    case 12: link.ReadSingleFlashPage(1); break;
-    case 13: link.SetReadingsMode(2, 0); break;
+    case 0:
+        link.ReadBatchList("B");
+        break;
+    case 1:
+        link.ReadBatchDetails(1, "D");
+        break;
+    case 2:
+        link.ReadReadings(2, 10);
+        break;
+    case 3:
+        link.ReadEEPROM("E");
+        break;
+    case 4:
+        link.WriteEEPROM(QByteArray(100, 'e'), "W");
+        break;
+    case 5:
+        link.SendServiceCommand(SendingCalibrateCommand, "Q");
+        break;
+    case 6:
+        link.SendServiceCommand(SendingSetConfigByteCommand, "G");
+        break;
+    case 7:
+        link.RequestSerial("N");
+        break;
+    case 8:
+        link.ChangeBaudRate(115100, "S");
+        break;
+    case 9:
+        link.ReadInstrumentEEPROM(0, 4);
+        break;
+    case 10:
+        link.WriteInstrumentEEPROM(0, "abc");
+        break;
+    case 11:
+        link.StartPageDownload(0, 3);
+        break;
+    case 12:
+        link.ReadSingleFlashPage(1);
+        break;
+    case 13:
+        link.SetReadingsMode(2, 0);
+        break;
     case 14:
         link.StartPageUpload(10, QByteArray(600, 'u'));
         break;
     case 15: // a read-back of pages an upload wrote
         link.StartPageDownload(5, 4);
         break;
-    default: link.SetReceiveState(TReceiveStates(selector % 12)); break;
+    default:
+        link.SetReceiveState(TReceiveStates(selector % 12));
+        break;
     }
 }
 
@@ -86,9 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (!link->OpenLink(QStringLiteral("/dev/fuzz"), 19200))
             return 0;
-        static const char* const fields4[] = {"3F8", "", "5", "80000000", "FFFFFFFF", "7FFFFFFF", "8", "10"};
-        Receive(wire, SOH + QByteArray("X730") + firmwares[firmware % 5] + FS + "400" + FS + "0" + FS +
-                          fields4[(flags >> 4) % 8] + ETB);
+        static const char* const fields4[] = {"3F8",      "",         "5", "80000000",
+                                              "FFFFFFFF", "7FFFFFFF", "8", "10"};
+        Receive(wire, SOH + QByteArray("X730") + firmwares[firmware % 5] + FS + "400" + FS + "0" +
+                          FS + fields4[(flags >> 4) % 8] + ETB);
         link->Batches.Add(1, "one", 3);
         link->Batches.Add(2, "two", 5);
         link->CurrentBatch = (flags >> 1) % 4 - 1;
@@ -104,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Beyond what the host handed over (up to a whole welcome screen).
         const qsizetype limit = qsizetype(size) + 2048;
         if (link->PagesRead().size() > limit || link->EEPROMImage.size() > limit ||
-            link->InstrumentEEPROM.size() > limit || link->Readings.Count() > limit || link->Batches.Count() > limit)
+            link->InstrumentEEPROM.size() > limit || link->Readings.Count() > limit ||
+            link->Batches.Count() > limit)
             __builtin_trap();
     } catch (...) {
         __builtin_trap(); // no exception may leave the byte handler

@@ -11,11 +11,13 @@
 // Loads and plays any bytes as a metafile: a damaged file must give
 // TAppError, never a crash, a hang or unbounded memory.
 // Fontconfig keeps its caches until exit; that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(*argc, *argv);  // fonts need a GUI application
+    static QGuiApplication app(*argc, *argv); // fonts need a GUI application
     return 0;
 }
 

@@ -17,7 +17,7 @@ const char* const Extensions[] = {"bmp", "ico", "png", "jpg", "jpeg", "wmf", "em
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(*argc, *argv);  // metafile text needs fonts
+    static QGuiApplication app(*argc, *argv); // metafile text needs fonts
     // Small enough that a hostile header cannot make a run slow or exceed
     // the fuzzer's memory limit; large enough for every seed.
     TPicture::SetPixelLimit(4 * 1024 * 1024);

@@ -11,10 +11,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const TSetupFileContents contents = SetupFile::Parse(bytes);
         // What parses must write back to the same leading bytes (the enabled
         // byte and gauge type normalised).
-        const QByteArray again = SetupFile::Serialize(contents.WelcomeEnabled, contents.GaugeType,
-                                                      contents.Screen);
+        const QByteArray again =
+            SetupFile::Serialize(contents.WelcomeEnabled, contents.GaugeType, contents.Screen);
         if (again.size() != SetupFile::FileSize(contents.GaugeType) ||
-            again.mid(SetupFile::HeaderSize) != bytes.mid(SetupFile::HeaderSize, again.size() - SetupFile::HeaderSize))
+            again.mid(SetupFile::HeaderSize) !=
+                bytes.mid(SetupFile::HeaderSize, again.size() - SetupFile::HeaderSize))
             __builtin_trap();
     } catch (const TAppError&) {
     }

@@ -38,10 +38,11 @@ void RefuseRepeatedValues(const QCommandLineParser& parser, const QStringList& r
         seen.append(name);
         const QStringList values = parser.values(name);
         if (values.size() > 1)
-            throw TUsageError(TCli::tr("%1%2 is given %3 times (%4); give it once")
-                                .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name)
-                                .arg(values.size())
-                                .arg(values.join(QStringLiteral(", "))));
+            throw TUsageError(
+                TCli::tr("%1%2 is given %3 times (%4); give it once")
+                    .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name)
+                    .arg(values.size())
+                    .arg(values.join(QStringLiteral(", "))));
     }
 }
 
@@ -92,7 +93,8 @@ void RefuseTogether(const QCommandLineParser& parser, const QList<QCommandLineOp
         if (parser.isSet(option))
             given << QStringLiteral("--") + option.names().constLast();
     if (given.size() > 1)
-        throw TUsageError(TCli::tr("%1 exclude each other; give one of them").arg(given.join(QStringLiteral(" and "))));
+        throw TUsageError(TCli::tr("%1 exclude each other; give one of them")
+                              .arg(given.join(QStringLiteral(" and "))));
 }
 
 QString ExitCodesHelp() {

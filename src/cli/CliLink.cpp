@@ -1,12 +1,12 @@
 #include "CliLink.h"
 
 #include "CliCommand.h"
-#include "TAppError.h"
-#include "TQtLinkEnvironment.h"
 #include "ComPortList.h"
 #include "PrintableText.h"
 #include "RunEventsUntil.h"
 #include "StopSignals.h"
+#include "TAppError.h"
+#include "TQtLinkEnvironment.h"
 #include "TUploadSession.h"
 
 #include <QElapsedTimer>
@@ -28,9 +28,10 @@ std::unique_ptr<TStopSignals> Signals;
 namespace CliLink {
 
 QCommandLineOption PortOption() {
-    return QCommandLineOption(QStringLiteral("port"),
-                              TCli::tr("The gauge's serial port (for example ttyUSB0 or /dev/ttyUSB0)."),
-                              QStringLiteral("PORT"));
+    return QCommandLineOption(
+        QStringLiteral("port"),
+        TCli::tr("The gauge's serial port (for example ttyUSB0 or /dev/ttyUSB0)."),
+        QStringLiteral("PORT"));
 }
 
 QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption& option) {
@@ -45,7 +46,8 @@ QString RequiredPort(const QCommandLineParser& parser, const QCommandLineOption&
 std::unique_ptr<TTessolinTransfer> NewLink() {
     auto link = std::make_unique<TTessolinTransfer>(std::make_unique<TQtLinkEnvironment>());
     link->OnBatchDateInvalid = [](const QString& message) {
-        Cli::Err() << "pelmora-cli: " << TCli::tr("warning: %1").arg(PrintableText(message)) << "\n";
+        Cli::Err() << "pelmora-cli: " << TCli::tr("warning: %1").arg(PrintableText(message))
+                   << "\n";
         Cli::Err().flush();
     };
     return link;
@@ -53,7 +55,8 @@ std::unique_ptr<TTessolinTransfer> NewLink() {
 
 void Open(TTessolinTransfer& link, const QString& port) {
     if (!Signals)
-        Signals = std::make_unique<TStopSignals>([](int signalNumber) { ReceivedSignal = signalNumber; });
+        Signals =
+            std::make_unique<TStopSignals>([](int signalNumber) { ReceivedSignal = signalNumber; });
     // No port-selection dialog here: a port that cannot be opened is an error.
     if (!link.OpenLink(port, 19200))
         throw TAppError(link.LastError());
@@ -90,6 +93,5 @@ void Wait(TTessolinTransfer& link, const std::function<bool()>& ended, QString& 
 QByteArray CommandText(const QString& text) {
     return text.toLatin1().replace('|', LinkByte::FS);
 }
-
 
 } // namespace CliLink

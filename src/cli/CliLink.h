@@ -12,7 +12,7 @@
 // SIGINT, SIGTERM or SIGHUP arrived while a link command ran; the link is
 // closed.
 class TInterrupted : public TAppError {
-public:
+  public:
     explicit TInterrupted(int signalNumber)
         : TAppError(QStringLiteral("interrupted")), Signal(signalNumber) {}
     int Signal;

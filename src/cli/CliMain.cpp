@@ -13,14 +13,19 @@ namespace {
 
 // Each new subcommand adds its row here.
 const TCliCommand Commands[] = {
-    {"show", QT_TRANSLATE_NOOP("Cli", "Print a setup file's gauge type, state and picture"), RunShow},
+    {"show", QT_TRANSLATE_NOOP("Cli", "Print a setup file's gauge type, state and picture"),
+     RunShow},
     {"ports", QT_TRANSLATE_NOOP("Cli", "List the serial ports"), RunPorts},
-    {"identify", QT_TRANSLATE_NOOP("Cli", "Find the gauge on a port and print its identification"), RunIdentify},
+    {"identify", QT_TRANSLATE_NOOP("Cli", "Find the gauge on a port and print its identification"),
+     RunIdentify},
     {"upload", QT_TRANSLATE_NOOP("Cli", "Upload a setup's welcome screen to the gauge"), RunUpload},
     {"convert", QT_TRANSLATE_NOOP("Cli", "Convert a picture into a setup file"), RunConvert},
-    {"read-flash", QT_TRANSLATE_NOOP("Cli", "Read flash pages from the gauge into a file"), RunReadFlash},
-    {"read-batches", QT_TRANSLATE_NOOP("Cli", "Read the gauge's stored batches and readings"), RunReadBatches},
-    {"records", QT_TRANSLATE_NOOP("Cli", "List, count or forward the production records"), RunRecords},
+    {"read-flash", QT_TRANSLATE_NOOP("Cli", "Read flash pages from the gauge into a file"),
+     RunReadFlash},
+    {"read-batches", QT_TRANSLATE_NOOP("Cli", "Read the gauge's stored batches and readings"),
+     RunReadBatches},
+    {"records", QT_TRANSLATE_NOOP("Cli", "List, count or forward the production records"),
+     RunRecords},
 };
 
 // Qt's and the image decoders' warnings would break the one-line error
@@ -37,12 +42,14 @@ void DropQtWarnings(QtMsgType type, const QMessageLogContext& context, const QSt
 }
 
 void PrintUsage(QTextStream& stream) {
-    stream << TCli::tr("Usage: pelmora-cli [--trace] COMMAND [OPTIONS]\n       pelmora-cli --version\n\nCommands:\n");
+    stream << TCli::tr("Usage: pelmora-cli [--trace] COMMAND [OPTIONS]\n       pelmora-cli "
+                       "--version\n\nCommands:\n");
     qsizetype width = 0;
     for (const TCliCommand& command : Commands)
         width = qMax(width, qsizetype(qstrlen(command.Name)));
     for (const TCliCommand& command : Commands)
-        stream << "  " << QString::fromLatin1(command.Name).leftJustified(width + 2) << TCli::tr(command.Summary) << "\n";
+        stream << "  " << QString::fromLatin1(command.Name).leftJustified(width + 2)
+               << TCli::tr(command.Summary) << "\n";
     stream << "\n  " << QStringLiteral("--trace").leftJustified(width + 2)
            << TCli::tr("Print every byte to and from the gauge on stderr") << "\n";
     stream << "\n" << TCli::tr("Run 'pelmora-cli COMMAND --help' for a command's options.") << "\n";
@@ -79,7 +86,8 @@ int main(int argc, char* argv[]) {
         return ExitCode::Usage;
     }
     const QString first = QString::fromLocal8Bit(argv[firstIndex]);
-    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+    if (first == QLatin1String("--help") || first == QLatin1String("-h") ||
+        first == QLatin1String("help")) {
         PrintTranslatedUsage(argc, argv, Cli::Out());
         return ExitCode::Success;
     }
@@ -104,8 +112,10 @@ int main(int argc, char* argv[]) {
     const QString name = arguments.at(1);
     const TCliCommand* command = FindCommand(name);
     if (!command) {
-        Cli::Err() << "pelmora-cli: "
-                   << TCli::tr("unknown command '%1' (see pelmora-cli --help)").arg(PrintableText(name)) << "\n";
+        Cli::Err()
+            << "pelmora-cli: "
+            << TCli::tr("unknown command '%1' (see pelmora-cli --help)").arg(PrintableText(name))
+            << "\n";
         return ExitCode::Usage;
     }
     arguments.removeAt(1);

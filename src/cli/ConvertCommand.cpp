@@ -3,9 +3,9 @@
 #include "BlankScreen.h"
 #include "StandardScreen.h"
 
+#include "PictureWorker.h"
 #include "SetupFile.h"
 #include "SetupPrint.h"
-#include "PictureWorker.h"
 #include "TAppError.h"
 #include "UnitDither.h"
 #include "UnitScreen730.h"
@@ -23,7 +23,7 @@ extern "C" void EndAsTerminated(int) {
 
 // SIGHUP handled so for as long as the object lives.
 class THangUpAsTerminate {
-public:
+  public:
     THangUpAsTerminate() {
         struct sigaction action {};
         action.sa_handler = EndAsTerminated;
@@ -34,14 +34,14 @@ public:
     THangUpAsTerminate(const THangUpAsTerminate&) = delete;
     THangUpAsTerminate& operator=(const THangUpAsTerminate&) = delete;
 
-private:
+  private:
     struct sigaction FOld {};
 };
 
-
 // The gauge models by the setup file's gauge-type code.
 int GaugeTypeOf(const QString& model) {
-    if (model == QLatin1String("730") || model == QLatin1String("582") || model == QLatin1String("961"))
+    if (model == QLatin1String("730") || model == QLatin1String("582") ||
+        model == QLatin1String("961"))
         return 0;
     if (model == QLatin1String("807"))
         return 1;
@@ -51,12 +51,14 @@ int GaugeTypeOf(const QString& model) {
 }
 
 // A whole number of option within low..high; a usage error otherwise.
-int LimitValue(const QCommandLineParser& parser, const QCommandLineOption& option, int low, int high) {
+int LimitValue(const QCommandLineParser& parser, const QCommandLineOption& option, int low,
+               int high) {
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < low || value > high)
-        throw TUsageError(QCoreApplication::translate("ConvertCommand", "--%1 takes a whole number from %2 to %3, "
-                                                                          "not \"%4\"")
+        throw TUsageError(QCoreApplication::translate("ConvertCommand",
+                                                      "--%1 takes a whole number from %2 to %3, "
+                                                      "not \"%4\"")
                               .arg(option.names().constFirst())
                               .arg(low)
                               .arg(high)
@@ -67,8 +69,8 @@ int LimitValue(const QCommandLineParser& parser, const QCommandLineOption& optio
 // The limit from its option, else from its environment variable, which
 // must then be good: a wrong value is a usage error as it would be given
 // as the option.
-int LimitOf(const QCommandLineParser& parser, const QCommandLineOption& option, PictureWorker::TLimitVariable variable,
-            int fromEnvironment, int low, int high) {
+int LimitOf(const QCommandLineParser& parser, const QCommandLineOption& option,
+            PictureWorker::TLimitVariable variable, int fromEnvironment, int low, int high) {
     if (parser.isSet(option))
         return LimitValue(parser, option, low, high);
     const QString problem = PictureWorker::VariableProblem(variable);
@@ -110,9 +112,9 @@ int RunConvert(const QStringList& arguments) {
         QStringLiteral("SECONDS"));
     const QCommandLineOption memoryLimit(
         QStringLiteral("decode-memory-limit"),
-        QCoreApplication::translate("ConvertCommand",
-                                    "Megabytes of memory the picture's decoding may use (default %1, or "
-                                    "PELMORA_DECODE_MEMORY_LIMIT).")
+        QCoreApplication::translate(
+            "ConvertCommand", "Megabytes of memory the picture's decoding may use (default %1, or "
+                              "PELMORA_DECODE_MEMORY_LIMIT).")
             .arg(PictureWorker::DefaultMemoryLimitMegabytes),
         QStringLiteral("MEGABYTES"));
     parser.addOptions({output, gauge, stretch, disabled, quiet, timeLimit, memoryLimit});
@@ -137,8 +139,9 @@ int RunConvert(const QStringList& arguments) {
     const int gaugeType = GaugeTypeOf(parser.value(gauge));
     PictureWorker::TLimits limits = PictureWorker::DefaultLimits();
     limits.Hint = PictureWorker::THint::CliOptions;
-    limits.TimeSeconds = LimitOf(parser, timeLimit, PictureWorker::TLimitVariable::Time, limits.TimeSeconds,
-                                 PictureWorker::MinTimeLimitSeconds, PictureWorker::MaxTimeLimitSeconds);
+    limits.TimeSeconds =
+        LimitOf(parser, timeLimit, PictureWorker::TLimitVariable::Time, limits.TimeSeconds,
+                PictureWorker::MinTimeLimitSeconds, PictureWorker::MaxTimeLimitSeconds);
     limits.MemoryMegabytes =
         LimitOf(parser, memoryLimit, PictureWorker::TLimitVariable::Memory, limits.MemoryMegabytes,
                 PictureWorker::MinMemoryLimitMegabytes, PictureWorker::MaxMemoryLimitMegabytes);
@@ -155,7 +158,8 @@ int RunConvert(const QStringList& arguments) {
             parser.isSet(stretch) ? PictureWorker::TFit::Stretch : PictureWorker::TFit::KeepAspect;
         const PictureWorker::TDrawnPicture drawn =
             PictureWorker::Draw(pictures.first(), {{QSize(screen.Width(), screen.Height()), fit}});
-        PictureWorker::ConvertDrawnPicture(drawn, 0, fit == PictureWorker::TFit::KeepAspect, screen);
+        PictureWorker::ConvertDrawnPicture(drawn, 0, fit == PictureWorker::TFit::KeepAspect,
+                                           screen);
         if (ScreenIsBlank(screen)) {
             Cli::Err()
                 << QCoreApplication::translate(

@@ -15,7 +15,8 @@ int RunIdentify(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption port = CliLink::PortOption();
     parser.addOption(port);
-    Cli::Parse(parser, arguments, TCli::tr("Finds the gauge on a port and prints its identification."));
+    Cli::Parse(parser, arguments,
+               TCli::tr("Finds the gauge on a port and prints its identification."));
     Cli::NoPositional(parser);
     const QString portName = CliLink::RequiredPort(parser, port);
 
@@ -28,7 +29,8 @@ int RunIdentify(const QStringList& arguments) {
     CliLink::Open(*link, portName);
     // Polling ends by itself after about 5.25 s.
     QString idle;
-    CliLink::Wait(*link, [&] { return session.Finished(); }, idle);
+    CliLink::Wait(
+        *link, [&] { return session.Finished(); }, idle);
     if (!idle.isEmpty())
         session.End(TUploadSession::TFailure::NoAnswer, idle);
     link->CloseLink();
@@ -36,7 +38,8 @@ int RunIdentify(const QStringList& arguments) {
         throw TAppError(session.Message());
 
     // The fields are the gauge's own bytes.
-    Cli::Out() << "Model: " << PrintableText(link->InstrumentTypeString) << " (" << TypeNames[link->InstrumentType] << ")\n"
+    Cli::Out() << "Model: " << PrintableText(link->InstrumentTypeString) << " ("
+               << TypeNames[link->InstrumentType] << ")\n"
                << "Firmware: " << PrintableText(link->FirmwareVersion()) << "\n"
                << "InfoValue2: " << link->InfoValue2() << "\n"
                << "InfoValue3: " << link->InfoValue3() << "\n"

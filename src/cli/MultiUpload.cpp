@@ -51,15 +51,19 @@ int Watch(TWatchEngine& engine, TUploadReport& report, const QStringList& patter
 } // namespace
 
 TMultiUploadOptions::TMultiUploadOptions(QCommandLineParser& parser)
-    : All(QStringLiteral("all"), Text::tr("Every serial port that is free now (with --port PATTERN: the ports "
-                                          "matching it); ports held by another program are skipped.")),
-      Watch(QStringLiteral("watch"), Text::tr("Keep running and program every gauge once per plug-in, on the "
-                                              "system's ports or those matching --port PATTERN; Ctrl+C ends.")),
-      Json(QStringLiteral("json"), Text::tr("One JSON object per result on stdout (the summary goes to stderr).")),
+    : All(QStringLiteral("all"),
+          Text::tr("Every serial port that is free now (with --port PATTERN: the ports "
+                   "matching it); ports held by another program are skipped.")),
+      Watch(QStringLiteral("watch"),
+            Text::tr("Keep running and program every gauge once per plug-in, on the "
+                     "system's ports or those matching --port PATTERN; Ctrl+C ends.")),
+      Json(QStringLiteral("json"),
+           Text::tr("One JSON object per result on stdout (the summary goes to stderr).")),
       Interval(QStringLiteral("interval"), Text::tr("How often --watch looks at the ports (1000)."),
                QStringLiteral("MS")),
-      Force(QStringLiteral("force"), Text::tr("With --watch: write every gauge at its plug-in, also one that "
-                                              "already holds the screen.")) {
+      Force(QStringLiteral("force"),
+            Text::tr("With --watch: write every gauge at its plug-in, also one that "
+                     "already holds the screen.")) {
     parser.addOption(All);
     parser.addOption(Watch);
     parser.addOption(Json);
@@ -67,7 +71,8 @@ TMultiUploadOptions::TMultiUploadOptions(QCommandLineParser& parser)
     parser.addOption(Force);
 }
 
-bool TMultiUploadOptions::Wanted(const QCommandLineParser& parser, const QCommandLineOption& port) const {
+bool TMultiUploadOptions::Wanted(const QCommandLineParser& parser,
+                                 const QCommandLineOption& port) const {
     const QStringList ports = parser.values(port);
     return parser.isSet(All) || parser.isSet(Watch) || parser.isSet(Json) || ports.size() > 1 ||
            (ports.size() == 1 && PortScan::IsPattern(ports.first()));
@@ -81,13 +86,15 @@ int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& 
         bool ok = false;
         intervalMs = parser.value(options.Interval).toInt(&ok);
         if (!ok || intervalMs < 10)
-            throw TUsageError(Text::tr("--interval needs a number of milliseconds of at least 10, not \"%1\"")
-                                  .arg(parser.value(options.Interval)));
+            throw TUsageError(
+                Text::tr("--interval needs a number of milliseconds of at least 10, not \"%1\"")
+                    .arg(parser.value(options.Interval)));
     }
     const QStringList given = parser.values(port);
     const bool watch = parser.isSet(options.Watch);
     if (given.isEmpty() && !watch && !parser.isSet(options.All))
-        throw TUsageError(Text::tr("--port is required, or --all or --watch (see 'pelmora-cli ports')"));
+        throw TUsageError(
+            Text::tr("--port is required, or --all or --watch (see 'pelmora-cli ports')"));
     TUploadSetup setup;
     LoadSetupFile(setupFile, setup.WelcomeEnabled, setup.GaugeType, setup.Screen730);
     recording.Apply(setup, setupFile);
@@ -111,7 +118,8 @@ int RunMultiUpload(const QCommandLineParser& parser, const TMultiUploadOptions& 
     if (parser.isSet(options.All) && given.isEmpty())
         ports = PortScan::SystemPorts();
     for (const QString& name : given)
-        ports << (parser.isSet(options.All) || PortScan::IsPattern(name) ? expand(name)
-                                                                         : QStringList{ComPortName(name.trimmed())});
+        ports << (parser.isSet(options.All) || PortScan::IsPattern(name)
+                      ? expand(name)
+                      : QStringList{ComPortName(name.trimmed())});
     return RunOnce(upload, report, ports, parser.isSet(options.All), unmatched);
 }

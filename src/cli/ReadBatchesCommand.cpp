@@ -44,7 +44,8 @@ struct TBatchRead {
         }
         QString text = DetailsTemplate;
         const QString number = QString::number(link.Batches.Items(next).Number);
-        text = text.contains(QStringLiteral("%1")) ? text.arg(number) : text + QLatin1Char('|') + number;
+        text = text.contains(QStringLiteral("%1")) ? text.arg(number)
+                                                   : text + QLatin1Char('|') + number;
         link.ReadBatchDetails(next, CliLink::CommandText(text));
     }
     void KeepList(const TTessolinTransfer& link) {
@@ -62,13 +63,16 @@ struct TBatchRead {
 
 void Print(const TBatchReadings& result, bool withDetails) {
     const T730Batch& batch = result.Batch;
-    Cli::Out() << "Batch " << batch.Number << " \"" << PrintableText(batch.Name) << "\": " << batch.ReadingCount << " readings";
+    Cli::Out() << "Batch " << batch.Number << " \"" << PrintableText(batch.Name)
+               << "\": " << batch.ReadingCount << " readings";
     if (withDetails)
-        Cli::Out() << ", " << batch.Date.toString(Qt::ISODate) << ", names \"" << PrintableText(batch.Names[0]) << "\" and \""
-                   << PrintableText(batch.Names[1]) << "\"";
+        Cli::Out() << ", " << batch.Date.toString(Qt::ISODate) << ", names \""
+                   << PrintableText(batch.Names[0]) << "\" and \"" << PrintableText(batch.Names[1])
+                   << "\"";
     Cli::Out() << "\n";
     for (const T730Reading& reading : result.Readings)
-        Cli::Out() << "  " << reading.Index << "\t" << QString::number(reading.Value, 'g', 9) << "\t" << PrintableText(reading.Name)
+        Cli::Out() << "  " << reading.Index << "\t" << QString::number(reading.Value, 'g', 9)
+                   << "\t" << PrintableText(reading.Name)
                    << (reading.NotCounted ? "\t(not counted)" : "") << "\n";
 }
 
@@ -117,7 +121,8 @@ int RunReadBatches(const QStringList& arguments) {
             QCoreApplication::translate("ReadBatchesCommand", "The gauge refused the command");
     };
     CliLink::Open(*link, portName);
-    CliLink::Wait(*link, [&] { return read.Ended(); }, read.Failure);
+    CliLink::Wait(
+        *link, [&] { return read.Ended(); }, read.Failure);
     link->CloseLink();
     if (!read.Done)
         throw TAppError(read.Failure);

@@ -10,7 +10,8 @@
 
 namespace {
 
-int WholeNumberOption(const QCommandLineParser& parser, const QCommandLineOption& option, int minimum) {
+int WholeNumberOption(const QCommandLineParser& parser, const QCommandLineOption& option,
+                      int minimum) {
     bool ok = false;
     const int value = parser.value(option).toInt(&ok);
     if (!ok || value < minimum)
@@ -92,11 +93,11 @@ int RunReadFlash(const QStringList& arguments) {
     // The protocol numbers pages with 32-bit signed numbers.
     if (qint64(download.FirstPage) + download.PageCount - 1 > std::numeric_limits<qint32>::max())
         throw TUsageError(QCoreApplication::translate(
-                            "ReadFlashCommand",
-                            "--first %1 with --count %2 runs past the largest page number %3")
-                            .arg(download.FirstPage)
-                            .arg(download.PageCount)
-                            .arg(std::numeric_limits<qint32>::max()));
+                              "ReadFlashCommand",
+                              "--first %1 with --count %2 runs past the largest page number %3")
+                              .arg(download.FirstPage)
+                              .arg(download.PageCount)
+                              .arg(std::numeric_limits<qint32>::max()));
     download.CommandText = CliLink::CommandText(parser.value(command));
 
     std::unique_ptr<TTessolinTransfer> link = CliLink::NewLink();
@@ -108,9 +109,13 @@ int RunReadFlash(const QStringList& arguments) {
     };
     link->OnPageDownloadComplete = [&] { download.Done = true; };
     CliLink::KeepFailure(*link, download.Failure);
-    link->OnCommandNotAvailable = [&] { download.Failure = QCoreApplication::translate("ReadFlash", "The gauge cannot read back its flash pages"); };
+    link->OnCommandNotAvailable = [&] {
+        download.Failure =
+            QCoreApplication::translate("ReadFlash", "The gauge cannot read back its flash pages");
+    };
     CliLink::Open(*link, portName);
-    CliLink::Wait(*link, [&] { return download.Ended(); }, download.Failure);
+    CliLink::Wait(
+        *link, [&] { return download.Ended(); }, download.Failure);
     link->CloseLink();
     if (!download.Done)
         throw TAppError(download.Failure);

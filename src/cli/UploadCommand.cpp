@@ -47,7 +47,8 @@ class TOnePortReport : public TProductionListener {
     bool FBarShown = false;
 };
 
-int UploadToOnePort(const QString& portName, const TUploadSetup& setup, TUploadSession::TVerify verify) {
+int UploadToOnePort(const QString& portName, const TUploadSetup& setup,
+                    TUploadSession::TVerify verify) {
     TOnePortReport report;
     TWatchEngine engine(setup, report, verify, false);
     engine.StartOnce({portName}, false);
@@ -65,7 +66,9 @@ int UploadToOnePort(const QString& portName, const TUploadSetup& setup, TUploadS
                       .arg(result.LastPage)
                << "\n";
     if (result.Verified)
-        Cli::Out() << Text::tr("Verified: the pages read back hold the welcome screen byte for byte") << "\n";
+        Cli::Out() << Text::tr(
+                          "Verified: the pages read back hold the welcome screen byte for byte")
+                   << "\n";
     else if (verify == TUploadSession::TVerify::Skip)
         Cli::Out() << Text::tr("Not verified: the pages were not read back (--no-verify)") << "\n";
     else
@@ -82,19 +85,23 @@ int RunUpload(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption port = CliLink::PortOption();
     parser.addOption(port);
-    const QCommandLineOption verify(
-        QStringLiteral("verify"),
-        Text::tr("Fail when the pages cannot be read back (they are read back and compared by default)."));
-    const QCommandLineOption noVerify(QStringLiteral("no-verify"), Text::tr("Do not read the pages back afterwards."));
+    const QCommandLineOption verify(QStringLiteral("verify"),
+                                    Text::tr("Fail when the pages cannot be read back (they are "
+                                             "read back and compared by default)."));
+    const QCommandLineOption noVerify(QStringLiteral("no-verify"),
+                                      Text::tr("Do not read the pages back afterwards."));
     parser.addOptions({verify, noVerify});
     const TMultiUploadOptions multi(parser);
     const TCliRecordsOptions records(parser, true);
-    parser.addPositionalArgument(QStringLiteral("SETUP.gsu"), Text::tr("The setup to put into the gauge."));
+    parser.addPositionalArgument(QStringLiteral("SETUP.gsu"),
+                                 Text::tr("The setup to put into the gauge."));
     // Several --port: one gauge on each, all at once.
-    Cli::Parse(parser, arguments, Text::tr("Uploads a setup's welcome screen to the gauge."), {port.names().constFirst()});
+    Cli::Parse(parser, arguments, Text::tr("Uploads a setup's welcome screen to the gauge."),
+               {port.names().constFirst()});
     Cli::RefuseTogether(parser, {verify, noVerify});
     if (parser.isSet(multi.Force) && !parser.isSet(multi.Watch))
-        throw TUsageError(Text::tr("--force only applies to --watch (the other uploads always write)"));
+        throw TUsageError(
+            Text::tr("--force only applies to --watch (the other uploads always write)"));
     const QString fileName = Cli::OnePositional(parser, Text::tr("setup file"));
     const TUploadSession::TVerify policy = parser.isSet(noVerify) ? TUploadSession::TVerify::Skip
                                            : parser.isSet(verify) ? TUploadSession::TVerify::Require

@@ -35,11 +35,16 @@ QString Timestamp(const QDateTime& time) {
 
 QString StateText(TUploadSession::TState state) {
     switch (state) {
-    case TUploadSession::TState::Looking: return Text::tr("looking for the gauge");
-    case TUploadSession::TState::Checking: return Text::tr("reading what the gauge holds");
-    case TUploadSession::TState::Uploading: return Text::tr("uploading");
-    case TUploadSession::TState::Verifying: return Text::tr("verifying");
-    case TUploadSession::TState::Done: return Text::tr("releasing the port");
+    case TUploadSession::TState::Looking:
+        return Text::tr("looking for the gauge");
+    case TUploadSession::TState::Checking:
+        return Text::tr("reading what the gauge holds");
+    case TUploadSession::TState::Uploading:
+        return Text::tr("uploading");
+    case TUploadSession::TState::Verifying:
+        return Text::tr("verifying");
+    case TUploadSession::TState::Done:
+        return Text::tr("releasing the port");
     }
     return QString();
 }
@@ -106,7 +111,8 @@ void TUploadReport::PrintLine(const QString& line) {
 }
 
 QString TUploadReport::Row(const QString& port, const QString& gauge, const QString& text) const {
-    return port.leftJustified(PortWidth) + QLatin1Char(' ') + gauge.leftJustified(GaugeWidth) + QLatin1Char(' ') + text;
+    return port.leftJustified(PortWidth) + QLatin1Char(' ') + gauge.leftJustified(GaugeWidth) +
+           QLatin1Char(' ') + text;
 }
 
 void TUploadReport::Identified(const TJobStatus& job) {
@@ -251,8 +257,10 @@ void TUploadReport::Summary(bool byPort) {
     qsizetype width = 4;
     for (const TRecord& record : FRecords)
         width = qMax(width, PrintableText(record.Port).size());
-    out << "\n" << Text::tr("PORT").leftJustified(width) << "  " << Text::tr("MODEL").leftJustified(5) << "  "
-        << Text::tr("RESULT").leftJustified(7) << "  " << Text::tr("TIME").rightJustified(7) << "\n";
+    out << "\n"
+        << Text::tr("PORT").leftJustified(width) << "  " << Text::tr("MODEL").leftJustified(5)
+        << "  " << Text::tr("RESULT").leftJustified(7) << "  " << Text::tr("TIME").rightJustified(7)
+        << "\n";
     for (const TRecord& record : FRecords) {
         out << PrintableText(record.Port).leftJustified(width) << "  "
             << PrintableText(record.Model.isEmpty() ? QStringLiteral("-") : record.Model)

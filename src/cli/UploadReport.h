@@ -32,7 +32,7 @@ class TUploadReport : public TProductionListener {
     int Failed() const { return FFailed; }
     int SkippedCount() const { return FSkipped; }
 
-private:
+  private:
     struct TRecord {
         QString Port;
         QString Model;

@@ -25,11 +25,11 @@ constexpr mode_t PermissionBits = 07777;
 
 // The temporary file: closed and removed unless Release()d after the rename.
 class TTemporaryFile {
-public:
+  public:
     TTemporaryFile(const QString& fileName, const QString& target) : FFileName(fileName) {
         const QFileInfo info(target);
-        const QByteArray prefix =
-            QFile::encodeName(info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1String(".tmp-"));
+        const QByteArray prefix = QFile::encodeName(info.absolutePath() + QLatin1String("/.") +
+                                                    info.fileName() + QLatin1String(".tmp-"));
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
             FPath = prefix + QByteArray::number(QRandomGenerator::global()->generate(), 36);
             FFd = ::open(FPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode);
@@ -61,7 +61,7 @@ public:
     }
     void Release() { FPath.clear(); }
 
-private:
+  private:
     QString FFileName;
     QByteArray FPath;
     int FFd = -1;
@@ -87,7 +87,8 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 
 } // namespace
 
-void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, const TDiskCalls& calls) {
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes,
+                         const TDiskCalls& calls) {
     const QFileInfo info(fileName);
     const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
     const QByteArray targetPath = QFile::encodeName(target);

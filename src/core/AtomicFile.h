@@ -18,4 +18,5 @@ struct TDiskCalls {
 // without an error). A symbolic link is followed, so the file it names is
 // replaced; an existing file keeps its permissions. Throws TAppError naming
 // the file and the reason.
-void WriteFileAtomically(const QString& fileName, const QByteArray& bytes, const TDiskCalls& calls = TDiskCalls());
+void WriteFileAtomically(const QString& fileName, const QByteArray& bytes,
+                         const TDiskCalls& calls = TDiskCalls());

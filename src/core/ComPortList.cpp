@@ -5,7 +5,9 @@
 
 namespace {
 
-bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool IsDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Compares the digit runs starting at a[i] and b[j] as numbers of any length.
 int CompareDigitRuns(const QString& a, int& i, const QString& b, int& j) {
@@ -90,8 +92,9 @@ QStringList MergeComPorts(const QStringList& described, const QStringList& plain
     };
     QStringList result = described;
     for (const QString& name : plain) {
-        const bool listed = std::any_of(result.cbegin(), result.cend(),
-                                        [&](const QString& entry) { return samePort(entry, name); });
+        const bool listed = std::any_of(result.cbegin(), result.cend(), [&](const QString& entry) {
+            return samePort(entry, name);
+        });
         if (!listed)
             result.append(name);
     }

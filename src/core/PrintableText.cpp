@@ -33,8 +33,9 @@ QString PrintableText(const QString& text) {
             result.append(QLatin1String("\\t"));
             break;
         default:
-            result.append(c < FirstC1 ? QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'))
-                                      : QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')));
+            result.append(c < FirstC1
+                              ? QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'))
+                              : QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')));
         }
     }
     return result;

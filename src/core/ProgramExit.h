@@ -6,7 +6,7 @@
 // argument or value, options that exclude each other, a single-value option
 // given twice. Scripts tell it from a failure by the exit code.
 class TUsageError : public TAppError {
-public:
+  public:
     using TAppError::TAppError;
 };
 

@@ -12,7 +12,7 @@ const int TStopSignals::Handled[3] = {SIGINT, SIGTERM, SIGHUP};
 namespace {
 
 int Pipe[2] = {-1, -1};
-struct sigaction Old[std::size(TStopSignals::Handled)] {};
+struct sigaction Old[std::size(TStopSignals::Handled)]{};
 
 void Deliver(int signal) {
     const char byte = char(signal == SIGHUP ? SIGTERM : signal);

@@ -10,7 +10,7 @@
 // as SIGTERM: it asks the program to end just the same, so it ends the same
 // way and with the same exit code. One object at a time.
 class TStopSignals {
-public:
+  public:
     explicit TStopSignals(std::function<void(int signal)> onSignal);
     ~TStopSignals();
     TStopSignals(const TStopSignals&) = delete;
@@ -19,7 +19,7 @@ public:
     // The signals handled, as the process receives them.
     static const int Handled[3];
 
-private:
+  private:
     std::function<void(int)> FOnSignal;
     std::unique_ptr<QSocketNotifier> FNotifier;
 };

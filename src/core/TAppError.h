@@ -6,11 +6,11 @@
 // A failure with a message meant for the user; the programs show it in their
 // error box, the command-line tool prints it.
 class TAppError : public std::runtime_error {
-public:
+  public:
     explicit TAppError(const QString& message)
         : std::runtime_error(message.toStdString()), FMessage(message) {}
     const QString& Message() const { return FMessage; }
 
-private:
+  private:
     QString FMessage;
 };

@@ -13,11 +13,18 @@ QByteArray EncodeDesignBmp(const TScreen730& screen) {
     const int width = screen.Width();
     const int height = screen.Height();
     if (width < 1 || height < 1)
-        throw TAppError(QCoreApplication::translate("DesignBitmap", "A design of %1 x %2 pixels cannot be saved").arg(width).arg(height));
+        throw TAppError(QCoreApplication::translate("DesignBitmap",
+                                                    "A design of %1 x %2 pixels cannot be saved")
+                            .arg(width)
+                            .arg(height));
 
     QImage image(width, height, QImage::Format_Indexed8);
     if (image.isNull())
-        throw TAppError(QCoreApplication::translate("DesignBitmap", "A design of %1 x %2 pixels cannot be saved: out of memory").arg(width).arg(height));
+        throw TAppError(
+            QCoreApplication::translate("DesignBitmap",
+                                        "A design of %1 x %2 pixels cannot be saved: out of memory")
+                .arg(width)
+                .arg(height));
     QVector<QRgb> palette(DesignBmp::PaletteEntries, qRgb(0xFF, 0xFF, 0xFF));
     palette[TScreen730::OnIndex] = qRgb(0, 0, 0);
     image.setColorTable(palette);
@@ -36,6 +43,8 @@ QByteArray EncodeDesignBmp(const TScreen730& screen) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "bmp");
     if (!writer.write(image))
-        throw TAppError(QCoreApplication::translate("DesignBitmap", "The design could not be encoded: %1").arg(writer.errorString()));
+        throw TAppError(
+            QCoreApplication::translate("DesignBitmap", "The design could not be encoded: %1")
+                .arg(writer.errorString()));
     return out;
 }

@@ -17,9 +17,8 @@ constexpr int MidGrey = 128;
 constexpr int OpaqueAlpha = 255;
 
 void SortUnique(TCells& cells) {
-    std::sort(cells.begin(), cells.end(), [](QPoint p, QPoint q) {
-        return p.y() != q.y() ? p.y() < q.y() : p.x() < q.x();
-    });
+    std::sort(cells.begin(), cells.end(),
+              [](QPoint p, QPoint q) { return p.y() != q.y() ? p.y() < q.y() : p.x() < q.x(); });
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
 }
 
@@ -46,7 +45,8 @@ TCells FillRows(const TCells& outline, const QRect& clip) {
 }
 
 bool Inside(const TScreen730& screen, QPoint cell) {
-    return cell.x() >= 0 && cell.y() >= 0 && cell.x() < screen.Width() && cell.y() < screen.Height();
+    return cell.x() >= 0 && cell.y() >= 0 && cell.x() < screen.Width() &&
+           cell.y() < screen.Height();
 }
 
 } // namespace
@@ -141,7 +141,8 @@ TCells Ellipse(QPoint a, QPoint b, bool filled, const QRect& clip) {
     }
     TCells cells = filled ? FillRows(outline, clip) : outline;
     if (clip.isValid() && !filled)
-        cells.erase(std::remove_if(cells.begin(), cells.end(), [&clip](QPoint cell) { return !clip.contains(cell); }),
+        cells.erase(std::remove_if(cells.begin(), cells.end(),
+                                   [&clip](QPoint cell) { return !clip.contains(cell); }),
                     cells.end());
     SortUnique(cells);
     return cells;

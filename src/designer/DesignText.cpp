@@ -11,7 +11,8 @@ namespace {
 
 // The part of the screen the lines can touch, with a margin for glyphs that
 // reach outside their advance.
-QRect TextArea(const QStringList& lines, const QFontMetrics& metrics, int charHeight, int left, int top) {
+QRect TextArea(const QStringList& lines, const QFontMetrics& metrics, int charHeight, int left,
+               int top) {
     int widest = 0;
     for (const QString& line : lines)
         widest = qMax(widest, metrics.horizontalAdvance(line));

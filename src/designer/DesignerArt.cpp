@@ -57,4 +57,6 @@ QIcon DesignerArt::Icon(TIcon which) {
     return QIcon(QPixmap::fromImage(Rendered(IconResource(which), QSize(32, 32))));
 }
 
-QImage DesignerArt::AboutPicture() { return Rendered(QStringLiteral(":/designer/about.svg"), QSize(427, 243)); }
+QImage DesignerArt::AboutPicture() {
+    return Rendered(QStringLiteral(":/designer/about.svg"), QSize(427, 243));
+}

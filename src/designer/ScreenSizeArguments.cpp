@@ -10,7 +10,9 @@ int IntegerOr(const QString& text, int fallback) {
     return ok ? value : fallback;
 }
 
-bool Usable(int side) { return side >= 1 && side <= TScreenSizeArguments::MaxSide; }
+bool Usable(int side) {
+    return side >= 1 && side <= TScreenSizeArguments::MaxSide;
+}
 
 } // namespace
 
@@ -25,13 +27,14 @@ TScreenSizeArguments TScreenSizeArguments::Parse(const QStringList& parameters) 
         result.Height = height;
         return result;
     }
-    result.Refusal = QCoreApplication::translate("TScreenSizeArguments",
-                                                 "The screen size %1 x %2 cannot be used: width and height must "
-                                                 "each be from 1 to %3 pixels. The design is %4 x %5 pixels.")
-                         .arg(width)
-                         .arg(height)
-                         .arg(MaxSide)
-                         .arg(DefaultWidth)
-                         .arg(DefaultHeight);
+    result.Refusal =
+        QCoreApplication::translate("TScreenSizeArguments",
+                                    "The screen size %1 x %2 cannot be used: width and height must "
+                                    "each be from 1 to %3 pixels. The design is %4 x %5 pixels.")
+            .arg(width)
+            .arg(height)
+            .arg(MaxSide)
+            .arg(DefaultWidth)
+            .arg(DefaultHeight);
     return result;
 }

@@ -19,9 +19,13 @@ bool TDesignHistory::Move(std::deque<TScreenSnapshot>& from, std::deque<TScreenS
     return true;
 }
 
-bool TDesignHistory::Undo(TScreen730& screen) { return Move(FUndo, FRedo, screen); }
+bool TDesignHistory::Undo(TScreen730& screen) {
+    return Move(FUndo, FRedo, screen);
+}
 
-bool TDesignHistory::Redo(TScreen730& screen) { return Move(FRedo, FUndo, screen); }
+bool TDesignHistory::Redo(TScreen730& screen) {
+    return Move(FRedo, FUndo, screen);
+}
 
 void TDesignHistory::Clear() {
     FRedo.clear();

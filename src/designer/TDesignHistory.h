@@ -9,7 +9,7 @@ class TScreen730;
 // The designer's undo and redo lists, oldest snapshot first. The undo list
 // holds at most Capacity snapshots and both lists together never more.
 class TDesignHistory {
-public:
+  public:
     static constexpr int Capacity = 64;
 
     // Records the design just before a change: drops the oldest undo step
@@ -29,7 +29,7 @@ public:
     int RedoCount() const { return int(FRedo.size()); }
     qsizetype MemoryBytes() const;
 
-private:
+  private:
     static bool Move(std::deque<TScreenSnapshot>& from, std::deque<TScreenSnapshot>& to,
                      TScreen730& screen);
 

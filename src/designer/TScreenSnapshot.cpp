@@ -52,7 +52,8 @@ void TScreenSnapshot::RestoreTo(TScreen730& screen) const {
     QImage& bitmap = screen.Bitmap();
     for (int y = 0; y < FHeight; ++y) {
         uchar* pixels = bitmap.scanLine(y);
-        const uchar* bits = reinterpret_cast<const uchar*>(FBits.constData()) + qsizetype(y) * rowBytes;
+        const uchar* bits =
+            reinterpret_cast<const uchar*>(FBits.constData()) + qsizetype(y) * rowBytes;
         for (int i = 0; i < wholeBytes; ++i)
             std::memcpy(pixels + 8 * i, pixelsOf[bits[i]].data(), 8);
         for (int x = 8 * wholeBytes; x < width; ++x)

@@ -8,7 +8,7 @@ class TScreen730;
 // (width + 7) / 8 bytes, so 64 of them stay small even for large designs.
 // It also keeps the design's unsaved-changes flag of that moment.
 class TScreenSnapshot {
-public:
+  public:
     static TScreenSnapshot Take(const TScreen730& screen);
     // Writes every pixel (and the flag) back; resizes the screen if needed.
     void RestoreTo(TScreen730& screen) const;
@@ -22,7 +22,7 @@ public:
     }
     qsizetype ByteSize() const { return FBits.size(); }
 
-private:
+  private:
     int RowBytes() const { return (FWidth + 7) / 8; }
 
     QByteArray FBits;

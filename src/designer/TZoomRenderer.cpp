@@ -10,14 +10,17 @@
 namespace {
 
 // Nearest integer, halves to the even neighbour.
-int RoundEven(long double value) { return int(std::nearbyintl(value)); }
+int RoundEven(long double value) {
+    return int(std::nearbyintl(value));
+}
 
 constexpr QRgb OnColour = 0xFF000000u;
 constexpr QRgb OffColour = 0xFFFFFFFFu;
 
 } // namespace
 
-QSize TZoomRenderer::DrawSizeFor(int screenWidth, int screenHeight, int controlWidth, int controlHeight) {
+QSize TZoomRenderer::DrawSizeFor(int screenWidth, int screenHeight, int controlWidth,
+                                 int controlHeight) {
     if (screenWidth <= 0 || screenHeight <= 0)
         return QSize(0, 0);
     const int heightAtFullWidth = RoundEven(double(controlWidth) / screenWidth * screenHeight);
@@ -76,12 +79,17 @@ bool TZoomRenderer::GridShown() const {
     return FGrid != TGrid::Off && CellWidth() > least && CellHeight() > least;
 }
 
-int TZoomRenderer::GridLineX(int column) const { return RoundEven((long double)CellWidth() * column); }
-int TZoomRenderer::GridLineY(int row) const { return RoundEven((long double)CellHeight() * row); }
+int TZoomRenderer::GridLineX(int column) const {
+    return RoundEven((long double)CellWidth() * column);
+}
+int TZoomRenderer::GridLineY(int row) const {
+    return RoundEven((long double)CellHeight() * row);
+}
 
 QRect TZoomRenderer::CellRect(int column, int row) const {
     // No draw area, no cells.
-    if (column < 0 || row < 0 || size_t(column) + 1 >= FEdgeX.size() || size_t(row) + 1 >= FEdgeY.size())
+    if (column < 0 || row < 0 || size_t(column) + 1 >= FEdgeX.size() ||
+        size_t(row) + 1 >= FEdgeY.size())
         return QRect();
     return QRect(QPoint(FEdgeX[size_t(column)], FEdgeY[size_t(row)]),
                  QPoint(FEdgeX[size_t(column) + 1] - 1, FEdgeY[size_t(row) + 1] - 1));
@@ -91,7 +99,8 @@ QRect TZoomRenderer::CellWithGrid(int column, int row) const {
     const QRect cell = CellRect(column, row);
     if (cell.isNull() || !GridShown())
         return cell;
-    const QRect lines(QPoint(GridLineX(column), GridLineY(row)), QPoint(GridLineX(column + 1), GridLineY(row + 1)));
+    const QRect lines(QPoint(GridLineX(column), GridLineY(row)),
+                      QPoint(GridLineX(column + 1), GridLineY(row + 1)));
     return (cell | lines) & DrawArea();
 }
 

@@ -12,11 +12,12 @@ class TScreen730;
 // part of that area. Cells follow TScreen730::CellRect, so repainting one cell
 // or the whole area gives the same pixels.
 class TZoomRenderer {
-public:
+  public:
     static QRgb GridColour() { return qRgb(128, 128, 128); }
 
     // The largest area of the screen's aspect inside a control, anchored top-left.
-    static QSize DrawSizeFor(int screenWidth, int screenHeight, int controlWidth, int controlHeight);
+    static QSize DrawSizeFor(int screenWidth, int screenHeight, int controlWidth,
+                             int controlHeight);
 
     void SetGeometry(int screenWidth, int screenHeight, const QSize& drawSize);
     QSize DrawSize() const { return FDrawSize; }
@@ -39,7 +40,7 @@ public:
     // The device pixels of area (clipped to the draw area) as an RGB32 image.
     QImage Render(const TScreen730& screen, const QRect& area) const;
 
-private:
+  private:
     double CellWidth() const;
     double CellHeight() const;
     void DrawGrid(QImage& image, const QRect& area) const;

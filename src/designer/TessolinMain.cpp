@@ -26,7 +26,8 @@ const char* const Help = QT_TRANSLATE_NOOP(
                 "                 standard output, one a line.\n"
                 "  -h, --help     Show this help and exit.\n"
                 "  --version      Show the version and exit.\n");
-const char* const HelpExitCodes = QT_TRANSLATE_NOOP("Tessolin", "Exit codes: 0 closed, 1 no display, 2 usage error.\n");
+const char* const HelpExitCodes =
+    QT_TRANSLATE_NOOP("Tessolin", "Exit codes: 0 closed, 1 no display, 2 usage error.\n");
 
 const char* const PrintSaved = "--print-saved";
 
@@ -40,8 +41,8 @@ int CheckArguments(int argc, char** argv) {
         const char* argument = argv[i];
         const bool option = argument[0] == '-' && !(argument[1] >= '0' && argument[1] <= '9');
         if (option && std::strcmp(argument, PrintSaved) != 0 && !IsQtOption(argc, argv, i, count))
-            return ReportUsageError("Tessolin", QT_TRANSLATE_NOOP("ProgramStart", "unknown option \"%1\""),
-                                    argument);
+            return ReportUsageError(
+                "Tessolin", QT_TRANSLATE_NOOP("ProgramStart", "unknown option \"%1\""), argument);
         if (!option) {
             bool number = false;
             const int side = QString::fromLocal8Bit(argument).toInt(&number, 10);

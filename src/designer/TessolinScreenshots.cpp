@@ -49,8 +49,8 @@ void Save(QWidget& widget, const QString& folder, const QString& name) {
 }
 
 void MouseMove(QWidget* widget, QPoint point) {
-    QMouseEvent event(QEvent::MouseMove, QPointF(point), widget->mapToGlobal(QPointF(point)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, QPointF(point), widget->mapToGlobal(QPointF(point)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -62,7 +62,9 @@ void Drag(TFormMain& form, QPoint from, QPoint to, Qt::MouseButton button = Qt::
         const QPoint point = editor->Renderer().CellRect(cell.x(), cell.y()).center();
         QMouseEvent event(type, QPointF(point), editor->mapToGlobal(QPointF(point)),
                           type == QEvent::MouseMove ? Qt::NoButton : button,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), modifiers);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                             : Qt::MouseButtons(button),
+                          modifiers);
         QApplication::sendEvent(editor, &event);
     };
     send(QEvent::MouseButtonPress, from);
@@ -89,7 +91,7 @@ void DrawLogo(TFormMain& form, const QString& folder) {
     Drag(form, QPoint(26, 28), QPoint(33, 35), Qt::LeftButton, Qt::ShiftModifier); // its hub
     Drag(form, QPoint(29, 31), QPoint(30, 32), Qt::RightButton);
     form.ActionRectangle->trigger();
-    Drag(form, QPoint(0, 0), QPoint(127, 63));                                       // the frame
+    Drag(form, QPoint(0, 0), QPoint(127, 63));                                      // the frame
     Drag(form, QPoint(62, 40), QPoint(122, 41), Qt::LeftButton, Qt::ShiftModifier); // a rule
     TFormText* text = form.FormText();
     text->MemoText->setPlainText(QStringLiteral("TESSOLIN"));
@@ -146,7 +148,8 @@ void SaveMenusAndToolTips(TFormMain& form, const QString& folder) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Tessolin"));
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("designer-screenshots");
+    const QString folder =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("designer-screenshots");
     QDir().mkpath(folder);
 
     TFormMain form({QStringLiteral("128"), QStringLiteral("64")});
@@ -157,7 +160,8 @@ int main(int argc, char* argv[]) {
     for (const QSize size : {QSize(471, 360), QSize(800, 520), QSize(1150, 720)}) {
         form.resize(size);
         QApplication::processEvents();
-        Save(form, folder, QStringLiteral("designer-%1x%2.png").arg(size.width()).arg(size.height()));
+        Save(form, folder,
+             QStringLiteral("designer-%1x%2.png").arg(size.width()).arg(size.height()));
     }
 
     // A fast stroke (two reported positions far apart) and the mouse position.
@@ -167,7 +171,8 @@ int main(int argc, char* argv[]) {
         const QPoint point = form.Editor()->Renderer().CellRect(cell.x(), cell.y()).center();
         QMouseEvent event(type, QPointF(point), form.Editor()->mapToGlobal(QPointF(point)),
                           type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(form.Editor(), &event);
     };
     send(QEvent::MouseButtonPress, QPoint(70, 40));
@@ -192,8 +197,8 @@ int main(int argc, char* argv[]) {
     Save(form, folder, QStringLiteral("text-preview.png"));
     form.ActionEscape->trigger();
 
-    text->MemoText->setPlainText(
-        QStringLiteral("Hello\n\nA line long enough to be wrapped where the text box is too narrow for it"));
+    text->MemoText->setPlainText(QStringLiteral(
+        "Hello\n\nA line long enough to be wrapped where the text box is too narrow for it"));
     text->show();
     QApplication::processEvents();
     Save(*text, folder, QStringLiteral("text-dialog.png"));
@@ -213,7 +218,8 @@ int main(int argc, char* argv[]) {
     DrawLogo(form, folder);
 
     // --hold SECONDS: the logo stays on the display for a look (or a screen grab).
-    const int holdSeconds = argc > 3 && QByteArray(argv[2]) == "--hold" ? QByteArray(argv[3]).toInt() : 0;
+    const int holdSeconds =
+        argc > 3 && QByteArray(argv[2]) == "--hold" ? QByteArray(argv[3]).toInt() : 0;
     if (holdSeconds > 0) {
         // exit, not quit: quit would close the window and ask about saving.
         QTimer::singleShot(holdSeconds * 1000, &application, [] { QCoreApplication::exit(0); });

@@ -24,9 +24,13 @@ QLabel* OverlayLabel(const QString& text, int top, int rightEdge, QWidget* paren
 
 } // namespace
 
-QString TFormAbout::ProductVersion() { return QStringLiteral(TESSOLIN_VERSION); }
+QString TFormAbout::ProductVersion() {
+    return QStringLiteral(TESSOLIN_VERSION);
+}
 
-QString TFormAbout::LegalCopyright() { return QStringLiteral("Copyright \u00A9 2026 The Pelmora developers"); }
+QString TFormAbout::LegalCopyright() {
+    return QStringLiteral("Copyright \u00A9 2026 The Pelmora developers");
+}
 
 TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("About"));
@@ -43,7 +47,8 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
 
     // Label positions are within the picture.
     LabelTitle = OverlayLabel(QStringLiteral("Tessolin"), 4, 421, image);
-    LabelVersionValue = OverlayLabel(QStringLiteral("(") + ProductVersion() + QStringLiteral(")"), 17, 421, image);
+    LabelVersionValue =
+        OverlayLabel(QStringLiteral("(") + ProductVersion() + QStringLiteral(")"), 17, 421, image);
     LabelCopyright = OverlayLabel(LegalCopyright(), 226, 425, image);
 
     auto* line = new QFrame(this);

@@ -8,7 +8,7 @@ class QPushButton;
 // The About box: name, version and copyright over our own picture.
 class TFormAbout : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFormAbout(QWidget* parent = nullptr);
 
     QLabel* LabelTitle = nullptr;
@@ -19,6 +19,6 @@ public:
     static QString ProductVersion();
     static QString LegalCopyright();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };

@@ -52,7 +52,8 @@ namespace {
 // Translated where shown: the translator is installed after static initialisation.
 const char* const SaveFilter =
     QT_TRANSLATE_NOOP("TFormMain", "Bitmaps (*.bmp);;PNG pictures (*.png);;All Files (*)");
-const char* const PlacingHint = QT_TRANSLATE_NOOP("TFormMain", "Press ESCAPE to abandon, or left click to place");
+const char* const PlacingHint =
+    QT_TRANSLATE_NOOP("TFormMain", "Press ESCAPE to abandon, or left click to place");
 
 // Cell sizes in device pixels that zooming steps through.
 constexpr int ZoomLevels[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 16, 20, 24, 32, 40, 48, 64};
@@ -127,8 +128,9 @@ TFormMain::TFormMain(const QStringList& parameters, QWidget* parent)
     Screen730EditMain->SetScreen(FScreen.get());
     Screen730EditMain->OnBeforeChange = [this] { AddUndo(); };
     Screen730EditMain->OnCursorMove = [this](int column, int row) {
-        ScrollBoxMain->ensureVisible(Screen730EditMain->Renderer().CellRect(column, row).center().x(),
-                                     Screen730EditMain->Renderer().CellRect(column, row).center().y());
+        ScrollBoxMain->ensureVisible(
+            Screen730EditMain->Renderer().CellRect(column, row).center().x(),
+            Screen730EditMain->Renderer().CellRect(column, row).center().y());
         if (FPlacingText) {
             DrawTextAtCell(column, row);
             Repaint();
@@ -146,8 +148,8 @@ TFormMain::TFormMain(const QStringList& parameters, QWidget* parent)
         UpdateActions();
         return true;
     };
-    Screen730EditMain->OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
-                                            bool& allowPixel) {
+    Screen730EditMain->OnMouseDown = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                            int x, int y, bool& allowPixel) {
         Screen730EditMainMouseDown(button, shift, x, y, allowPixel);
     };
     Screen730EditMain->OnMouseMove = [this](TScreen730Edit*, Qt::KeyboardModifiers, int x, int y) {
@@ -184,8 +186,8 @@ TFormMain::~TFormMain() {
     Screen730EditMain->SetScreen(nullptr);
 }
 
-QAction* TFormMain::NewAction(const QString& caption, const QKeySequence& shortcut, const QString& hint,
-                              void (TFormMain::*handler)()) {
+QAction* TFormMain::NewAction(const QString& caption, const QKeySequence& shortcut,
+                              const QString& hint, void (TFormMain::*handler)()) {
     auto* action = new QAction(caption, this);
     action->setShortcut(shortcut);
     action->setToolTip(hint);
@@ -253,27 +255,34 @@ void TFormMain::CreateActions() {
     ActionEscape = NewAction(tr("Escape"), QKeySequence(Qt::Key_Escape), QString(),
                              &TFormMain::ActionEscapeExecute);
 
-    ActionOpenDesign = NewAction(tr("Open Design..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
-                                 tr("Open a saved design of this size to go on with it"),
-                                 &TFormMain::ActionOpenDesignExecute);
-    ActionInvert = NewAction(tr("Invert"), QKeySequence(Qt::CTRL | Qt::Key_I), tr("Turn every pixel over"),
-                             &TFormMain::ActionInvertExecute);
-    ActionFlipHorizontal = NewAction(tr("Flip Horizontal"), QKeySequence(), tr("Mirror the design left to right"),
-                                     &TFormMain::ActionFlipHorizontalExecute);
-    ActionFlipVertical = NewAction(tr("Flip Vertical"), QKeySequence(), tr("Mirror the design top to bottom"),
-                                   &TFormMain::ActionFlipVerticalExecute);
-    ActionShiftLeft = NewAction(tr("Shift Left"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
-                                tr("Move the design one pixel left"), &TFormMain::ActionShiftLeftExecute);
-    ActionShiftRight = NewAction(tr("Shift Right"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right),
-                                 tr("Move the design one pixel right"), &TFormMain::ActionShiftRightExecute);
+    ActionOpenDesign =
+        NewAction(tr("Open Design..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
+                  tr("Open a saved design of this size to go on with it"),
+                  &TFormMain::ActionOpenDesignExecute);
+    ActionInvert = NewAction(tr("Invert"), QKeySequence(Qt::CTRL | Qt::Key_I),
+                             tr("Turn every pixel over"), &TFormMain::ActionInvertExecute);
+    ActionFlipHorizontal =
+        NewAction(tr("Flip Horizontal"), QKeySequence(), tr("Mirror the design left to right"),
+                  &TFormMain::ActionFlipHorizontalExecute);
+    ActionFlipVertical =
+        NewAction(tr("Flip Vertical"), QKeySequence(), tr("Mirror the design top to bottom"),
+                  &TFormMain::ActionFlipVerticalExecute);
+    ActionShiftLeft =
+        NewAction(tr("Shift Left"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left),
+                  tr("Move the design one pixel left"), &TFormMain::ActionShiftLeftExecute);
+    ActionShiftRight =
+        NewAction(tr("Shift Right"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right),
+                  tr("Move the design one pixel right"), &TFormMain::ActionShiftRightExecute);
     ActionShiftUp = NewAction(tr("Shift Up"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
                               tr("Move the design one pixel up"), &TFormMain::ActionShiftUpExecute);
-    ActionShiftDown = NewAction(tr("Shift Down"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
-                                tr("Move the design one pixel down"), &TFormMain::ActionShiftDownExecute);
+    ActionShiftDown =
+        NewAction(tr("Shift Down"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down),
+                  tr("Move the design one pixel down"), &TFormMain::ActionShiftDownExecute);
     ActionZoomIn = NewAction(tr("Zoom In"), QKeySequence(Qt::CTRL | Qt::Key_Plus), QString(),
                              &TFormMain::ActionZoomInExecute);
     // Ctrl+= too: on many keyboards + needs Shift.
-    ActionZoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ActionZoomIn->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     ActionZoomOut = NewAction(tr("Zoom Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus), QString(),
                               &TFormMain::ActionZoomOutExecute);
     ActionZoomFit = NewAction(tr("Fit to Window"), QKeySequence(Qt::CTRL | Qt::Key_0), QString(),
@@ -282,19 +291,22 @@ void TFormMain::CreateActions() {
     ActionGroupTools = new QActionGroup(this);
     ActionGroupTools->setExclusive(true);
     ActionPencil = NewTool(tr("Pencil"), QStringLiteral("P"),
-                           tr("Pencil: a press toggles a pixel, dragging draws its new value"), TDrawTool::Pencil,
-                           int(DesignerArt::TIcon::Pencil));
-    ActionLine = NewTool(tr("Line"), QStringLiteral("L"), tr("Line: drag from end to end; right button erases"),
-                         TDrawTool::Line, int(DesignerArt::TIcon::Line));
-    ActionRectangle = NewTool(tr("Rectangle"), QStringLiteral("R"),
-                              tr("Rectangle: drag corner to corner, with Shift filled; right button erases"),
-                              TDrawTool::Rectangle, int(DesignerArt::TIcon::Rectangle));
-    ActionEllipse = NewTool(tr("Ellipse"), QStringLiteral("E"),
-                            tr("Ellipse: drag across its box, with Shift filled; right button erases"),
-                            TDrawTool::Ellipse, int(DesignerArt::TIcon::Ellipse));
+                           tr("Pencil: a press toggles a pixel, dragging draws its new value"),
+                           TDrawTool::Pencil, int(DesignerArt::TIcon::Pencil));
+    ActionLine = NewTool(tr("Line"), QStringLiteral("L"),
+                         tr("Line: drag from end to end; right button erases"), TDrawTool::Line,
+                         int(DesignerArt::TIcon::Line));
+    ActionRectangle =
+        NewTool(tr("Rectangle"), QStringLiteral("R"),
+                tr("Rectangle: drag corner to corner, with Shift filled; right button erases"),
+                TDrawTool::Rectangle, int(DesignerArt::TIcon::Rectangle));
+    ActionEllipse =
+        NewTool(tr("Ellipse"), QStringLiteral("E"),
+                tr("Ellipse: drag across its box, with Shift filled; right button erases"),
+                TDrawTool::Ellipse, int(DesignerArt::TIcon::Ellipse));
     ActionFill = NewTool(tr("Fill"), QStringLiteral("F"),
-                         tr("Fill: fills the area under the click; right button erases"), TDrawTool::Fill,
-                         int(DesignerArt::TIcon::Fill));
+                         tr("Fill: fills the area under the click; right button erases"),
+                         TDrawTool::Fill, int(DesignerArt::TIcon::Fill));
     ActionSelect =
         NewTool(tr("Select"), QStringLiteral("S"),
                 tr("Select: drag a rectangle, then drag it or use the arrow keys to move it"),
@@ -307,11 +319,12 @@ void TFormMain::CreateActions() {
     ActionPencil->setChecked(true);
 }
 
-QAction* TFormMain::NewTool(const QString& caption, const QString& key, const QString& hint, TDrawTool tool,
-                            int icon) {
+QAction* TFormMain::NewTool(const QString& caption, const QString& key, const QString& hint,
+                            TDrawTool tool, int icon) {
     const QKeySequence shortcut(key);
     QAction* action = NewAction(caption, shortcut, QString(), nullptr);
-    action->setToolTip(QStringLiteral("%1 (%2)").arg(hint, shortcut.toString(QKeySequence::NativeText)));
+    action->setToolTip(
+        QStringLiteral("%1 (%2)").arg(hint, shortcut.toString(QKeySequence::NativeText)));
     action->setIcon(DesignerArt::Icon(DesignerArt::TIcon(icon)));
     action->setCheckable(true);
     action->setData(int(tool));
@@ -332,7 +345,9 @@ QAction* TFormMain::ToolAction(TDrawTool tool) const {
     return ActionPencil;
 }
 
-void TFormMain::ShowEditorTool() { ToolAction(Screen730EditMain->Tool())->setChecked(true); }
+void TFormMain::ShowEditorTool() {
+    ToolAction(Screen730EditMain->Tool())->setChecked(true);
+}
 
 void TFormMain::CreateMenus() {
     QMenu* file = menuBar()->addMenu(tr("&File"));
@@ -445,7 +460,9 @@ void TFormMain::CreateStatusBar() {
     statusBar()->addWidget(FStatusPanels[1], 1);
 }
 
-QString TFormMain::StatusPanelText(int panel) const { return FStatusPanels[panel]->text(); }
+QString TFormMain::StatusPanelText(int panel) const {
+    return FStatusPanels[panel]->text();
+}
 
 bool TFormMain::Guarded(const std::function<void()>& command) {
     const bool finished = GuardedCall(this, command);
@@ -453,9 +470,13 @@ bool TFormMain::Guarded(const std::function<void()>& command) {
     return finished;
 }
 
-int TFormMain::RunModal(QDialog& dialog) { return FRunModal(dialog); }
+int TFormMain::RunModal(QDialog& dialog) {
+    return FRunModal(dialog);
+}
 
-void TFormMain::Repaint() { Screen730EditMain->update(); }
+void TFormMain::Repaint() {
+    Screen730EditMain->update();
+}
 
 void TFormMain::UpdateActions() {
     FStatusPanels[0]->setText(FScreen->Modified ? tr("Modified") : QString());
@@ -531,9 +552,10 @@ void TFormMain::ShowMousePosition(int x, int y) {
     const int column = Screen730EditMain->XToColumn(x);
     const int row = Screen730EditMain->YToRow(y);
     // Positions just left of or above the picture also truncate to 0.
-    const bool overPicture = x >= 0 && y >= 0 && column >= 0 && row >= 0 && column < FScreen->Width() &&
-                             row < FScreen->Height();
-    FStatusPanels[1]->setText(overPicture ? tr("Column %1, Row %2").arg(column).arg(row) : QString());
+    const bool overPicture = x >= 0 && y >= 0 && column >= 0 && row >= 0 &&
+                             column < FScreen->Width() && row < FScreen->Height();
+    FStatusPanels[1]->setText(overPicture ? tr("Column %1, Row %2").arg(column).arg(row)
+                                          : QString());
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
@@ -639,9 +661,9 @@ bool TFormMain::ActionSaveAsExecute() {
 
 void TFormMain::ActionClearExecute() {
     EndPendingWork();
-    const auto answer = TDialogs::Current().Message(this, TDialogs::Kind::Confirmation,
-                                                    tr("Are you sure you wish to clear the design?"),
-                                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    const auto answer = TDialogs::Current().Message(
+        this, TDialogs::Kind::Confirmation, tr("Are you sure you wish to clear the design?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
     if (answer != QMessageBox::Yes)
         return;
     AddUndo();
@@ -663,7 +685,9 @@ void TFormMain::ActionRedoExecute() {
         Repaint();
 }
 
-void TFormMain::ActionAboutExecute() { RunModal(*FFormAbout); }
+void TFormMain::ActionAboutExecute() {
+    RunModal(*FFormAbout);
+}
 
 void TFormMain::ActionTextExecute() {
     Screen730EditMain->CancelShape();
@@ -774,7 +798,8 @@ void TFormMain::DrawTextAt(int x, int y) {
 
 void TFormMain::DrawTextAtCell(int column, int row) {
     RestoreTextBackup();
-    const int charHeight = CharHeightForSize(FFormText->FontSizeInPoints(), Screen730EditMain->logicalDpiY());
+    const int charHeight =
+        CharHeightForSize(FFormText->FontSizeInPoints(), Screen730EditMain->logicalDpiY());
     const QFont font = DesignFont(FFormText->FontName(), charHeight);
     DrawTextLines(*FScreen, FFormText->ShownLines(), font, charHeight, column, row - charHeight);
 }
@@ -787,9 +812,15 @@ void TFormMain::ApplyCommand(const std::function<void(TScreen730&)>& command) {
     Repaint();
 }
 
-void TFormMain::ActionInvertExecute() { ApplyCommand(DesignGeometry::Invert); }
-void TFormMain::ActionFlipHorizontalExecute() { ApplyCommand(DesignGeometry::FlipHorizontal); }
-void TFormMain::ActionFlipVerticalExecute() { ApplyCommand(DesignGeometry::FlipVertical); }
+void TFormMain::ActionInvertExecute() {
+    ApplyCommand(DesignGeometry::Invert);
+}
+void TFormMain::ActionFlipHorizontalExecute() {
+    ApplyCommand(DesignGeometry::FlipHorizontal);
+}
+void TFormMain::ActionFlipVerticalExecute() {
+    ApplyCommand(DesignGeometry::FlipVertical);
+}
 void TFormMain::ActionShiftLeftExecute() {
     ApplyCommand([](TScreen730& screen) { DesignGeometry::Shift(screen, -1, 0); });
 }
@@ -821,22 +852,23 @@ bool TFormMain::OpenDesignFile(const QString& fileName) {
     const QImage picture = reader.read();
     if (picture.isNull()) {
         TDialogs::Current().Message(this, TDialogs::Kind::Error,
-                                    tr("Cannot open %1: %2.").arg(shown, reader.errorString()), QMessageBox::Ok);
+                                    tr("Cannot open %1: %2.").arg(shown, reader.errorString()),
+                                    QMessageBox::Ok);
         if (!QFileInfo::exists(fileName))
             DesignerSettings::RemoveRecentDesign(fileName);
         return false;
     }
     if (picture.width() != FScreenWidth || picture.height() != FScreenHeight) {
-        TDialogs::Current().Message(
-            this, TDialogs::Kind::Error,
-            tr("%1 is %2 x %3 pixels, but the design is %4 x %5. Use Import Graphic to scale a picture to the "
-               "design.")
-                .arg(shown)
-                .arg(picture.width())
-                .arg(picture.height())
-                .arg(FScreenWidth)
-                .arg(FScreenHeight),
-            QMessageBox::Ok);
+        TDialogs::Current().Message(this, TDialogs::Kind::Error,
+                                    tr("%1 is %2 x %3 pixels, but the design is %4 x %5. Use "
+                                       "Import Graphic to scale a picture to the "
+                                       "design.")
+                                        .arg(shown)
+                                        .arg(picture.width())
+                                        .arg(picture.height())
+                                        .arg(FScreenWidth)
+                                        .arg(FScreenHeight),
+                                    QMessageBox::Ok);
         return false;
     }
     AddUndo();
@@ -900,12 +932,17 @@ void TFormMain::PlaceEditor(QPoint editorPosition, QSize canvasSize) {
 }
 
 QPoint TFormMain::ViewCentre() const {
-    return Screen730EditMain->mapFrom(ScrollBoxMain->viewport(), ScrollBoxMain->viewport()->rect().center());
+    return Screen730EditMain->mapFrom(ScrollBoxMain->viewport(),
+                                      ScrollBoxMain->viewport()->rect().center());
 }
 
-void TFormMain::ActionZoomInExecute() { ZoomAbout(NextZoomLevel(CellSize(), true), ViewCentre()); }
+void TFormMain::ActionZoomInExecute() {
+    ZoomAbout(NextZoomLevel(CellSize(), true), ViewCentre());
+}
 
-void TFormMain::ActionZoomOutExecute() { ZoomAbout(NextZoomLevel(CellSize(), false), ViewCentre()); }
+void TFormMain::ActionZoomOutExecute() {
+    ZoomAbout(NextZoomLevel(CellSize(), false), ViewCentre());
+}
 
 void TFormMain::ActionZoomFitExecute() {
     FZoom = 0;

@@ -24,7 +24,7 @@ class TScreen730;
 // the commands, the undo and redo history and the text tool.
 class TFormMain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // parameters: the command line after the program name.
     explicit TFormMain(const QStringList& parameters, QWidget* parent = nullptr);
     ~TFormMain() override;
@@ -136,19 +136,20 @@ public:
     QToolBar* ToolBarMain = nullptr;
     QToolBar* ToolBarTools = nullptr;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     // Enter on a focused tool-bar button presses it.
     void keyPressEvent(QKeyEvent* event) override;
     // Clears the mouse position when the mouse leaves the editor.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
     void CreateStatusBar();
-    QAction* NewTool(const QString& caption, const QString& key, const QString& hint, TDrawTool tool, int icon);
+    QAction* NewTool(const QString& caption, const QString& key, const QString& hint,
+                     TDrawTool tool, int icon);
     // Tool-bar buttons take the keyboard focus by Tab.
     void ChainToolBars();
     // Runs a whole-picture command as one undo step.
@@ -166,8 +167,8 @@ private:
     // Runs a command; an error ends it and is shown in the error box.
     bool Guarded(const std::function<void()>& command);
     int RunModal(QDialog& dialog);
-    void Screen730EditMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y,
-                                    bool& allowPixel);
+    void Screen730EditMainMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x,
+                                    int y, bool& allowPixel);
     void Screen730EditMainMouseMove(int x, int y);
     // Column and row under the mouse in status panel 1, empty off the picture.
     void ShowMousePosition(int x, int y);

@@ -30,8 +30,11 @@ TFormScalingMethod::TFormScalingMethod(QWidget* parent) : QDialog(parent) {
 void TFormScalingMethod::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // On the chosen option: Space there keeps the choice, arrows change it, Enter is OK.
-    QRadioButton* chosen = RadioButtonScaleGraphic->isChecked() ? RadioButtonScaleGraphic : RadioButtonOriginalAspect;
+    QRadioButton* chosen =
+        RadioButtonScaleGraphic->isChecked() ? RadioButtonScaleGraphic : RadioButtonOriginalAspect;
     chosen->setFocus(Qt::OtherFocusReason);
 }
 
-bool TFormScalingMethod::KeepAspect() const { return RadioButtonOriginalAspect->isChecked(); }
+bool TFormScalingMethod::KeepAspect() const {
+    return RadioButtonOriginalAspect->isChecked();
+}

@@ -9,7 +9,7 @@ class QRadioButton;
 // the program's run.
 class TFormScalingMethod : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFormScalingMethod(QWidget* parent = nullptr);
 
     bool KeepAspect() const;
@@ -19,7 +19,7 @@ public:
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
-protected:
+  protected:
     // Each opening starts on the chosen option, whatever had the focus when it last closed.
     void showEvent(QShowEvent* event) override;
 };

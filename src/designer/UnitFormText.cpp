@@ -5,8 +5,8 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,7 +93,9 @@ TFormText::TFormText(QWidget* parent) : QDialog(parent) {
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QString TFormText::FontName() const { return ComboBoxFont->currentIndex() < 0 ? QString() : ComboBoxFont->currentText(); }
+QString TFormText::FontName() const {
+    return ComboBoxFont->currentIndex() < 0 ? QString() : ComboBoxFont->currentText();
+}
 
 int TFormText::FontSizeInPoints() const {
     bool ok = false;
@@ -121,7 +123,8 @@ void TFormText::keyPressEvent(QKeyEvent* event) {
     // presses that button.
     if (PressFocusedButton(this, event))
         return;
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
         event->ignore();
         return;
     }

@@ -11,7 +11,7 @@ class QPushButton;
 // created once and keeps what the user left in it, also after Cancel.
 class TFormText : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFormText(QWidget* parent = nullptr);
 
     // The installed font families, alphabetical without regard to case.
@@ -38,7 +38,7 @@ public:
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

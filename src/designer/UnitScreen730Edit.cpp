@@ -4,10 +4,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
-#include <cmath>
+#include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -45,7 +45,8 @@ bool TScreen730Edit::HasPicture() const {
 void TScreen730Edit::CalcDrawSize() {
     if (!HasPicture())
         return;
-    const QSize drawSize = TZoomRenderer::DrawSizeFor(FScreen->Width(), FScreen->Height(), width(), height());
+    const QSize drawSize =
+        TZoomRenderer::DrawSizeFor(FScreen->Width(), FScreen->Height(), width(), height());
     FDrawWidth = drawSize.width();
     FDrawHeight = drawSize.height();
     FRenderer.SetGeometry(FScreen->Width(), FScreen->Height(), drawSize);
@@ -91,9 +92,11 @@ void TScreen730Edit::paintEvent(QPaintEvent* event) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(CursorColour);
         // A thin frame in small cells keeps some of the pixel in sight.
-        const int thickness = qMin(cursorRect.width(), cursorRect.height()) >= LargeCursorCell ? CursorFrame : 1;
-        const QRegion frame = QRegion(cursorRect).subtracted(
-            QRegion(cursorRect.adjusted(thickness, thickness, -thickness, -thickness)));
+        const int thickness =
+            qMin(cursorRect.width(), cursorRect.height()) >= LargeCursorCell ? CursorFrame : 1;
+        const QRegion frame = QRegion(cursorRect)
+                                  .subtracted(QRegion(cursorRect.adjusted(thickness, thickness,
+                                                                          -thickness, -thickness)));
         for (const QRect& part : frame)
             painter.drawRect(part);
     }
@@ -133,9 +136,13 @@ void TScreen730Edit::SetCellCursor(QPoint cell) {
 }
 
 // Only the cursor shows the focus: the base class would repaint everything.
-void TScreen730Edit::focusInEvent(QFocusEvent*) { update(CursorRect()); }
+void TScreen730Edit::focusInEvent(QFocusEvent*) {
+    update(CursorRect());
+}
 
-void TScreen730Edit::focusOutEvent(QFocusEvent*) { update(CursorRect()); }
+void TScreen730Edit::focusOutEvent(QFocusEvent*) {
+    update(CursorRect());
+}
 
 void TScreen730Edit::SetTool(TDrawTool tool) {
     CancelShape();
@@ -182,7 +189,8 @@ void TScreen730Edit::StartShape(QPoint cell, bool value) {
 void TScreen730Edit::PreviewShape(QPoint end, bool filled) {
     DesignGeometry::TCells next = ShapeCells(end, filled);
     const QRect screenRect(0, 0, FScreen->Width(), FScreen->Height());
-    next.erase(std::remove_if(next.begin(), next.end(), [&](QPoint cell) { return !screenRect.contains(cell); }),
+    next.erase(std::remove_if(next.begin(), next.end(),
+                              [&](QPoint cell) { return !screenRect.contains(cell); }),
                next.end());
     // What each touched cell shows now, to repaint only those that change.
     DesignGeometry::TCells touched = FShapePreview;
@@ -219,9 +227,11 @@ void TScreen730Edit::CancelShape() {
 
 void TScreen730Edit::CommitShape(QPoint end, bool filled) {
     PreviewShape(end, filled);
-    const bool changes = std::any_of(FShapePreview.begin(), FShapePreview.end(), [this](QPoint cell) {
-        return (FShapeBackup.constScanLine(cell.y())[cell.x()] == TScreen730::OnIndex) != FShapeValue;
-    });
+    const bool changes =
+        std::any_of(FShapePreview.begin(), FShapePreview.end(), [this](QPoint cell) {
+            return (FShapeBackup.constScanLine(cell.y())[cell.x()] == TScreen730::OnIndex) !=
+                   FShapeValue;
+        });
     if (changes) {
         // The undo step holds the design without the shape.
         const QImage withShape = FScreen->Bitmap();
@@ -374,11 +384,13 @@ void TScreen730Edit::mousePressEvent(QMouseEvent* event) {
         // The new tools: the right button draws off, any other on.
         const bool value = event->button() != Qt::RightButton;
         if (FTool == TDrawTool::Fill) {
-            if (!(column >= 0 && row >= 0 && column < FScreen->Width() && row < FScreen->Height()) ||
+            if (!(column >= 0 && row >= 0 && column < FScreen->Width() &&
+                  row < FScreen->Height()) ||
                 FScreen->GetPixel(column, row) == value)
                 return;
             BeforeChange();
-            for (const QPoint changed : DesignGeometry::FloodFill(*FScreen, QPoint(column, row), value))
+            for (const QPoint changed :
+                 DesignGeometry::FloodFill(*FScreen, QPoint(column, row), value))
                 PaintPixel(changed.x(), changed.y());
             FScreen->Modified = true;
             if (OnPixelChange)
@@ -409,7 +421,8 @@ void TScreen730Edit::mouseMoveEvent(QMouseEvent* event) {
     if (!HasPicture() || !HasDrawArea())
         return;
     if (FShapeActive && FShapeByMouse) {
-        PreviewShape(QPoint(XToColumn(point.x()), YToRow(point.y())), event->modifiers().testFlag(Qt::ShiftModifier));
+        PreviewShape(QPoint(XToColumn(point.x()), YToRow(point.y())),
+                     event->modifiers().testFlag(Qt::ShiftModifier));
         return;
     }
     const QPoint cell(XToColumn(point.x()), YToRow(point.y()));
@@ -433,7 +446,8 @@ void TScreen730Edit::mouseMoveEvent(QMouseEvent* event) {
 
 void TScreen730Edit::StrokeTo(int column, int row) {
     // The first cell was set by the press or the last move.
-    const DesignGeometry::TCells cells = DesignGeometry::Line(QPoint(FLastColumn, FLastRow), QPoint(column, row));
+    const DesignGeometry::TCells cells =
+        DesignGeometry::Line(QPoint(FLastColumn, FLastRow), QPoint(column, row));
     for (size_t i = 1; i < cells.size(); ++i) {
         const int x = cells[i].x();
         const int y = cells[i].y();
@@ -449,7 +463,8 @@ void TScreen730Edit::StrokeTo(int column, int row) {
 }
 
 void TScreen730Edit::UpdateCursor(const QPoint& point) {
-    const bool overPicture = HasPicture() && HasDrawArea() && QRect(0, 0, FDrawWidth, FDrawHeight).contains(point);
+    const bool overPicture =
+        HasPicture() && HasDrawArea() && QRect(0, 0, FDrawWidth, FDrawHeight).contains(point);
     if (overPicture && cursor().shape() != Qt::CrossCursor)
         setCursor(Qt::CrossCursor);
     else if (!overPicture && testAttribute(Qt::WA_SetCursor))
@@ -466,7 +481,8 @@ void TScreen730Edit::mouseReleaseEvent(QMouseEvent* event) {
     FDrawing = false;
     FSelectDrag = TSelectDrag::None;
     if (FShapeActive && FShapeByMouse && HasDrawArea())
-        CommitShape(QPoint(XToColumn(point.x()), YToRow(point.y())), event->modifiers().testFlag(Qt::ShiftModifier));
+        CommitShape(QPoint(XToColumn(point.x()), YToRow(point.y())),
+                    event->modifiers().testFlag(Qt::ShiftModifier));
 }
 
 // ---- Selection ----

@@ -21,14 +21,15 @@ enum class TDrawTool { Pencil, Line, Rectangle, Ellipse, Fill, Select };
 // selection that lands on the design as one undo step.
 class TScreen730Edit : public QWidget {
     Q_OBJECT
-public:
+  public:
     // A press or stroke has just touched cell (ax, ay).
     using TPixelChange = std::function<void(TScreen730Edit* sender, int ax, int ay)>;
     // Called first on every press; setting allowPixel false stops the control
     // from drawing for this press.
-    using T730MouseDown =
-        std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y, bool& allowPixel)>;
-    using TMouseMove = std::function<void(TScreen730Edit* sender, Qt::KeyboardModifiers shift, int x, int y)>;
+    using T730MouseDown = std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                             int x, int y, bool& allowPixel)>;
+    using TMouseMove =
+        std::function<void(TScreen730Edit* sender, Qt::KeyboardModifiers shift, int x, int y)>;
     using TMouseUp = std::function<void(TScreen730Edit* sender, Qt::MouseButton button,
                                         Qt::KeyboardModifiers shift, int x, int y)>;
     // Called just before the editor changes the design by a shape, a fill or
@@ -113,7 +114,7 @@ public:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
-private:
+  private:
     bool HasPicture() const;
     bool HasDrawArea() const { return FDrawWidth > 0 && FDrawHeight > 0; }
     void SetCell(int column, int row);

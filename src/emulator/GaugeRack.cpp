@@ -126,7 +126,8 @@ int TGaugeRack::RunIfWanted(const QStringList& arguments) {
             Fail(QCoreApplication::translate("GaugeRack", "--control %1: cannot open the FIFO")
                      .arg(control));
         rack.FControl = std::make_unique<QSocketNotifier>(rack.FControlFd, QSocketNotifier::Read);
-        QObject::connect(rack.FControl.get(), &QSocketNotifier::activated, [&rack] { rack.HandleControl(); });
+        QObject::connect(rack.FControl.get(), &QSocketNotifier::activated,
+                         [&rack] { rack.HandleControl(); });
     }
     // One port path a line, in the gauges' order, as a single gauge prints its own.
     for (int index = 1; index <= count; ++index) {
@@ -147,7 +148,8 @@ bool TGaugeRack::Plug(int index) {
     // A rack that dies unannounced must not leave its gauges behind.
     gauge.Process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     gauge.Process->start(FProgram, gauge.Arguments);
-    if (!gauge.Process->waitForStarted(StartBoundMs) || !gauge.Process->waitForReadyRead(StartBoundMs)) {
+    if (!gauge.Process->waitForStarted(StartBoundMs) ||
+        !gauge.Process->waitForReadyRead(StartBoundMs)) {
         std::fprintf(
             stderr, "gauge-emulator: %s\n",
             qPrintable(
@@ -192,13 +194,15 @@ void TGaugeRack::HandleCommand(const QByteArray& line) {
     const int index = words.size() == 2 ? words.at(1).toInt(&ok) : 0;
     const QByteArray verb = words.at(0);
     if (!ok || index < 1 || index > int(FGauges.size()) ||
-        (verb != "plug" && verb != "unplug" && verb != "mute" && verb != "unmute" && verb != "swap")) {
+        (verb != "plug" && verb != "unplug" && verb != "mute" && verb != "unmute" &&
+         verb != "swap")) {
         std::fprintf(
             stderr, "gauge-emulator: %s\n",
-            qPrintable(QCoreApplication::translate(
-                           "GaugeRack",
-                           "control: expected plug, unplug, mute, unmute or swap and a gauge, not \"%1\"")
-                           .arg(QString::fromLocal8Bit(line))));
+            qPrintable(
+                QCoreApplication::translate(
+                    "GaugeRack",
+                    "control: expected plug, unplug, mute, unmute or swap and a gauge, not \"%1\"")
+                    .arg(QString::fromLocal8Bit(line))));
         return;
     }
     if (verb == "mute" || verb == "unmute") {

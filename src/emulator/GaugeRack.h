@@ -14,12 +14,12 @@
 // again (a new port; the same flash file, when one is given); "mute I" and
 // "unmute I" stop and continue it while its port stays (switched off and on).
 class TGaugeRack {
-public:
+  public:
     // Answers -1 when the arguments ask for no rack (no --count); otherwise
     // runs the rack until SIGTERM/SIGINT and answers the exit code.
     static int RunIfWanted(const QStringList& arguments);
 
-private:
+  private:
     struct TGauge {
         QStringList Arguments;
         std::unique_ptr<QProcess> Process;

@@ -35,9 +35,11 @@ bool ReadDecimal(const QByteArray& text, int& value) {
 
 } // namespace
 
-TGaugeEmulator::TGaugeEmulator(int masterFd, const TGaugeOptions& options) : FMaster(masterFd), FOptions(options) {
+TGaugeEmulator::TGaugeEmulator(int masterFd, const TGaugeOptions& options)
+    : FMaster(masterFd), FOptions(options) {
     FService = std::make_unique<TGaugeService>(
-        FOptions, [this](const QByteArray& bytes) { Send(bytes); }, [this](int page) { return ReadPage(page); });
+        FOptions, [this](const QByteArray& bytes) { Send(bytes); },
+        [this](int page) { return ReadPage(page); });
     if (!FOptions.LogFile.isEmpty())
         FLog = std::fopen(FOptions.LogFile.toLocal8Bit().constData(), "a");
     LoadFlash();
@@ -60,7 +62,8 @@ void TGaugeEmulator::LoadFlash() {
     FFlash.replace(0, stored.size(), stored);
     // Unwritten flash reads as erased: the file grows to the whole flash.
     if (stored.size() < FFlash.size() &&
-        (!FFlashFile.seek(stored.size()) || FFlashFile.write(FFlash.mid(stored.size())) < 0 || !FFlashFile.flush()))
+        (!FFlashFile.seek(stored.size()) || FFlashFile.write(FFlash.mid(stored.size())) < 0 ||
+         !FFlashFile.flush()))
         std::fprintf(stderr, "gauge-emulator: %s\n",
                      qPrintable(QCoreApplication::translate("GaugeEmulator", "flash file: %1")
                                     .arg(FFlashFile.errorString())));
@@ -74,7 +77,8 @@ void TGaugeEmulator::Swap() {
     SwapRequested = 0;
     Log("-", "swapped");
     FFlash.fill(char(0xFF));
-    if (FFlashFile.isOpen() && (!FFlashFile.seek(0) || FFlashFile.write(FFlash) < 0 || !FFlashFile.flush()))
+    if (FFlashFile.isOpen() &&
+        (!FFlashFile.seek(0) || FFlashFile.write(FFlash) < 0 || !FFlashFile.flush()))
         std::fprintf(stderr, "gauge-emulator: %s\n",
                      qPrintable(QCoreApplication::translate("GaugeEmulator", "flash file: %1")
                                     .arg(FFlashFile.errorString())));
@@ -95,8 +99,10 @@ long TGaugeEmulator::Rate() const {
 void TGaugeEmulator::Log(const char* direction, const QByteArray& bytes) {
     if (!FLog)
         return;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
-    std::fprintf(FLog, "%10.4f %7ld %s %s\n", seconds, Rate(), direction, bytes.toHex(' ').constData());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count();
+    std::fprintf(FLog, "%10.4f %7ld %s %s\n", seconds, Rate(), direction,
+                 bytes.toHex(' ').constData());
     std::fflush(FLog);
 }
 
@@ -130,7 +136,8 @@ void TGaugeEmulator::Send(const QByteArray& bytes) {
 
 bool TGaugeEmulator::WriteAll(const QByteArray& bytes) {
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(FMaster, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t written =
+            ::write(FMaster, bytes.constData() + done, size_t(bytes.size() - done));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -164,7 +171,8 @@ void TGaugeEmulator::Run() {
         const QByteArray bytes(buffer, int(got));
         Log("<", bytes);
         // The burst starts on the wire when it was written, or when the line was free.
-        std::chrono::steady_clock::time_point arrival = std::max(FLineFree, std::chrono::steady_clock::now());
+        std::chrono::steady_clock::time_point arrival =
+            std::max(FLineFree, std::chrono::steady_clock::now());
         for (char byte : bytes) {
             WaitWireTime(1, arrival);
             FLineFree = arrival;
@@ -205,8 +213,9 @@ void TGaugeEmulator::HandleByte(unsigned char c) {
             const QByteArray identification =
                 !FOptions.Identification.isEmpty()
                     ? FOptions.Identification
-                    : FOptions.Letter + FOptions.Model + FOptions.Firmware + char(FS) + FOptions.Info2 + char(FS) +
-                          FOptions.Info3 + char(FS) + FOptions.Info4 + char(FS) + FOptions.Info5;
+                    : FOptions.Letter + FOptions.Model + FOptions.Firmware + char(FS) +
+                          FOptions.Info2 + char(FS) + FOptions.Info3 + char(FS) + FOptions.Info4 +
+                          char(FS) + FOptions.Info5;
             Send(char(SOH) + identification + char(ETB));
             // A gauge that dies once it has answered: whatever comes next
             // finds the PC waiting, however slow the machine.
@@ -273,11 +282,14 @@ void TGaugeEmulator::HandleUploadCommand(const QByteArray& text) {
     int first = 0, last = 0;
     // A range that makes no sense is the PC's fault, not a refusal of the
     // command: say so, loudly, and do not take it.
-    if (!ReadDecimal(fields.at(1), first) || !ReadDecimal(fields.at(2), last) || first < 0 || last < first - 1) {
-        std::fprintf(stderr, "gauge-emulator: %s\n",
-                     qPrintable(QCoreApplication::translate("GaugeEmulator",
-                                                            "protocol error: upload command for pages \"%1\" to \"%2\"")
-                                    .arg(QString::fromLatin1(fields.at(1)), QString::fromLatin1(fields.at(2)))));
+    if (!ReadDecimal(fields.at(1), first) || !ReadDecimal(fields.at(2), last) || first < 0 ||
+        last < first - 1) {
+        std::fprintf(
+            stderr, "gauge-emulator: %s\n",
+            qPrintable(
+                QCoreApplication::translate(
+                    "GaugeEmulator", "protocol error: upload command for pages \"%1\" to \"%2\"")
+                    .arg(QString::fromLatin1(fields.at(1)), QString::fromLatin1(fields.at(2)))));
         Log("-", "protocol error");
         Send(QByteArray(1, char(NAK)));
         return;

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QString>
 #include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 struct TGaugeOptions {
@@ -17,34 +17,34 @@ struct TGaugeOptions {
     QByteArray Identification; // the whole frame text instead of the fields above
     QString FlashFile;
     int FlashPages = 1024;
-    int NakEvery = 0;      // NAK every Nth frame received
+    int NakEvery = 0; // NAK every Nth frame received
     bool BelUpload = false;
-    int BelPage = -1;      // data page K of every upload (1: the first) is refused with BEL
-    int ResetAfter = -1;   // send EOS once after this many pages
-    int ResetEvery = -1;   // send EOS after this many pages of every upload
-    int SilentAfter = -1;  // answer nothing after this many pages
+    int BelPage = -1;     // data page K of every upload (1: the first) is refused with BEL
+    int ResetAfter = -1;  // send EOS once after this many pages
+    int ResetEvery = -1;  // send EOS after this many pages of every upload
+    int SilentAfter = -1; // answer nothing after this many pages
     bool SilentAfterIdentify = false; // answer nothing after the first identification
-    int HangupAfter = -1;  // close the master after this many pages
+    int HangupAfter = -1;             // close the master after this many pages
     bool Noise = false;
     bool WireTime = false;
-    bool BelRead = false;   // refuse "R" page reads with BEL
-    int BadCrcPage = -1;    // the first read of this page carries a wrong CRC
-    int StreamPages = 0;    // pages a streamed read sends (0: to the end of flash)
-    QString ReadingsFile;   // "C" readings: lines of BATCH FLAGS VALUE
-    int LiveReadings = 3;   // "J" messages sent after a readings-mode command
-    int DamagePage = -1;    // this page is stored with byte 100 changed
+    bool BelRead = false;           // refuse "R" page reads with BEL
+    int BadCrcPage = -1;            // the first read of this page carries a wrong CRC
+    int StreamPages = 0;            // pages a streamed read sends (0: to the end of flash)
+    QString ReadingsFile;           // "C" readings: lines of BATCH FLAGS VALUE
+    int LiveReadings = 3;           // "J" messages sent after a readings-mode command
+    int DamagePage = -1;            // this page is stored with byte 100 changed
     QByteArray BatchListCommand;    // the text that asks for the batch list
     QByteArray BatchDetailsCommand; // followed by FS and the batch number: its details
     int BadDateBatch = -1;          // this batch's details carry day 00
     int ResetAfterBatch = -1;       // send EOS once after this batch's readings
     // Faults of a misbehaving gauge, cable or adapter.
-    bool ControlNoise = false;      // the noise before the identification holds ACK, NAK, EOT and EOS
-    int DuplicateAck = -1;          // page K's ACK goes out twice, the next page frame gets NAK
-    int AnswerDelayMs = 0;          // wait this long before answering a frame or EOT
-    int EotForDetails = -1;         // batch N's details are an EOT
-    int LongPage = -1;              // every read of page N carries one byte too many
-    int AlwaysBadCrcPage = -1;      // every read of page N carries a wrong CRC
-    bool NoEotAnswer = false;       // EOT is never answered
+    bool ControlNoise = false; // the noise before the identification holds ACK, NAK, EOT and EOS
+    int DuplicateAck = -1;     // page K's ACK goes out twice, the next page frame gets NAK
+    int AnswerDelayMs = 0;     // wait this long before answering a frame or EOT
+    int EotForDetails = -1;    // batch N's details are an EOT
+    int LongPage = -1;         // every read of page N carries one byte too many
+    int AlwaysBadCrcPage = -1; // every read of page N carries a wrong CRC
+    bool NoEotAnswer = false;  // EOT is never answered
     QString LogFile;
 };
 
@@ -53,7 +53,7 @@ struct TGaugeOptions {
 class TGaugeService;
 
 class TGaugeEmulator {
-public:
+  public:
     TGaugeEmulator(int masterFd, const TGaugeOptions& options);
     ~TGaugeEmulator();
     // Serves until the master is closed (hang-up) or reading fails.
@@ -62,7 +62,7 @@ public:
     // this port (a gauge swapped on an adapter that stays plugged in).
     static void RequestSwap();
 
-private:
+  private:
     void HandleByte(unsigned char c);
     void HandleFrame(const QByteArray& text);
     void HandleUploadCommand(const QByteArray& text);

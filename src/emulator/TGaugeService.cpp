@@ -40,10 +40,11 @@ QByteArray SingleHex(float value) {
 
 // Packed decimal digits: year, month, day, hour, minute.
 QByteArray PackedDate(int year2, int month, int day, int hour, int minute) {
-    return LittleEndianHex(quint32(year2 / 10) << 28 | quint32(year2 % 10) << 24 | quint32(month / 10) << 23 |
-                           quint32(month % 10) << 19 | quint32(day / 10) << 17 | quint32(day % 10) << 13 |
-                           quint32(hour / 10) << 11 | quint32(hour % 10) << 7 | quint32(minute / 10) << 4 |
-                           quint32(minute % 10));
+    return LittleEndianHex(quint32(year2 / 10) << 28 | quint32(year2 % 10) << 24 |
+                           quint32(month / 10) << 23 | quint32(month % 10) << 19 |
+                           quint32(day / 10) << 17 | quint32(day % 10) << 13 |
+                           quint32(hour / 10) << 11 | quint32(hour % 10) << 7 |
+                           quint32(minute / 10) << 4 | quint32(minute % 10));
 }
 
 QByteArray ReadingField(unsigned char flags, float value) {
@@ -79,7 +80,8 @@ void TGaugeService::LoadReadings() {
     }
     for (int batch = 1; batch <= 3; ++batch) {
         for (int i = 0; i < batch + 2; ++i)
-            FReadings.append({batch, static_cast<unsigned char>(i % 2 ? 0x60 : 0x40), 100.0f * batch + i + 0.25f});
+            FReadings.append({batch, static_cast<unsigned char>(i % 2 ? 0x60 : 0x40),
+                              100.0f * batch + i + 0.25f});
         FReadings.append({batch, 0x00, -1.5f});
     }
 }
@@ -168,7 +170,8 @@ void TGaugeService::SendPage(int page) {
         bytes.append(char(0xA5)); // its CRC still fits: only the length tells
     if (Checksummed()) {
         char crc = char(PageCrc(bytes));
-        if ((page == FOptions.BadCrcPage && !FCorruptionDone) || page == FOptions.AlwaysBadCrcPage) {
+        if ((page == FOptions.BadCrcPage && !FCorruptionDone) ||
+            page == FOptions.AlwaysBadCrcPage) {
             FCorruptionDone = page == FOptions.BadCrcPage;
             crc = char(crc ^ 0x5A);
         }
@@ -224,23 +227,26 @@ void TGaugeService::ReadingsMode(const QList<QByteArray>& fields) {
         return;
     }
     FSend(Byte(ACK));
-    const bool hexAdc = FOptions.Firmware >= QByteArray("106") && FOptions.Firmware <= QByteArray("110") &&
-                        FOptions.Firmware.size() == 3;
+    const bool hexAdc = FOptions.Firmware >= QByteArray("106") &&
+                        FOptions.Firmware <= QByteArray("110") && FOptions.Firmware.size() == 3;
     for (int i = 0; i < FOptions.LiveReadings; ++i) {
         QByteArray text;
         if (fields[1] == "R")
             text = "J" + Byte(FS) + "R" + Byte(FS) + QByteArray::number(20.5 + i);
         else if (hexAdc)
-            text = "J" + Byte(FS) + "A" + Byte(FS) + QByteArray::number(4000 - i, 16).toUpper().rightJustified(4, '0');
+            text = "J" + Byte(FS) + "A" + Byte(FS) +
+                   QByteArray::number(4000 - i, 16).toUpper().rightJustified(4, '0');
         else
-            text = "J" + Byte(FS) + (fields[1] == "A" ? "A" : "S") + Byte(FS) + QByteArray::number(4000 - i);
+            text = "J" + Byte(FS) + (fields[1] == "A" ? "A" : "S") + Byte(FS) +
+                   QByteArray::number(4000 - i);
         FSend(Frame(text));
     }
 }
 
 void TGaugeService::ReadInstrumentByte(const QList<QByteArray>& fields) {
     int address = 0;
-    if (fields.size() != 2 || !ReadNumber(fields[1], address) || address < 0 || address >= InstrumentEEPROMSize) {
+    if (fields.size() != 2 || !ReadNumber(fields[1], address) || address < 0 ||
+        address >= InstrumentEEPROMSize) {
         FSend(Byte(BEL));
         return;
     }
@@ -249,8 +255,9 @@ void TGaugeService::ReadInstrumentByte(const QList<QByteArray>& fields) {
 
 void TGaugeService::WriteInstrumentByte(const QList<QByteArray>& fields) {
     int address = 0, value = 0;
-    if (fields.size() != 3 || !ReadNumber(fields[1], address) || address < 0 || address >= InstrumentEEPROMSize ||
-        fields[2].size() != 2 || !ReadNumber(fields[2], value, 16)) {
+    if (fields.size() != 3 || !ReadNumber(fields[1], address) || address < 0 ||
+        address >= InstrumentEEPROMSize || fields[2].size() != 2 ||
+        !ReadNumber(fields[2], value, 16)) {
         FSend(Byte(BEL));
         return;
     }
@@ -277,8 +284,9 @@ int TGaugeService::CountedReadings(int batch) const {
 void TGaugeService::SendBatchList() {
     FPendingFrames.clear();
     for (int batch : BatchNumbers())
-        FPendingFrames.append("BATCH " + QByteArray::number(batch) + Byte(FS) + QByteArray::number(batch, 16).toUpper() +
-                              Byte(FS) + QByteArray::number(CountedReadings(batch), 16).toUpper());
+        FPendingFrames.append("BATCH " + QByteArray::number(batch) + Byte(FS) +
+                              QByteArray::number(batch, 16).toUpper() + Byte(FS) +
+                              QByteArray::number(CountedReadings(batch), 16).toUpper());
     FSend(Byte(ACK));
     SendNextFrame();
 }
@@ -293,11 +301,23 @@ void TGaugeService::SendBatchDetails(const QByteArray& numberText) {
         FSend(Byte(ACK) + Byte(EOT)); // no details, and no readings either
         return;
     }
-    const QList<QByteArray> fields{"Batch " + QByteArray::number(batch),
-                                   PackedDate(24, 3, batch == FOptions.BadDateBatch ? 0 : batch % 28 + 1, 13, 5),
-                                   "T3", "T4", " Top ", " Bottom\t", "1", "1F", "2", SingleHex(1.5f), SingleHex(-2.0f),
-                                   SingleHex(100.0f), "1", "2", "3",
-                                   QByteArray::number(CountedReadings(batch), 16).toUpper()};
+    const QList<QByteArray> fields{
+        "Batch " + QByteArray::number(batch),
+        PackedDate(24, 3, batch == FOptions.BadDateBatch ? 0 : batch % 28 + 1, 13, 5),
+        "T3",
+        "T4",
+        " Top ",
+        " Bottom\t",
+        "1",
+        "1F",
+        "2",
+        SingleHex(1.5f),
+        SingleHex(-2.0f),
+        SingleHex(100.0f),
+        "1",
+        "2",
+        "3",
+        QByteArray::number(CountedReadings(batch), 16).toUpper()};
     FSend(Byte(ACK));
     SendTracked(Frame(fields.join(FS)), TAwaiting::SingleAck);
 }

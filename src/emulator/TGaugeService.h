@@ -11,7 +11,7 @@
 // live readings, and "U"/"V" instrument EEPROM bytes. The batch list and
 // batch details answer the texts given as options, as model texts vary.
 class TGaugeService {
-public:
+  public:
     using TSend = std::function<void(const QByteArray&)>;
     using TReadPage = std::function<QByteArray(int page)>;
 
@@ -23,7 +23,7 @@ public:
     // The PC started over (poll, end of session, escape): drop any transfer.
     void Reset();
 
-private:
+  private:
     struct TStoredReading {
         int Batch;
         unsigned char Flags;

@@ -45,8 +45,10 @@ void MakeLink(const char* target, const QString& path, QByteArray& bytes, const 
 }
 
 [[noreturn]] void UsageError(const QString& message) {
-    std::fprintf(stderr, "gauge-emulator: %s\n",
-                 qPrintable(QCoreApplication::translate("GaugeEmulator", "%1 (see gauge-emulator --help)").arg(message)));
+    std::fprintf(
+        stderr, "gauge-emulator: %s\n",
+        qPrintable(QCoreApplication::translate("GaugeEmulator", "%1 (see gauge-emulator --help)")
+                       .arg(message)));
     std::exit(ExitCode::Usage);
 }
 
@@ -57,8 +59,9 @@ int IntOption(const QCommandLineParser& parser, const QString& name, int fallbac
     bool ok = false;
     const int value = parser.value(name).toInt(&ok);
     if (!ok) {
-        UsageError(QCoreApplication::translate("GaugeEmulator", "--%1 needs a whole number, not \"%2\"")
-                       .arg(name, parser.value(name)));
+        UsageError(
+            QCoreApplication::translate("GaugeEmulator", "--%1 needs a whole number, not \"%2\"")
+                .arg(name, parser.value(name)));
     }
     return value;
 }
@@ -78,11 +81,12 @@ QByteArray FrameText(const QString& value) {
             ++i;
         } else if (c == '\\' && text.mid(i + 1, 1) == "x") {
             const QByteArray digits = text.mid(i + 2, 2);
-            const bool ok = digits.size() == 2 && std::isxdigit(uchar(digits[0])) && std::isxdigit(uchar(digits[1]));
+            const bool ok = digits.size() == 2 && std::isxdigit(uchar(digits[0])) &&
+                            std::isxdigit(uchar(digits[1]));
             const int byte = digits.toInt(nullptr, 16);
             if (!ok)
-                UsageError(QCoreApplication::translate("GaugeEmulator",
-                                                       "--identification: \\x needs two hexadecimal digits"));
+                UsageError(QCoreApplication::translate(
+                    "GaugeEmulator", "--identification: \\x needs two hexadecimal digits"));
             bytes.append(char(byte));
             i += 3;
         } else {
@@ -107,9 +111,10 @@ void Parse(QCommandLineParser& parser, const QCoreApplication& app) {
         parser.showVersion();
     for (const QString& name : parser.optionNames())
         if (parser.values(name).size() > 1)
-            UsageError(QCoreApplication::translate("GaugeEmulator", "--%1 is given %2 times; give it once")
-                           .arg(name)
-                           .arg(parser.values(name).size()));
+            UsageError(
+                QCoreApplication::translate("GaugeEmulator", "--%1 is given %2 times; give it once")
+                    .arg(name)
+                    .arg(parser.values(name).size()));
     if (!parser.positionalArguments().isEmpty())
         UsageError(QCoreApplication::translate("GaugeEmulator", "unexpected argument \"%1\"")
                        .arg(parser.positionalArguments().constFirst()));
@@ -119,10 +124,12 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     QCommandLineParser parser;
     // Two texts, so that a catalog lacking one still translates the other.
     parser.setApplicationDescription(
-        QCoreApplication::translate("GaugeEmulator", "A gauge on a pseudo-terminal; prints the port path first.") +
-        QLatin1Char('\n') +
         QCoreApplication::translate("GaugeEmulator",
-                                    "Exit codes: 0 ended (SIGTERM, SIGINT or the port closed), 1 failure, 2 usage error."));
+                                    "A gauge on a pseudo-terminal; prints the port path first.") +
+        QLatin1Char('\n') +
+        QCoreApplication::translate(
+            "GaugeEmulator",
+            "Exit codes: 0 ended (SIGTERM, SIGINT or the port closed), 1 failure, 2 usage error."));
     parser.addHelpOption();
     parser.addVersionOption();
     const auto value = [&](const char* name, const char* help, const char* arg) {
@@ -146,11 +153,12 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("info4", QT_TRANSLATE_NOOP("GaugeEmulator", "Identification field 4, hexadecimal (3F8)."),
           "HEX");
     value("info5", QT_TRANSLATE_NOOP("GaugeEmulator", "Identification field 5, decimal (1)."), "N");
-    value("identification",
-          QT_TRANSLATE_NOOP("GaugeEmulator",
-                            "The whole identification in place of --letter to --info5: '|' separates "
-                            "fields, \\xHH is any byte."),
-          "TEXT");
+    value(
+        "identification",
+        QT_TRANSLATE_NOOP("GaugeEmulator",
+                          "The whole identification in place of --letter to --info5: '|' separates "
+                          "fields, \\xHH is any byte."),
+        "TEXT");
     value("flash",
           QT_TRANSLATE_NOOP("GaugeEmulator", "File of 264-byte flash pages, kept across runs."),
           "FILE");
@@ -158,16 +166,18 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     value("nak-every", QT_TRANSLATE_NOOP("GaugeEmulator", "Answer every Nth frame with NAK."), "N");
     value("reset-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Send EOS once after page K."), "K");
     value("reset-every-upload",
-          QT_TRANSLATE_NOOP("GaugeEmulator",
-                            "Send EOS after page K of every upload (a gauge that restarts each time)."),
+          QT_TRANSLATE_NOOP(
+              "GaugeEmulator",
+              "Send EOS after page K of every upload (a gauge that restarts each time)."),
           "K");
     value("alias",
           QT_TRANSLATE_NOOP("GaugeEmulator", "A second symbolic link to the port, as by-id and "
                                              "by-path links name one adapter twice."),
           "PATH");
     value("bel-page",
-          QT_TRANSLATE_NOOP("GaugeEmulator",
-                            "Refuse data page K of every upload with BEL, after storing the pages before it."),
+          QT_TRANSLATE_NOOP(
+              "GaugeEmulator",
+              "Refuse data page K of every upload with BEL, after storing the pages before it."),
           "K");
     value("silent-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Answer nothing after page K."), "K");
     value("hangup-after", QT_TRANSLATE_NOOP("GaugeEmulator", "Close the line after page K."), "K");
@@ -238,9 +248,8 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
               "Options of gauge I only, with --count (for example \"3=--bel-upload\")."),
           "I=OPTIONS");
     value("control",
-          QT_TRANSLATE_NOOP(
-              "GaugeEmulator",
-              "With --count: a FIFO taking \"plug I\", \"unplug I\", \"mute I\", \"unmute I\", \"swap I\"."),
+          QT_TRANSLATE_NOOP("GaugeEmulator", "With --count: a FIFO taking \"plug I\", \"unplug "
+                                             "I\", \"mute I\", \"unmute I\", \"swap I\"."),
           "FIFO");
     parser.addOption(
         {QStringLiteral("bel-read"),
@@ -249,8 +258,8 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
         {QStringLiteral("bel-upload"),
          QCoreApplication::translate("GaugeEmulator", "Refuse the upload command with BEL.")});
     parser.addOption({QStringLiteral("silent-after-identify"),
-                      QCoreApplication::translate("GaugeEmulator",
-                                                  "Answer nothing once the identification is sent.")});
+                      QCoreApplication::translate(
+                          "GaugeEmulator", "Answer nothing once the identification is sent.")});
     parser.addOption({QStringLiteral("noise"),
                       QCoreApplication::translate("GaugeEmulator", "Line noise before answers.")});
     parser.addOption({QStringLiteral("wire-time"),
@@ -297,8 +306,10 @@ TGaugeOptions ParseOptions(const QCoreApplication& app) {
     options.BelRead = parser.isSet(QStringLiteral("bel-read"));
     options.BadCrcPage = IntOption(parser, QStringLiteral("bad-crc-page"), -1);
     options.DamagePage = IntOption(parser, QStringLiteral("damage-page"), -1);
-    options.BatchListCommand = parser.value(QStringLiteral("batch-list-command")).toLatin1().replace('|', '\x1c');
-    options.BatchDetailsCommand = parser.value(QStringLiteral("batch-details-command")).toLatin1().replace('|', '\x1c');
+    options.BatchListCommand =
+        parser.value(QStringLiteral("batch-list-command")).toLatin1().replace('|', '\x1c');
+    options.BatchDetailsCommand =
+        parser.value(QStringLiteral("batch-details-command")).toLatin1().replace('|', '\x1c');
     options.BadDateBatch = IntOption(parser, QStringLiteral("bad-date-batch"), -1);
     options.ResetAfterBatch = IntOption(parser, QStringLiteral("reset-after-batch"), -1);
     options.StreamPages = IntOption(parser, QStringLiteral("stream-pages"), 0);
@@ -343,7 +354,7 @@ int main(int argc, char* argv[]) {
     }
     // Raw until the PC side opens it. The slave stays open for the whole run:
     // with no slave open, reads on the master fail and the node can vanish.
-    termios raw {};
+    termios raw{};
     if (::tcgetattr(slave, &raw) == 0) {
         ::cfmakeraw(&raw);
         ::tcsetattr(slave, TCSANOW, &raw);

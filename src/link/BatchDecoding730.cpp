@@ -64,21 +64,25 @@ TBatchDate DecodeBatchDate(const QByteArray& field, const QDateTime& now) {
     quint32 v = 0;
     for (int i = 3; i >= 0; --i)
         v = v << 8 | uint8_t(bytes[i]);
-    const auto bits = [v](int high, int low) { return int((v >> low) & ((1u << (high - low + 1)) - 1)); };
+    const auto bits = [v](int high, int low) {
+        return int((v >> low) & ((1u << (high - low + 1)) - 1));
+    };
     const int digits[] = {bits(31, 28), bits(27, 24), bits(23, 23), bits(22, 19), bits(18, 17),
                           bits(16, 13), bits(12, 11), bits(10, 7),  bits(6, 4),   bits(3, 0)};
     for (int digit : digits)
         if (digit > 9) // not a decimal digit: no date at all
             return {now, true};
     const int year2 = digits[0] * 10 + digits[1];
-    const QDate date(year2 < 50 ? 2000 + year2 : 1900 + year2, digits[2] * 10 + digits[3], digits[4] * 10 + digits[5]);
+    const QDate date(year2 < 50 ? 2000 + year2 : 1900 + year2, digits[2] * 10 + digits[3],
+                     digits[4] * 10 + digits[5]);
     const QTime time(digits[6] * 10 + digits[7], digits[8] * 10 + digits[9], 0);
     if (!date.isValid() || !time.isValid())
         return {now, true};
     return {QDateTime(date, time), false};
 }
 
-bool DecodeBatchDetails(const QByteArray& text, T730Batch& batch, const QDateTime& now, bool& dateInvalid) {
+bool DecodeBatchDetails(const QByteArray& text, T730Batch& batch, const QDateTime& now,
+                        bool& dateInvalid) {
     std::optional<qint32> hex[17];
     for (int field : {7, 8, 9, 13, 14, 15, 16}) {
         hex[field] = StrictHex32(GetField(field, text));

@@ -33,4 +33,5 @@ TBatchDate DecodeBatchDate(const QByteArray& field, const QDateTime& now);
 
 // Decodes a 16-field batch-details text into batch. False, with batch left
 // as it was, when one of the hexadecimal fields is not valid hexadecimal.
-bool DecodeBatchDetails(const QByteArray& text, T730Batch& batch, const QDateTime& now, bool& dateInvalid);
+bool DecodeBatchDetails(const QByteArray& text, T730Batch& batch, const QDateTime& now,
+                        bool& dateInvalid);

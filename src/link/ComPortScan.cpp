@@ -21,7 +21,9 @@ QStringList PortNames(const QList<QSerialPortInfo>& ports) {
 
 } // namespace
 
-void EnumComPortDevices(QStringList& list) { list = DescribedPorts(QSerialPortInfo::availablePorts()); }
+void EnumComPortDevices(QStringList& list) {
+    list = DescribedPorts(QSerialPortInfo::availablePorts());
+}
 
 void EnumSerialCommPorts(QStringList& list) {
     list = PlainComPorts(PortNames(QSerialPortInfo::availablePorts()), list, NativePortNaming());

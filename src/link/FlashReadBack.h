@@ -10,5 +10,6 @@ namespace FlashReadBack {
 int PagesFor(int bytes);
 // Where read differs from expected, as "page P, offset O: ..."; nothing when
 // the first expected.size() bytes agree. Bytes past expected do not count.
-std::optional<QString> FirstDifference(const QByteArray& expected, const QByteArray& read, int firstPage);
+std::optional<QString> FirstDifference(const QByteArray& expected, const QByteArray& read,
+                                       int firstPage);
 } // namespace FlashReadBack

@@ -34,7 +34,6 @@ QByteArray HexEncode(const QByteArray& bytes) {
     return bytes.toHex().toUpper();
 }
 
-
 QByteArray HexDecode(const QByteArray& text) {
     QByteArray bytes;
     bytes.reserve(text.size() / 2);

@@ -126,7 +126,8 @@ QString ResolvePortPath(const QString& name) {
 }
 
 bool PortAccessDenied(const QString& path) {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) != 0 &&
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), R_OK | W_OK, AT_EACCESS) !=
+               0 &&
            errno == EACCES;
 }
 
@@ -251,12 +252,14 @@ QString PortProblem(const TPortProbe& probe) {
             return TPortText::tr("it is in use by another program (%1); close that program or "
                                  "choose another port")
                 .arg(holder);
-        return TPortText::tr("it is in use by another program; close that program or choose another port");
+        return TPortText::tr(
+            "it is in use by another program; close that program or choose another port");
     case TPortState::NoAccess:
         return TPortText::tr("you have no access to it; add yourself to the \"dialout\" group "
                              "(sudo adduser \"$USER\" dialout) and log in again");
     case TPortState::Missing:
-        return TPortText::tr("there is no such port; check the name and that the adapter is plugged in");
+        return TPortText::tr(
+            "there is no such port; check the name and that the adapter is plugged in");
     case TPortState::Unusable:
         return TPortText::tr("it does not open as a serial port (%1)").arg(probe.SystemReason);
     }

@@ -3,7 +3,7 @@
 // A single-shot-free repeating timer of the link. Enabling an enabled timer
 // does not restart it; disabling and enabling restarts the full interval.
 class TLinkTimer {
-public:
+  public:
     virtual ~TLinkTimer() = default;
     virtual void SetEnabled(bool enabled) = 0;
     virtual bool Enabled() const = 0;

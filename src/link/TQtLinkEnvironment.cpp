@@ -19,7 +19,8 @@ bool TQtLinkEnvironment::IsPortFree(const QString& systemName) {
     return ProbePort(systemName).State == TPortState::Free;
 }
 
-std::unique_ptr<TLinkTimer> TQtLinkEnvironment::CreateTimer(int intervalMs, std::function<void()> onTick) {
+std::unique_ptr<TLinkTimer> TQtLinkEnvironment::CreateTimer(int intervalMs,
+                                                            std::function<void()> onTick) {
     return std::make_unique<TQtLinkTimer>(intervalMs, std::move(onTick));
 }
 

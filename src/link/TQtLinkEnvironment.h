@@ -7,7 +7,7 @@
 // The real surroundings: QSerialPort, QTimer, the monotonic clock and the
 // calling thread's event loop.
 class TQtLinkEnvironment : public TLinkEnvironment {
-public:
+  public:
     TQtLinkEnvironment();
 
     std::unique_ptr<TSerialPort> CreatePort() override;
@@ -16,6 +16,6 @@ public:
     qint64 NowMs() override;
     void ProcessEvents(int maxWaitMs) override;
 
-private:
+  private:
     QElapsedTimer FClock;
 };

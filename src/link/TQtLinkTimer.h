@@ -9,7 +9,7 @@ class QTimer;
 
 // TLinkTimer on a QTimer of the calling thread's event loop.
 class TQtLinkTimer : public TLinkTimer {
-public:
+  public:
     TQtLinkTimer(int intervalMs, std::function<void()> onTick);
     ~TQtLinkTimer() override;
 
@@ -17,7 +17,7 @@ public:
     bool Enabled() const override;
     int Interval() const override;
 
-private:
+  private:
     struct TTickState;
     std::unique_ptr<QTimer> FTimer; // released to deleteLater when dropped inside its own tick
     std::shared_ptr<TTickState> FTick;

@@ -20,7 +20,8 @@ bool MeansDeviceGone(QSerialPort::SerialPortError error) {
 
 } // namespace
 
-TQtSerialPort::TQtSerialPort() : FPort(std::make_unique<QSerialPort>()), FSignals(std::make_shared<TSignalState>()) {
+TQtSerialPort::TQtSerialPort()
+    : FPort(std::make_unique<QSerialPort>()), FSignals(std::make_shared<TSignalState>()) {
     FSignals->Owner = this;
     Connect();
 }
@@ -44,27 +45,31 @@ void TQtSerialPort::Connect() {
         handler();
         --state->Depth;
     });
-    QObject::connect(FPort.get(), &QSerialPort::errorOccurred, FPort.get(), [state](QSerialPort::SerialPortError error) {
-        if (!state->Owner || !MeansDeviceGone(error) || state->Vanished)
-            return;
-        // Once gone, QSerialPort repeats the error at full speed until closed.
-        state->Vanished = true;
-        ++state->Depth;
-        TQtSerialPort* owner = state->Owner;
-        const QString systemReason = owner->FPort->errorString();
-        qCDebug(lcLink).noquote() << "port" << owner->FPort->portName() << "gone:" << systemReason;
-        // "Inappropriate ioctl for device" and the like tell the user nothing;
-        // a device whose permissions changed under us does.
-        TPortProbe noAccess;
-        noAccess.State = TPortState::NoAccess;
-        const QString reason =
-            PortAccessDenied(ResolvePortPath(owner->FSystemName)) ? PortProblem(noAccess) : QString();
-        owner->FPort->close();
-        const std::function<void(const QString&)> handler = owner->OnVanished;
-        if (handler)
-            handler(reason);
-        --state->Depth;
-    });
+    QObject::connect(FPort.get(), &QSerialPort::errorOccurred, FPort.get(),
+                     [state](QSerialPort::SerialPortError error) {
+                         if (!state->Owner || !MeansDeviceGone(error) || state->Vanished)
+                             return;
+                         // Once gone, QSerialPort repeats the error at full speed until closed.
+                         state->Vanished = true;
+                         ++state->Depth;
+                         TQtSerialPort* owner = state->Owner;
+                         const QString systemReason = owner->FPort->errorString();
+                         qCDebug(lcLink).noquote()
+                             << "port" << owner->FPort->portName() << "gone:" << systemReason;
+                         // "Inappropriate ioctl for device" and the like tell the user nothing;
+                         // a device whose permissions changed under us does.
+                         TPortProbe noAccess;
+                         noAccess.State = TPortState::NoAccess;
+                         const QString reason =
+                             PortAccessDenied(ResolvePortPath(owner->FSystemName))
+                                 ? PortProblem(noAccess)
+                                 : QString();
+                         owner->FPort->close();
+                         const std::function<void(const QString&)> handler = owner->OnVanished;
+                         if (handler)
+                             handler(reason);
+                         --state->Depth;
+                     });
 }
 
 void TQtSerialPort::Open(const QString& systemName) {

@@ -9,7 +9,7 @@ class QSerialPort;
 // TSerialPort on QSerialPort. The link may drop the port from inside one of
 // the port's own signals, so the QSerialPort is then deleted later.
 class TQtSerialPort : public TSerialPort {
-public:
+  public:
     TQtSerialPort();
     ~TQtSerialPort() override;
 
@@ -23,7 +23,7 @@ public:
     qint64 BytesToWrite() const override;
     QByteArray ReadAll() override;
 
-private:
+  private:
     struct TSignalState;
     void Connect();
 

@@ -10,14 +10,14 @@
 // offers the host's port selection; any other failure of opening is a plain
 // TAppError.
 class TPortOpenFailure : public TAppError {
-public:
+  public:
     using TAppError::TAppError;
 };
 
 // What the link needs of a serial port: 8N1, no flow control, a line rate
 // that can change while open, non-blocking writes.
 class TSerialPort {
-public:
+  public:
     virtual ~TSerialPort() = default;
 
     // Opens the port by its system name ("COM5", "/dev/ttyUSB0") at the rate

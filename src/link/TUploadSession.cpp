@@ -14,10 +14,12 @@ bool TUploadSession::TakesAn(const QString& model) {
     if (model.startsWith(QLatin1Char('8')))
         return true;
     // eleven, eighteen; eleven thousand, eighteen thousand ...
-    return model.size() % 3 == 2 && (model.startsWith(QLatin1String("11")) || model.startsWith(QLatin1String("18")));
+    return model.size() % 3 == 2 &&
+           (model.startsWith(QLatin1String("11")) || model.startsWith(QLatin1String("18")));
 }
 
-TUploadSession::TUploadSession(TTessolinTransfer& link, const TUploadScreen& screen) : FLink(link), FScreen(screen) {
+TUploadSession::TUploadSession(TTessolinTransfer& link, const TUploadScreen& screen)
+    : FLink(link), FScreen(screen) {
     FLink.OnInstrumentConnect = [this] { Connected(); };
     FLink.OnProgress = [this](int pos, int max) {
         if (FState != TState::Uploading || Finished())
@@ -34,7 +36,9 @@ TUploadSession::TUploadSession(TTessolinTransfer& link, const TUploadScreen& scr
     FLink.OnPageDownloadComplete = [this] { ReadBack(); };
     FLink.OnCommandNotAvailable = [this] { Refused(); };
     FLink.OnReset = [this] { Restarted(); };
-    FLink.OnFailure = [this](TLinkFailure kind, const QString& message) { LinkFailed(kind, message); };
+    FLink.OnFailure = [this](TLinkFailure kind, const QString& message) {
+        LinkFailed(kind, message);
+    };
     qCDebug(lcLink).noquote() << "upload session:" << StateName(FState);
 }
 
@@ -60,38 +64,55 @@ TUploadSession::THeld TUploadSession::Held() const {
 
 const char* TUploadSession::StateName(TState state) {
     switch (state) {
-    case TState::Looking: return "looking";
-    case TState::Checking: return "checking";
-    case TState::Uploading: return "uploading";
-    case TState::Verifying: return "verifying";
-    case TState::Done: return "done";
+    case TState::Looking:
+        return "looking";
+    case TState::Checking:
+        return "checking";
+    case TState::Uploading:
+        return "uploading";
+    case TState::Verifying:
+        return "verifying";
+    case TState::Done:
+        return "done";
     }
     return "?";
 }
 
 const char* TUploadSession::FailureName(TFailure failure) {
     switch (failure) {
-    case TFailure::None: return "none";
-    case TFailure::NoAnswer: return "noAnswer";
-    case TFailure::WrongGauge: return "wrongGauge";
-    case TFailure::NoRoom: return "noRoom";
-    case TFailure::TooBig: return "tooBig";
-    case TFailure::Refused: return "refused";
-    case TFailure::GaveUp: return "gaveUp";
-    case TFailure::LinkLost: return "linkLost";
-    case TFailure::ReadBackDiffers: return "readBackDiffers";
-    case TFailure::RefusedMidway: return "refusedMidway";
-    case TFailure::RestartedTooOften: return "restartedTooOften";
-    case TFailure::Interrupted: return "interrupted";
+    case TFailure::None:
+        return "none";
+    case TFailure::NoAnswer:
+        return "noAnswer";
+    case TFailure::WrongGauge:
+        return "wrongGauge";
+    case TFailure::NoRoom:
+        return "noRoom";
+    case TFailure::TooBig:
+        return "tooBig";
+    case TFailure::Refused:
+        return "refused";
+    case TFailure::GaveUp:
+        return "gaveUp";
+    case TFailure::LinkLost:
+        return "linkLost";
+    case TFailure::ReadBackDiffers:
+        return "readBackDiffers";
+    case TFailure::RefusedMidway:
+        return "refusedMidway";
+    case TFailure::RestartedTooOften:
+        return "restartedTooOften";
+    case TFailure::Interrupted:
+        return "interrupted";
     }
     return "?";
 }
 
 QString TUploadSession::GaugeMismatch(bool family730, const QString& model) {
     const QString name = model.trimmed();
-    const QString gauge = name.isEmpty()      ? tr("The gauge did not name its model")
+    const QString gauge = name.isEmpty()  ? tr("The gauge did not name its model")
                           : TakesAn(name) ? tr("The gauge is an %1").arg(name)
-                                                  : tr("The gauge is a %1").arg(name);
+                                          : tr("The gauge is a %1").arg(name);
     return family730 ? tr("%1; this setup is for the 730 family.").arg(gauge)
                      : tr("%1; this setup is for the 807.").arg(gauge);
 }
@@ -127,14 +148,16 @@ void TUploadSession::Connected() {
 void TUploadSession::StartRoad() {
     if (!WelcomePayload::GaugeMatches(FScreen.Family730, FLink.InstrumentType)) {
         Finish(TResult::Failed, TFailure::WrongGauge,
-               tr("Invalid Gauge Type: %1").arg(GaugeMismatch(FScreen.Family730, FLink.InstrumentTypeString)));
+               tr("Invalid Gauge Type: %1")
+                   .arg(GaugeMismatch(FScreen.Family730, FLink.InstrumentTypeString)));
         return;
     }
     // The pages the chosen family reserves, whatever the screen's size: a
     // screen too big for them does not fit.
     const int reserved = WelcomePayload::PageCount(FScreen.Family730 ? 64 : 128);
     try {
-        FPayload = WelcomePayload::Build(FScreen.Enabled, FScreen.Width, FScreen.Height, FScreen.Packed);
+        FPayload =
+            WelcomePayload::Build(FScreen.Enabled, FScreen.Width, FScreen.Height, FScreen.Packed);
         WelcomePayload::CheckFits(FPayload, reserved);
     } catch (const TAppError& error) {
         Finish(TResult::Failed, TFailure::TooBig, error.Message());
@@ -145,7 +168,8 @@ void TUploadSession::StartRoad() {
     const qint64 last = first + FlashReadBack::PagesFor(int(FPayload.size())) - 1;
     if (first < 0 || last >= FLink.InfoValue4() || last > std::numeric_limits<qint32>::max()) {
         Finish(TResult::Failed, TFailure::NoRoom,
-               tr("The gauge reports no room for the welcome screen: it places it below page %1, which leaves "
+               tr("The gauge reports no room for the welcome screen: it places it below page %1, "
+                  "which leaves "
                   "no room for its %2 pages")
                    .arg(FLink.InfoValue4())
                    .arg(2 * reserved));
@@ -164,7 +188,8 @@ void TUploadSession::StartWriting() {
     FWroteOnce = true;
     SetState(TState::Uploading);
     if (!FLink.StartPageUpload(FFirstPage, FPayload)) // not reached after the room check
-        Finish(TResult::Failed, TFailure::NoRoom, tr("The gauge reports no room for the welcome screen"));
+        Finish(TResult::Failed, TFailure::NoRoom,
+               tr("The gauge reports no room for the welcome screen"));
 }
 
 void TUploadSession::Uploaded() {
@@ -172,18 +197,21 @@ void TUploadSession::Uploaded() {
         return;
     FPagesWritten = PageCount();
     if (Verify == TVerify::Skip) {
-        Finish(TResult::Unverified, TFailure::None, tr("The pages were not read back, so nothing was verified"));
+        Finish(TResult::Unverified, TFailure::None,
+               tr("The pages were not read back, so nothing was verified"));
         return;
     }
     SetState(TState::Verifying);
     if (!FLink.StartPageDownload(FFirstPage, PageCount()))
-        Finish(TResult::Failed, TFailure::Refused, tr("The pages just written cannot be read back"));
+        Finish(TResult::Failed, TFailure::Refused,
+               tr("The pages just written cannot be read back"));
 }
 
 void TUploadSession::ReadBack() {
     if (Finished())
         return;
-    const std::optional<QString> difference = FlashReadBack::FirstDifference(FPayload, FLink.PagesRead(), FFirstPage);
+    const std::optional<QString> difference =
+        FlashReadBack::FirstDifference(FPayload, FLink.PagesRead(), FFirstPage);
     if (FState == TState::Checking) {
         if (difference)
             StartWriting();
@@ -195,7 +223,8 @@ void TUploadSession::ReadBack() {
         return;
     if (difference)
         Finish(TResult::Failed, TFailure::ReadBackDiffers,
-               tr("The welcome screen read back differs from what was written at %1").arg(*difference));
+               tr("The welcome screen read back differs from what was written at %1")
+                   .arg(*difference));
     else
         Finish(TResult::Verified, TFailure::None, QString());
 }
@@ -217,7 +246,8 @@ void TUploadSession::Refused() {
             Finish(TResult::Failed, TFailure::RefusedMidway,
                    tr("The gauge refused page %1 of the welcome screen").arg(FLink.CurrentPage()));
         else
-            Finish(TResult::Failed, TFailure::Refused, tr("The gauge does not support downloading welcome screens"));
+            Finish(TResult::Failed, TFailure::Refused,
+                   tr("The gauge does not support downloading welcome screens"));
         return;
     case TState::Verifying:
         break;
@@ -228,8 +258,8 @@ void TUploadSession::Refused() {
                    .arg(FLink.CurrentPage()));
         return;
     }
-    const QString unverified =
-        tr("The gauge cannot read back its flash pages: the welcome screen was uploaded but could not be verified");
+    const QString unverified = tr("The gauge cannot read back its flash pages: the welcome screen "
+                                  "was uploaded but could not be verified");
     // Asked for, a check that cannot be made is a failure.
     if (Verify == TVerify::Require)
         Finish(TResult::Failed, TFailure::Refused, unverified);
@@ -248,19 +278,22 @@ void TUploadSession::Restarted() {
     qCDebug(lcLink).noquote() << "upload session: the gauge restarted" << FRestarts << "times";
     if (FRestarts > RestartLimit) {
         Finish(TResult::Failed, TFailure::RestartedTooOften,
-               tr("The gauge restarted %1 times during the upload; check its battery and cable, then upload again")
+               tr("The gauge restarted %1 times during the upload; check its battery and cable, "
+                  "then upload again")
                    .arg(FRestarts));
         return;
     }
     SetState(TState::Looking);
 }
 
-QString TUploadSession::LinkFailureText(const TTessolinTransfer& link, TLinkFailure kind, const QString& message) {
+QString TUploadSession::LinkFailureText(const TTessolinTransfer& link, TLinkFailure kind,
+                                        const QString& message) {
     if (kind != TLinkFailure::NoAnswer)
         return message;
     const QString wait = link.LastWait();
-    QString text = tr("The gauge failed to respond, please make sure the gauge is connected to the specified "
-                      "communications port and is switched on.");
+    QString text =
+        tr("The gauge failed to respond, please make sure the gauge is connected to the specified "
+           "communications port and is switched on.");
     if (!wait.isEmpty())
         text += QLatin1Char(' ') + tr("It was waiting for %1.").arg(wait);
     return text;
@@ -292,7 +325,8 @@ void TUploadSession::NoteAccepted() {
 void TUploadSession::End(TFailure failure, const QString& message) {
     QString text = message;
     if (text.isEmpty())
-        text = failure == TFailure::Interrupted ? tr("Interrupted") : QString::fromLatin1(FailureName(failure));
+        text = failure == TFailure::Interrupted ? tr("Interrupted")
+                                                : QString::fromLatin1(FailureName(failure));
     Finish(TResult::Failed, failure, text);
 }
 
@@ -304,14 +338,17 @@ QString TUploadSession::HeldNote() const {
         // Data frames go out only after the gauge took the command.
         if (FWriteAccepted)
             return tr("Page %1 may hold part of the new screen: upload again.").arg(FFirstPage);
-        return FWroteOnce ? tr("Nothing was written: the gauge keeps the screen it had.") : QString();
+        return FWroteOnce ? tr("Nothing was written: the gauge keeps the screen it had.")
+                          : QString();
     case THeld::Part:
-        return tr("The screen is partly written (pages %1 to %2 hold new data, page %3 perhaps too): upload again.")
+        return tr("The screen is partly written (pages %1 to %2 hold new data, page %3 perhaps "
+                  "too): upload again.")
             .arg(FFirstPage)
             .arg(WrittenLast())
             .arg(WrittenLast() + 1);
     case THeld::All:
-        return tr("The screen was written (pages %1 to %2) but not verified: upload again to check it.")
+        return tr("The screen was written (pages %1 to %2) but not verified: upload again to check "
+                  "it.")
             .arg(FFirstPage)
             .arg(FLastPage);
     }
@@ -328,12 +365,14 @@ void TUploadSession::Finish(TResult result, TFailure failure, const QString& mes
     // What the gauge holds now, where a failure left it in doubt; a failed
     // check says itself that the screen was written.
     const bool checkFailed = FState == TState::Verifying &&
-                             (failure == TFailure::ReadBackDiffers || failure == TFailure::RefusedMidway ||
-                              failure == TFailure::Refused);
+                             (failure == TFailure::ReadBackDiffers ||
+                              failure == TFailure::RefusedMidway || failure == TFailure::Refused);
     if (result == TResult::Failed && !checkFailed) {
         const QString note = HeldNote();
         if (!note.isEmpty())
-            FMessage += (FMessage.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) + note;
+            FMessage +=
+                (FMessage.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ")) +
+                note;
     }
     if (failure == TFailure::Interrupted && Held() == THeld::Nothing && !FWriteAccepted)
         FMessage = tr("Interrupted before the gauge was programmed");

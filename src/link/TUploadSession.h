@@ -24,19 +24,19 @@ struct TUploadScreen {
 // and closes the link; the session never does.
 class TUploadSession {
     Q_DECLARE_TR_FUNCTIONS(TUploadSession)
-public:
+  public:
     enum class TState { Looking, Checking, Uploading, Verifying, Done };
     enum class TFailure {
         None,
-        NoAnswer,          // the gauge did not answer in time
-        WrongGauge,        // its model does not take this screen
-        NoRoom,            // the pages below its field 4 do not exist
-        TooBig,            // the screen does not fit the family's pages
-        Refused,           // the gauge refused the upload command (or, when required, the read-back)
-        GaveUp,            // the same frame refused ten times
-        LinkLost,          // the port went away
-        ReadBackDiffers,   // the pages read back are not what was written
-        RefusedMidway,     // the gauge refused a page after taking the upload or the read-back
+        NoAnswer,        // the gauge did not answer in time
+        WrongGauge,      // its model does not take this screen
+        NoRoom,          // the pages below its field 4 do not exist
+        TooBig,          // the screen does not fit the family's pages
+        Refused,         // the gauge refused the upload command (or, when required, the read-back)
+        GaveUp,          // the same frame refused ten times
+        LinkLost,        // the port went away
+        ReadBackDiffers, // the pages read back are not what was written
+        RefusedMidway,   // the gauge refused a page after taking the upload or the read-back
         RestartedTooOften, // the gauge restarted more than RestartLimit times
         Interrupted        // the host ended it (signal, deadline)
     };
@@ -75,8 +75,8 @@ public:
     TFailure Failure() const { return FFailure; }
     bool Finished() const { return FResult != TResult::Running; }
     bool Succeeded() const {
-        return FResult == TResult::Verified || FResult == TResult::Unverified || FResult == TResult::Unchanged ||
-               FResult == TResult::Identified;
+        return FResult == TResult::Verified || FResult == TResult::Unverified ||
+               FResult == TResult::Unchanged || FResult == TResult::Identified;
     }
     // Why it failed, or for an unverified upload why nothing was checked.
     // Says what the gauge holds when that is part of the screen.
@@ -110,7 +110,8 @@ public:
     static QString GaugeMismatch(bool family730, const QString& model);
     // A failure of the link in words, for every host of the link: the
     // no-answer text names what the link waited for.
-    static QString LinkFailureText(const TTessolinTransfer& link, TLinkFailure kind, const QString& message);
+    static QString LinkFailureText(const TTessolinTransfer& link, TLinkFailure kind,
+                                   const QString& message);
 
     // State, identification or progress moved on.
     std::function<void()> OnChanged;
@@ -120,7 +121,7 @@ public:
     // Once, when the result is known.
     std::function<void()> OnFinished;
 
-private:
+  private:
     void Connected();
     void StartRoad();
     void StartWriting();

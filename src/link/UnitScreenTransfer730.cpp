@@ -677,8 +677,8 @@ bool TTessolinTransfer::StartPageUpload(int firstPage, const QByteArray& pages) 
     FUploadPages = pages;
     FUploadOffset = 0;
     FUploadAccepted = false;
-    SendCommand(SendingWriteFlashPageCommand,
-                QByteArray("X") + FS + QByteArray::number(firstPage) + FS + QByteArray::number(FEndPage - 1));
+    SendCommand(SendingWriteFlashPageCommand, QByteArray("X") + FS + QByteArray::number(firstPage) +
+                                                  FS + QByteArray::number(FEndPage - 1));
     return true;
 }
 

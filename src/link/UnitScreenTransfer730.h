@@ -26,23 +26,53 @@ enum class TLinkFailure {
 enum TInstrumentType { it730, it582, it961, it807, itUnknown };
 
 enum TSendStates {
-    SendingNothing, SendingPoll, SendingESCPoll, SendingAck, SendingNak, SendingEOTForEEPROM,
-    SendingEOTForFlash, SendingEOS, SendingESC, SendingReadBatchesCommand,
-    SendingReadBatchDetailsCommand, SendingReadReadingsCommand, SendingReadEEPROMCommand,
-    SendingWriteEEPROMCommand, SendingReadingsModeCommand, SendingCalibrateCommand,
-    SendingSetupGainCommand, SendingSetupOffsetCommand, SendingGetADCValueCommand,
-    SendingSetDacCommand, SendingSetPhaseCommand, SendingReadFlashPageCommand,
-    SendingSetConfigByteCommand, SendingSerialRequest, SendingReadInstrumentEEPROMCommand,
-    SendingWriteInstrumentEEPROMCommand, SendingResetFreeAir, SendingWriteFlashPageCommand,
-    SendingWriteFlashPageData, SendingSetBaudRateCommand, SendingEEPROMData
+    SendingNothing,
+    SendingPoll,
+    SendingESCPoll,
+    SendingAck,
+    SendingNak,
+    SendingEOTForEEPROM,
+    SendingEOTForFlash,
+    SendingEOS,
+    SendingESC,
+    SendingReadBatchesCommand,
+    SendingReadBatchDetailsCommand,
+    SendingReadReadingsCommand,
+    SendingReadEEPROMCommand,
+    SendingWriteEEPROMCommand,
+    SendingReadingsModeCommand,
+    SendingCalibrateCommand,
+    SendingSetupGainCommand,
+    SendingSetupOffsetCommand,
+    SendingGetADCValueCommand,
+    SendingSetDacCommand,
+    SendingSetPhaseCommand,
+    SendingReadFlashPageCommand,
+    SendingSetConfigByteCommand,
+    SendingSerialRequest,
+    SendingReadInstrumentEEPROMCommand,
+    SendingWriteInstrumentEEPROMCommand,
+    SendingResetFreeAir,
+    SendingWriteFlashPageCommand,
+    SendingWriteFlashPageData,
+    SendingSetBaudRateCommand,
+    SendingEEPROMData
 };
 
 enum TReceiveStates {
-    WaitingForHello, WaitingForCommand, WaitingForAck, WaitingForEEPROMData, WaitingForBatchList,
-    WaitingForReadings, WaitingForBatchDetails, WaitingForCalibrationComplete, WaitingForFlashPage,
-    WaitingForSerial, WaitingForInstrumentEEPROM, WaitingForFlashPageWriteAck
+    WaitingForHello,
+    WaitingForCommand,
+    WaitingForAck,
+    WaitingForEEPROMData,
+    WaitingForBatchList,
+    WaitingForReadings,
+    WaitingForBatchDetails,
+    WaitingForCalibrationComplete,
+    WaitingForFlashPage,
+    WaitingForSerial,
+    WaitingForInstrumentEEPROM,
+    WaitingForFlashPageWriteAck
 };
-
 
 // The serial protocol engine that finds and identifies the gauge and writes
 // its flash. A state machine driven by received bytes and timer ticks; all of
@@ -50,7 +80,7 @@ enum TReceiveStates {
 class TTessolinTransfer {
     Q_DECLARE_TR_FUNCTIONS(TTessolinTransfer)
 
-public:
+  public:
     static constexpr int PageSize = 264;
     static constexpr int PollInterval = 250;
     static constexpr int ResponseTimeout = 5000;
@@ -128,7 +158,8 @@ public:
     // Reads pageCount flash pages into PagesRead(), emptied first; the first
     // request is "R" for firstPage unless the host supplies its own text.
     // False when the range is empty, negative or past the largest page number.
-    bool StartPageDownload(int firstPage, int pageCount, const QByteArray& commandText = QByteArray());
+    bool StartPageDownload(int firstPage, int pageCount,
+                           const QByteArray& commandText = QByteArray());
     // The pages the download under way (or the last one) has read so far.
     const QByteArray& PagesRead() const { return FPagesRead; }
     // One page into FlashPage(), ending with OnCommandComplete.
@@ -209,7 +240,7 @@ public:
     // opened makes OpenLink fail at once.
     std::function<std::optional<QString>(const QString& failure)> SelectPort;
 
-protected:
+  protected:
     using TAckRow = std::function<void()>;
     using TFrameRow = std::function<void(const QByteArray& text)>;
     // The two dispatch tables: action on ACK by send state, on a frame by
@@ -263,7 +294,7 @@ protected:
     int ReadingsModeType = 2;
     int ReadingsModeNumber = 0;
 
-private:
+  private:
     bool OpenPort(const QString& portName, qint32 baud);
     bool TryOpen(const QString& portName);
     void CreateTimers();
@@ -336,7 +367,7 @@ private:
     QByteArray FPagesRead;
     QString FLastError;
     QString FLastWait;
-    int FNaksReceived = 0;  // NAKs in a row from the gauge for the frame in flight
+    int FNaksReceived = 0;   // NAKs in a row from the gauge for the frame in flight
     int FFramesRejected = 0; // frames in a row the link answered with NAK
     bool FResending = false;
     int FESCPolls = 0;

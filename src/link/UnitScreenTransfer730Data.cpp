@@ -12,10 +12,12 @@ using namespace LinkByte;
 
 namespace {
 // Shown translated; the English text stays for those who compare it.
-const char* const InvalidBatchDateSource = QT_TRANSLATE_NOOP("TTessolinTransfer", "Invalid Date in Batch - Using PC Date");
+const char* const InvalidBatchDateSource =
+    QT_TRANSLATE_NOOP("TTessolinTransfer", "Invalid Date in Batch - Using PC Date");
 } // namespace
 
-const QString TTessolinTransfer::InvalidBatchDateMessage = QString::fromLatin1(InvalidBatchDateSource);
+const QString TTessolinTransfer::InvalidBatchDateMessage =
+    QString::fromLatin1(InvalidBatchDateSource);
 
 namespace {
 
@@ -68,7 +70,8 @@ void TTessolinTransfer::ReadFlashPage(int page) {
 }
 
 void TTessolinTransfer::SendEEPROMChunk() {
-    const QByteArray chunk = EEPROMOffset >= 1 ? EEPROMImage.mid(EEPROMOffset - 1, EEPROMChunk) : QByteArray();
+    const QByteArray chunk =
+        EEPROMOffset >= 1 ? EEPROMImage.mid(EEPROMOffset - 1, EEPROMChunk) : QByteArray();
     SendCommand(SendingEEPROMData, HexEncode(chunk));
 }
 
@@ -81,7 +84,8 @@ void TTessolinTransfer::WriteInstrumentEEPROMByte(qint32 address, uint8_t value)
                 QByteArray("V") + FS + Field(address) + FS + HexEncode(QByteArray(1, char(value))));
 }
 
-// ---------------------------------------------------------------- flows started with the host's text
+// ---------------------------------------------------------------- flows started with the host's
+// text
 
 void TTessolinTransfer::ReadBatchList(const QByteArray& commandText) {
     SendCommand(SendingReadBatchesCommand, commandText);
@@ -161,7 +165,8 @@ void TTessolinTransfer::WriteInstrumentEEPROM(qint32 address, const QByteArray& 
     WriteInstrumentEEPROMByte(address, uint8_t(bytes.at(0)));
 }
 
-bool TTessolinTransfer::StartPageDownload(int firstPage, int pageCount, const QByteArray& commandText) {
+bool TTessolinTransfer::StartPageDownload(int firstPage, int pageCount,
+                                          const QByteArray& commandText) {
     const qint64 endPage = qint64(firstPage) + pageCount - 1;
     if (firstPage < 0 || pageCount < 1 || endPage > std::numeric_limits<qint32>::max())
         return false;
@@ -217,8 +222,9 @@ void TTessolinTransfer::RegisterServiceAckRows() {
     });
     AddAckRow(SendingEEPROMData, [this] { EEPROMChunkAcknowledged(); });
     // SendingReadingsModeCommand has its row with the identification.
-    for (TSendStates adjustment : {SendingSetupGainCommand, SendingSetupOffsetCommand, SendingGetADCValueCommand,
-                                   SendingSetDacCommand, SendingSetPhaseCommand, SendingResetFreeAir})
+    for (TSendStates adjustment :
+         {SendingSetupGainCommand, SendingSetupOffsetCommand, SendingGetADCValueCommand,
+          SendingSetDacCommand, SendingSetPhaseCommand, SendingResetFreeAir})
         AddAckRow(adjustment, [this] {
             SetReceiveState(WaitingForCommand);
             Fire(OnCommandComplete);
@@ -230,7 +236,8 @@ void TTessolinTransfer::RegisterServiceAckRows() {
         Fire(OnCommandComplete);
     });
     AddAckRow(SendingSerialRequest, [this] { SetReceiveState(WaitingForSerial); });
-    AddAckRow(SendingReadInstrumentEEPROMCommand, [this] { SetReceiveState(WaitingForInstrumentEEPROM); });
+    AddAckRow(SendingReadInstrumentEEPROMCommand,
+              [this] { SetReceiveState(WaitingForInstrumentEEPROM); });
     AddAckRow(SendingWriteInstrumentEEPROMCommand, [this] { InstrumentEEPROMByteAcknowledged(); });
     AddAckRow(SendingSetBaudRateCommand, [this] {
         SetReceiveState(WaitingForCommand);
@@ -257,7 +264,8 @@ void TTessolinTransfer::InstrumentEEPROMByteAcknowledged() {
     if (InstrumentEEPROMIndex < InstrumentEEPROM.size()) {
         ++InstrumentEEPROMIndex;
         ++InstrumentEEPROMAddress;
-        WriteInstrumentEEPROMByte(InstrumentEEPROMAddress, uint8_t(InstrumentEEPROM.at(InstrumentEEPROMIndex - 1)));
+        WriteInstrumentEEPROMByte(InstrumentEEPROMAddress,
+                                  uint8_t(InstrumentEEPROM.at(InstrumentEEPROMIndex - 1)));
         return;
     }
     SetReceiveState(WaitingForCommand);
@@ -269,15 +277,18 @@ void TTessolinTransfer::InstrumentEEPROMByteAcknowledged() {
 void TTessolinTransfer::RegisterServiceFrameRows() {
     AddFrameRow(WaitingForCommand, [this](const QByteArray& text) { HandleCommandMessage(text); });
     AddFrameRow(WaitingForEEPROMData, [this](const QByteArray& text) { HandleEEPROMData(text); });
-    AddFrameRow(WaitingForBatchList, [this](const QByteArray& text) { HandleBatchListFrame(text); });
+    AddFrameRow(WaitingForBatchList,
+                [this](const QByteArray& text) { HandleBatchListFrame(text); });
     AddFrameRow(WaitingForReadings, [this](const QByteArray& text) { HandleReadingsFrame(text); });
-    AddFrameRow(WaitingForBatchDetails, [this](const QByteArray& text) { HandleBatchDetails(text); });
+    AddFrameRow(WaitingForBatchDetails,
+                [this](const QByteArray& text) { HandleBatchDetails(text); });
     AddFrameRow(WaitingForFlashPage, [this](const QByteArray& text) {
         PageData = HexDecode(text);
         HandleFlashPage(text);
     });
     AddFrameRow(WaitingForSerial, [this](const QByteArray& text) { HandleSerial(text); });
-    AddFrameRow(WaitingForInstrumentEEPROM, [this](const QByteArray& text) { HandleInstrumentEEPROM(text); });
+    AddFrameRow(WaitingForInstrumentEEPROM,
+                [this](const QByteArray& text) { HandleInstrumentEEPROM(text); });
 }
 
 // A multi-frame answer may run longer than one response window; each taken
@@ -328,7 +339,8 @@ void TTessolinTransfer::HandleBatchListFrame(const QByteArray& text) {
         return;
     }
     const std::optional<qint32> readingCount = StrictHex32(GetField(3, text));
-    const std::optional<qint32> number = readingCount ? StrictHex32(GetField(2, text)) : std::nullopt;
+    const std::optional<qint32> number =
+        readingCount ? StrictHex32(GetField(2, text)) : std::nullopt;
     if (number)
         Batches.Add(*number, QString::fromLatin1(GetField(1, text)), *readingCount);
     RestartResponseTimer();
@@ -339,12 +351,14 @@ void TTessolinTransfer::HandleReadingsFrame(const QByteArray& text) {
     TBatchDataItem item;
     const int fields = FieldCount(text);
     for (int n = 1; n <= fields; ++n) {
-        const T730Batch* batch = Batches.IsIndex(CurrentBatch) ? &Batches.Items(CurrentBatch) : nullptr;
+        const T730Batch* batch =
+            Batches.IsIndex(CurrentBatch) ? &Batches.Items(CurrentBatch) : nullptr;
         DecodeReading(GetField(n, text), batch, item);
         if (!item.Valid)
             continue;
         Readings.Add(Readings.Count() + 1, item.Name, item.Value, item.NotCounted, item.NameIndex);
-        if (!item.NotCounted && !FireKeepsLink(OnProgress, Readings.CountedReadings(), ExpectedReadings))
+        if (!item.NotCounted &&
+            !FireKeepsLink(OnProgress, Readings.CountedReadings(), ExpectedReadings))
             return;
     }
     RestartResponseTimer();

@@ -10,7 +10,8 @@ namespace WelcomePayload {
 QByteArray Build(bool enabled, int width, int height, const QByteArray& packed) {
     const int imageSize = width * (height / 8);
     if (enabled && packed.size() != imageSize)
-        throw TAppError(QCoreApplication::translate("WelcomePayload", "The packed screen has %1 bytes instead of %2")
+        throw TAppError(QCoreApplication::translate("WelcomePayload",
+                                                    "The packed screen has %1 bytes instead of %2")
                             .arg(packed.size())
                             .arg(imageSize));
     QByteArray payload;
@@ -32,7 +33,8 @@ qint64 FirstPage(qint32 infoValue4, int pageCount) {
 
 void CheckFits(const QByteArray& payload, int pageCount) {
     if (payload.size() > qint64(pageCount) * TTessolinTransfer::PageSize)
-        throw TAppError(QCoreApplication::translate("WelcomePayload", "Invalid number of pages for welcome screen"));
+        throw TAppError(QCoreApplication::translate("WelcomePayload",
+                                                    "Invalid number of pages for welcome screen"));
 }
 
 bool GaugeMatches(bool family730, TInstrumentType model) {

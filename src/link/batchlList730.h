@@ -29,7 +29,7 @@ struct T730Batch {
 
 // The gauge's batches in the order the batch list gave them.
 class T730BatchList {
-public:
+  public:
     void Clear() { FItems.clear(); }
     T730Batch& Add(qint32 number, const QString& name, qint32 readingCount);
     void Delete(int i);
@@ -38,6 +38,6 @@ public:
     T730Batch& Items(int i) { return *FItems.at(size_t(i)); }
     const T730Batch& Items(int i) const { return *FItems.at(size_t(i)); }
 
-private:
+  private:
     std::vector<std::unique_ptr<T730Batch>> FItems;
 };

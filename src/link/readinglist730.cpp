@@ -5,7 +5,8 @@ void T730ReadingList::Clear() {
     FCountedReadings = 0;
 }
 
-void T730ReadingList::Add(qint32 index, const QString& name, double value, bool notCounted, qint32 nameIndex) {
+void T730ReadingList::Add(qint32 index, const QString& name, double value, bool notCounted,
+                          qint32 nameIndex) {
     auto reading = std::make_unique<T730Reading>();
     reading->Index = index;
     reading->Name = name;

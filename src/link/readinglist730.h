@@ -16,7 +16,7 @@ struct T730Reading {
 // The readings of the batch being read, in arrival order; keeps count of
 // those that count.
 class T730ReadingList {
-public:
+  public:
     void Clear();
     void Add(qint32 index, const QString& name, double value, bool notCounted, qint32 nameIndex);
     void Delete(int i);
@@ -24,7 +24,7 @@ public:
     const T730Reading& Items(int i) const { return *FItems.at(size_t(i)); }
     qint32 CountedReadings() const { return FCountedReadings; }
 
-private:
+  private:
     std::vector<std::unique_ptr<T730Reading>> FItems;
     qint32 FCountedReadings = 0;
 };

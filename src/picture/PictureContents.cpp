@@ -36,7 +36,8 @@ QString Kind(const QByteArray& head) {
         return QStringLiteral("bmp");
     if (head.size() >= 6 && head.startsWith(QByteArray("\0\0\1\0", 4)) && (head[4] || head[5]))
         return QStringLiteral("ico");
-    if (head.size() >= 44 && head.startsWith(QByteArray("\1\0\0\0", 4)) && head.mid(40, 4) == " EMF")
+    if (head.size() >= 44 && head.startsWith(QByteArray("\1\0\0\0", 4)) &&
+        head.mid(40, 4) == " EMF")
         return QStringLiteral("emf");
     if (head.startsWith("\xD7\xCD\xC6\x9A") || IsStandardWmf(head))
         return QStringLiteral("wmf");
@@ -60,8 +61,8 @@ QString Name(const QString& kind) {
 
 QString WithArticle(const QString& kind) {
     // Said letter by letter: "an SVG", "an EMF", "an ICO", but "a PNG".
-    const bool vowelSound = kind.startsWith(QLatin1Char('s')) || kind.startsWith(QLatin1Char('e')) ||
-                            kind.startsWith(QLatin1Char('i'));
+    const bool vowelSound = kind.startsWith(QLatin1Char('s')) ||
+                            kind.startsWith(QLatin1Char('e')) || kind.startsWith(QLatin1Char('i'));
     return (vowelSound ? QCoreApplication::translate("PictureContents", "an %1")
                        : QCoreApplication::translate("PictureContents", "a %1"))
         .arg(Name(kind));

@@ -6,11 +6,17 @@ namespace {
 thread_local const std::atomic_bool* GFlag = nullptr;
 }
 
-TCancelScope::TCancelScope(const std::atomic_bool& flag) : FPrevious(GFlag) { GFlag = &flag; }
+TCancelScope::TCancelScope(const std::atomic_bool& flag) : FPrevious(GFlag) {
+    GFlag = &flag;
+}
 
-TCancelScope::~TCancelScope() { GFlag = FPrevious; }
+TCancelScope::~TCancelScope() {
+    GFlag = FPrevious;
+}
 
-bool TCancelScope::Cancelled() { return GFlag && GFlag->load(std::memory_order_relaxed); }
+bool TCancelScope::Cancelled() {
+    return GFlag && GFlag->load(std::memory_order_relaxed);
+}
 
 void TCancelScope::ThrowIfCancelled() {
     if (Cancelled())

@@ -6,7 +6,7 @@
 // scope lives. Long loops (the metafile players, the dither) ask
 // ThrowIfCancelled now and then; without a scope nothing is ever cancelled.
 class TCancelScope {
-public:
+  public:
     explicit TCancelScope(const std::atomic_bool& flag);
     ~TCancelScope();
     TCancelScope(const TCancelScope&) = delete;
@@ -16,6 +16,6 @@ public:
     // Throws TOperationCancelled once the flag is set.
     static void ThrowIfCancelled();
 
-private:
+  private:
     const std::atomic_bool* FPrevious;
 };

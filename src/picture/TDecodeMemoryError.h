@@ -7,7 +7,7 @@
 // may raise. Thrown for a decoder's own bound (TPicture::DecodeMemoryLimit)
 // and for an allocation that failed inside a decoder.
 class TDecodeMemoryError : public TAppError {
-public:
+  public:
     using TAppError::TAppError;
     // The refusal of an allocation that failed while decoding.
     static TDecodeMemoryError AllocationFailed();

@@ -26,9 +26,11 @@ TDecoderMessages::TDecoderMessages() : FPrevious(GCurrent) {
     // Installed once, on first use, after whatever the program installed
     // at start-up, which keeps receiving everything else.
     static std::once_flag installed;
-    std::call_once(installed, [] { GPrevious = qInstallMessageHandler(&TDecoderMessagesHandler::Handle); });
+    std::call_once(installed,
+                   [] { GPrevious = qInstallMessageHandler(&TDecoderMessagesHandler::Handle); });
     GCurrent = this;
 }
 
-TDecoderMessages::~TDecoderMessages() { GCurrent = FPrevious; }
-
+TDecoderMessages::~TDecoderMessages() {
+    GCurrent = FPrevious;
+}

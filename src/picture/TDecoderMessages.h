@@ -6,12 +6,12 @@
 // read itself instead of a stray line on stderr. Messages of other threads
 // and outside any scope go on to the handler installed before.
 class TDecoderMessages {
-public:
+  public:
     TDecoderMessages();
     ~TDecoderMessages();
     TDecoderMessages(const TDecoderMessages&) = delete;
     TDecoderMessages& operator=(const TDecoderMessages&) = delete;
 
-private:
+  private:
     TDecoderMessages* FPrevious;
 };

@@ -1,9 +1,9 @@
 #include "TPicture.h"
 
-#include "TAppError.h"
 #include "IconDirectory.h"
 #include "PictureContents.h"
 #include "RasterCheck.h"
+#include "TAppError.h"
 #include "TDecoderMessages.h"
 #include "TMetafile.h"
 #include "TOperationCancelled.h"
@@ -86,11 +86,12 @@ void CheckPixelCount(const QSize& size, const QString& extension) {
 void CheckDecodeMemory(qint64 bytes, const QString& extension) {
     if (bytes <= TPicture::DecodeMemoryLimit())
         return;
-    throw TDecodeMemoryError(QCoreApplication::translate("TPicture",
-                                                "The %1 picture needs %2 MB to decode, more than the limit of %3 MB")
-                        .arg(extension)
-                        .arg((bytes + Megabyte - 1) / Megabyte)
-                        .arg(TPicture::DecodeMemoryLimit() / Megabyte));
+    throw TDecodeMemoryError(
+        QCoreApplication::translate(
+            "TPicture", "The %1 picture needs %2 MB to decode, more than the limit of %3 MB")
+            .arg(extension)
+            .arg((bytes + Megabyte - 1) / Megabyte)
+            .arg(TPicture::DecodeMemoryLimit() / Megabyte));
 }
 
 // The refusal of a damaged picture, naming the file when it is given. A
@@ -102,7 +103,8 @@ void CheckDecodeMemory(qint64 bytes, const QString& extension) {
                           : QCoreApplication::translate("TPicture", "Damaged %1 picture (%2)")
                                 .arg(extension, reason.Message());
     if (!fileName.isEmpty())
-        message = QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2").arg(fileName, message);
+        message = QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
+                      .arg(fileName, message);
     ThrowKeepingKind(reason, message);
 }
 
@@ -163,7 +165,8 @@ void AsDamage(const QString& extension, const std::function<void()>& check) {
 void CheckBmpHeader(QIODevice& device, const QString& extension) {
     const QByteArray header = device.peek(RasterCheck::BmpHeaderBytes);
     AsDamage(extension, [&] {
-        RasterCheck::CheckBmpHeaderWhole(device.peek(RasterCheck::BmpLongestHeaderBytes), device.size());
+        RasterCheck::CheckBmpHeaderWhole(device.peek(RasterCheck::BmpLongestHeaderBytes),
+                                         device.size());
         RasterCheck::CheckBmpLength(header, device.size());
     });
     const QSize size = RasterCheck::BmpSize(header);
@@ -286,7 +289,8 @@ QRgb AndOfIndices(const QImage& image, unsigned seen, QRgb background) {
     QRgb colour = 0xFFFFFFFFu;
     for (int index = 0; index < 2; ++index)
         if (seen & (1u << index))
-            colour &= Over(index < image.colorCount() ? image.color(index) : qRgb(0, 0, 0), background);
+            colour &=
+                Over(index < image.colorCount() ? image.color(index) : qRgb(0, 0, 0), background);
     return colour;
 }
 
@@ -298,15 +302,23 @@ TPicture::TPicture(TPicture&&) noexcept = default;
 TPicture& TPicture::operator=(TPicture&&) noexcept = default;
 
 QStringList TPicture::Extensions() {
-    return {QStringLiteral("bmp"), QStringLiteral("wmf"), QStringLiteral("emf"), QStringLiteral("ico"),
-            QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("svg"),
-            QStringLiteral("svgz")};
+    return {QStringLiteral("bmp"),  QStringLiteral("wmf"), QStringLiteral("emf"),
+            QStringLiteral("ico"),  QStringLiteral("png"), QStringLiteral("jpg"),
+            QStringLiteral("jpeg"), QStringLiteral("svg"), QStringLiteral("svgz")};
 }
 
-qint64 TPicture::PixelLimit() { return GPixelLimit; }
-void TPicture::SetPixelLimit(qint64 pixels) { GPixelLimit = pixels; }
-qint64 TPicture::DecodeMemoryLimit() { return GDecodeMemoryLimit; }
-void TPicture::SetDecodeMemoryLimit(qint64 bytes) { GDecodeMemoryLimit = bytes; }
+qint64 TPicture::PixelLimit() {
+    return GPixelLimit;
+}
+void TPicture::SetPixelLimit(qint64 pixels) {
+    GPixelLimit = pixels;
+}
+qint64 TPicture::DecodeMemoryLimit() {
+    return GDecodeMemoryLimit;
+}
+void TPicture::SetDecodeMemoryLimit(qint64 bytes) {
+    GDecodeMemoryLimit = bytes;
+}
 
 bool TPicture::BmpByRows(QIODevice& device, TPicture& picture, TDataCheck check) {
     const QString extension = QStringLiteral("bmp");
@@ -333,7 +345,8 @@ bool TPicture::BmpByRows(QIODevice& device, TPicture& picture, TDataCheck check)
     return true;
 }
 
-std::vector<QRgb> TPicture::DecodeRows(const std::vector<int>& rows, const std::vector<int>& columns) const {
+std::vector<QRgb> TPicture::DecodeRows(const std::vector<int>& rows,
+                                       const std::vector<int>& columns) const {
     if (FCodec == TCodec::Jpeg)
         return RasterRows::JpegRows(FEncoded, rows);
     if (FCodec == TCodec::Png)
@@ -445,7 +458,8 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
             // the file, and with it the mapping, for as long as it lives.
             uchar* mapped = file.map(0, file.size());
             TPicture picture = LoadRows(
-                mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : file.readAll(),
+                mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size())
+                       : file.readAll(),
                 format, check);
             picture.FFileName = fileName;
             if (mapped)
@@ -464,8 +478,9 @@ TPicture TPicture::LoadFromFile(const QString& fileName, TDataCheck check) {
     } catch (const TOperationCancelled&) {
         throw;
     } catch (const TAppError& error) {
-        ThrowKeepingKind(error, QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
-                                    .arg(fileName, error.Message()));
+        ThrowKeepingKind(
+            error, QCoreApplication::translate("TPicture", "Cannot load the picture \"%1\": %2")
+                       .arg(fileName, error.Message()));
     }
 }
 
@@ -482,15 +497,19 @@ void TPicture::CheckData() const {
 
 int TPicture::Width() const {
     if (FCodec != TCodec::None)
-        return RasterRows::IsTransposed(FHeader.Orientation) ? FHeader.Stored.height() : FHeader.Stored.width();
+        return RasterRows::IsTransposed(FHeader.Orientation) ? FHeader.Stored.height()
+                                                             : FHeader.Stored.width();
     return FMetafile ? FMetafile->Width() : FSvg ? FSvg->Width() : FImage.width();
 }
 int TPicture::Height() const {
     if (FCodec != TCodec::None)
-        return RasterRows::IsTransposed(FHeader.Orientation) ? FHeader.Stored.width() : FHeader.Stored.height();
+        return RasterRows::IsTransposed(FHeader.Orientation) ? FHeader.Stored.width()
+                                                             : FHeader.Stored.height();
     return FMetafile ? FMetafile->Height() : FSvg ? FSvg->Height() : FImage.height();
 }
-bool TPicture::IsMetafile() const { return bool(FMetafile); }
+bool TPicture::IsMetafile() const {
+    return bool(FMetafile);
+}
 
 void TPicture::StretchDraw(QImage& canvas, const QRect& target) const {
     if (canvas.format() != QImage::Format_RGB32)
@@ -544,7 +563,8 @@ void TPicture::DrawRows(QImage& canvas, const QRect& target, const QRect& visibl
     wanted = SortedOnce(std::move(wanted));
     // A BMP (never turned) is decoded only in the columns drawn, so that a
     // very wide one costs what is drawn of it.
-    const std::vector<int> wantedColumns = FCodec == TCodec::Bmp ? SortedOnce(columns) : std::vector<int>();
+    const std::vector<int> wantedColumns =
+        FCodec == TCodec::Bmp ? SortedOnce(columns) : std::vector<int>();
     std::vector<QRgb> pixels;
     try {
         pixels = DecodeRows(wanted, wantedColumns);
@@ -555,13 +575,16 @@ void TPicture::DrawRows(QImage& canvas, const QRect& target, const QRect& visibl
     for (int y = visible.top(); y <= visible.bottom(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
         for (int x = visible.left(); x <= visible.right(); ++x) {
-            const QPoint at = RasterRows::StoredPoint(orientation, stored, columns[size_t(x - visible.left())],
-                                                      rows[size_t(y - visible.top())]);
-            const size_t index = size_t(std::lower_bound(wanted.begin(), wanted.end(), at.y()) - wanted.begin());
+            const QPoint at =
+                RasterRows::StoredPoint(orientation, stored, columns[size_t(x - visible.left())],
+                                        rows[size_t(y - visible.top())]);
+            const size_t index =
+                size_t(std::lower_bound(wanted.begin(), wanted.end(), at.y()) - wanted.begin());
             const size_t column =
                 wantedColumns.empty()
                     ? size_t(at.x())
-                    : size_t(std::lower_bound(wantedColumns.begin(), wantedColumns.end(), at.x()) - wantedColumns.begin());
+                    : size_t(std::lower_bound(wantedColumns.begin(), wantedColumns.end(), at.x()) -
+                             wantedColumns.begin());
             line[x] = Over(pixels[index * width + column], line[x]);
         }
     }

@@ -20,7 +20,7 @@ class TSvgPicture;
 // svg, svgz, without regard to case): a raster image, a metafile or an SVG
 // document.
 class TPicture {
-public:
+  public:
     TPicture();
     ~TPicture();
     TPicture(TPicture&&) noexcept;
@@ -65,7 +65,7 @@ public:
     // (its target empty): damage is still refused. Throws as LoadFromFile.
     void CheckData() const;
 
-private:
+  private:
     enum class TCodec { None, Jpeg, Png, Bmp };
 
     static TPicture LoadRows(const QByteArray& bytes, const QString& extension, TDataCheck check);
@@ -74,7 +74,8 @@ private:
     static bool BmpByRows(QIODevice& device, TPicture& picture, TDataCheck check);
     // The stored rows listed, whole, or for a BMP only in the stored
     // columns listed.
-    std::vector<QRgb> DecodeRows(const std::vector<int>& rows, const std::vector<int>& columns) const;
+    std::vector<QRgb> DecodeRows(const std::vector<int>& rows,
+                                 const std::vector<int>& columns) const;
     void DrawRows(QImage& canvas, const QRect& target, const QRect& visible) const;
 
     // The colour drawn at cell (column, row) of a picture drawn at size drawn,

@@ -14,7 +14,9 @@
 namespace {
 
 // Nearest integer, halves to the even neighbour (the default rounding mode).
-long double RoundHalfEven(long double value) { return std::nearbyintl(value); }
+long double RoundHalfEven(long double value) {
+    return std::nearbyintl(value);
+}
 
 // The chosen size is within about one pixel of the screen's; the bound only
 // keeps a nonsensical screen size from overflowing.
@@ -29,9 +31,13 @@ struct TBitsParameters {
 };
 
 // The grey of a colour: the plain mean of its channels.
-int Grey(QRgb colour) { return (qRed(colour) + qGreen(colour) + qBlue(colour)) / 3; }
+int Grey(QRgb colour) {
+    return (qRed(colour) + qGreen(colour) + qBlue(colour)) / 3;
+}
 
-bool ValidBits(int bits) { return unsigned(bits) - 1u < 8u; }
+bool ValidBits(int bits) {
+    return unsigned(bits) - 1u < 8u;
+}
 
 TBitsParameters ParametersFor(int bits) {
     if (!ValidBits(bits))
@@ -45,11 +51,11 @@ TBitsParameters ParametersFor(int bits) {
 // One error row with a guard entry on each side, so X - 1 and X + 1 are
 // always valid indices; sized from the picture's width.
 class TErrorRow {
-public:
+  public:
     explicit TErrorRow(int width) : FEntries(size_t(width) + 2, 0) {}
     uint16_t& operator[](int x) { return FEntries[size_t(x + 1)]; }
 
-private:
+  private:
     std::vector<uint16_t> FEntries;
 };
 
@@ -62,7 +68,9 @@ void EndRow(TErrorRow& current, TErrorRow& next, int width) {
 
 } // namespace
 
-int TDither::GetGrey(int x, int y) const { return Grey(Source.pixel(x, y)); }
+int TDither::GetGrey(int x, int y) const {
+    return Grey(Source.pixel(x, y));
+}
 
 void TDither::SetLevel(int x, int y, unsigned level) {
     const int grey = int(level & 0xFFu);
@@ -88,7 +96,7 @@ namespace {
 
 // The working state of one Dither call over an RGB32 source.
 class TDiffusion {
-public:
+  public:
     TDiffusion(TDither& dither, const std::array<uint8_t, 256>& table, uint16_t step)
         : FDither(dither), FTable(table), FStep(step), FWidth(dither.Source.width()),
           FCurrent(FWidth), FNext(FWidth) {}
@@ -109,7 +117,7 @@ public:
         }
     }
 
-private:
+  private:
     // direction is +1 moving right, -1 moving left; "ahead" is the next pixel
     // in the row, "behind" the one already done.
     void Process(int x, int y, int direction) {
@@ -127,7 +135,8 @@ private:
         FNext[x - direction] = uint16_t(FNext[x - direction] + behindBelow);
         FNext[x] = uint16_t(FNext[x] + below);
         FNext[x + direction] = uint16_t(FNext[x + direction] + aheadBelow);
-        reinterpret_cast<QRgb*>(FDither.Output.scanLine(y))[x] = qRgb(level & 0xFF, level & 0xFF, level & 0xFF);
+        reinterpret_cast<QRgb*>(FDither.Output.scanLine(y))[x] =
+            qRgb(level & 0xFF, level & 0xFF, level & 0xFF);
     }
 
     TDither& FDither;
@@ -155,7 +164,8 @@ void TDither::Dither(int bits) {
     TDiffusion(*this, table, parameters.Step).Run();
 }
 
-QRect ConversionTarget(int width, int height, int pictureWidth, int pictureHeight, bool keepAspect) {
+QRect ConversionTarget(int width, int height, int pictureWidth, int pictureHeight,
+                       bool keepAspect) {
     if (!keepAspect)
         return QRect(0, 0, width, height);
     if (pictureWidth <= 0 || pictureHeight <= 0)
@@ -182,8 +192,10 @@ QRect ConversionTarget(int width, int height, int pictureWidth, int pictureHeigh
     return QRect(left, top, drawnWidth, drawnHeight);
 }
 
-void ConvertPicture(const TPicture& picture, int width, int height, bool keepAspect, TScreen730& screen) {
-    const QRect target = ConversionTarget(width, height, picture.Width(), picture.Height(), keepAspect);
+void ConvertPicture(const TPicture& picture, int width, int height, bool keepAspect,
+                    TScreen730& screen) {
+    const QRect target =
+        ConversionTarget(width, height, picture.Width(), picture.Height(), keepAspect);
     if (width <= 0 || height <= 0)
         return;
     TDither dither;

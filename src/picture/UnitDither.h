@@ -10,7 +10,7 @@ class TPicture;
 
 // Serpentine error diffusion of a picture at screen size to grey levels.
 class TDither {
-public:
+  public:
     QImage Source; // drawn by the caller before Dither
     QImage Output; // one grey level a pixel after Dither
 

@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QtGlobal>
 #include <csignal>
 #include <cstdio>
@@ -31,7 +31,9 @@ constexpr qint64 BitsPerByte = 8;
 // Qt and the decoders outside the loader's own collection are dropped.
 void Silent(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-extern "C" void OnCpuLimit(int) { _exit(PictureWorker::TimeLimitExitCode); }
+extern "C" void OnCpuLimit(int) {
+    _exit(PictureWorker::TimeLimitExitCode);
+}
 
 bool WriteAll(const QByteArray& bytes) {
     const char* data = bytes.constData();
@@ -47,9 +49,9 @@ bool WriteAll(const QByteArray& bytes) {
 }
 
 // Our decoders tell a failed allocation by its type; Qt's (icons, one-bit
-// BMPs, the only pictures it still decodes whole) fail without saying why when a picture's pixels cannot be allocated:
-// a raster picture whose decoded pixels do not fit into what is left under
-// the limit was refused by the limit.
+// BMPs, the only pictures it still decodes whole) fail without saying why when a picture's pixels
+// cannot be allocated: a raster picture whose decoded pixels do not fit into what is left under the
+// limit was refused by the limit.
 bool BeyondMemoryLimit(const QString& fileName, qint64 limitBytes) {
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
@@ -86,11 +88,12 @@ bool BeyondMemoryLimit(const QString& fileName, qint64 limitBytes) {
 }
 
 int Usage(const char* why) {
-    std::fprintf(stderr,
-                 "picture-worker: %s\nusage: picture-worker --pixel-limit N --memory-limit MB -- PICTURE "
-                 "WxH:stretch|aspect|preview...\n"
-                 "(started by pelmora-cli, Pelmora and Tessolin, not by hand)\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "picture-worker: %s\nusage: picture-worker --pixel-limit N --memory-limit MB -- PICTURE "
+        "WxH:stretch|aspect|preview...\n"
+        "(started by pelmora-cli, Pelmora and Tessolin, not by hand)\n",
+        why);
     return PictureWorker::UsageExitCode;
 }
 
@@ -110,8 +113,8 @@ bool NeedsFonts(const QString& fileName) {
 
 int main(int argc, char* argv[]) {
     std::signal(SIGXCPU, OnCpuLimit);
-    if (argc < 7 || qstrcmp(argv[1], "--pixel-limit") != 0 || qstrcmp(argv[3], "--memory-limit") != 0 ||
-        qstrcmp(argv[5], "--") != 0)
+    if (argc < 7 || qstrcmp(argv[1], "--pixel-limit") != 0 ||
+        qstrcmp(argv[3], "--memory-limit") != 0 || qstrcmp(argv[5], "--") != 0)
         return Usage("wrong arguments");
     bool ok = false;
     const qint64 pixelLimit = QByteArray(argv[2]).toLongLong(&ok);
@@ -151,14 +154,16 @@ int main(int argc, char* argv[]) {
             try {
                 TSvgRenderer::InstallModule(QCoreApplication::applicationDirPath());
             } catch (const TAppError& error) {
-                throw TAppError(QCoreApplication::translate("PictureWorker", "Cannot load the picture \"%1\": %2")
+                throw TAppError(QCoreApplication::translate("PictureWorker",
+                                                            "Cannot load the picture \"%1\": %2")
                                     .arg(fileName, error.Message()));
             }
         }
         // Loaded and drawn in one go: a JPEG or PNG is read once, its damage
         // found while drawn.
-        const TPicture picture = TPicture::LoadFromFile(
-            fileName, requests.empty() ? TPicture::TDataCheck::OnLoad : TPicture::TDataCheck::OnDraw);
+        const TPicture picture =
+            TPicture::LoadFromFile(fileName, requests.empty() ? TPicture::TDataCheck::OnLoad
+                                                              : TPicture::TDataCheck::OnDraw);
         PictureWorker::TDrawnPicture drawn;
         drawn.Size = QSize(picture.Width(), picture.Height());
         bool drawnAny = false;
@@ -176,9 +181,10 @@ int main(int argc, char* argv[]) {
     } catch (const TDecodeMemoryError&) {
         reply = PictureWorker::EncodeRefusal(PictureWorker::TStatus::OutOfMemory, QString());
     } catch (const TAppError& error) {
-        reply = BeyondMemoryLimit(fileName, memoryLimitBytes)
-                    ? PictureWorker::EncodeRefusal(PictureWorker::TStatus::OutOfMemory, QString())
-                             : PictureWorker::EncodeRefusal(PictureWorker::TStatus::Refused, error.Message());
+        reply =
+            BeyondMemoryLimit(fileName, memoryLimitBytes)
+                ? PictureWorker::EncodeRefusal(PictureWorker::TStatus::OutOfMemory, QString())
+                : PictureWorker::EncodeRefusal(PictureWorker::TStatus::Refused, error.Message());
     }
     return WriteAll(reply) ? 0 : 1;
 }

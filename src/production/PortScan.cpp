@@ -19,13 +19,14 @@ const QString DevDir = QStringLiteral("/dev");
 // match the pattern, nor a link whose device is gone.
 bool IsDeviceLike(const QFileInfo& info) {
     struct stat status {};
-    return ::stat(QFile::encodeName(info.filePath()).constData(), &status) == 0 && S_ISCHR(status.st_mode);
+    return ::stat(QFile::encodeName(info.filePath()).constData(), &status) == 0 &&
+           S_ISCHR(status.st_mode);
 }
 
 void AddGlob(const QString& directory, const QString& namePattern, QStringList& found) {
     const QDir dir(directory);
-    const QStringList names =
-        dir.entryList({namePattern}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names = dir.entryList(
+        {namePattern}, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names)
         if (IsDeviceLike(QFileInfo(dir.filePath(name))))
             found << dir.filePath(name);
@@ -34,7 +35,8 @@ void AddGlob(const QString& directory, const QString& namePattern, QStringList& 
 } // namespace
 
 bool IsPattern(const QString& text) {
-    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) || text.contains(QLatin1Char('['));
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('?')) ||
+           text.contains(QLatin1Char('['));
 }
 
 QStringList SystemPorts() {
@@ -47,11 +49,13 @@ QStringList SystemPorts() {
 QStringList Expand(const QStringList& patterns) {
     QStringList found;
     for (const QString& given : patterns) {
-        const QString pattern = ComPortName(given.trimmed()); // a line of 'ports' names its port in brackets
+        const QString pattern =
+            ComPortName(given.trimmed()); // a line of 'ports' names its port in brackets
         if (!IsPattern(pattern)) {
             if (IsDeviceLike(QFileInfo(pattern)))
                 found << pattern;
-            else if (!pattern.contains(QLatin1Char('/')) && IsDeviceLike(QFileInfo(DevDir + QLatin1Char('/') + pattern)))
+            else if (!pattern.contains(QLatin1Char('/')) &&
+                     IsDeviceLike(QFileInfo(DevDir + QLatin1Char('/') + pattern)))
                 found << DevDir + QLatin1Char('/') + pattern;
             continue;
         }
@@ -68,7 +72,8 @@ QStringList Expand(const QStringList& patterns) {
     }
     found.sort();
     found.removeDuplicates();
-    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return CompareComPortNames(a, b) < 0; });
+    std::sort(found.begin(), found.end(),
+              [](const QString& a, const QString& b) { return CompareComPortNames(a, b) < 0; });
     return found;
 }
 

@@ -38,8 +38,9 @@ void TUploadJob::Start() {
     };
     FSession->OnFinished = [this] { Finished(); };
     QTimer::singleShot(DeadlineMs, FContext.get(), [this] {
-        FSession->End(TUploadSession::TFailure::Interrupted,
-                      Text::tr("The upload did not finish within %1 seconds").arg(DeadlineMs / 1000));
+        FSession->End(
+            TUploadSession::TFailure::Interrupted,
+            Text::tr("The upload did not finish within %1 seconds").arg(DeadlineMs / 1000));
     });
     auto* idle = new QTimer(FContext.get());
     idle->setInterval(IdleLimitMs / 20);

@@ -29,7 +29,8 @@ struct TUploadSetup {
     std::function<void(const QString& reason)> OnRecordNotKept;
     std::function<void()> OnRecordKept;
     TUploadScreen Screen() const {
-        return {GaugeType == 0, WelcomeEnabled, Screen730.Width(), Screen730.Height(), Screen730.Packed()};
+        return {GaugeType == 0, WelcomeEnabled, Screen730.Width(), Screen730.Height(),
+                Screen730.Packed()};
     }
 };
 
@@ -37,7 +38,7 @@ struct TUploadSetup {
 // on it, the port released at the end. Driven only by its link's events, so
 // that many jobs share one event loop and none waits for another.
 class TUploadJob {
-public:
+  public:
     // port is what the user named; the link opens systemName (a symbolic
     // link resolved, so that the device's lock is the one other programs see).
     TUploadJob(const QString& port, const QString& systemName, const TUploadSetup& setup);
@@ -86,7 +87,7 @@ public:
     // The port is released.
     std::function<void()> OnFinished;
 
-private:
+  private:
     void Finished();
     void CheckIdle();
 

@@ -96,8 +96,8 @@ TJobResult JobResult(const TUploadJob& job) {
 TWatchEngine::TWatchEngine(const TUploadSetup& setup, TProductionListener& listener,
                            TUploadSession::TVerify verify, bool force)
     : FRecorder(listener, setup), FSetup(setup), FVerify(verify), FForce(force),
-      FListener(FRecorder),
-      FContext(std::make_unique<QObject>()), FScanTimer(std::make_unique<QTimer>()) {}
+      FListener(FRecorder), FContext(std::make_unique<QObject>()),
+      FScanTimer(std::make_unique<QTimer>()) {}
 
 TWatchEngine::~TWatchEngine() {
     FContext.reset(); // no queued call may reach a half-destroyed engine

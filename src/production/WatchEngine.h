@@ -73,7 +73,7 @@ class TWatchEngine {
         // looks only ask who answers (Gauge: who it was).
         bool Settled = false;
         QString Gauge;
-        qint64 LastLookMs = 0;   // when a programmed gauge was last looked at
+        qint64 LastLookMs = 0; // when a programmed gauge was last looked at
         bool IdentityShown = false;
         bool WaitingShown = false;
         bool BusyShown = false;

@@ -18,14 +18,18 @@ QVector<QRgb> ScreenPalette() {
 }
 
 // Nearest integer, halves to the even neighbour, in extended precision.
-int RoundHalfEven(long double v) { return static_cast<int>(std::nearbyintl(v)); }
+int RoundHalfEven(long double v) {
+    return static_cast<int>(std::nearbyintl(v));
+}
 
-int BandCount(int height) { return height <= 0 ? 0 : (height - 1) / 8 + 1; }
+int BandCount(int height) {
+    return height <= 0 ? 0 : (height - 1) / 8 + 1;
+}
 
 } // namespace
 
 TScreen730::TScreen730() : FBitmap(NewPixelStore(0, 0)) {
-    SetSize(16, 16);  // a new store starts with every pixel off
+    SetSize(16, 16); // a new store starts with every pixel off
 }
 
 QImage TScreen730::NewPixelStore(int width, int height) {
@@ -72,7 +76,9 @@ void TScreen730::SetPixel(int x, int y, bool on) {
 
 // Counts every started band, so a buffer of this size always holds what
 // PackTo writes, also for heights that are not a multiple of 8.
-int TScreen730::PackedSize() const { return BandCount(FHeight) * FWidth; }
+int TScreen730::PackedSize() const {
+    return BandCount(FHeight) * FWidth;
+}
 
 void TScreen730::PackTo(uint8_t* buffer) const {
     int offset = 0;
@@ -135,7 +141,9 @@ void TScreen730::DrawPixel(int x, int y, const QRect& rect, QPainter& canvas) co
     canvas.fillRect(CellRect(x, y, rect), GetPixel(x, y) ? Qt::black : Qt::white);
 }
 
-QImage TScreen730::ToRgb() const { return FBitmap.convertToFormat(QImage::Format_RGB32); }
+QImage TScreen730::ToRgb() const {
+    return FBitmap.convertToFormat(QImage::Format_RGB32);
+}
 
 void TScreen730::SetFromRgb(const QImage& picture) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);

@@ -10,7 +10,7 @@ class QPainter;
 // whose index 0 (black) means on and index 1 (white) means off; any other
 // index reads as off.
 class TScreen730 {
-public:
+  public:
     TScreen730();
 
     static constexpr uchar OnIndex = 0;
@@ -51,7 +51,7 @@ public:
 
     static QImage NewPixelStore(int width, int height);
 
-private:
+  private:
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < FWidth && y < FHeight; }
 
     QImage FBitmap;

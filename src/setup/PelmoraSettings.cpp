@@ -24,7 +24,7 @@ QString SettingsFileName() {
 // Our group of the settings file, opened afresh for every operation. A file
 // we must not touch is reported once per run, in one line.
 class TSettingsGroup {
-public:
+  public:
     TSettingsGroup() : FFile(SettingsFileName(), QStringLiteral("Settings")) {
         static QSet<QString> reported;
         if (!FFile.Usable() && !reported.contains(FFile.Warning())) {
@@ -35,7 +35,7 @@ public:
     TIniGroupFile& operator*() { return FFile; }
     TIniGroupFile* operator->() { return &FFile; }
 
-private:
+  private:
     TIniGroupFile FFile;
 };
 
@@ -54,7 +54,8 @@ bool ReadBoolFrom(const TIniGroupFile& settings, const QString& name, bool defau
     return ReadIntegerFrom(settings, name, defaultValue ? 1 : 0) != 0;
 }
 
-QString ReadStringFrom(const TIniGroupFile& settings, const QString& name, const QString& defaultValue = QString()) {
+QString ReadStringFrom(const TIniGroupFile& settings, const QString& name,
+                       const QString& defaultValue = QString()) {
     return settings.Value(name).value_or(defaultValue);
 }
 

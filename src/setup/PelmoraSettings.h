@@ -13,8 +13,8 @@ bool ReadBool(const QString& name, bool defaultValue);
 int ReadInteger(const QString& name, int defaultValue);
 QString ReadString(const QString& name, const QString& defaultValue = QString());
 
-void WriteBool(const QString& name, bool value);       // "1" or "0"
-void WriteInteger(const QString& name, int value);     // as a string where one is stored
+void WriteBool(const QString& name, bool value);   // "1" or "0"
+void WriteInteger(const QString& name, int value); // as a string where one is stored
 void WriteString(const QString& name, const QString& value);
 
 } // namespace PelmoraSettings

@@ -22,9 +22,13 @@ TSetupFileContents ParseNamed(const QByteArray& bytes, const QString& shown);
 
 namespace SetupFile {
 
-int ScreenHeight(int gaugeType) { return gaugeType != 0 ? 128 : 64; }
+int ScreenHeight(int gaugeType) {
+    return gaugeType != 0 ? 128 : 64;
+}
 
-int FileSize(int gaugeType) { return HeaderSize + ScreenHeight(gaugeType) / 8 * ScreenWidth; }
+int FileSize(int gaugeType) {
+    return HeaderSize + ScreenHeight(gaugeType) / 8 * ScreenWidth;
+}
 
 QByteArray Serialize(bool welcomeEnabled, int gaugeType, const TScreen730& screen) {
     QByteArray bytes(HeaderSize, '\0');

@@ -24,12 +24,18 @@ int HexValue(char c) {
     return (c | 0x20) - 'a' + 10;
 }
 
-bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool IsOctalDigit(char c) {
+    return c >= '0' && c <= '7';
+}
 
-bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool IsLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
 
 // Blanks that QSettings skips before a line.
-bool IsIniSpace(char c) { return c == ' ' || c == '\t' || IsLineBreak(c); }
+bool IsIniSpace(char c) {
+    return c == ' ' || c == '\t' || IsLineBreak(c);
+}
 
 // One logical line as QSettings cuts the file: a quoted part or a backslash
 // may carry it over a line break, and an unquoted ';' ends it (the comment
@@ -118,7 +124,9 @@ QString UnescapedKey(const QByteArray& bytes) {
         const qsizetype first = i + 1 + (wide ? 1 : 0);
         const qsizetype digits = wide ? 4 : 2;
         bool ok = false;
-        const ushort unit = first + digits <= text.size() ? QStringView(text).mid(first, digits).toUShort(&ok, 16) : 0;
+        const ushort unit = first + digits <= text.size()
+                                ? QStringView(text).mid(first, digits).toUShort(&ok, 16)
+                                : 0;
         if (!ok) {
             result += c;
             ++i;
@@ -202,7 +210,8 @@ qsizetype NextLineStart(const QByteArray& data, qsizetype at) {
 
 } // namespace
 
-TIniGroupFile::TIniGroupFile(const QString& fileName, const QString& group, std::chrono::milliseconds lockWait)
+TIniGroupFile::TIniGroupFile(const QString& fileName, const QString& group,
+                             std::chrono::milliseconds lockWait)
     : FFileName(fileName), FGroup(group), FLockWait(lockWait) {
     FBytes = Read(fileName, FWarning);
 }
@@ -213,21 +222,23 @@ QByteArray TIniGroupFile::Read(const QString& fileName, QString& warning) {
         return QByteArray();
     // Opening a FIFO would block until someone writes to it.
     if (!info.isFile()) {
-        warning = tr("the settings file \"%1\" is not a regular file; using the defaults and leaving it untouched")
+        warning = tr("the settings file \"%1\" is not a regular file; using the defaults and "
+                     "leaving it untouched")
                       .arg(fileName);
         return QByteArray();
     }
-    const QString tooLarge =
-        tr("the settings file \"%1\" is larger than %2 bytes; using the defaults and leaving it untouched")
-            .arg(fileName)
-            .arg(MaxFileBytes);
+    const QString tooLarge = tr("the settings file \"%1\" is larger than %2 bytes; using the "
+                                "defaults and leaving it untouched")
+                                 .arg(fileName)
+                                 .arg(MaxFileBytes);
     if (info.size() > MaxFileBytes) {
         warning = tooLarge;
         return QByteArray();
     }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        warning = tr("cannot read the settings file \"%1\" (%2); using the defaults and leaving it untouched")
+        warning = tr("cannot read the settings file \"%1\" (%2); using the defaults and leaving it "
+                     "untouched")
                       .arg(fileName, file.errorString());
         return QByteArray();
     }
@@ -246,7 +257,8 @@ std::optional<QString> TIniGroupFile::Value(const QString& key) const {
     const TIniScan scan = Scan(FBytes, FGroup, key);
     if (!scan.Entry)
         return std::nullopt;
-    return Unescaped(FBytes.mid(scan.Entry->ValueStart, scan.Entry->ValueEnd - scan.Entry->ValueStart));
+    return Unescaped(
+        FBytes.mid(scan.Entry->ValueStart, scan.Entry->ValueEnd - scan.Entry->ValueStart));
 }
 
 void TIniGroupFile::SetValue(const QString& key, const QString& value) {
@@ -269,7 +281,8 @@ QByteArray TIniGroupFile::Merged(const QByteArray& original) const {
         if (scan.Entry) {
             // Only the value changes: the key as written, and a comment after
             // the value, stay.
-            bytes.replace(scan.Entry->ValueStart, scan.Entry->ValueEnd - scan.Entry->ValueStart, escaped);
+            bytes.replace(scan.Entry->ValueStart, scan.Entry->ValueEnd - scan.Entry->ValueStart,
+                          escaped);
             continue;
         }
         const QByteArray line = key.toUtf8() + '=' + escaped + lineBreak;
@@ -296,12 +309,14 @@ void TIniGroupFile::Save() {
         return;
     const QString folder = QFileInfo(FFileName).absolutePath();
     if (!QDir().mkpath(folder))
-        throw TAppError(tr("Cannot save the settings: the folder \"%1\" cannot be created.").arg(folder));
+        throw TAppError(
+            tr("Cannot save the settings: the folder \"%1\" cannot be created.").arg(folder));
     QLockFile lock(FFileName + QLatin1String(".lock"));
     if (!lock.tryLock(int(FLockWait.count()))) {
         const QString reason = lock.error() == QLockFile::LockFailedError
                                    ? tr("another program is saving them; try again")
-                                   : tr("the lock file \"%1\" cannot be created").arg(FFileName + QLatin1String(".lock"));
+                                   : tr("the lock file \"%1\" cannot be created")
+                                         .arg(FFileName + QLatin1String(".lock"));
         throw TAppError(tr("Cannot save the settings to \"%1\": %2.").arg(FFileName, reason));
     }
     // What other programs saved since this one read the file stays.
@@ -311,12 +326,14 @@ void TIniGroupFile::Save() {
         throw TAppError(tr("Cannot save the settings: %1.").arg(warning));
     const QByteArray merged = Merged(current);
     if (merged.size() > MaxFileBytes)
-        throw TAppError(tr("Cannot save the settings to \"%1\": the file would grow to %2 bytes, more than the "
-                           "%3 bytes a settings file may hold; the old file is kept. Remove what other programs "
-                           "keep in it.")
-                            .arg(FFileName)
-                            .arg(merged.size())
-                            .arg(MaxFileBytes));
+        throw TAppError(
+            tr("Cannot save the settings to \"%1\": the file would grow to %2 bytes, more than the "
+               "%3 bytes a settings file may hold; the old file is kept. Remove what other "
+               "programs "
+               "keep in it.")
+                .arg(FFileName)
+                .arg(merged.size())
+                .arg(MaxFileBytes));
     if (merged != current)
         WriteFileAtomically(FFileName, merged);
     FBytes = merged;
@@ -347,17 +364,39 @@ QByteArray TIniGroupFile::Escaped(const QString& value) {
         escapeNextIfHex = false;
         const char* escape = nullptr;
         switch (ch) {
-        case '\0': escape = "\\0"; escapeNextIfHex = true; break;
-        case '\a': escape = "\\a"; break;
-        case '\b': escape = "\\b"; break;
-        case '\f': escape = "\\f"; break;
-        case '\n': escape = "\\n"; break;
-        case '\r': escape = "\\r"; break;
-        case '\t': escape = "\\t"; break;
-        case '\v': escape = "\\v"; break;
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
-        default: break;
+        case '\0':
+            escape = "\\0";
+            escapeNextIfHex = true;
+            break;
+        case '\a':
+            escape = "\\a";
+            break;
+        case '\b':
+            escape = "\\b";
+            break;
+        case '\f':
+            escape = "\\f";
+            break;
+        case '\n':
+            escape = "\\n";
+            break;
+        case '\r':
+            escape = "\\r";
+            break;
+        case '\t':
+            escape = "\\t";
+            break;
+        case '\v':
+            escape = "\\v";
+            break;
+        case '"':
+            escape = "\\\"";
+            break;
+        case '\\':
+            escape = "\\\\";
+            break;
+        default:
+            break;
         }
         if (escape) {
             flush();
@@ -420,10 +459,11 @@ std::optional<QString> TIniGroupFile::Unescaped(const QByteArray& text) {
             break;
         }
         const char e = text.at(i++);
-        static const char codes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'},
-                                        {'t', '\t'}, {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''},
-                                        {'\\', '\\'}};
-        const auto* code = std::find_if(std::begin(codes), std::end(codes), [e](const char* c) { return c[0] == e; });
+        static const char codes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                        {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
+                                        {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+        const auto* code = std::find_if(std::begin(codes), std::end(codes),
+                                        [e](const char* c) { return c[0] == e; });
         if (code != std::end(codes)) {
             result += QLatin1Char((*code)[1]);
         } else if (e == 'x' || IsOctalDigit(e)) {
@@ -437,7 +477,8 @@ std::optional<QString> TIniGroupFile::Unescaped(const QByteArray& text) {
             } else {
                 char16_t unit = hex ? 0 : char16_t(e - '0');
                 while (i < size && (hex ? IsHexDigit(text.at(i)) : IsOctalDigit(text.at(i)))) {
-                    unit = char16_t((unit << (hex ? 4 : 3)) + (hex ? HexValue(text.at(i)) : text.at(i) - '0'));
+                    unit = char16_t((unit << (hex ? 4 : 3)) +
+                                    (hex ? HexValue(text.at(i)) : text.at(i) - '0'));
                     ++i;
                 }
                 result += QChar(unit);
@@ -455,7 +496,8 @@ std::optional<QString> TIniGroupFile::Unescaped(const QByteArray& text) {
         chopLimit = result.size();
     }
     if (!anyQuotes && chopTrailingBlanks) {
-        while (result.size() > chopLimit && (result.endsWith(QLatin1Char(' ')) || result.endsWith(QLatin1Char('\t'))))
+        while (result.size() > chopLimit &&
+               (result.endsWith(QLatin1Char(' ')) || result.endsWith(QLatin1Char('\t'))))
             result.chop(1);
     }
     if (result.startsWith(QLatin1Char('@'))) {
@@ -464,7 +506,8 @@ std::optional<QString> TIniGroupFile::Unescaped(const QByteArray& text) {
                 return result.mid(8, result.size() - 9);
             // Any other typed value ("@ByteArray(...)", "@Variant(...)") is
             // not ours to decode.
-            for (const char* typed : {"@ByteArray(", "@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point("})
+            for (const char* typed :
+                 {"@ByteArray(", "@Variant(", "@DateTime(", "@Rect(", "@Size(", "@Point("})
                 if (result.startsWith(QLatin1String(typed)))
                     return std::nullopt;
             if (result == QLatin1String("@Invalid()"))

@@ -20,7 +20,7 @@
 // give nothing, writes are dropped, and Warning() says why in one line.
 class TIniGroupFile {
     Q_DECLARE_TR_FUNCTIONS(TIniGroupFile)
-public:
+  public:
     static constexpr qint64 MaxFileBytes = 1024 * 1024;
     // How long Save waits for another program that is writing the file.
     static constexpr std::chrono::milliseconds DefaultLockWait{3000};
@@ -47,7 +47,7 @@ public:
     static QByteArray Escaped(const QString& value);
     static std::optional<QString> Unescaped(const QByteArray& text);
 
-private:
+  private:
     // Reads the file into bytes; an empty result and a warning when it must
     // not be touched.
     static QByteArray Read(const QString& fileName, QString& warning);

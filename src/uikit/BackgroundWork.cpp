@@ -69,7 +69,8 @@ void Run(QWidget* parent, const QString& label, const std::function<void()>& wor
     // window then); what the user typed meanwhile acts after the work.
     while (!future.isFinished()) {
         ours = false;
-        loop.exec(phase == TPhase::Dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        loop.exec(phase == TPhase::Dialog ? QEventLoop::AllEvents
+                                          : QEventLoop::ExcludeUserInputEvents);
         if (!ours && !future.isFinished()) {
             cancel = true;
             future.waitForFinished();

@@ -15,9 +15,10 @@ class TStartText {
 
 // Qt's own command-line options (QGuiApplication and QApplication), by the
 // number of values each takes.
-const char* const QtOptionsWithValue[] = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
-                                          "-qwindowgeometry", "-qwindowicon", "-qwindowtitle", "-display",
-                                          "-style", "-stylesheet", "-session", "-geometry", "-title"};
+const char* const QtOptionsWithValue[] = {
+    "-platform",    "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
+    "-qwindowicon", "-qwindowtitle",       "-display",       "-style",  "-stylesheet",
+    "-session",     "-geometry",           "-title"};
 const char* const QtFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
 
 bool Set(const char* variable) {
@@ -38,7 +39,8 @@ namespace {
 
 // The help in the user's language: a plain core application (no display
 // needed) lets the program's catalogs install themselves for the lookup.
-QByteArray TranslatedHelp(int argc, char** argv, const char* context, const char* help, const char* helpEnd) {
+QByteArray TranslatedHelp(int argc, char** argv, const char* context, const char* help,
+                          const char* helpEnd) {
     const QCoreApplication application(argc, argv);
     QString text = QCoreApplication::translate(context, help);
     if (helpEnd)
@@ -48,8 +50,8 @@ QByteArray TranslatedHelp(int argc, char** argv, const char* context, const char
 
 } // namespace
 
-bool AnswerInfoOption(int argc, char** argv, const char* name, const char* version, const char* help,
-                      const char* helpEnd) {
+bool AnswerInfoOption(int argc, char** argv, const char* name, const char* version,
+                      const char* help, const char* helpEnd) {
     if (argc < 2)
         return false;
     const char* first = argv[1];

@@ -10,8 +10,8 @@
 // the same way and follows it after an empty line, so that a catalog that
 // lacks one of them still translates the other.
 // Returns true when one was answered and the program should end with 0.
-bool AnswerInfoOption(int argc, char** argv, const char* name, const char* version, const char* help,
-                      const char* helpEnd = nullptr);
+bool AnswerInfoOption(int argc, char** argv, const char* name, const char* version,
+                      const char* help, const char* helpEnd = nullptr);
 
 // True when an option of Qt's own ("-platform xcb", "-style fusion") begins
 // at argv[index]; count gets the number of arguments it takes up.

@@ -73,12 +73,15 @@ TDialogs& TDialogs::Current() {
     return CurrentDialogs ? *CurrentDialogs : standard;
 }
 
-void TDialogs::SetCurrent(TDialogs* dialogs) { CurrentDialogs = dialogs; }
+void TDialogs::SetCurrent(TDialogs* dialogs) {
+    CurrentDialogs = dialogs;
+}
 
 QString WithFullStop(const QString& message) {
     return message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.');
 }
 
 void ShowErrorBox(QWidget* parent, const QString& message) {
-    TDialogs::Current().Message(parent, TDialogs::Kind::Error, WithFullStop(message), QMessageBox::Ok);
+    TDialogs::Current().Message(parent, TDialogs::Kind::Error, WithFullStop(message),
+                                QMessageBox::Ok);
 }

@@ -8,15 +8,14 @@ class QWidget;
 // Every message box and file dialog of both programs goes through here, so
 // tests can answer them without a person (see TScriptedDialogs).
 class TDialogs {
-public:
+  public:
     enum class Kind { Error, Warning, Confirmation, Information };
 
     virtual ~TDialogs() = default;
 
-    virtual QMessageBox::StandardButton Message(QWidget* parent, Kind kind, const QString& text,
-                                                QMessageBox::StandardButtons buttons,
-                                                QMessageBox::StandardButton defaultButton =
-                                                    QMessageBox::NoButton);
+    virtual QMessageBox::StandardButton
+    Message(QWidget* parent, Kind kind, const QString& text, QMessageBox::StandardButtons buttons,
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     // Both answer an empty string when the user cancels.
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& fileName,
                                  const QString& filter);

@@ -25,8 +25,10 @@ QTreeView* DetailView(const QFileDialog& dialog) {
 int ColumnWidth(const QTreeView& view, const QStringList& samples, int column) {
     const QFontMetrics metrics(view.font());
     const QStyle* style = view.style();
-    const QString title = view.model() ? view.model()->headerData(column, Qt::Horizontal).toString() : QString();
-    const int header = metrics.horizontalAdvance(title) + 2 * style->pixelMetric(QStyle::PM_HeaderMargin) +
+    const QString title =
+        view.model() ? view.model()->headerData(column, Qt::Horizontal).toString() : QString();
+    const int header = metrics.horizontalAdvance(title) +
+                       2 * style->pixelMetric(QStyle::PM_HeaderMargin) +
                        style->pixelMetric(QStyle::PM_HeaderMarkSize);
     int widest = 0;
     for (const QString& sample : samples)
@@ -66,12 +68,17 @@ void TFileDialogSizer::WidenColumns() {
         QCoreApplication::translate(iconProvider, folder),
         QCoreApplication::translate(iconProvider, suffixFile).arg(QStringLiteral("gsu"))};
     for (const QString& extension : TPicture::Extensions())
-        types.append(mimes.mimeTypeForFile(QStringLiteral("picture.") + extension, QMimeDatabase::MatchExtension)
+        types.append(mimes
+                         .mimeTypeForFile(QStringLiteral("picture.") + extension,
+                                          QMimeDatabase::MatchExtension)
                          .comment());
     QHeaderView* header = view->header();
-    header->resizeSection(SizeColumn, qMax(header->sectionSize(SizeColumn), ColumnWidth(*view, sizes, SizeColumn)));
-    header->resizeSection(TypeColumn, qMax(header->sectionSize(TypeColumn), ColumnWidth(*view, types, TypeColumn)));
-    header->resizeSection(DateColumn, qMax(header->sectionSize(DateColumn), ColumnWidth(*view, dates, DateColumn)));
+    header->resizeSection(
+        SizeColumn, qMax(header->sectionSize(SizeColumn), ColumnWidth(*view, sizes, SizeColumn)));
+    header->resizeSection(
+        TypeColumn, qMax(header->sectionSize(TypeColumn), ColumnWidth(*view, types, TypeColumn)));
+    header->resizeSection(
+        DateColumn, qMax(header->sectionSize(DateColumn), ColumnWidth(*view, dates, DateColumn)));
 }
 
 void TFileDialogSizer::GrowToColumns() {

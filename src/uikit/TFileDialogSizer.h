@@ -9,14 +9,14 @@ class QFileDialog;
 // those columns need. A native dialog sizes itself and is left alone.
 class TFileDialogSizer : public QObject {
     Q_OBJECT
-public:
+  public:
     // Owned by the dialog.
     static void Attach(QFileDialog& dialog);
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     explicit TFileDialogSizer(QFileDialog& dialog);
     void WidenColumns();
     void GrowToColumns();

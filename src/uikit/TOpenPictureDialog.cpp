@@ -1,9 +1,9 @@
 #include "TOpenPictureDialog.h"
 
 #include "GuardedCall.h"
-#include "TFileDialogSizer.h"
-#include "TCancelScope.h"
 #include "PictureWorker.h"
+#include "TCancelScope.h"
+#include "TFileDialogSizer.h"
 #include "TPicture.h"
 
 #include <QCoreApplication>
@@ -38,8 +38,8 @@ QString TOpenPictureDialog::ValidGraphicsFilter() {
         .arg(patterns.join(QLatin1Char(' ')));
 }
 
-TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, const QString& title, const QString& fileName,
-                                       const QString& filter)
+TOpenPictureDialog::TOpenPictureDialog(QWidget* parent, const QString& title,
+                                       const QString& fileName, const QString& filter)
     : QFileDialog(parent, title, fileName, filter) {
     setObjectName(QStringLiteral("OpenPictureDialog"));
     setAcceptMode(QFileDialog::AcceptOpen);
@@ -75,7 +75,9 @@ QImage TOpenPictureDialog::Preview(const QString& fileName, const QSize& size, Q
     try {
         const PictureWorker::TDrawnPicture picture =
             PictureWorker::Draw(fileName, {{size, PictureWorker::TFit::Preview}});
-        caption = QCoreApplication::translate("TOpenPictureDialog", "%1 x %2").arg(picture.Size.width()).arg(picture.Size.height());
+        caption = QCoreApplication::translate("TOpenPictureDialog", "%1 x %2")
+                      .arg(picture.Size.width())
+                      .arg(picture.Size.height());
         return picture.Canvases.front();
     } catch (const std::exception& error) {
         caption = ErrorMessage(error);

@@ -10,8 +10,9 @@ class QLabel;
 // the list, drawn by the same loader that imports it.
 class TOpenPictureDialog : public QFileDialog {
     Q_OBJECT
-public:
-    TOpenPictureDialog(QWidget* parent, const QString& title, const QString& fileName, const QString& filter);
+  public:
+    TOpenPictureDialog(QWidget* parent, const QString& title, const QString& fileName,
+                       const QString& filter);
     ~TOpenPictureDialog() override;
 
     // The import filter of both programs: "All Valid Graphics" with every
@@ -23,7 +24,7 @@ public:
     // pixels as text, or a null image and the reason it cannot be shown.
     static QImage Preview(const QString& fileName, const QSize& size, QString& caption);
 
-private:
+  private:
     // Drawn off the GUI thread, so a slow picture never holds up the list;
     // a newer selection cancels the one still drawing.
     void ShowPreview(const QString& fileName);

@@ -8,7 +8,7 @@
 // For tests: answers dialogs from queues and records what was asked.
 // An empty queue answers the default button (or Cancel / an empty name).
 class TScriptedDialogs : public TDialogs {
-public:
+  public:
     struct TShownMessage {
         Kind MessageKind;
         QString Text;

@@ -56,10 +56,11 @@ QString TDemoGauge::FindProgram(const QString& folder) {
 TDemoGauge::TDemoGauge(const QString& folder, const QStringList& options) {
     const QString program = FindProgram(folder);
     if (program.isEmpty())
-        throw TAppError(QCoreApplication::translate("TDemoGauge",
-                                                    "Cannot find the gauge emulator: neither \"%1\" nor \"%2\" "
-                                                    "is a program; reinstall Pelmora")
-                            .arg(ProgramCandidates(folder).at(0), ProgramCandidates(folder).at(1)));
+        throw TAppError(
+            QCoreApplication::translate("TDemoGauge",
+                                        "Cannot find the gauge emulator: neither \"%1\" nor \"%2\" "
+                                        "is a program; reinstall Pelmora")
+                .arg(ProgramCandidates(folder).at(0), ProgramCandidates(folder).at(1)));
     FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 #ifdef Q_OS_LINUX
     // A wizard that is killed must not leave its gauge behind.
@@ -68,15 +69,17 @@ TDemoGauge::TDemoGauge(const QString& folder, const QStringList& options) {
     const QString flash = FDir.isValid() ? FDir.filePath(QStringLiteral("flash.bin")) : QString();
     FProcess.start(program, EmulatorArguments(options, flash));
     if (!FProcess.waitForStarted(StartTimeoutMs))
-        throw TAppError(QCoreApplication::translate("TDemoGauge", "Cannot start the gauge emulator \"%1\": %2")
-                            .arg(program, FProcess.errorString()));
+        throw TAppError(
+            QCoreApplication::translate("TDemoGauge", "Cannot start the gauge emulator \"%1\": %2")
+                .arg(program, FProcess.errorString()));
     while (!FProcess.canReadLine() && FProcess.waitForReadyRead(StartTimeoutMs)) {
     }
     FPortPath = QString::fromLocal8Bit(FProcess.readLine()).trimmed();
     if (!FPortPath.startsWith(QLatin1Char('/'))) {
         Stop();
-        throw TAppError(
-            QCoreApplication::translate("TDemoGauge", "The gauge emulator \"%1\" did not report its port").arg(program));
+        throw TAppError(QCoreApplication::translate(
+                            "TDemoGauge", "The gauge emulator \"%1\" did not report its port")
+                            .arg(program));
     }
 }
 

@@ -6,10 +6,10 @@
 // A plain drawing surface: whatever OnPaint draws is all it shows.
 class TPaintBox : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TPaintBox(QWidget* parent = nullptr);
     std::function<void(QPainter&)> OnPaint;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };

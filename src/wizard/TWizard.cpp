@@ -17,10 +17,9 @@ constexpr int ButtonHeight = 23;
 constexpr int PairGap = 3;
 
 // Right to left along the button bar; Start and Last are never shown.
-const TWizardButton LayoutOrder[] = {TWizardButton::Help, TWizardButton::Cancel,
-                                     TWizardButton::Finish, TWizardButton::Next,
-                                     TWizardButton::Back, TWizardButton::Last,
-                                     TWizardButton::Start};
+const TWizardButton LayoutOrder[] = {
+    TWizardButton::Help, TWizardButton::Cancel, TWizardButton::Finish, TWizardButton::Next,
+    TWizardButton::Back, TWizardButton::Last,   TWizardButton::Start};
 
 } // namespace
 
@@ -44,11 +43,16 @@ TWizard::TWizard(QWidget* parent) : QWidget(parent) {
     AddButton(TWizardButton::Finish, tr("&Finish"), QStringLiteral("ButtonFinish"));
     AddButton(TWizardButton::Cancel, tr("Cancel"), QStringLiteral("ButtonCancel"));
     AddButton(TWizardButton::Help, tr("&Help"), QStringLiteral("ButtonHelp"));
-    connect(Button(TWizardButton::Back), &QPushButton::clicked, this, [this] { Guarded([this] { Back(); }); });
-    connect(Button(TWizardButton::Next), &QPushButton::clicked, this, [this] { Guarded([this] { Next(); }); });
-    connect(Button(TWizardButton::Finish), &QPushButton::clicked, this, [this] { Guarded([this] { Finish(); }); });
-    connect(Button(TWizardButton::Cancel), &QPushButton::clicked, this, [this] { Guarded([this] { Cancel(); }); });
-    connect(Button(TWizardButton::Help), &QPushButton::clicked, this, [this] { Guarded([this] { Help(); }); });
+    connect(Button(TWizardButton::Back), &QPushButton::clicked, this,
+            [this] { Guarded([this] { Back(); }); });
+    connect(Button(TWizardButton::Next), &QPushButton::clicked, this,
+            [this] { Guarded([this] { Next(); }); });
+    connect(Button(TWizardButton::Finish), &QPushButton::clicked, this,
+            [this] { Guarded([this] { Finish(); }); });
+    connect(Button(TWizardButton::Cancel), &QPushButton::clicked, this,
+            [this] { Guarded([this] { Cancel(); }); });
+    connect(Button(TWizardButton::Help), &QPushButton::clicked, this,
+            [this] { Guarded([this] { Help(); }); });
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget*, QWidget* now) { FollowFocus(now); });
     UpdateButtons();
@@ -107,7 +111,9 @@ QPushButton* TWizard::AddButton(TWizardButton button, const QString& caption, co
     return pushButton;
 }
 
-QPushButton* TWizard::Button(TWizardButton button) const { return FButtons.at(button); }
+QPushButton* TWizard::Button(TWizardButton button) const {
+    return FButtons.at(button);
+}
 
 void TWizard::AddPage(TWizardPage* page) {
     page->setParent(FStack);
@@ -153,7 +159,8 @@ void TWizard::FocusPage(TWizardPage* page) {
             continue;
         // Tab enters a group of options at its checked one; so does the page.
         if (auto* option = qobject_cast<QRadioButton*>(widget); option && !option->isChecked())
-            for (auto* sibling : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+            for (auto* sibling :
+                 option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
                 if (sibling->isChecked() && sibling->isEnabled() && sibling->isVisibleTo(page))
                     widget = sibling;
         ShowFocus(widget);
@@ -256,4 +263,6 @@ void TWizard::LayOutButtons() {
     }
 }
 
-void TWizard::Guarded(const std::function<void()>& action) { GuardedCall(this, action); }
+void TWizard::Guarded(const std::function<void()>& action) {
+    GuardedCall(this, action);
+}

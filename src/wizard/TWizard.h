@@ -16,7 +16,7 @@ class QStackedWidget;
 // button bar are left to the owner's side panel.
 class TWizard : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int ClientWidth = 608;
     static constexpr int ClientHeight = 354;
     static constexpr int SideWidth = 188;
@@ -49,16 +49,16 @@ public:
     bool FocusDefaultButton();
     std::function<void()> OnCancelButtonClick;
 
-signals:
+  signals:
     // After every page switch, once the new page is shown.
     void PageChanged();
 
-protected:
+  protected:
     // Enter moves on like Next (Finish on the last page), Esc is Cancel:
     // both arrive here from whatever page widget did not take them.
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     QPushButton* AddButton(TWizardButton button, const QString& caption, const QString& name);
     void LayOutButtons();
     void UpdateButtons();

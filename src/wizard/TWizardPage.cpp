@@ -59,9 +59,13 @@ void TWizardPage::SetHeader(const QString& title, const QString& subtitle, const
     FDivider->setGeometry(0, HeaderHeight - 2, pageWidth, 2);
 }
 
-QString TWizardPage::Title() const { return FTitle ? FTitle->text() : QString(); }
+QString TWizardPage::Title() const {
+    return FTitle ? FTitle->text() : QString();
+}
 
-QString TWizardPage::Subtitle() const { return FSubtitle ? FSubtitle->text() : QString(); }
+QString TWizardPage::Subtitle() const {
+    return FSubtitle ? FSubtitle->text() : QString();
+}
 
 void TWizardPage::SetVisibleButtons(TWizardButtons buttons) {
     FVisibleButtons = buttons;

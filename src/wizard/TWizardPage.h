@@ -21,14 +21,13 @@ enum class TWizardButton {
 Q_DECLARE_FLAGS(TWizardButtons, TWizardButton)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWizardButtons)
 
-constexpr TWizardButtons AllWizardButtons =
-    TWizardButtons(0x7f);
+constexpr TWizardButtons AllWizardButtons = TWizardButtons(0x7f);
 
 // One page of TWizard. Welcome pages have no header; interior pages carry a
 // 60 pixel header with title, subtitle, picture and divider.
 class TWizardPage : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Kind { Welcome, Interior };
     static constexpr int HeaderHeight = 60;
 
@@ -57,10 +56,10 @@ public:
     std::function<void()> OnFinishButtonClick;
     std::function<void()> OnHelpButtonClick;
 
-signals:
+  signals:
     void ButtonsChanged();
 
-private:
+  private:
     Kind FKind;
     bool FEnabled = true;
     TWizardButtons FVisibleButtons;

@@ -35,11 +35,13 @@ QString ComPortDetails(const QComboBox* comboBox, int index) {
 }
 
 void SelectComPort(QComboBox* comboBox, int number) {
-    SelectLastMatch(comboBox, [number](const QString& entry) { return ComPortNumber(entry) == number; });
+    SelectLastMatch(comboBox,
+                    [number](const QString& entry) { return ComPortNumber(entry) == number; });
 }
 
 void SelectComPort(QComboBox* comboBox, const QString& portName) {
-    SelectLastMatch(comboBox, [&portName](const QString& entry) { return ComPortName(entry) == portName; });
+    SelectLastMatch(comboBox,
+                    [&portName](const QString& entry) { return ComPortName(entry) == portName; });
 }
 
 void RememberComPort(const QString& entry) {

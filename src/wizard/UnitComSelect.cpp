@@ -37,8 +37,9 @@ TComSelectForm::TComSelectForm(const QString& failure, const QStringList& freeEn
     LabelFailure->setWordWrap(true);
     // The failure says why, in the port probe's words (in use, no access,
     // not there) and what to do; this only adds the choice.
-    const QString next = freeEntries.isEmpty() ? tr("No port is free. Cancel, then check the ports.")
-                                               : tr("Choose a free port, or Cancel.");
+    const QString next = freeEntries.isEmpty()
+                             ? tr("No port is free. Cancel, then check the ports.")
+                             : tr("Choose a free port, or Cancel.");
     LabelFailure->setText(QStringLiteral("%1\n\n%2").arg(failure, next));
     layout->addWidget(LabelFailure);
     ComboBoxPorts = new QComboBox(this);

@@ -2,7 +2,9 @@
 
 #include <QPainter>
 
-TFastColor FastColor(uint8_t red, uint8_t green, uint8_t blue) { return {blue, green, red}; }
+TFastColor FastColor(uint8_t red, uint8_t green, uint8_t blue) {
+    return {blue, green, red};
+}
 
 TFastBitmap::TFastBitmap(const QImage& source)
     : FImage(source.convertToFormat(QImage::Format_BGR888)) {
@@ -13,4 +15,6 @@ TFastBitmap::TFastBitmap(const QImage& source)
         FRows.push_back(bits + qsizetype(y) * FImage.bytesPerLine());
 }
 
-void TFastBitmap::DrawTo(QPainter& canvas, int x, int y) const { canvas.drawImage(x, y, FImage); }
+void TFastBitmap::DrawTo(QPainter& canvas, int x, int y) const {
+    canvas.drawImage(x, y, FImage);
+}

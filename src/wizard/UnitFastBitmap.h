@@ -17,7 +17,7 @@ TFastColor FastColor(uint8_t red, uint8_t green, uint8_t blue);
 // A 24-bit top-down copy of a picture with direct row access: rows of
 // 3 x Width bytes padded to a multiple of 4, pixels blue, green, red.
 class TFastBitmap {
-public:
+  public:
     explicit TFastBitmap(const QImage& source);
 
     int Width() const { return FImage.width(); }
@@ -37,7 +37,7 @@ public:
     // The whole buffer, 1:1, in one call.
     void DrawTo(QPainter& canvas, int x, int y) const;
 
-private:
+  private:
     QImage FImage;
     std::vector<uint8_t*> FRows;
 };

@@ -5,10 +5,10 @@
 // The licence terms, opened from the hyperlink of the terms view.
 class TFormLicense : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFormLicense(QWidget* parent = nullptr);
     static QString LicenseText();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 };

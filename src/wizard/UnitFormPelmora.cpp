@@ -67,8 +67,8 @@ QString SetupFilter() {
 QFont TahomaFont() {
     // Tahoma is rarely installed outside Windows; take a sans of similar width.
     if (QFont::substitutes(QStringLiteral("Tahoma")).isEmpty())
-        QFont::insertSubstitutions(QStringLiteral("Tahoma"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("Liberation Sans"),
+                                                              QStringLiteral("DejaVu Sans")});
     return QFont(QStringLiteral("Tahoma"), 8);
 }
 
@@ -155,14 +155,16 @@ void TFormPelmora::BuildSidePanel() {
 TWizardPage* TFormPelmora::AddPage(int number, const QString& name, const QString& title,
                                    const QString& subtitle) {
     const bool welcome = number == 1 || number == PageCount;
-    auto* page = new TWizardPage(welcome ? TWizardPage::Kind::Welcome : TWizardPage::Kind::Interior, name);
+    auto* page =
+        new TWizardPage(welcome ? TWizardPage::Kind::Welcome : TWizardPage::Kind::Interior, name);
     KWizardWelcomeScreen->AddPage(page);
     page->SetHeader(title, subtitle, FHeaderPicture);
     FPages.at(size_t(number - 1)) = page;
     return page;
 }
 
-QLabel* TFormPelmora::AddBoldLabel(TWizardPage* page, const QString& name, const QString& text, int top) {
+QLabel* TFormPelmora::AddBoldLabel(TWizardPage* page, const QString& name, const QString& text,
+                                   int top) {
     auto* label = new QLabel(text, page);
     label->setObjectName(name);
     label->setFont(BoldFont(font()));
@@ -171,13 +173,15 @@ QLabel* TFormPelmora::AddBoldLabel(TWizardPage* page, const QString& name, const
     return label;
 }
 
-QRadioButton* TFormPelmora::AddOption(TWizardPage* page, const QString& name, const QString& text, int top) {
+QRadioButton* TFormPelmora::AddOption(TWizardPage* page, const QString& name, const QString& text,
+                                      int top) {
     auto* option = new QRadioButton(text, page);
     option->setObjectName(name);
     option->setFont(BoldFont(font()));
     // As wide as its text: only the indicator and the text take clicks, so a
     // wider box would leave a dead strip that looks clickable.
-    option->setGeometry(ContentLeft, top, qMin(option->sizeHint().width(), PageWidth - ContentLeft - 8), 20);
+    option->setGeometry(ContentLeft, top,
+                        qMin(option->sizeHint().width(), PageWidth - ContentLeft - 8), 20);
     return option;
 }
 
@@ -253,8 +257,8 @@ void TFormPelmora::BuildChoicePages() {
         tr("Select Previous Screen Setup"), tr("Select a previously created welcome screen setup"));
     AddBoldLabel(previous, QStringLiteral("LabelSelectPrevious"), tr("Select the setup file"),
                  ContentTop);
-    EditFilenameOpen = AddFileBox(previous, QStringLiteral("EditFilenameOpen"), QStringLiteral("ButtonBrowseOpen"),
-                                  ContentTop + 32);
+    EditFilenameOpen = AddFileBox(previous, QStringLiteral("EditFilenameOpen"),
+                                  QStringLiteral("ButtonBrowseOpen"), ContentTop + 32);
 
     auto* type =
         AddPage(WelcomeTypePage, QStringLiteral("KWizardInteriorPageWelcomeType"),
@@ -321,8 +325,8 @@ void TFormPelmora::BuildFilePages() {
                          tr("Select Setup Filename"), tr("Select filename to give new setup"));
     AddBoldLabel(save, QStringLiteral("LabelSaveSetup"), tr("Select the filename to save setup to"),
                  ContentTop);
-    EditFilenameSave = AddFileBox(save, QStringLiteral("EditFilenameSave"), QStringLiteral("ButtonBrowseSave"),
-                                  ContentTop + 32);
+    EditFilenameSave = AddFileBox(save, QStringLiteral("EditFilenameSave"),
+                                  QStringLiteral("ButtonBrowseSave"), ContentTop + 32);
 
     auto* terms = AddPage(TransferAskPage, QStringLiteral("KWizardInteriorPageTransferAsk"),
                           tr("Transfer Setup"), tr("Do you wish to transfer?"));
@@ -334,7 +338,8 @@ void TFormPelmora::BuildFilePages() {
     ShowFocusFrame(*IpHtmlPanelMain);
     IpHtmlPanelMain->setOpenLinks(false);
     // Tab reaches the view and then its link; Enter on the link opens it.
-    IpHtmlPanelMain->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    IpHtmlPanelMain->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                             Qt::LinksAccessibleByKeyboard);
     IpHtmlPanelMain->setFocusPolicy(Qt::StrongFocus);
     IpHtmlPanelMain->document()->setDocumentMargin(2);
     // HTML size 3 is a browser's medium (12 pt), so the document's size -2
@@ -379,13 +384,15 @@ void TFormPelmora::BuildTransferPages() {
     ProgressBarTransfer->setObjectName(QStringLiteral("ProgressBarTransfer"));
     ProgressBarTransfer->setTextVisible(false);
     ProgressBarTransfer->setValue(0);
-    ProgressBarTransfer->setGeometry(ContentLeft, ContentTop + 32, PageWidth - ContentLeft - 24, 18);
+    ProgressBarTransfer->setGeometry(ContentLeft, ContentTop + 32, PageWidth - ContentLeft - 24,
+                                     18);
     // What the link is doing, so the page never seems to wait for nothing.
     LabelTransferStatus = new QLabel(transfering);
     LabelTransferStatus->setObjectName(QStringLiteral("LabelTransferStatus"));
     LabelTransferStatus->setWordWrap(true);
     LabelTransferStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LabelTransferStatus->setGeometry(ContentLeft, ContentTop + 64, PageWidth - ContentLeft - 24, 48);
+    LabelTransferStatus->setGeometry(ContentLeft, ContentTop + 64, PageWidth - ContentLeft - 24,
+                                     48);
 
     auto* error = AddPage(ErrorPage, QStringLiteral("KWizardInteriorPageError"), tr("Error"),
                           tr("An error occured"));
@@ -415,31 +422,54 @@ void TFormPelmora::ConnectHandlers() {
         page->OnExitPage = [this] { KWizardWelcomePageWelcomeScreenExitPage(); };
     }
     PageNumber(WelcomeDetailsPage)->OnPage = [this] { KWizardInteriorPageWelcomeDetailsPage(); };
-    PageNumber(WelcomeDetailsPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeDetailsNextButtonClick(a); };
-    PageNumber(GaugeTypePage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageGaugeTypeNextButtonClick(a); };
+    PageNumber(WelcomeDetailsPage)->OnNextButtonClick = [this](bool& a) {
+        KWizardInteriorPageWelcomeDetailsNextButtonClick(a);
+    };
+    PageNumber(GaugeTypePage)->OnNextButtonClick = [this](bool& a) {
+        KWizardInteriorPageGaugeTypeNextButtonClick(a);
+    };
     PageNumber(GaugeTypePage)->OnHelpButtonClick = [this] {
         KWizardInteriorPageGaugeTypeHelpButtonClick();
     };
-    PageNumber(SelectPreviousPage)->OnEnterPage = [this] { KWizardInteriorPageSelectPreviousEnterPage(); };
-    PageNumber(SelectPreviousPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSelectPreviousNextButtonClick(a); };
-    PageNumber(WelcomeTypePage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageWelcomeTypeNextButtonClick(a); };
-    PageNumber(ImportPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageImportNextButtonClick(a); };
+    PageNumber(SelectPreviousPage)->OnEnterPage = [this] {
+        KWizardInteriorPageSelectPreviousEnterPage();
+    };
+    PageNumber(SelectPreviousPage)->OnNextButtonClick = [this](bool& a) {
+        KWizardInteriorPageSelectPreviousNextButtonClick(a);
+    };
+    PageNumber(WelcomeTypePage)->OnNextButtonClick = [this](bool& a) {
+        KWizardInteriorPageWelcomeTypeNextButtonClick(a);
+    };
+    PageNumber(ImportPage)->OnNextButtonClick = [this](bool& a) {
+        KWizardInteriorPageImportNextButtonClick(a);
+    };
     PageNumber(AspectPage)->OnEnterPage = [this] { KWizardInteriorPageAspectEnterPage(); };
-    PageNumber(AspectPage)->OnBackButtonClick = [this](bool& a) { KWizardInteriorPageAspectBackButtonClick(a); };
-    PageNumber(SaveSetupAskPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupAskNextButtonClick(a); };
-    PageNumber(SaveSetupPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageSaveSetupNextButtonClick(a); };
-    PageNumber(TransferAskPage)->OnNextButtonClick = [this](bool& a) { KWizardInteriorPageTransferAskNextButtonClick(a); };
+    PageNumber(AspectPage)->OnBackButtonClick = [this](bool& a) {
+        KWizardInteriorPageAspectBackButtonClick(a);
+    };
+    PageNumber(SaveSetupAskPage)->OnNextButtonClick = [this](bool& a) {
+        KWizardInteriorPageSaveSetupAskNextButtonClick(a);
+    };
+    PageNumber(SaveSetupPage)->OnNextButtonClick = [this](bool& a) {
+        KWizardInteriorPageSaveSetupNextButtonClick(a);
+    };
+    PageNumber(TransferAskPage)->OnNextButtonClick = [this](bool& a) {
+        KWizardInteriorPageTransferAskNextButtonClick(a);
+    };
     PageNumber(ErrorPage)->OnEnterPage = [this] { KWizardInteriorPageErrorEnterPage(); };
     complete->OnEnterPage = [this] {
         KWizardWelcomePageWelcomeScreenEnterPage();
         KWizardWelcomePageWelcomeScreenCreatedEnterPage();
     };
-    complete->OnFinishButtonClick = [this] { KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick(); };
+    complete->OnFinishButtonClick = [this] {
+        KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick();
+    };
     KWizardWelcomeScreen->OnCancelButtonClick = [this] { KWizardWelcomeScreenCancelButtonClick(); };
 
     const auto click = [this](const char* name, void (TFormPelmora::*handler)()) {
         auto* button = findChild<QPushButton*>(QLatin1String(name));
-        connect(button, &QPushButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     };
     click("ButtonBrowseOpen", &TFormPelmora::ButtonBrowseOpenClick);
     click("ButtonBrowseImport", &TFormPelmora::ButtonBrowseImportClick);
@@ -464,15 +494,16 @@ void TFormPelmora::ConnectOptionHandlers() {
         });
     };
     for (QRadioButton* option :
-         {RadioButtonSelectWelcomeScreen, RadioButtonImportWelcomeScreen, RadioButton730961, RadioButton807,
-          RadioButtonWelcomeImport, RadioButtonWelcomeDisabled, RadioButtonYesSave, RadioButtonNoSave,
-          RadioButtonYesTransfer, RadioButtonNoTransfer})
+         {RadioButtonSelectWelcomeScreen, RadioButtonImportWelcomeScreen, RadioButton730961,
+          RadioButton807, RadioButtonWelcomeImport, RadioButtonWelcomeDisabled, RadioButtonYesSave,
+          RadioButtonNoSave, RadioButtonYesTransfer, RadioButtonNoTransfer})
         onChecked(option, &TFormPelmora::ItemChange);
     onChecked(RadioButtonMaintainAspectRatio, &TFormPelmora::RadioButtonMaintainAspectRatioClick);
     onChecked(RadioButtonStretchGraphic, &TFormPelmora::RadioButtonMaintainAspectRatioClick);
     for (QLineEdit* edit : {EditFilenameOpen, EditFilenameImport, EditFilenameSave})
         connect(edit, &QLineEdit::textChanged, this, [this] { Guarded([this] { ItemChange(); }); });
-    connect(ComboBoxComPort, &QComboBox::currentTextChanged, this, [this] { Guarded([this] { ItemChange(); }); });
+    connect(ComboBoxComPort, &QComboBox::currentTextChanged, this,
+            [this] { Guarded([this] { ItemChange(); }); });
 }
 
 void TFormPelmora::FormCreate() {
@@ -493,18 +524,26 @@ void TFormPelmora::FormCreate() {
     IpHtmlPanelMain->setHtml(MemoHTML->toPlainText().trimmed());
 }
 
-void TFormPelmora::Guarded(const std::function<void()>& handler) { GuardedCall(this, handler); }
+void TFormPelmora::Guarded(const std::function<void()>& handler) {
+    GuardedCall(this, handler);
+}
 
 int TFormPelmora::ActivePageNumber() const {
     return KWizardWelcomeScreen->IndexOf(KWizardWelcomeScreen->ActivePage()) + 1;
 }
 
 // All three follow the gauge-type option.
-int TFormPelmora::GaugeType() const { return RadioButton730961->isChecked() ? 0 : 1; }
+int TFormPelmora::GaugeType() const {
+    return RadioButton730961->isChecked() ? 0 : 1;
+}
 
-int TFormPelmora::ScreenHeight() const { return SetupFile::ScreenHeight(GaugeType()); }
+int TFormPelmora::ScreenHeight() const {
+    return SetupFile::ScreenHeight(GaugeType());
+}
 
-int TFormPelmora::ScreenPageCount() const { return WelcomePayload::PageCount(ScreenHeight()); }
+int TFormPelmora::ScreenPageCount() const {
+    return WelcomePayload::PageCount(ScreenHeight());
+}
 
 void TFormPelmora::SetPagesEnabled(std::initializer_list<int> numbers, bool enabled) {
     for (int number : numbers)
@@ -568,7 +607,9 @@ void TFormPelmora::closeEvent(QCloseEvent* event) {
 
 // ---- Side panel and previews ----
 
-void TFormPelmora::PaintScreens() { PaintBoxScreens->update(); }
+void TFormPelmora::PaintScreens() {
+    PaintBoxScreens->update();
+}
 
 QImage TFormPelmora::ComposeScreens() const {
     QImage bitmap(PaintBoxScreens->size(), QImage::Format_RGB32);
@@ -577,7 +618,9 @@ QImage TFormPelmora::ComposeScreens() const {
     return bitmap;
 }
 
-void TFormPelmora::PaintBoxScreensPaint(QPainter& canvas) { canvas.drawImage(0, 0, ComposeScreens()); }
+void TFormPelmora::PaintBoxScreensPaint(QPainter& canvas) {
+    canvas.drawImage(0, 0, ComposeScreens());
+}
 
 void TFormPelmora::DrawLcdPreview(const TScreen730& screen, int x, int y, QImage& target) const {
     QPainter painter(&target);
@@ -664,16 +707,24 @@ void TFormPelmora::SaveSetupFile(bool& allow) {
 
 // ---- Page handlers ----
 
-void TFormPelmora::KWizardWelcomePageWelcomeScreenEnterPage() { NotebookSide->setCurrentIndex(0); }
+void TFormPelmora::KWizardWelcomePageWelcomeScreenEnterPage() {
+    NotebookSide->setCurrentIndex(0);
+}
 
-void TFormPelmora::KWizardWelcomePageWelcomeScreenExitPage() { NotebookSide->setCurrentIndex(1); }
+void TFormPelmora::KWizardWelcomePageWelcomeScreenExitPage() {
+    NotebookSide->setCurrentIndex(1);
+}
 
-void TFormPelmora::KWizardInteriorPageWelcomeDetailsPage() { LoadStandardScreen(); }
+void TFormPelmora::KWizardInteriorPageWelcomeDetailsPage() {
+    LoadStandardScreen();
+}
 
 void TFormPelmora::KWizardInteriorPageWelcomeDetailsNextButtonClick(bool&) {
     if (RadioButtonSelectWelcomeScreen->isChecked()) {
         SetPagesEnabled({SelectPreviousPage, TransferAskPage}, true);
-        SetPagesEnabled({GaugeTypePage, WelcomeTypePage, ImportPage, AspectPage, SaveSetupAskPage, SaveSetupPage}, false);
+        SetPagesEnabled({GaugeTypePage, WelcomeTypePage, ImportPage, AspectPage, SaveSetupAskPage,
+                         SaveSetupPage},
+                        false);
     } else {
         SetPagesEnabled({GaugeTypePage, WelcomeTypePage, SaveSetupAskPage}, true);
         SetPagesEnabled({SelectPreviousPage}, false);
@@ -800,7 +851,9 @@ void TFormPelmora::KWizardInteriorPageSaveSetupAskNextButtonClick(bool&) {
     }
 }
 
-void TFormPelmora::KWizardInteriorPageSaveSetupNextButtonClick(bool& allow) { SaveSetupFile(allow); }
+void TFormPelmora::KWizardInteriorPageSaveSetupNextButtonClick(bool& allow) {
+    SaveSetupFile(allow);
+}
 
 void TFormPelmora::KWizardInteriorPageTransferAskNextButtonClick(bool&) {
     SetPagesEnabled({ComPortPage, TransferingPage, ErrorPage}, RadioButtonYesTransfer->isChecked());
@@ -818,8 +871,8 @@ void TFormPelmora::ButtonChangeGaugeTypeClick() {
     // there is the normal one.
     bool allow = true;
     KWizardInteriorPageWelcomeDetailsNextButtonClick(allow);
-    KWizardWelcomeScreen->SetActivePage(
-        PageNumber(RadioButtonSelectWelcomeScreen->isChecked() ? SelectPreviousPage : GaugeTypePage));
+    KWizardWelcomeScreen->SetActivePage(PageNumber(
+        RadioButtonSelectWelcomeScreen->isChecked() ? SelectPreviousPage : GaugeTypePage));
 }
 
 void TFormPelmora::IpHtmlPanelMainHotClick() {
@@ -867,7 +920,9 @@ void TFormPelmora::KWizardWelcomePageWelcomeScreenCreatedEnterPage() {
                            QStringLiteral("\n\n") + tr("Click Finish to exit the software."));
 }
 
-void TFormPelmora::KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick() { close(); }
+void TFormPelmora::KWizardWelcomePageWelcomeScreenCreatedFinishButtonClick() {
+    close();
+}
 
 void TFormPelmora::KWizardWelcomeScreenCancelButtonClick() {
     const QString question = StopUploadQuestion();

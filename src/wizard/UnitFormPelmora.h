@@ -29,7 +29,7 @@ class TPaintBox;
 namespace PictureWorker {
 struct TDrawnPicture;
 struct TDrawRequest;
-}
+} // namespace PictureWorker
 class TScreen730;
 class TTessolinTransfer;
 class TWizard;
@@ -40,7 +40,7 @@ class TUploadSession;
 // complete page, the setup file, the remembered settings and the preview.
 class TFormPelmora : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int PageCount = CompletePage;
 
     explicit TFormPelmora(QWidget* parent = nullptr);
@@ -73,8 +73,8 @@ public:
     void StartDesigner(const QString& program, const QStringList& arguments, const QString& folder);
     void DesignSaved(const QString& fileName);
     // Loads an imported picture, off the GUI thread; tests replace it.
-    std::function<PictureWorker::TDrawnPicture(const QString& fileName,
-                                               const std::vector<PictureWorker::TDrawRequest>& requests)>
+    std::function<PictureWorker::TDrawnPicture(
+        const QString& fileName, const std::vector<PictureWorker::TDrawRequest>& requests)>
         LoadPicture;
 
     // The gauge link; open exactly while page 12 is the active page.
@@ -131,10 +131,10 @@ public:
     // What the Help button of the gauge-type page explains.
     static QString GaugeTypeHelp();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildWindow();
     void BuildSidePanel();
     void BuildPages();

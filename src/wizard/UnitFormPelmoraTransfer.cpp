@@ -2,14 +2,14 @@
 #include "UnitFormPelmora.h"
 
 #include "GuardedCall.h"
+#include "TAppError.h"
 #include "TQtLinkEnvironment.h"
+#include "TUploadSession.h"
 #include "TWizard.h"
 #include "UnitComPorts.h"
 #include "UnitComSelect.h"
 #include "UnitScreen730.h"
 #include "UnitScreenTransfer730.h"
-#include "TAppError.h"
-#include "TUploadSession.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -56,7 +56,8 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
         ->SetEnabledButtons(AllWizardButtons & ~TWizardButtons(TWizardButton::Next));
     LabelTransfering->show();
     ProgressBarTransfer->show();
-    LabelTransferStatus->move(LabelTransferStatus->x(), ProgressBarTransfer->geometry().bottom() + 15);
+    LabelTransferStatus->move(LabelTransferStatus->x(),
+                              ProgressBarTransfer->geometry().bottom() + 15);
     SetTransferStatus(QString());
     // A fresh session for every visit; the old one lets go of the link first.
     FUploadSession.reset();
@@ -69,7 +70,9 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
     FUploadSession = std::make_unique<TUploadSession>(*TessolinTransfer, screen);
     FUploadSession->Verify = TUploadSession::TVerify::Try;
     FUploadSession->OnChanged = [this] { TransferChanged(); };
-    FUploadSession->OnProgress = [this](int written, int total) { TransferProgress(written, total); };
+    FUploadSession->OnProgress = [this](int written, int total) {
+        TransferProgress(written, total);
+    };
     FUploadSession->OnFinished = [this] { TransferFinished(); };
     const QString entry = ComboBoxComPort->currentText();
     FTransferPageActive = true;
@@ -81,18 +84,22 @@ void TFormPelmora::KWizardInteriorPageTransferingEnterPage() {
         FUploadPort = TessolinTransfer->PortName();
         FRecords.Started(ComPortName(entry), TessolinTransfer->PortName(), screen.Packed);
         ProgressBarTransfer->setValue(0);
-        SetTransferStatus(tr("Looking for the gauge on %1\u2026").arg(TessolinTransfer->PortName()));
+        SetTransferStatus(
+            tr("Looking for the gauge on %1\u2026").arg(TessolinTransfer->PortName()));
     } else {
         // Nothing is waited for: the bar and "Please wait" would contradict the message.
         LabelTransfering->hide();
         ProgressBarTransfer->hide();
         ProgressBarTransfer->setValue(0);
         LabelTransferStatus->move(LabelTransferStatus->x(), LabelTransfering->y());
-        SetTransferStatus(tr("No port was opened. Click \"< Back\" to choose another port, or Cancel."));
+        SetTransferStatus(
+            tr("No port was opened. Click \"< Back\" to choose another port, or Cancel."));
     }
 }
 
-void TFormPelmora::SetTransferStatus(const QString& text) { LabelTransferStatus->setText(text); }
+void TFormPelmora::SetTransferStatus(const QString& text) {
+    LabelTransferStatus->setText(text);
+}
 
 void TFormPelmora::KWizardInteriorPageTransferingExitPage() {
     // Releasing the port takes about a second with the window alive; a second
@@ -126,8 +133,10 @@ void TFormPelmora::TransferChanged() {
                                   : tr("Found a %1, uploading\u2026").arg(session.Model()));
         else
             SetTransferStatus(TUploadSession::TakesAn(session.Model())
-                                  ? tr("Found an %1 (firmware %2), uploading\u2026").arg(session.Model(), session.Firmware())
-                                  : tr("Found a %1 (firmware %2), uploading\u2026").arg(session.Model(), session.Firmware()));
+                                  ? tr("Found an %1 (firmware %2), uploading\u2026")
+                                        .arg(session.Model(), session.Firmware())
+                                  : tr("Found a %1 (firmware %2), uploading\u2026")
+                                        .arg(session.Model(), session.Firmware()));
         // From here on only Cancel: Back would leave the gauge half written.
         PageNumber(TransferingPage)->SetEnabledButtons(TWizardButton::Cancel);
         return;
@@ -155,7 +164,8 @@ void TFormPelmora::TransferFinished() {
     switch (session.Failure()) {
     case TUploadSession::TFailure::None:
         // The complete page says how it ended (verified or not).
-        GuardedCall(this, [this] { KWizardWelcomeScreen->SetActivePage(PageNumber(CompletePage)); });
+        GuardedCall(this,
+                    [this] { KWizardWelcomeScreen->SetActivePage(PageNumber(CompletePage)); });
         return;
     case TUploadSession::TFailure::WrongGauge:
         FWrongGauge = true;

@@ -6,6 +6,6 @@
 // it, so erasing first would only make the side panel flicker.
 class TNoErasePanel : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TNoErasePanel(QWidget* parent = nullptr);
 };

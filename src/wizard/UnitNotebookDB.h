@@ -6,6 +6,6 @@
 // opaque when the form is created.
 class TNotebookDB : public QStackedWidget {
     Q_OBJECT
-public:
+  public:
     using QStackedWidget::QStackedWidget;
 };

@@ -35,8 +35,8 @@ int CheckArguments(int argc, char** argv) {
             return 0;
         int count = 1;
         if (!IsQtOption(argc, argv, i, count))
-            return ReportUsageError("Pelmora", QT_TRANSLATE_NOOP("ProgramStart", "unknown argument \"%1\""),
-                                    argv[i]);
+            return ReportUsageError(
+                "Pelmora", QT_TRANSLATE_NOOP("ProgramStart", "unknown argument \"%1\""), argv[i]);
         i += count;
     }
     return 0;
@@ -54,8 +54,9 @@ const char* const Help = QT_TRANSLATE_NOOP(
                "              (see the manual page gauge-emulator(1)).\n"
                "  -h, --help  Show this help and exit.\n"
                "  --version   Show the version and exit.\n");
-const char* const HelpExitCodes = QT_TRANSLATE_NOOP("Pelmora", "Exit codes: 0 closed, 1 no display or a failure, 2 usage error,\n"
-                                                               "143 ended by SIGTERM or a hang-up.\n");
+const char* const HelpExitCodes =
+    QT_TRANSLATE_NOOP("Pelmora", "Exit codes: 0 closed, 1 no display or a failure, 2 usage error,\n"
+                                 "143 ended by SIGTERM or a hang-up.\n");
 
 int main(int argc, char** argv) {
     if (AnswerInfoOption(argc, argv, "Pelmora", PELMORA_VERSION, Help, HelpExitCodes))

@@ -11,7 +11,8 @@ struct TCliResult {
     QString Err;
 };
 
-inline TCliResult RunProgram(const QString& program, const QStringList& arguments, int timeoutMs = 60000) {
+inline TCliResult RunProgram(const QString& program, const QStringList& arguments,
+                             int timeoutMs = 60000) {
     QProcess process;
     process.start(QStringLiteral(BUILD_BIN_DIR "/") + program, arguments);
     TCliResult result;

@@ -1,13 +1,13 @@
 #include "CliRunner.h"
-#include "TestSamples.h"
 #include "SetupFile.h"
 #include "StandardScreen.h"
+#include "TestSamples.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
-#include <QtEndian>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -26,7 +26,8 @@ QByteArray Encoded(const QImage& image, const char* format) {
 // The chunk at offset (its length field) gets a correct checksum again.
 void FixPngCrc(QByteArray& png, int offset) {
     const quint32 length = qFromBigEndian<quint32>(png.constData() + offset);
-    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + offset + 4), length + 4));
+    const quint32 crc =
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + offset + 4), length + 4));
     qToBigEndian<quint32>(crc, png.data() + offset + 8 + length);
 }
 
@@ -64,8 +65,9 @@ QByteArray RleBmp(int width, int height, const QByteArray& stream) {
     bmp[1] = 'M';
     qToLittleEndian<quint32>(quint32(Offset + stream.size()), bmp.data() + 2);
     qToLittleEndian<quint32>(Offset, bmp.data() + 10);
-    const quint32 info[] = {40, quint32(width), quint32(height), 1 | 8u << 16, 1, quint32(stream.size()), 0, 0,
-                            Colours, 0};
+    const quint32 info[] = {
+        40, quint32(width), quint32(height), 1 | 8u << 16, 1, quint32(stream.size()), 0, 0, Colours,
+        0};
     for (int i = 0; i < 10; ++i)
         qToLittleEndian<quint32>(info[i], bmp.data() + 14 + 4 * i);
     for (int i = 0; i < Colours; ++i)
@@ -90,7 +92,8 @@ int RunQuietCli(const QStringList& arguments, const QProcessEnvironment& environ
 }
 
 // Runs pelmora-cli with these variables set (an empty value unsets one).
-TCliResult RunCliWith(const QStringList& arguments, const QList<QPair<QString, QString>>& variables) {
+TCliResult RunCliWith(const QStringList& arguments,
+                      const QList<QPair<QString, QString>>& variables) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const auto& variable : variables)
         variable.second.isEmpty() ? environment.remove(variable.first)
@@ -131,7 +134,7 @@ qint64 PeakChildBytes() {
 
 class TestCliConvert : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(FDir.isValid());
         QImage black(100, 100, QImage::Format_RGB32);
@@ -147,7 +150,8 @@ private slots:
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<int>("onPixels");
         QTest::newRow("730 kept") << QStringList() << 0 << true << 64 * 64;
-        QTest::newRow("582 stretched") << QStringList{"--gauge", "582", "--stretch"} << 0 << true << 128 * 64;
+        QTest::newRow("582 stretched")
+            << QStringList{"--gauge", "582", "--stretch"} << 0 << true << 128 * 64;
         QTest::newRow("807 kept") << QStringList{"--gauge", "807"} << 1 << true << 128 * 128;
         QTest::newRow("disabled") << QStringList{"--disabled"} << 0 << false << 64 * 64;
     }
@@ -166,7 +170,8 @@ private slots:
         QCOMPARE(contents.GaugeType, gaugeType);
         QCOMPARE(contents.WelcomeEnabled, enabled);
         QCOMPARE(int(result.Out.count(QLatin1Char('#'))), onPixels);
-        QVERIFY(result.Out.contains(enabled ? QStringLiteral("enabled") : QStringLiteral("disabled")));
+        QVERIFY(
+            result.Out.contains(enabled ? QStringLiteral("enabled") : QStringLiteral("disabled")));
         // What convert prints is what show prints of the written file.
         QCOMPARE(RunCli({"show", out}).Out, result.Out);
     }
@@ -185,8 +190,8 @@ private slots:
         // must not get to print about it.
         const QString sample = MetafileSample(QStringLiteral("uemf_ref.emf"));
         SKIP_WITHOUT_SAMPLE(sample);
-        const TCliResult result = RunCli({"convert", sample, "-o",
-                                          Path(QStringLiteral("m.gsu")), "--quiet"});
+        const TCliResult result =
+            RunCli({"convert", sample, "-o", Path(QStringLiteral("m.gsu")), "--quiet"});
         QCOMPARE(result.ExitCode, 0);
         QCOMPARE(result.Err, QString());
     }
@@ -202,12 +207,15 @@ private slots:
             for (int x = 0; x < 64; ++x)
                 picture.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
         const QByteArray png = Encoded(picture, "png");
-        QTest::newRow("png pixel data garbage") << "data.png" << WithGarbageIdat(png) << "Damaged png";
-        QTest::newRow("png too wide for libpng") << "wide.png" << WithIhdrWidth(png, 2000000) << "Damaged png";
-        QTest::newRow("icon with a damaged png image") << "icon.ico" << IconOf(WithGarbageIdat(png)) << "Damaged ico";
+        QTest::newRow("png pixel data garbage")
+            << "data.png" << WithGarbageIdat(png) << "Damaged png";
+        QTest::newRow("png too wide for libpng")
+            << "wide.png" << WithIhdrWidth(png, 2000000) << "Damaged png";
+        QTest::newRow("icon with a damaged png image")
+            << "icon.ico" << IconOf(WithGarbageIdat(png)) << "Damaged ico";
         const QByteArray jpeg = Encoded(picture, "jpeg");
-        QTest::newRow("jpeg scan cut") << "scan.jpg" << jpeg.left(jpeg.size() / 2) + QByteArray("\xFF\xD9", 2)
-                                       << "cut short";
+        QTest::newRow("jpeg scan cut")
+            << "scan.jpg" << jpeg.left(jpeg.size() / 2) + QByteArray("\xFF\xD9", 2) << "cut short";
         QTest::newRow("jpeg cut") << "cut.jpg" << jpeg.left(200) << "cut short";
         QTest::newRow("emf garbage") << "garbage.emf" << QByteArray(200, 'x') << "EMF header";
         // So wide that nothing is drawn with the aspect kept: the damage is
@@ -218,7 +226,8 @@ private slots:
         QTest::newRow("png 3000x2 cut at two thirds")
             << "strip.png" << stripPng.left(stripPng.size() * 2 / 3) << "Damaged png";
         QTest::newRow("rle8 3000x2, a run past its last row")
-            << "strip.bmp" << RleBmp(3000, 2, QByteArray("\0\0\0\0\x02\x01\0\x01", 8)) << "past its last row";
+            << "strip.bmp" << RleBmp(3000, 2, QByteArray("\0\0\0\0\x02\x01\0\x01", 8))
+            << "past its last row";
         QImage tall(129, 65, QImage::Format_RGB32);
         tall.fill(Qt::black);
         QByteArray tallJpeg = Encoded(tall, "jpeg");
@@ -235,29 +244,38 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         file.close();
-        const TCliResult result = RunCli({"convert", file.fileName(), "-o", Path(QStringLiteral("e.gsu"))});
+        const TCliResult result =
+            RunCli({"convert", file.fileName(), "-o", Path(QStringLiteral("e.gsu"))});
         QCOMPARE(result.ExitCode, 1);
-        QVERIFY2(result.Err.count(QLatin1Char('\n')) == 1 && result.Err.contains(needle), qPrintable(result.Err));
+        QVERIFY2(result.Err.count(QLatin1Char('\n')) == 1 && result.Err.contains(needle),
+                 qPrintable(result.Err));
     }
 
     void errors_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("needle");
         QTest::addColumn<int>("exitCode"); // 1: a file that cannot be used; 2: a usage error
-        QTest::newRow("gif refused") << QStringList{"convert", Path("black.gif"), "-o", Path("e.gsu")} << "\"gif\"" << 1;
-        QTest::newRow("missing") << QStringList{"convert", Path("none.png"), "-o", Path("e.gsu")} << Path("none.png") << 1;
+        QTest::newRow("gif refused")
+            << QStringList{"convert", Path("black.gif"), "-o", Path("e.gsu")} << "\"gif\"" << 1;
+        QTest::newRow("missing") << QStringList{"convert", Path("none.png"), "-o", Path("e.gsu")}
+                                 << Path("none.png") << 1;
         QTest::newRow("no output") << QStringList{"convert", Path("black.png")} << "-o" << 2;
-        QTest::newRow("bad gauge") << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--gauge", "999"}
-                                   << "999" << 2;
+        QTest::newRow("bad gauge")
+            << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--gauge", "999"}
+            << "999" << 2;
         QTest::newRow("gauge twice")
-            << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--gauge", "807", "--gauge", "730"}
+            << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--gauge",
+                           "807",     "--gauge",         "730"}
             << "--gauge is given 2 times (807, 730); give it once" << 2;
         QTest::newRow("output twice, short and long")
-            << QStringList{"convert", Path("black.png"), "-o", Path("e.gsu"), "--output", Path("f.gsu")}
+            << QStringList{"convert",     Path("black.png"), "-o",
+                           Path("e.gsu"), "--output",        Path("f.gsu")}
             << "is given 2 times" << 2;
-        QTest::newRow("no picture") << QStringList{"convert", "-o", Path("e.gsu")} << "expected exactly one picture" << 2;
-        QTest::newRow("two pictures") << QStringList{"convert", Path("black.png"), Path("black.png"), "-o", Path("e.gsu")}
-                                      << "expected exactly one picture" << 2;
+        QTest::newRow("no picture")
+            << QStringList{"convert", "-o", Path("e.gsu")} << "expected exactly one picture" << 2;
+        QTest::newRow("two pictures")
+            << QStringList{"convert", Path("black.png"), Path("black.png"), "-o", Path("e.gsu")}
+            << "expected exactly one picture" << 2;
     }
 
     // Without a picture, --disabled writes the standard picture, as the
@@ -272,15 +290,17 @@ private slots:
         QTest::addColumn<QString>("said");
         const QString time = QStringLiteral("PELMORA_DECODE_TIME_LIMIT");
         const QString memory = QStringLiteral("PELMORA_DECODE_MEMORY_LIMIT");
-        QTest::newRow("time not a number") << time << "5s" << QStringList() << 2
-                                           << "PELMORA_DECODE_TIME_LIMIT is \"5s\", not a whole number from 1 to 3600";
-        QTest::newRow("time 0") << time << "0" << QStringList() << 2 << "PELMORA_DECODE_TIME_LIMIT is \"0\"";
-        QTest::newRow("memory below the least") << memory << "99" << QStringList() << 2
-                                                << "PELMORA_DECODE_MEMORY_LIMIT is \"99\"";
-        QTest::newRow("memory empty") << memory << " " << QStringList() << 2
-                                      << "PELMORA_DECODE_MEMORY_LIMIT is \" \"";
-        QTest::newRow("time given by the option") << time << "soon" << QStringList{"--decode-time-limit", "5"} << 0
-                                                  << "";
+        QTest::newRow("time not a number")
+            << time << "5s" << QStringList() << 2
+            << "PELMORA_DECODE_TIME_LIMIT is \"5s\", not a whole number from 1 to 3600";
+        QTest::newRow("time 0") << time << "0" << QStringList() << 2
+                                << "PELMORA_DECODE_TIME_LIMIT is \"0\"";
+        QTest::newRow("memory below the least")
+            << memory << "99" << QStringList() << 2 << "PELMORA_DECODE_MEMORY_LIMIT is \"99\"";
+        QTest::newRow("memory empty")
+            << memory << " " << QStringList() << 2 << "PELMORA_DECODE_MEMORY_LIMIT is \" \"";
+        QTest::newRow("time given by the option")
+            << time << "soon" << QStringList{"--decode-time-limit", "5"} << 0 << "";
         QTest::newRow("time in range") << time << "7" << QStringList() << 0 << "";
     }
     void limitVariablesChecked() {
@@ -289,22 +309,25 @@ private slots:
         QFETCH(QStringList, options);
         QFETCH(int, exitCode);
         QFETCH(QString, said);
-        const TCliResult result = RunCliWith(
-            QStringList{"convert", Path(QStringLiteral("black.png")), "-o", Path(QStringLiteral("v.gsu")), "-q"} +
-                options,
-            {{variable, value}});
+        const TCliResult result =
+            RunCliWith(QStringList{"convert", Path(QStringLiteral("black.png")), "-o",
+                                   Path(QStringLiteral("v.gsu")), "-q"} +
+                           options,
+                       {{variable, value}});
         QCOMPARE(result.ExitCode, exitCode);
-        QVERIFY2(result.Err.contains(said) && result.Err.count(QLatin1Char('\n')) == (said.isEmpty() ? 0 : 1),
+        QVERIFY2(result.Err.contains(said) &&
+                     result.Err.count(QLatin1Char('\n')) == (said.isEmpty() ? 0 : 1),
                  qPrintable(result.Err));
     }
 
     // What the worker writes to stderr is not shown: the user gets one line.
     void workerStderrNotShown() {
-        const TCliResult result =
-            RunCliWith({"convert", Path(QStringLiteral("black.png")), "-o", Path(QStringLiteral("w.gsu"))},
-                       {{"PELMORA_PICTURE_WORKER", FAKE_WORKER}, {"FAKE_PICTURE_WORKER", "chatty"}});
+        const TCliResult result = RunCliWith(
+            {"convert", Path(QStringLiteral("black.png")), "-o", Path(QStringLiteral("w.gsu"))},
+            {{"PELMORA_PICTURE_WORKER", FAKE_WORKER}, {"FAKE_PICTURE_WORKER", "chatty"}});
         QCOMPARE(result.ExitCode, 1);
-        QVERIFY2(result.Err.count(QLatin1Char('\n')) == 1 && result.Err.contains(QStringLiteral("malformed")) &&
+        QVERIFY2(result.Err.count(QLatin1Char('\n')) == 1 &&
+                     result.Err.contains(QStringLiteral("malformed")) &&
                      !result.Err.contains(QStringLiteral("complaint")),
                  qPrintable(result.Err));
     }
@@ -326,8 +349,9 @@ private slots:
         environment.insert(QStringLiteral("FAKE_PICTURE_WORKER_PID"), pidFile);
         QProcess cli;
         cli.setProcessEnvironment(environment);
-        cli.start(QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"),
-                  {"convert", Path(QStringLiteral("black.png")), "-o", Path(QStringLiteral("s.gsu"))});
+        cli.start(
+            QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"),
+            {"convert", Path(QStringLiteral("black.png")), "-o", Path(QStringLiteral("s.gsu"))});
         QVERIFY(cli.waitForStarted());
         QFile pid(pidFile);
         QTRY_VERIFY_WITH_TIMEOUT(pid.size() > 0, 20000);
@@ -365,7 +389,8 @@ private slots:
         standard.SetSize(128, SetupFile::ScreenHeight(gaugeType));
         SetStandardScreen(standard, standard.Width(), standard.Height());
         QCOMPARE(written.Packed(), standard.Packed());
-        QVERIFY(standard.Packed().count('\0') < standard.PackedSize()); // the standard picture has pixels
+        QVERIFY(standard.Packed().count('\0') <
+                standard.PackedSize()); // the standard picture has pixels
     }
 
     // A picture that turns no pixel on is written all the same, with a
@@ -393,7 +418,8 @@ private slots:
         QCOMPARE(result.ExitCode, 0);
         QVERIFY(QFile::exists(out));
         if (warned) {
-            QVERIFY2(result.Err.startsWith(QStringLiteral("pelmora-cli: warning: the converted screen is blank: ")),
+            QVERIFY2(result.Err.startsWith(
+                         QStringLiteral("pelmora-cli: warning: the converted screen is blank: ")),
                      qPrintable(result.Err));
             QVERIFY(result.Err.contains(in));
             QCOMPARE(result.Err.count(QLatin1Char('\n')), 1);
@@ -452,13 +478,16 @@ private slots:
         // Square picture on 128x64: drawn over columns 32 to 95, black in 32 to 63.
         const QString shown = RunCli({"show", setup}).Out;
         QCOMPARE(int(shown.count(QLatin1Char('#'))), 32 * 64);
-        QVERIFY(shown.contains(QStringLiteral("\n") + QString(32, '.') + QString(32, '#') + QString(64, '.')));
+        QVERIFY(shown.contains(QStringLiteral("\n") + QString(32, '.') + QString(32, '#') +
+                               QString(64, '.')));
         const qint64 peak = PeakChildBytes();
-        qInfo("peak resident size %lld MB for a %lld MB picture", peak >> 20, HugeDecodedBytes >> 20);
-        QVERIFY2(peak < HugeDecodedBytes + (qint64(250) << 20), qPrintable(QString::number(peak >> 20)));
+        qInfo("peak resident size %lld MB for a %lld MB picture", peak >> 20,
+              HugeDecodedBytes >> 20);
+        QVERIFY2(peak < HugeDecodedBytes + (qint64(250) << 20),
+                 qPrintable(QString::number(peak >> 20)));
     }
 
-private:
+  private:
     static void WriteHugePicture(const QString& path, const QByteArray& format) {
         QImage image(HugeSide, HugeSide, QImage::Format_RGB32);
         QVERIFY(!image.isNull());

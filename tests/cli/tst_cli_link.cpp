@@ -25,7 +25,8 @@ QString WriteSetup(const QTemporaryDir& dir, bool enabled, int gaugeType) {
     for (int y = 0; y < screen.Height(); ++y)
         for (int x = 0; x < screen.Width(); ++x)
             screen.SetPixel(x, y, (x * y + x) % 3 == 0);
-    const QString file = dir.filePath(QStringLiteral("setup-%1-%2.gsu").arg(gaugeType).arg(enabled));
+    const QString file =
+        dir.filePath(QStringLiteral("setup-%1-%2.gsu").arg(gaugeType).arg(enabled));
     SaveSetupFile(file, enabled, gaugeType, screen);
     return file;
 }
@@ -36,7 +37,9 @@ QByteArray ExpectedPayload(const QString& setupFile) {
     TScreen730 screen;
     LoadSetupFile(setupFile, enabled, gaugeType, screen);
     QByteArray payload;
-    payload.append(enabled ? char(0x60) : char(0xFF)).append(char(128)).append(char(screen.Height() / 8));
+    payload.append(enabled ? char(0x60) : char(0xFF))
+        .append(char(128))
+        .append(char(screen.Height() / 8));
     payload.append(enabled ? screen.Packed() : QByteArray(screen.PackedSize(), '\0'));
     return payload;
 }
@@ -45,7 +48,7 @@ QByteArray ExpectedPayload(const QString& setupFile) {
 
 class TestCliLink : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void identifyPrintsTheGauge_data();
     void identifyPrintsTheGauge();
     void uploadLandsInFlash_data();
@@ -63,7 +66,7 @@ private slots:
     void signalClosesThePort_data();
     void signalClosesThePort();
 
-private:
+  private:
     QTemporaryDir FDir;
 };
 
@@ -75,7 +78,8 @@ void TestCliLink::identifyPrintsTheGauge_data() {
 
 void TestCliLink::identifyPrintsTheGauge() {
     QFETCH(QString, portForm);
-    TEmulatorProcess gauge({"--model", "961", "--firmware", "110", "--info4", "200", "--baud", "14400"});
+    TEmulatorProcess gauge(
+        {"--model", "961", "--firmware", "110", "--info4", "200", "--baud", "14400"});
     const TCliResult result = RunCli({"identify", "--port", portForm.arg(gauge.PortPath)});
     QCOMPARE(result.ExitCode, 0);
     QVERIFY2(result.Out.contains("Model: 961 (it961)"), qPrintable(result.Out));
@@ -115,16 +119,19 @@ void TestCliLink::uploadFailures_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("wrong model") << QStringList{"--model", "807"} << "Invalid Gauge Type";
     QTest::newRow("unknown model") << QStringList{"--model", "123"} << "Invalid Gauge Type";
-    QTest::newRow("refused") << QStringList{"--bel-upload"} << "The gauge does not support downloading welcome screens";
+    QTest::newRow("refused") << QStringList{"--bel-upload"}
+                             << "The gauge does not support downloading welcome screens";
     QTest::newRow("silent gauge") << QStringList{"--baud", "57600"} << NoAnswer;
-    QTest::newRow("unplugged") << QStringList{"--hangup-after", "2"} << "The connection to the gauge was lost";
+    QTest::newRow("unplugged") << QStringList{"--hangup-after", "2"}
+                               << "The connection to the gauge was lost";
 }
 
 void TestCliLink::uploadFailures() {
     QFETCH(QStringList, gaugeOptions);
     QFETCH(QString, message);
     TEmulatorProcess gauge(gaugeOptions);
-    const TCliResult result = RunCli({"upload", WriteSetup(FDir, true, 0), "--port", gauge.PortPath});
+    const TCliResult result =
+        RunCli({"upload", WriteSetup(FDir, true, 0), "--port", gauge.PortPath});
     QVERIFY(result.ExitCode != 0);
     QVERIFY2(result.Err.contains(message), qPrintable(result.Err));
 }
@@ -148,7 +155,8 @@ void TestCliLink::portsListsDevices() {
     QVERIFY2(lines.size() % 2 == 0, qPrintable(result.Out));
     for (int i = 0; i < lines.size(); i += 2) {
         const QString& line = lines.at(i);
-        QVERIFY2(lines.at(i + 1).startsWith(QStringLiteral("    ")) && !lines.at(i + 1).trimmed().isEmpty(),
+        QVERIFY2(lines.at(i + 1).startsWith(QStringLiteral("    ")) &&
+                     !lines.at(i + 1).trimmed().isEmpty(),
                  qPrintable(result.Out));
         const QRegularExpressionMatch match = entry.match(line);
         QVERIFY2(match.hasMatch(), qPrintable(line));
@@ -167,88 +175,115 @@ void TestCliLink::misbehavingGauge_data() {
     QTest::addColumn<QString>("absent");   // in neither
     const QStringList upload{"upload", "SETUP"};
     const QStringList readFlash{"read-flash", "--first", "10", "--count", "4", "-o", "OUT"};
-    const QString verified = QStringLiteral("Verified: the pages read back hold the welcome screen");
+    const QString verified =
+        QStringLiteral("Verified: the pages read back hold the welcome screen");
     const QString noRoom = QStringLiteral("The gauge reports no room for the welcome screen");
     QTest::newRow("stray control bytes while polling, batch list")
         << QStringList{"--control-noise", "--batch-list-command", "L"}
-        << QStringList{"read-batches", "--list-command", "L"} << true << "Batch 3 \"BATCH 3\": 5 readings" << "";
+        << QStringList{"read-batches", "--list-command", "L"} << true
+        << "Batch 3 \"BATCH 3\": 5 readings"
+        << "";
     QTest::newRow("stray control bytes while polling, upload")
         << QStringList{"--control-noise"} << upload << true << verified << "";
-    // A batch printed with the last batch's readings: readBatchDetailsEndedByEot in tst_cli_service.
-    QTest::newRow("identification without the free-page field") << QStringList{"--info4", ""} << upload << false << noRoom << "uploaded";
-    QTest::newRow("free-page field below the screen's pages") << QStringList{"--info4", "5"} << upload << false << noRoom
-                                                       << "uploaded";
-    QTest::newRow("free-page field at 80000000") << QStringList{"--info4", "80000000"} << upload << false << noRoom
-                                          << "uploaded";
-    QTest::newRow("page read back one byte too long") << QStringList{"--long-page", "11"} << readFlash << false
-                                               << "The gauge sent page 11 damaged ten times" << "Read pages";
+    // A batch printed with the last batch's readings: readBatchDetailsEndedByEot in
+    // tst_cli_service.
+    QTest::newRow("identification without the free-page field")
+        << QStringList{"--info4", ""} << upload << false << noRoom << "uploaded";
+    QTest::newRow("free-page field below the screen's pages")
+        << QStringList{"--info4", "5"} << upload << false << noRoom << "uploaded";
+    QTest::newRow("free-page field at 80000000")
+        << QStringList{"--info4", "80000000"} << upload << false << noRoom << "uploaded";
+    QTest::newRow("page read back one byte too long")
+        << QStringList{"--long-page", "11"} << readFlash << false
+        << "The gauge sent page 11 damaged ten times"
+        << "Read pages";
     QTest::newRow("duplicated ACK shifts a page")
         << QStringList{"--duplicate-ack", "1"} << upload << false
-        << "differs from what was written at page 1009" << "Verified";
+        << "differs from what was written at page 1009"
+        << "Verified";
     // The screen's pages, not the range its command announces; and nothing was written.
-    QTest::newRow("NAK to every frame")
-        << QStringList{"--nak-every", "1"} << upload << false
-        << "The gauge refused the upload command for pages 1008 to 1011 ten times. Nothing was written: the gauge "
-           "keeps the screen it had."
-        << "may hold part";
+    QTest::newRow("NAK to every frame") << QStringList{"--nak-every", "1"} << upload << false
+                                        << "The gauge refused the upload command for pages 1008 to "
+                                           "1011 ten times. Nothing was written: the gauge "
+                                           "keeps the screen it had."
+                                        << "may hold part";
     // The upload command was taken, then a data page refused: a refusal
     // midway, naming what the gauge holds.
-    QTest::newRow("BEL to data page 2")
-        << QStringList{"--bel-page", "2"} << upload << false
-        << "The gauge refused page 1009 of the welcome screen. The screen is partly written (pages 1008 to 1008 "
-           "hold new data, page 1009 perhaps too): upload again."
-        << "does not support";
+    QTest::newRow("BEL to data page 2") << QStringList{"--bel-page", "2"} << upload << false
+                                        << "The gauge refused page 1009 of the welcome screen. The "
+                                           "screen is partly written (pages 1008 to 1008 "
+                                           "hold new data, page 1009 perhaps too): upload again."
+                                        << "does not support";
     QTest::newRow("BEL to the upload command")
         << QStringList{"--bel-upload"} << upload << false
-        << "The gauge does not support downloading welcome screens. Nothing was written" << "partly written";
+        << "The gauge does not support downloading welcome screens. Nothing was written"
+        << "partly written";
     QTest::newRow("read-back always refused, upload warns")
-        << QStringList{"--bel-read"} << upload << true << "Welcome screen uploaded to pages 1008 to 1011"
+        << QStringList{"--bel-read"} << upload << true
+        << "Welcome screen uploaded to pages 1008 to 1011"
         << "Verified";
     QTest::newRow("read-back always refused, --verify fails")
         << QStringList{"--bel-read"} << QStringList{"upload", "SETUP", "--verify"} << false
-        << "The gauge cannot read back its flash pages: the welcome screen was uploaded but could not be verified"
+        << "The gauge cannot read back its flash pages: the welcome screen was uploaded but could "
+           "not be verified"
         << "Verified";
     QTest::newRow("read-back always refused, read-flash")
-        << QStringList{"--bel-read"} << readFlash << false << "The gauge cannot read back its flash pages"
+        << QStringList{"--bel-read"} << readFlash << false
+        << "The gauge cannot read back its flash pages"
         << "Read pages";
     // The one no-answer wording, naming what was waited for, from every command.
     QTest::newRow("silent once identified, read-flash")
         << QStringList{"--silent-after-identify"} << readFlash << false
-        << NoAnswer + " It was waiting for the answer to the read of page 10." << "Read pages";
+        << NoAnswer + " It was waiting for the answer to the read of page 10."
+        << "Read pages";
     QTest::newRow("silent once identified, batch list")
-        << QStringList{"--silent-after-identify"} << QStringList{"read-batches", "--list-command", "L"} << false
-        << NoAnswer + " It was waiting for the answer to the command." << "Batch";
+        << QStringList{"--silent-after-identify"}
+        << QStringList{"read-batches", "--list-command", "L"} << false
+        << NoAnswer + " It was waiting for the answer to the command."
+        << "Batch";
     QTest::newRow("silent gauge, identify")
         << QStringList{"--baud", "57600"} << QStringList{"identify"} << false
-        << NoAnswer + " It was waiting for the gauge's identification." << "Model";
+        << NoAnswer + " It was waiting for the gauge's identification."
+        << "Model";
     // Any byte in the identification: printed escaped, the model still known.
     QTest::newRow("identification with a DEL byte")
-        << QStringList{"--identification", "X730207\\x7f|400|0|3F8|1"} << QStringList{"identify"} << true
-        << "Model: 730 (it730)\nFirmware: 207\\x7f\n" << "";
+        << QStringList{"--identification", "X730207\\x7f|400|0|3F8|1"} << QStringList{"identify"}
+        << true << "Model: 730 (it730)\nFirmware: 207\\x7f\n"
+        << "";
     // Not read back: the link takes a firmware above "207" for one that streams its pages.
     QTest::newRow("identification with a DEL byte, upload")
         << QStringList{"--identification", "X730207\\x7f|400|0|3F8|1"}
-        << QStringList{"upload", "SETUP", "--no-verify"} << true << "Welcome screen uploaded to pages 1008 to 1011"
+        << QStringList{"upload", "SETUP", "--no-verify"} << true
+        << "Welcome screen uploaded to pages 1008 to 1011"
         << "";
-    QTest::newRow("CRC of page 12 always wrong") << QStringList{"--always-bad-crc-page", "12"} << readFlash << false
-                                                  << "The gauge sent page 12 damaged ten times" << "Read pages";
+    QTest::newRow("CRC of page 12 always wrong")
+        << QStringList{"--always-bad-crc-page", "12"} << readFlash << false
+        << "The gauge sent page 12 damaged ten times"
+        << "Read pages";
     QTest::newRow("no answer to EOT")
         << QStringList{"--no-eot-answer"} << upload << false
-        << "It was waiting for the answer to the end of the transfer (EOT)" << "uploaded";
+        << "It was waiting for the answer to the end of the transfer (EOT)"
+        << "uploaded";
     // Each page frame takes 2.2 s on the line and the gauge 1.5 s more: the
     // command and the first page together take longer than one window.
     QTest::newRow("slow gauge at 2400 baud")
         << QStringList{"--baud", "2400", "--wire-time", "--answer-delay", "1500"}
-        << QStringList{"upload", "SETUP", "--no-verify"} << true << "Welcome screen uploaded to pages 1008 to 1011"
+        << QStringList{"upload", "SETUP", "--no-verify"} << true
+        << "Welcome screen uploaded to pages 1008 to 1011"
         << "";
     QTest::newRow("first page at the top of 32 bits")
-        << QStringList() << QStringList{"read-flash", "--first", "2147483647", "--count", "2", "-o", "OUT"} << false
-        << "runs past the largest page number" << "Read pages";
+        << QStringList()
+        << QStringList{"read-flash", "--first", "2147483647", "--count", "2", "-o", "OUT"} << false
+        << "runs past the largest page number"
+        << "Read pages";
     QTest::newRow("more pages than the gauge has")
-        << QStringList() << QStringList{"read-flash", "--first", "0", "--count", "2000000", "-o", "OUT"} << false
-        << "The gauge has 1024 flash pages (0 to 1023)" << "Read pages";
+        << QStringList()
+        << QStringList{"read-flash", "--first", "0", "--count", "2000000", "-o", "OUT"} << false
+        << "The gauge has 1024 flash pages (0 to 1023)"
+        << "Read pages";
     QTest::newRow("hang-up names no ioctl") << QStringList{"--hangup-after", "2"} << upload << false
-                                              << "The connection to the gauge was lost" << "ioctl";
+                                            << "The connection to the gauge was lost"
+                                            << "ioctl";
 }
 
 void TestCliLink::misbehavingGauge() {
@@ -294,35 +329,41 @@ void TestCliLink::portWithoutAccessNamesTheGroup() {
     const QString devLink = QStringLiteral("/dev/") + devName;
     TEmulatorProcess gauge(bareName ? QStringList{"--link", devLink} : QStringList{});
     const auto removeLink = qScopeGuard([&] { QFile::remove(devLink); });
-    QVERIFY(QFile::setPermissions(gauge.PortPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(
+        QFile::setPermissions(gauge.PortPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     const QString port = bareName ? devName : gauge.PortPath;
     QProcess cli;
-    cli.start(runuser, {"-u", "nobody", "--", QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"), "identify", "--port", port});
+    cli.start(runuser, {"-u", "nobody", "--", QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"),
+                        "identify", "--port", port});
     QVERIFY(cli.waitForFinished(60000));
     const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
     if (err.contains(QStringLiteral("Permission denied")) && !err.contains(port))
         QSKIP("the other user cannot run this build's programs");
     QCOMPARE(cli.exitCode(), 1);
-    QVERIFY2(err.contains(QStringLiteral("Cannot open the port \"%1\": you have no access to it; add yourself to the "
-                                         "\"dialout\" group (sudo adduser \"$USER\" dialout) and log in again")
-                              .arg(port)),
+    QVERIFY2(err.contains(
+                 QStringLiteral(
+                     "Cannot open the port \"%1\": you have no access to it; add yourself to the "
+                     "\"dialout\" group (sudo adduser \"$USER\" dialout) and log in again")
+                     .arg(port)),
              qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral("in use")), qPrintable(err));
 }
 
 void TestCliLink::gaugeTextIsEscaped_data() {
     QTest::addColumn<QStringList>("gaugeOptions");
-    QTest::addColumn<QStringList>("arguments"); // SETUP stands for a 128x64 setup file, PORT for the port
-    QTest::addColumn<QString>("expected");      // on stdout or stderr
+    QTest::addColumn<QStringList>(
+        "arguments"); // SETUP stands for a 128x64 setup file, PORT for the port
+    QTest::addColumn<QString>("expected"); // on stdout or stderr
     // The firmware is the free text of the identification (the model must be a number).
     const QString title = QStringLiteral("\x1b]0;owned\x07");
     const QString clear = QStringLiteral("\x1b[2J\x1b[H");
     QTest::newRow("identify") << QStringList{"--firmware", "2" + title + "07" + clear}
                               << QStringList{"identify", "--port", "PORT"}
                               << "Firmware: 2\\x1b]0;owned\\x0707\\x1b[2J\\x1b[H";
-    QTest::newRow("several ports, lines") << QStringList{"--firmware", "2" + title}
-                                          << QStringList{"upload", "SETUP", "--port", "PORT", "--port", "PORT"}
-                                          << "firmware 2\\x1b]0;owned\\x07";
+    QTest::newRow("several ports, lines")
+        << QStringList{"--firmware", "2" + title}
+        << QStringList{"upload", "SETUP", "--port", "PORT", "--port", "PORT"}
+        << "firmware 2\\x1b]0;owned\\x07";
 }
 
 // A gauge's identification may hold any bytes; on a terminal they must not
@@ -379,8 +420,9 @@ void TestCliLink::signalClosesThePort() {
     const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
     QVERIFY(err.contains(QStringLiteral("interrupted")));
     // Page 1008 was acknowledged before the gauge fell silent: the report says so.
-    QVERIFY2(err.contains(QStringLiteral("The screen is partly written (pages 1008 to 1008 hold new data, page 1009 "
-                                         "perhaps too): upload again.")),
+    QVERIFY2(err.contains(QStringLiteral(
+                 "The screen is partly written (pages 1008 to 1008 hold new data, page 1009 "
+                 "perhaps too): upload again.")),
              qPrintable(err));
     QFile file(log);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -105,7 +105,7 @@ int CountLines(const QString& text, const QString& start) {
 
 // pelmora-cli running on its own, read line by line while the test acts.
 class TRunningCli {
-public:
+  public:
     explicit TRunningCli(const QStringList& arguments) {
         FProcess.setProcessChannelMode(QProcess::SeparateChannels);
         FProcess.start(QStringLiteral(BUILD_BIN_DIR "/pelmora-cli"), arguments);
@@ -137,12 +137,14 @@ public:
         Err += QString::fromLocal8Bit(FProcess.readAllStandardError());
         return ended;
     }
-    int ExitCode() const { return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1; }
+    int ExitCode() const {
+        return FProcess.exitStatus() == QProcess::NormalExit ? FProcess.exitCode() : -1;
+    }
 
     QString Out;
     QString Err;
 
-private:
+  private:
     QProcess FProcess;
 };
 
@@ -150,7 +152,7 @@ private:
 
 class TestCliMulti : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void oneFailingGaugeStopsNoOther();
     void allSkipsPortHeldByAnotherProgram();
@@ -189,7 +191,8 @@ void TestCliMulti::initTestCase() {
 void TestCliMulti::oneFailingGaugeStopsNoOther() {
     const QString base = FDir.filePath(QStringLiteral("several"));
     TGaugeRackProcess rack(5, {"--link", base, "--flash", base + "-flash", "--log", base + "-log",
-                               "--gauge", "2=--model 807", "--gauge", "3=--bel-upload", "--gauge", "4=--hangup-after 1"});
+                               "--gauge", "2=--model 807", "--gauge", "3=--bel-upload", "--gauge",
+                               "4=--hangup-after 1"});
     QCOMPARE(rack.Ports.size(), 5);
     QStringList arguments{"upload", FSetup};
     for (int i = 1; i <= 5; ++i)
@@ -199,10 +202,14 @@ void TestCliMulti::oneFailingGaugeStopsNoOther() {
     const QByteArray payload = ExpectedPayload(FSetup);
     for (int good : {1, 5}) {
         const QString port = QStringLiteral("%1-%2").arg(base).arg(good);
-        QVERIFY2(result.Out.contains(port + QStringLiteral(": OK, pages %1 to %2 written and verified")
-                                                .arg(FirstPage).arg(FirstPage + 3)),
-                 qPrintable(result.Out));
-        QCOMPARE(FlashAt(QStringLiteral("%1-flash-%2").arg(base).arg(good), FirstPage, int(payload.size())), payload);
+        QVERIFY2(
+            result.Out.contains(port + QStringLiteral(": OK, pages %1 to %2 written and verified")
+                                           .arg(FirstPage)
+                                           .arg(FirstPage + 3)),
+            qPrintable(result.Out));
+        QCOMPARE(FlashAt(QStringLiteral("%1-flash-%2").arg(base).arg(good), FirstPage,
+                         int(payload.size())),
+                 payload);
     }
     const QString summary = result.Out.mid(result.Out.indexOf(QStringLiteral("\nPORT")));
     const QStringList expected{
@@ -212,7 +219,8 @@ void TestCliMulti::oneFailingGaugeStopsNoOther() {
         QStringLiteral("-1 +730 +ok "), QStringLiteral("-5 +730 +ok ")};
     for (const QString& row : expected)
         QVERIFY2(summary.contains(QRegularExpression(row)), qPrintable(row + "\n" + summary));
-    QVERIFY2(summary.contains(QStringLiteral("Programmed: 2, failed: 3, skipped: 0")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("Programmed: 2, failed: 3, skipped: 0")),
+             qPrintable(summary));
     for (int released : {1, 2, 3, 5})
         QCOMPARE(EndedWithEndByte(QStringLiteral("%1-log-%2").arg(base).arg(released)), QString());
     // A hang-up is no reason to hold the port: the gauge is gone with its port.
@@ -225,9 +233,11 @@ void TestCliMulti::allSkipsPortHeldByAnotherProgram() {
     QCOMPARE(rack.Ports.size(), 2);
     QSerialPort other(rack.Ports.at(1)); // another program holds gauge 2
     QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(other.errorString()));
-    const TCliResult result = RunCli({"upload", FSetup, "--all", "--port", base + QStringLiteral("-*")});
+    const TCliResult result =
+        RunCli({"upload", FSetup, "--all", "--port", base + QStringLiteral("-*")});
     QCOMPARE(result.ExitCode, 0);
-    QVERIFY2(result.Out.contains(base + QStringLiteral("-2: skipped: in use by another program")), qPrintable(result.Out));
+    QVERIFY2(result.Out.contains(base + QStringLiteral("-2: skipped: in use by another program")),
+             qPrintable(result.Out));
     QVERIFY(result.Out.contains(base + QStringLiteral("-1: OK")));
     QVERIFY(result.Out.contains(QStringLiteral("Programmed: 1, failed: 0, skipped: 1")));
     QVERIFY(other.isOpen());
@@ -241,12 +251,13 @@ void TestCliMulti::watchProgramsOncePerPlugIn() {
     const QString fifo = FDir.filePath(QStringLiteral("watch-control"));
     // Gauge 3 falls silent once identified, so that Ctrl+C finds its upload
     // under way however loaded the machine is.
-    TGaugeRackProcess rack(3, {"--link", base, "--log", base + "-log", "--gauge", "3=--silent-after-identify"},
-                           fifo);
+    TGaugeRackProcess rack(
+        3, {"--link", base, "--log", base + "-log", "--gauge", "3=--silent-after-identify"}, fifo);
     QCOMPARE(rack.Ports.size(), 3);
     QVERIFY(rack.Control(QStringLiteral("unplug 2")));
     QVERIFY(rack.Control(QStringLiteral("unplug 3")));
-    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    TRunningCli cli(
+        {"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
     const QString gauge1 = base + QStringLiteral("-1: ");
     const QString gauge2 = base + QStringLiteral("-2: ");
     const QString gauge3 = base + QStringLiteral("-3: ");
@@ -266,7 +277,8 @@ void TestCliMulti::watchProgramsOncePerPlugIn() {
     QVERIFY(cli.Interrupt());
     QCOMPARE(cli.ExitCode(), 1); // the interrupted gauge was not programmed
     QVERIFY2(cli.Out.contains(gauge3 + QStringLiteral("FAILED: Interrupted")), qPrintable(cli.Out));
-    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 3, failed: 1, skipped: 0")), qPrintable(cli.Out));
+    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 3, failed: 1, skipped: 0")),
+             qPrintable(cli.Out));
     QCOMPARE(CountLines(cli.Out, gauge1 + QStringLiteral("OK")), 2);
     QCOMPARE(CountLines(cli.Out, gauge2 + QStringLiteral("OK")), 1);
     QCOMPARE(EndedWithEndByte(base + QStringLiteral("-log-3")), QString());
@@ -281,11 +293,13 @@ void TestCliMulti::watchProgramsAGaugeThatAnswersAgain() {
     const QString fifo = FDir.filePath(QStringLiteral("again-control"));
     TGaugeRackProcess rack(1, {"--link", base}, fifo);
     QCOMPARE(rack.Ports.size(), 1);
-    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    TRunningCli cli(
+        {"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
     const QString gauge = base + QStringLiteral("-1: ");
     QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("OK"), 1), qPrintable(cli.Out + cli.Err));
     QVERIFY(rack.Control(QStringLiteral("mute 1")));
-    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("the gauge stopped answering"), 1), qPrintable(cli.Out));
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("the gauge stopped answering"), 1),
+             qPrintable(cli.Out));
     QCOMPARE(CountLines(cli.Out, gauge + QStringLiteral("OK")), 1);
     // The same gauge back: it holds the screen already, so nothing is written.
     QVERIFY(rack.Control(QStringLiteral("unmute 1")));
@@ -306,7 +320,8 @@ void TestCliMulti::jsonLinesHoldTheFields() {
     const QString base = FDir.filePath(QStringLiteral("json"));
     TGaugeRackProcess rack(2, {"--link", base, "--firmware", "311", "--gauge", "2=--bel-upload"});
     QCOMPARE(rack.Ports.size(), 2);
-    const TCliResult result = RunCli({"upload", FSetup, "--json", "--port", base + "-1", "--port", base + "-2"});
+    const TCliResult result =
+        RunCli({"upload", FSetup, "--json", "--port", base + "-1", "--port", base + "-2"});
     QCOMPARE(result.ExitCode, 1);
     QMap<QString, QJsonObject> byPort;
     for (const QString& line : result.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -326,13 +341,17 @@ void TestCliMulti::jsonLinesHoldTheFields() {
     QCOMPARE(good.value("message").toString(), QString());
     const QJsonObject refused = byPort.value(base + "-2");
     QCOMPARE(refused.value("result").toString(), QStringLiteral("failed"));
-    QCOMPARE(refused.value("message").toString(), QStringLiteral("The gauge does not support downloading welcome screens"));
+    QCOMPARE(refused.value("message").toString(),
+             QStringLiteral("The gauge does not support downloading welcome screens"));
     QVERIFY(refused.value("firstPage").isNull());
     QCOMPARE(refused.value("verified").toBool(true), false);
     for (const QJsonObject& object : {good, refused}) {
-        const QDateTime start = QDateTime::fromString(object.value("start").toString(), Qt::ISODateWithMs);
-        const QDateTime end = QDateTime::fromString(object.value("end").toString(), Qt::ISODateWithMs);
-        QVERIFY2(start.isValid() && end.isValid() && start <= end, qPrintable(QJsonDocument(object).toJson()));
+        const QDateTime start =
+            QDateTime::fromString(object.value("start").toString(), Qt::ISODateWithMs);
+        const QDateTime end =
+            QDateTime::fromString(object.value("end").toString(), Qt::ISODateWithMs);
+        QVERIFY2(start.isValid() && end.isValid() && start <= end,
+                 qPrintable(QJsonDocument(object).toJson()));
     }
     // The summary stays off stdout, which carries only the result lines.
     QVERIFY(result.Err.contains(QStringLiteral("Programmed: 1, failed: 1, skipped: 0")));
@@ -345,10 +364,14 @@ void TestCliMulti::verifyPolicyHoldsForSeveralPorts_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("message");
-    QTest::newRow("by default: a warning") << QStringList{} << 0 << "ok" << "could not be verified";
-    QTest::newRow("--verify: a failure") << QStringList{"--verify"} << 1 << "failed" << "could not be verified";
-    QTest::newRow("--no-verify: nothing read") << QStringList{"--no-verify"} << 0 << "ok" << "nothing was verified";
-    QTest::newRow("both: usage error") << QStringList{"--verify", "--no-verify"} << 2 << "" << "";
+    QTest::newRow("by default: a warning") << QStringList{} << 0 << "ok"
+                                           << "could not be verified";
+    QTest::newRow("--verify: a failure") << QStringList{"--verify"} << 1 << "failed"
+                                         << "could not be verified";
+    QTest::newRow("--no-verify: nothing read") << QStringList{"--no-verify"} << 0 << "ok"
+                                               << "nothing was verified";
+    QTest::newRow("both: usage error") << QStringList{"--verify", "--no-verify"} << 2 << ""
+                                       << "";
 }
 
 void TestCliMulti::verifyPolicyHoldsForSeveralPorts() {
@@ -359,11 +382,13 @@ void TestCliMulti::verifyPolicyHoldsForSeveralPorts() {
     const QString base = FDir.filePath(QStringLiteral("policy"));
     TGaugeRackProcess rack(2, {"--link", base, "--bel-read"});
     QCOMPARE(rack.Ports.size(), 2);
-    const TCliResult run =
-        RunCli(QStringList{"upload", FSetup, "--json", "--port", base + "-1", "--port", base + "-2"} + policy);
+    const TCliResult run = RunCli(
+        QStringList{"upload", FSetup, "--json", "--port", base + "-1", "--port", base + "-2"} +
+        policy);
     QCOMPARE(run.ExitCode, exitCode);
     if (exitCode == 2) {
-        QVERIFY2(run.Err.contains(QStringLiteral("--verify and --no-verify exclude each other")), qPrintable(run.Err));
+        QVERIFY2(run.Err.contains(QStringLiteral("--verify and --no-verify exclude each other")),
+                 qPrintable(run.Err));
         QVERIFY(run.Out.isEmpty());
         return;
     }
@@ -381,14 +406,18 @@ void TestCliMulti::watchServesTwoNamesOfADeviceOnce() {
     const QString base = FDir.filePath(QStringLiteral("twice"));
     TGaugeRackProcess rack(1, {"--link", base, "--alias", base + QStringLiteral("-again")});
     QCOMPARE(rack.Ports.size(), 1);
-    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
-    QVERIFY2(cli.WaitForLines(base + QStringLiteral("-again-1: the same device as ") + base + QStringLiteral("-1"), 1),
+    TRunningCli cli(
+        {"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    QVERIFY2(cli.WaitForLines(base + QStringLiteral("-again-1: the same device as ") + base +
+                                  QStringLiteral("-1"),
+                              1),
              qPrintable(cli.Out + cli.Err));
     QVERIFY2(cli.WaitForLines(base + QStringLiteral("-1: OK"), 1), qPrintable(cli.Out + cli.Err));
     QVERIFY(cli.Interrupt());
     QCOMPARE(cli.ExitCode(), 0);
     QCOMPARE(CountLines(cli.Out, base + QStringLiteral("-again-1: gauge")), 0);
-    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 1, failed: 0, skipped: 0")), qPrintable(cli.Out));
+    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 1, failed: 0, skipped: 0")),
+             qPrintable(cli.Out));
 }
 
 void TestCliMulti::patternMatchingNothingIsNamed() {
@@ -406,15 +435,18 @@ void TestCliMulti::watchAdapterGoneBeforeAnyGaugeIsNoFailure() {
     TGaugeRackProcess rack(1, {"--link", base}, fifo);
     QCOMPARE(rack.Ports.size(), 1);
     QVERIFY(rack.Control(QStringLiteral("mute 1")));
-    TRunningCli cli({"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
+    TRunningCli cli(
+        {"upload", FSetup, "--watch", "--port", base + QStringLiteral("-*"), "--interval", "100"});
     const QString gauge = base + QStringLiteral("-1: ");
-    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("plugged in"), 1), qPrintable(cli.Out + cli.Err));
+    QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("plugged in"), 1),
+             qPrintable(cli.Out + cli.Err));
     QVERIFY(rack.Control(QStringLiteral("unplug 1")));
     QVERIFY2(cli.WaitForLines(gauge + QStringLiteral("unplugged"), 1), qPrintable(cli.Out));
     QVERIFY(cli.Interrupt());
     QVERIFY2(CountLines(cli.Out, gauge + QStringLiteral("FAILED")) == 0, qPrintable(cli.Out));
     QCOMPARE(cli.ExitCode(), 0);
-    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 0, failed: 0, skipped: 0")), qPrintable(cli.Out));
+    QVERIFY2(cli.Out.contains(QStringLiteral("Programmed: 0, failed: 0, skipped: 0")),
+             qPrintable(cli.Out));
 }
 
 void TestCliMulti::watchWritesOnlyWhatDiffers_data() {
@@ -432,14 +464,16 @@ void TestCliMulti::watchWritesOnlyWhatDiffers() {
     TGaugeRackProcess rack(1, {"--link", base, "--flash", base + "-flash"});
     QCOMPARE(rack.Ports.size(), 1);
     QCOMPARE(RunCli({"upload", FSetup, "--port", base + "-1"}).ExitCode, 0);
-    QStringList arguments{"upload", FSetup, "--watch", "--json", "--port", base + QStringLiteral("-*"), "--interval",
-                          "100"};
+    QStringList arguments{"upload",     FSetup,   "--watch",
+                          "--json",     "--port", base + QStringLiteral("-*"),
+                          "--interval", "100"};
     if (force)
         arguments << "--force";
     TRunningCli cli(arguments);
     QVERIFY2(cli.WaitForLines(QStringLiteral("{"), 1), qPrintable(cli.Out + cli.Err));
     QVERIFY(cli.Interrupt());
-    const QJsonObject line = QJsonDocument::fromJson(cli.Out.section(QLatin1Char('\n'), 0, 0).toUtf8()).object();
+    const QJsonObject line =
+        QJsonDocument::fromJson(cli.Out.section(QLatin1Char('\n'), 0, 0).toUtf8()).object();
     QCOMPARE(line.value("result").toString(), result);
     QCOMPARE(line.value("verified").toBool(false), true);
     if (!force)

@@ -7,7 +7,7 @@
 
 class TestCliShow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void printsHandMadeSetup_data();
     void printsHandMadeSetup();
     void writesPng();
@@ -20,7 +20,7 @@ private slots:
     void commandHelp();
     void commandList();
 
-private:
+  private:
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = FDir.filePath(name);
         QFile file(path);
@@ -36,9 +36,12 @@ void TestCliShow::printsHandMadeSetup_data() {
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("gauge");
     QTest::addColumn<QString>("state");
-    QTest::newRow("730 enabled") << QByteArray::fromHex("010000000100000000") << 64 << "730, 582 or 961" << "enabled";
-    QTest::newRow("807 disabled") << QByteArray::fromHex("010000000001000000") << 128 << "807"
-                                  << "Welcome screen: disabled (the gauge does not show the picture below)";
+    QTest::newRow("730 enabled") << QByteArray::fromHex("010000000100000000") << 64
+                                 << "730, 582 or 961"
+                                 << "enabled";
+    QTest::newRow("807 disabled")
+        << QByteArray::fromHex("010000000001000000") << 128 << "807"
+        << "Welcome screen: disabled (the gauge does not show the picture below)";
 }
 
 void TestCliShow::printsHandMadeSetup() {
@@ -79,16 +82,20 @@ void TestCliShow::refusesBrokenFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     QTest::newRow("empty") << QByteArray() << "Invalid file format: \"%1\" is empty";
-    QTest::newRow("version 2") << QByteArray::fromHex("020000000100000000") + QByteArray(1024, '\0')
-                               << "Invalid file format: \"%1\" is of version 2 (this program reads version 1)";
-    QTest::newRow("header cut short") << QByteArray::fromHex("0100000001")
-                                      << "Invalid file format: \"%1\" is cut short (5 bytes, its header alone has 9)";
-    QTest::newRow("short picture") << QByteArray::fromHex("010000000100000000") + QByteArray(1023, '\0')
-                                   << "Invalid file format: \"%1\" is cut short (1032 of the 1033 bytes of a setup for a "
-                                      "128x64 screen)";
-    QTest::newRow("807 header, 730 length") << QByteArray::fromHex("010000000101000000") + QByteArray(1024, '\0')
-                                            << "Invalid file format: \"%1\" is cut short (1033 of the 2057 bytes of a "
-                                               "setup for a 128x128 screen)";
+    QTest::newRow("version 2")
+        << QByteArray::fromHex("020000000100000000") + QByteArray(1024, '\0')
+        << "Invalid file format: \"%1\" is of version 2 (this program reads version 1)";
+    QTest::newRow("header cut short")
+        << QByteArray::fromHex("0100000001")
+        << "Invalid file format: \"%1\" is cut short (5 bytes, its header alone has 9)";
+    QTest::newRow("short picture")
+        << QByteArray::fromHex("010000000100000000") + QByteArray(1023, '\0')
+        << "Invalid file format: \"%1\" is cut short (1032 of the 1033 bytes of a setup for a "
+           "128x64 screen)";
+    QTest::newRow("807 header, 730 length")
+        << QByteArray::fromHex("010000000101000000") + QByteArray(1024, '\0')
+        << "Invalid file format: \"%1\" is cut short (1033 of the 2057 bytes of a "
+           "setup for a 128x128 screen)";
 }
 
 void TestCliShow::refusesBrokenFiles() {
@@ -104,7 +111,8 @@ void TestCliShow::refusesBrokenFiles() {
 void TestCliShow::usageErrors_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("needle");
-    QTest::newRow("missing file") << QStringList{"show", "/nonexistent/x.gsu"} << "/nonexistent/x.gsu";
+    QTest::newRow("missing file") << QStringList{"show", "/nonexistent/x.gsu"}
+                                  << "/nonexistent/x.gsu";
     QTest::newRow("no file") << QStringList{"show"} << "setup file";
     QTest::newRow("unknown option") << QStringList{"show", "--bogus", "a"} << "bogus";
     QTest::newRow("unknown command") << QStringList{"frobnicate"} << "frobnicate";
@@ -120,19 +128,25 @@ void TestCliShow::usageErrors() {
 }
 
 void TestCliShow::pngWriteFailureSaysWhy() {
-    const QString setup = Write("ok.gsu", QByteArray::fromHex("010000000100000000") + QByteArray(1024, '\0'));
+    const QString setup =
+        Write("ok.gsu", QByteArray::fromHex("010000000100000000") + QByteArray(1024, '\0'));
     const QString png = FDir.filePath("no-such-folder/out.png");
     const TCliResult r = RunCli({"show", setup, "--png", png});
     QCOMPARE(r.ExitCode, 1);
-    QCOMPARE(r.Err, QStringLiteral("pelmora-cli: Cannot write \"%1\": No such file or directory\n").arg(png));
+    QCOMPARE(
+        r.Err,
+        QStringLiteral("pelmora-cli: Cannot write \"%1\": No such file or directory\n").arg(png));
 }
 
 void TestCliShow::commandHelp_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("usage");
-    QTest::newRow("show") << "show" << "Usage: pelmora-cli show [options] SETUP.gsu\n";
-    QTest::newRow("convert") << "convert" << "Usage: pelmora-cli convert [options] [PICTURE]\n";
-    QTest::newRow("ports") << "ports" << "Usage: pelmora-cli ports [options]\n";
+    QTest::newRow("show") << "show"
+                          << "Usage: pelmora-cli show [options] SETUP.gsu\n";
+    QTest::newRow("convert") << "convert"
+                             << "Usage: pelmora-cli convert [options] [PICTURE]\n";
+    QTest::newRow("ports") << "ports"
+                           << "Usage: pelmora-cli ports [options]\n";
 }
 
 // A command's help names the command as typed, not the program's path.

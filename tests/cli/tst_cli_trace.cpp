@@ -8,7 +8,7 @@
 // bytes in both directions on stderr, in hex, with the time and the rate.
 class TestCliTrace : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void identifyTrace_data();
     void identifyTrace();
 };
@@ -19,9 +19,12 @@ void TestCliTrace::identifyTrace_data() {
     QTest::addColumn<QByteArray>("loggingRules");
     QTest::addColumn<bool>("traced");
     QTest::newRow("off by default") << QStringList() << QStringList() << QByteArray() << false;
-    QTest::newRow("--trace before the command") << QStringList{"--trace"} << QStringList() << QByteArray() << true;
-    QTest::newRow("--trace after the command") << QStringList() << QStringList{"--trace"} << QByteArray() << true;
-    QTest::newRow("QT_LOGGING_RULES") << QStringList() << QStringList() << QByteArray("pelmora.link*=true") << true;
+    QTest::newRow("--trace before the command")
+        << QStringList{"--trace"} << QStringList() << QByteArray() << true;
+    QTest::newRow("--trace after the command")
+        << QStringList() << QStringList{"--trace"} << QByteArray() << true;
+    QTest::newRow("QT_LOGGING_RULES")
+        << QStringList() << QStringList() << QByteArray("pelmora.link*=true") << true;
 }
 
 void TestCliTrace::identifyTrace() {
@@ -43,24 +46,28 @@ void TestCliTrace::identifyTrace() {
 
     TEmulatorProcess gauge({"--model", "961", "--firmware", "110", "--baud", "14400"});
     QVERIFY(!gauge.PortPath.isEmpty());
-    const TCliResult result = RunCli(before + QStringList{"identify", "--port", gauge.PortPath} + after);
+    const TCliResult result =
+        RunCli(before + QStringList{"identify", "--port", gauge.PortPath} + after);
     QCOMPARE(result.ExitCode, 0);
     QVERIFY2(result.Out.contains("Model: 961"), qPrintable(result.Out));
     if (!traced) {
         QVERIFY2(!result.Err.contains("pelmora.link"), qPrintable(result.Err));
         return;
     }
-    QVERIFY2(result.Err.contains(QStringLiteral("pelmora.link: port %1 opened at").arg(gauge.PortPath)),
-             qPrintable(result.Err));
+    QVERIFY2(
+        result.Err.contains(QStringLiteral("pelmora.link: port %1 opened at").arg(gauge.PortPath)),
+        qPrintable(result.Err));
     // <time> out|in <rate> baud <n> byte(s): <hex>
-    const QRegularExpression line(QStringLiteral(
-        R"(^pelmora\.link\.bytes: \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (out|in) (\d+) baud \d+ bytes?: ([0-9a-f]{2}( [0-9a-f]{2})*)$)"),
+    const QRegularExpression line(
+        QStringLiteral(
+            R"(^pelmora\.link\.bytes: \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (out|in) (\d+) baud \d+ bytes?: ([0-9a-f]{2}( [0-9a-f]{2})*)$)"),
         QRegularExpression::MultilineOption);
     QString in, out;
     for (auto it = line.globalMatch(result.Err); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         QVERIFY(match.captured(2).toInt() > 0);
-        (match.captured(1) == QLatin1String("out") ? out : in) += match.captured(3) + QLatin1Char(' ');
+        (match.captured(1) == QLatin1String("out") ? out : in) +=
+            match.captured(3) + QLatin1Char(' ');
     }
     QVERIFY2(!out.isEmpty(), qPrintable(result.Err));
     // The gauge's identification names its model in ASCII: "961".

@@ -23,7 +23,8 @@ struct TRun {
     QString Err;
 };
 
-TRun Run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment) {
+TRun Run(const QString& program, const QStringList& arguments,
+         const QProcessEnvironment& environment) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(BUILD_BIN_DIR "/") + program, arguments);
@@ -67,24 +68,44 @@ bool Alive(qint64 pid) {
 // programs must answer before they would need one.
 class TestProgramInfo : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void answers_data() {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("cli version") << "pelmora-cli" << "--version" << "pelmora-cli 1.03\n";
-        QTest::newRow("cli help") << "pelmora-cli" << "--help" << "Usage: pelmora-cli [--trace] COMMAND [OPTIONS]\n";
-        QTest::newRow("emulator version") << "gauge-emulator" << "--version" << "gauge-emulator 1.03\n";
-        QTest::newRow("emulator help") << "gauge-emulator" << "--help" << "Usage: ";
-        QTest::newRow("Pelmora version") << "Pelmora" << "--version" << "Pelmora 1.03\n";
-        QTest::newRow("Pelmora help") << "Pelmora" << "--help" << "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n";
-        QTest::newRow("Pelmora -h") << "Pelmora" << "-h" << "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n";
-        QTest::newRow("Tessolin version") << "Tessolin" << "--version" << "Tessolin 1.02\n";
+        QTest::newRow("cli version") << "pelmora-cli"
+                                     << "--version"
+                                     << "pelmora-cli 1.03\n";
+        QTest::newRow("cli help") << "pelmora-cli"
+                                  << "--help"
+                                  << "Usage: pelmora-cli [--trace] COMMAND [OPTIONS]\n";
+        QTest::newRow("emulator version") << "gauge-emulator"
+                                          << "--version"
+                                          << "gauge-emulator 1.03\n";
+        QTest::newRow("emulator help") << "gauge-emulator"
+                                       << "--help"
+                                       << "Usage: ";
+        QTest::newRow("Pelmora version") << "Pelmora"
+                                         << "--version"
+                                         << "Pelmora 1.03\n";
+        QTest::newRow("Pelmora help") << "Pelmora"
+                                      << "--help"
+                                      << "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n";
+        QTest::newRow("Pelmora -h") << "Pelmora"
+                                    << "-h"
+                                    << "Usage: Pelmora [--demo [EMULATOR OPTIONS]]\n";
+        QTest::newRow("Tessolin version") << "Tessolin"
+                                          << "--version"
+                                          << "Tessolin 1.02\n";
         QTest::newRow("Tessolin help") << "Tessolin"
                                        << "--help"
                                        << "Usage: Tessolin [--print-saved] [WIDTH HEIGHT]\n";
-        QTest::newRow("PelmoraStation version") << "PelmoraStation" << "--version" << "PelmoraStation 1.03\n";
-        QTest::newRow("PelmoraStation help") << "PelmoraStation" << "--help" << "Usage: PelmoraStation [SETUP.gsu]";
+        QTest::newRow("PelmoraStation version") << "PelmoraStation"
+                                                << "--version"
+                                                << "PelmoraStation 1.03\n";
+        QTest::newRow("PelmoraStation help") << "PelmoraStation"
+                                             << "--help"
+                                             << "Usage: PelmoraStation [SETUP.gsu]";
     }
     void answers() {
         QFETCH(QString, program);
@@ -104,7 +125,8 @@ private slots:
         const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
         QVERIFY2(out.startsWith(expected), qPrintable(out));
         if (option != QLatin1String("--version")) {
-            QVERIFY2(out.contains(QStringLiteral("--version")), qPrintable(out)); // the help offers it
+            QVERIFY2(out.contains(QStringLiteral("--version")),
+                     qPrintable(out)); // the help offers it
             QVERIFY2(out.contains(QStringLiteral("2 usage error")), qPrintable(out));
         }
         QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), QString());
@@ -118,52 +140,76 @@ private slots:
         QTest::addColumn<QString>("said");
         const QString cli = QStringLiteral("pelmora-cli");
         QTest::newRow("cli without command") << cli << QStringList{} << "Usage: pelmora-cli";
-        QTest::newRow("cli unknown command") << cli << QStringList{"uplaod"} << "unknown command 'uplaod'";
-        QTest::newRow("show unknown option") << cli << QStringList{"show", "a.gsu", "--pgn", "x"} << "pgn";
+        QTest::newRow("cli unknown command")
+            << cli << QStringList{"uplaod"} << "unknown command 'uplaod'";
+        QTest::newRow("show unknown option")
+            << cli << QStringList{"show", "a.gsu", "--pgn", "x"} << "pgn";
         QTest::newRow("show missing file") << cli << QStringList{"show"} << "setup file";
-        QTest::newRow("show two files") << cli << QStringList{"show", "a.gsu", "b.gsu"} << "setup file";
-        QTest::newRow("ports with an argument") << cli << QStringList{"ports", "extra"} << "\"extra\"";
-        QTest::newRow("identify missing port") << cli << QStringList{"identify"} << "--port is required";
-        QTest::newRow("identify port without value") << cli << QStringList{"identify", "--port"} << "port";
-        QTest::newRow("identify port twice") << cli << QStringList{"identify", "--port", "a", "--port", "b"}
-                                             << "--port is given 2 times";
-        QTest::newRow("upload missing file") << cli << QStringList{"upload", "--port", "/dev/null"} << "setup file";
+        QTest::newRow("show two files")
+            << cli << QStringList{"show", "a.gsu", "b.gsu"} << "setup file";
+        QTest::newRow("ports with an argument")
+            << cli << QStringList{"ports", "extra"} << "\"extra\"";
+        QTest::newRow("identify missing port")
+            << cli << QStringList{"identify"} << "--port is required";
+        QTest::newRow("identify port without value")
+            << cli << QStringList{"identify", "--port"} << "port";
+        QTest::newRow("identify port twice")
+            << cli << QStringList{"identify", "--port", "a", "--port", "b"}
+            << "--port is given 2 times";
+        QTest::newRow("upload missing file")
+            << cli << QStringList{"upload", "--port", "/dev/null"} << "setup file";
         QTest::newRow("upload --verify --no-verify")
-            << cli << QStringList{"upload", "a.gsu", "--port", "/dev/null", "--verify", "--no-verify"}
+            << cli
+            << QStringList{"upload", "a.gsu", "--port", "/dev/null", "--verify", "--no-verify"}
             << "--verify and --no-verify exclude each other";
         QTest::newRow("upload --verify --no-verify --json, several ports")
-            << cli << QStringList{"upload", "a.gsu", "--port", "a", "--port", "b", "--verify", "--no-verify", "--json"}
+            << cli << QStringList{"upload", "a.gsu",    "--port",      "a",     "--port",
+                                  "b",      "--verify", "--no-verify", "--json"}
             << "--verify and --no-verify exclude each other";
         QTest::newRow("upload interval not a number")
-            << cli << QStringList{"upload", "a.gsu", "--watch", "--interval", "soon"} << "--interval";
+            << cli << QStringList{"upload", "a.gsu", "--watch", "--interval", "soon"}
+            << "--interval";
         QTest::newRow("upload --force without --watch")
-            << cli << QStringList{"upload", "a.gsu", "--port", "a", "--force"} << "--force only applies to --watch";
+            << cli << QStringList{"upload", "a.gsu", "--port", "a", "--force"}
+            << "--force only applies to --watch";
         QTest::newRow("upload --json without a port")
-            << cli << QStringList{"upload", "a.gsu", "--json"} << "--port is required, or --all or --watch";
-        QTest::newRow("convert missing picture") << cli << QStringList{"convert", "-o", "a.gsu"} << "picture";
-        QTest::newRow("convert missing output") << cli << QStringList{"convert", "a.png"} << "-o SETUP.gsu";
-        QTest::newRow("convert unknown gauge") << cli << QStringList{"convert", "a.png", "-o", "a.gsu", "--gauge", "999"}
-                                               << "unknown gauge";
+            << cli << QStringList{"upload", "a.gsu", "--json"}
+            << "--port is required, or --all or --watch";
+        QTest::newRow("convert missing picture")
+            << cli << QStringList{"convert", "-o", "a.gsu"} << "picture";
+        QTest::newRow("convert missing output")
+            << cli << QStringList{"convert", "a.png"} << "-o SETUP.gsu";
+        QTest::newRow("convert unknown gauge")
+            << cli << QStringList{"convert", "a.png", "-o", "a.gsu", "--gauge", "999"}
+            << "unknown gauge";
         QTest::newRow("convert gauge twice")
-            << cli << QStringList{"convert", "a.png", "-o", "a.gsu", "--gauge", "730", "--gauge", "807"}
+            << cli
+            << QStringList{"convert", "a.png", "-o", "a.gsu", "--gauge", "730", "--gauge", "807"}
             << "--gauge is given 2 times";
         QTest::newRow("convert decode time limit not a number")
             << cli << QStringList{"convert", "a.png", "-o", "a.gsu", "--decode-time-limit", "soon"}
             << "--decode-time-limit takes a whole number";
         QTest::newRow("read-flash count not a number")
-            << cli << QStringList{"read-flash", "--port", "a", "--first", "0", "--count", "many", "-o", "f"} << "--count";
+            << cli << QStringList{"read-flash", "--port", "a",  "--first", "0",
+                                  "--count",    "many",   "-o", "f"}
+            << "--count";
         QTest::newRow("read-flash missing output")
-            << cli << QStringList{"read-flash", "--port", "a", "--first", "0", "--count", "1"} << "-o FILE";
-        QTest::newRow("read-batches missing list command") << cli << QStringList{"read-batches", "--port", "a"}
-                                                           << "--list-command";
-        QTest::newRow("emulator unknown option") << "gauge-emulator" << QStringList{"--modle", "807"} << "modle";
+            << cli << QStringList{"read-flash", "--port", "a", "--first", "0", "--count", "1"}
+            << "-o FILE";
+        QTest::newRow("read-batches missing list command")
+            << cli << QStringList{"read-batches", "--port", "a"} << "--list-command";
+        QTest::newRow("emulator unknown option")
+            << "gauge-emulator" << QStringList{"--modle", "807"} << "modle";
         QTest::newRow("emulator argument") << "gauge-emulator" << QStringList{"807"} << "807";
-        QTest::newRow("emulator value twice") << "gauge-emulator" << QStringList{"--model", "807", "--model", "730"}
-                                              << "--model is given 2 times";
-        QTest::newRow("emulator number") << "gauge-emulator" << QStringList{"--baud", "fast"} << "--baud";
+        QTest::newRow("emulator value twice")
+            << "gauge-emulator" << QStringList{"--model", "807", "--model", "730"}
+            << "--model is given 2 times";
+        QTest::newRow("emulator number")
+            << "gauge-emulator" << QStringList{"--baud", "fast"} << "--baud";
         QTest::newRow("Pelmora unknown option") << "Pelmora" << QStringList{"--dmeo"} << "--dmeo";
         QTest::newRow("Pelmora argument") << "Pelmora" << QStringList{"setup.gsu"} << "setup.gsu";
-        QTest::newRow("Tessolin unknown option") << "Tessolin" << QStringList{"--width", "128"} << "--width";
+        QTest::newRow("Tessolin unknown option")
+            << "Tessolin" << QStringList{"--width", "128"} << "--width";
         QTest::newRow("Tessolin size not a number")
             << "Tessolin" << QStringList{"10", "abc"} << "whole numbers, not \"abc\"";
         QTest::newRow("Tessolin size out of range")
@@ -203,8 +249,10 @@ private slots:
         const TRun run = Run(program, arguments, WithoutDisplay());
         QCOMPARE(run.ExitCode, 1);
         QCOMPARE(run.Err.count(QLatin1Char('\n')), 1);
-        QVERIFY2(run.Err.startsWith(program + QStringLiteral(": there is no display")), qPrintable(run.Err));
-        QVERIFY2(run.Err.contains(QStringLiteral("pelmora-cli works without one")), qPrintable(run.Err));
+        QVERIFY2(run.Err.startsWith(program + QStringLiteral(": there is no display")),
+                 qPrintable(run.Err));
+        QVERIFY2(run.Err.contains(QStringLiteral("pelmora-cli works without one")),
+                 qPrintable(run.Err));
         QCOMPARE(run.Out, QString());
     }
 
@@ -228,23 +276,26 @@ private slots:
         const QDir tempDir(temp.path());
         const auto flashFiles = [&] {
             QStringList files;
-            for (const QString& folder : tempDir.entryList({QStringLiteral("Pelmora-*")}, QDir::Dirs))
+            for (const QString& folder :
+                 tempDir.entryList({QStringLiteral("Pelmora-*")}, QDir::Dirs))
                 for (const QString& file : QDir(tempDir.filePath(folder)).entryList(QDir::Files))
                     files << folder + QLatin1Char('/') + file;
             return files;
         };
         const QDeadlineTimer started(60000);
-        while ((flashFiles().isEmpty() || Children(wizard.processId()).isEmpty()) && !started.hasExpired() &&
-               wizard.state() == QProcess::Running)
+        while ((flashFiles().isEmpty() || Children(wizard.processId()).isEmpty()) &&
+               !started.hasExpired() && wizard.state() == QProcess::Running)
             wizard.waitForFinished(50);
-        QVERIFY2(!flashFiles().isEmpty(), qPrintable(QString::fromLocal8Bit(wizard.readAllStandardError())));
+        QVERIFY2(!flashFiles().isEmpty(),
+                 qPrintable(QString::fromLocal8Bit(wizard.readAllStandardError())));
         const QList<qint64> emulators = Children(wizard.processId());
         QCOMPARE(emulators.size(), 1);
         ::kill(pid_t(wizard.processId()), signalNumber);
         QVERIFY(wizard.waitForFinished(30000));
         QCOMPARE(wizard.exitStatus(), QProcess::NormalExit);
         QCOMPARE(wizard.exitCode(), 128 + SIGTERM);
-        QCOMPARE(tempDir.entryList({QStringLiteral("Pelmora-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+        QCOMPARE(tempDir.entryList({QStringLiteral("Pelmora-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
         QVERIFY(!Alive(emulators.first()));
     }
 };

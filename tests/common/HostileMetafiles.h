@@ -30,7 +30,8 @@ inline QByteArray EmfRecord(quint32 type, const QByteArray& body) {
 // An EMF of width x height device pixels (100 x 50 unless given) at 1 mm a
 // pixel around records, with handles object slots and its byte count
 // filled in.
-inline QByteArray Emf(const QByteArray& records, int handles = 4, int width = 100, int height = 50) {
+inline QByteArray Emf(const QByteArray& records, int handles = 4, int width = 100,
+                      int height = 50) {
     QByteArray h;
     Put32(h, 1);
     Put32(h, 88);
@@ -84,16 +85,17 @@ inline QByteArray Wmf(const QByteArray& records, int objects = 4) {
 inline QByteArray StretchDib(int width, int height, quint32 compression, const QByteArray& bits,
                              quint32 type = 81) {
     QByteArray info;
-    for (quint32 v : {40u, quint32(width), quint32(height), 0x00080001u, compression, quint32(bits.size()), 0u, 0u,
-                      2u, 0u, 0u, 0x00FFFFFFu})
+    for (quint32 v : {40u, quint32(width), quint32(height), 0x00080001u, compression,
+                      quint32(bits.size()), 0u, 0u, 2u, 0u, 0u, 0x00FFFFFFu})
         Put32(info, v);
     QByteArray body;
     for (qint32 v : {0, 0, 99, 49})
         Put32(body, quint32(v));
     const quint32 offInfo = 8 + 72;
     const quint32 offBits = offInfo + quint32(info.size());
-    for (quint32 v : {0u, 0u, 0u, 0u, quint32(width), quint32(height), offInfo, quint32(info.size()), offBits,
-                      quint32(bits.size()), 0u, 0x00CC0020u, 100u, 50u})
+    for (quint32 v :
+         {0u, 0u, 0u, 0u, quint32(width), quint32(height), offInfo, quint32(info.size()), offBits,
+          quint32(bits.size()), 0u, 0x00CC0020u, 100u, 50u})
         Put32(body, v);
     QByteArray padded = bits;
     padded.append(QByteArray((4 - padded.size() % 4) % 4, '\0'));
@@ -197,8 +199,8 @@ inline QByteArray Brushes(int count, int objects = 65535) {
 inline QByteArray AlphaBlends(int count, int width, int height) {
     QByteArray info;
     const QByteArray bits = EmptyRle(qint64(width) * height);
-    for (quint32 v : {40u, quint32(width), quint32(height), 0x00080001u, 1u, quint32(bits.size()), 0u, 0u, 2u, 0u,
-                      0u, 0x00FFFFFFu})
+    for (quint32 v : {40u, quint32(width), quint32(height), 0x00080001u, 1u, quint32(bits.size()),
+                      0u, 0u, 2u, 0u, 0u, 0x00FFFFFFu})
         Put32(info, v);
     QByteArray body;
     for (qint32 v : {0, 0, 99, 49, 0, 0, 100, 50})

@@ -14,9 +14,10 @@ inline QString MetafileSample(const QString& name) {
 }
 
 // Skips the current test (or data row) when a sample is not at hand.
-#define SKIP_WITHOUT_SAMPLE(path)                                                              \
-    do {                                                                                       \
-        if (!QFileInfo::exists(path))                                                          \
-            QSKIP(qPrintable(QStringLiteral("sample %1 not present (shared samples folder missing)") \
-                                 .arg(QFileInfo(path).fileName())));                           \
+#define SKIP_WITHOUT_SAMPLE(path)                                                                  \
+    do {                                                                                           \
+        if (!QFileInfo::exists(path))                                                              \
+            QSKIP(                                                                                 \
+                qPrintable(QStringLiteral("sample %1 not present (shared samples folder missing)") \
+                               .arg(QFileInfo(path).fileName())));                                 \
     } while (false)

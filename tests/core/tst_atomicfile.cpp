@@ -32,14 +32,14 @@ QByteArray ReadAll(const QString& path) {
 
 class TestAtomicFile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void diskFailureKeepsOldFile_data();
     void diskFailureKeepsOldFile();
     void replacesFileKeepingItsPermissions();
     void followsSymbolicLink();
     void missingFolderNamed();
 
-private:
+  private:
     QTemporaryDir FDir;
 };
 
@@ -66,9 +66,11 @@ void TestAtomicFile::diskFailureKeepsOldFile() {
     } catch (const TAppError& error) {
         message = error.Message();
     }
-    QCOMPARE(message, QStringLiteral("Cannot write \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(EIO))));
+    QCOMPARE(message, QStringLiteral("Cannot write \"%1\": %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(EIO))));
     QCOMPARE(ReadAll(path), QByteArray("old bytes"));
-    QCOMPARE(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.bin")});
+    QCOMPARE(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("keep.bin")});
 }
 
 void TestAtomicFile::replacesFileKeepingItsPermissions() {
@@ -77,7 +79,8 @@ void TestAtomicFile::replacesFileKeepingItsPermissions() {
     QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     WriteFileAtomically(path, "second");
     QCOMPARE(ReadAll(path), QByteArray("second"));
-    QCOMPARE(QFile::permissions(path) & 0x7077, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    QCOMPARE(QFile::permissions(path) & 0x7077,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }
 
 // A settings file kept elsewhere through a link stays a link.
@@ -97,7 +100,8 @@ void TestAtomicFile::missingFolderNamed() {
     try {
         WriteFileAtomically(path, "x");
     } catch (const TAppError& error) {
-        QCOMPARE(error.Message(), QStringLiteral("Cannot write \"%1\": %2").arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
+        QCOMPARE(error.Message(), QStringLiteral("Cannot write \"%1\": %2")
+                                      .arg(path, QString::fromLocal8Bit(std::strerror(ENOENT))));
     }
 }
 

@@ -15,7 +15,7 @@ void PreviousHandler(int signalNumber) {
 
 class TestStopSignals : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // A closed terminal or SSH session ends a command as SIGTERM does.
     void deliveredOnTheEventLoop_data() {
         QTest::addColumn<int>("raised");

@@ -22,7 +22,8 @@ inline void UseTemporarySettings() {
 }
 
 inline void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint point) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)),
                       type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
@@ -40,7 +41,8 @@ struct TMainFixture {
         : Form((UseTemporarySettings(), parameters)) {
         Form.SetModalRunner([this](QDialog& dialog) {
             ModalTitles.append(dialog.windowTitle());
-            return ModalAnswers.isEmpty() ? int(QDialog::Rejected) : ModalAnswers.takeFirst()(dialog);
+            return ModalAnswers.isEmpty() ? int(QDialog::Rejected)
+                                          : ModalAnswers.takeFirst()(dialog);
         });
         Form.show();
         if (!QTest::qWaitForWindowExposed(&Form))
@@ -51,7 +53,9 @@ struct TMainFixture {
     }
     TScreen730Edit* Editor() { return Form.Editor(); }
     // The control point over the middle of screen pixel (column, row).
-    QPoint Centre(int column, int row) { return Editor()->Renderer().CellRect(column, row).center(); }
+    QPoint Centre(int column, int row) {
+        return Editor()->Renderer().CellRect(column, row).center();
+    }
     void Click(QPoint point, Qt::MouseButton button = Qt::LeftButton) {
         SendMouse(Editor(), QEvent::MouseButtonPress, button, point);
         SendMouse(Editor(), QEvent::MouseButtonRelease, button, point);

@@ -1,8 +1,8 @@
 // The designer's parts that need no window: snapshots and history, the saved
 // bitmap, the command-line size.
-#include "ScreenTestKit.h"
 #include "DesignBitmap.h"
 #include "ScreenSizeArguments.h"
+#include "ScreenTestKit.h"
 #include "TDesignHistory.h"
 #include "TPicture.h"
 #include "UnitDither.h"
@@ -15,20 +15,21 @@
 
 namespace {
 
-
 quint32 U32(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData()) + offset);
 }
 quint16 U16(const QByteArray& bytes, int offset) {
     return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(bytes.constData()) + offset);
 }
-int Byte(const QByteArray& bytes, int offset) { return uchar(bytes[offset]); }
+int Byte(const QByteArray& bytes, int offset) {
+    return uchar(bytes[offset]);
+}
 
 } // namespace
 
 class TestDesignerModel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void SnapshotRestoresEveryPixel_data();
     void SnapshotRestoresEveryPixel();
     void SnapshotReadsStrayBytesAsOff();

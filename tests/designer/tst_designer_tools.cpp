@@ -23,7 +23,8 @@ namespace {
 
 void Mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, QPoint point,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)),
                       type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
     QApplication::sendEvent(widget, &event);
@@ -41,7 +42,8 @@ TCells OnCells(const TScreen730& screen) {
 TCells InsideScreen(const TCells& cells, const TScreen730& screen) {
     TCells inside;
     for (const QPoint cell : cells)
-        if (cell.x() >= 0 && cell.y() >= 0 && cell.x() < screen.Width() && cell.y() < screen.Height())
+        if (cell.x() >= 0 && cell.y() >= 0 && cell.x() < screen.Width() &&
+            cell.y() < screen.Height())
             inside.push_back(cell);
     std::sort(inside.begin(), inside.end(),
               [](QPoint p, QPoint q) { return p.y() != q.y() ? p.y() < q.y() : p.x() < q.x(); });
@@ -57,7 +59,7 @@ void SetAll(TScreen730& screen, bool on) {
 
 // Collects the regions the editor is asked to paint.
 class TPaintSpy : public QObject {
-public:
+  public:
     QRegion Painted;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
@@ -76,7 +78,7 @@ void Activate(TMainFixture& f) {
 
 class TestDesignerTools : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void ToolsAreOneGroup();
     void ToolKeysChooseTheTool_data();
     void ToolKeysChooseTheTool();
@@ -164,16 +166,22 @@ void TestDesignerTools::Shapes_data() {
     const int left = int(Qt::LeftButton);
     const int right = int(Qt::RightButton);
     QTest::newRow("line") << int(TDrawTool::Line) << left << false << QPoint(2, 3) << QPoint(20, 9);
-    QTest::newRow("line backwards") << int(TDrawTool::Line) << left << false << QPoint(30, 40) << QPoint(5, 2);
-    QTest::newRow("one-cell line") << int(TDrawTool::Line) << left << false << QPoint(7, 7) << QPoint(7, 7);
-    QTest::newRow("line erased") << int(TDrawTool::Line) << right << false << QPoint(0, 0) << QPoint(12, 30);
-    QTest::newRow("rectangle") << int(TDrawTool::Rectangle) << left << false << QPoint(10, 5) << QPoint(3, 20);
-    QTest::newRow("filled rectangle") << int(TDrawTool::Rectangle) << left << true << QPoint(3, 5) << QPoint(10, 20);
-    QTest::newRow("rectangle past the edge") << int(TDrawTool::Rectangle) << left << false << QPoint(120, 50)
-                                             << QPoint(140, 70);
-    QTest::newRow("ellipse") << int(TDrawTool::Ellipse) << left << false << QPoint(4, 4) << QPoint(40, 25);
-    QTest::newRow("filled ellipse erased") << int(TDrawTool::Ellipse) << right << true << QPoint(4, 4)
-                                           << QPoint(40, 25);
+    QTest::newRow("line backwards")
+        << int(TDrawTool::Line) << left << false << QPoint(30, 40) << QPoint(5, 2);
+    QTest::newRow("one-cell line")
+        << int(TDrawTool::Line) << left << false << QPoint(7, 7) << QPoint(7, 7);
+    QTest::newRow("line erased") << int(TDrawTool::Line) << right << false << QPoint(0, 0)
+                                 << QPoint(12, 30);
+    QTest::newRow("rectangle") << int(TDrawTool::Rectangle) << left << false << QPoint(10, 5)
+                               << QPoint(3, 20);
+    QTest::newRow("filled rectangle")
+        << int(TDrawTool::Rectangle) << left << true << QPoint(3, 5) << QPoint(10, 20);
+    QTest::newRow("rectangle past the edge")
+        << int(TDrawTool::Rectangle) << left << false << QPoint(120, 50) << QPoint(140, 70);
+    QTest::newRow("ellipse") << int(TDrawTool::Ellipse) << left << false << QPoint(4, 4)
+                             << QPoint(40, 25);
+    QTest::newRow("filled ellipse erased")
+        << int(TDrawTool::Ellipse) << right << true << QPoint(4, 4) << QPoint(40, 25);
 }
 
 // The shape runs from the press cell to the release cell whatever the path,
@@ -195,7 +203,8 @@ void TestDesignerTools::Shapes() {
         // Cells past the picture: the same spacing beyond its edge.
         const QRect last = f.Editor()->Renderer().CellRect(0, 0);
         return QPoint(int((cell.x() + 0.5) * f.Editor()->DrawWidth() / 128.0),
-                      int((cell.y() + 0.5) * f.Editor()->DrawHeight() / 64.0)) + last.topLeft();
+                      int((cell.y() + 0.5) * f.Editor()->DrawHeight() / 64.0)) +
+               last.topLeft();
     };
     Mouse(f.Editor(), QEvent::MouseButtonPress, Qt::MouseButton(button), at(from), modifiers);
     for (const QPoint detour : {QPoint(60, 60), QPoint(1, 30), QPoint(100, 2)})
@@ -316,12 +325,14 @@ void TestDesignerTools::Commands_data() {
     QTest::addColumn<TCells>("after");
     // The design: on at (0, 0), (1, 0) and (127, 63).
     QTest::newRow("invert") << "Invert" << QKeySequence(Qt::CTRL | Qt::Key_I) << TCells{};
-    QTest::newRow("flip horizontal") << "Flip Horizontal" << QKeySequence()
-                                     << TCells{{126, 0}, {127, 0}, {0, 63}};
-    QTest::newRow("flip vertical") << "Flip Vertical" << QKeySequence() << TCells{{127, 0}, {0, 63}, {1, 63}};
+    QTest::newRow("flip horizontal")
+        << "Flip Horizontal" << QKeySequence() << TCells{{126, 0}, {127, 0}, {0, 63}};
+    QTest::newRow("flip vertical")
+        << "Flip Vertical" << QKeySequence() << TCells{{127, 0}, {0, 63}, {1, 63}};
     QTest::newRow("shift left") << "Shift Left" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left)
                                 << TCells{{0, 0}, {127, 0}, {126, 63}};
-    QTest::newRow("shift right") << "Shift Right" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)
+    QTest::newRow("shift right") << "Shift Right"
+                                 << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)
                                  << TCells{{1, 0}, {2, 0}, {0, 63}};
     QTest::newRow("shift up") << "Shift Up" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)
                               << TCells{{127, 62}, {0, 63}, {1, 63}};
@@ -355,8 +366,9 @@ void TestDesignerTools::Commands() {
         QCOMPARE(int(OnCells(screen).size()), 128 * 64 - 3);
         QVERIFY(!screen.GetPixel(0, 0) && !screen.GetPixel(127, 63) && screen.GetPixel(2, 0));
     } else {
-        std::sort(after.begin(), after.end(),
-                  [](QPoint p, QPoint q) { return p.y() != q.y() ? p.y() < q.y() : p.x() < q.x(); });
+        std::sort(after.begin(), after.end(), [](QPoint p, QPoint q) {
+            return p.y() != q.y() ? p.y() < q.y() : p.x() < q.x();
+        });
         QCOMPARE(OnCells(screen), after);
     }
     QCOMPARE(f.Form.History().UndoCount(), 1);
@@ -398,7 +410,8 @@ void TestDesignerTools::KeyboardDrawing() {
     QVERIFY(f.Form.Screen().GetPixel(7, 3)); // previewed
     QTest::keyClick(f.Editor(), Qt::Key_Space);
     QVERIFY(!f.Editor()->ShapePending());
-    QCOMPARE(OnCells(f.Form.Screen()), InsideScreen(DesignGeometry::Line({3, 2}, {7, 3}), f.Form.Screen()));
+    QCOMPARE(OnCells(f.Form.Screen()),
+             InsideScreen(DesignGeometry::Line({3, 2}, {7, 3}), f.Form.Screen()));
     QCOMPARE(f.Form.History().UndoCount(), 3);
 
     // A filled rectangle with Shift at the end, and Esc between two Spaces.
@@ -417,7 +430,8 @@ void TestDesignerTools::KeyboardDrawing() {
     QCOMPARE(f.Form.History().UndoCount(), 4);
 
     // Fill at the cursor: inside a closed ring.
-    DesignGeometry::Apply(f.Form.Screen(), DesignGeometry::Rectangle({20, 20}, {24, 24}, false), true);
+    DesignGeometry::Apply(f.Form.Screen(), DesignGeometry::Rectangle({20, 20}, {24, 24}, false),
+                          true);
     f.Editor()->SetCellCursor(QPoint(22, 22));
     QTest::keyClick(f.Editor(), Qt::Key_F);
     QTest::keyClick(f.Editor(), Qt::Key_Space);
@@ -491,15 +505,15 @@ void TestDesignerTools::CtrlWheelZoomsAboutTheMouse() {
     const QPoint inEditor = f.Editor()->Renderer().CellRect(cell.x(), cell.y()).center();
     box->ensureVisible(inEditor.x(), inEditor.y(), 10, 10);
     const QPoint inViewport = f.Editor()->mapTo(box->viewport(), inEditor);
-    QWheelEvent wheel(QPointF(inEditor), f.Editor()->mapToGlobal(QPointF(inEditor)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(inEditor), f.Editor()->mapToGlobal(QPointF(inEditor)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.Editor(), &wheel);
     QCOMPARE(f.Form.Zoom(), 10);
     const QPoint now = f.Editor()->mapFrom(box->viewport(), inViewport);
     QCOMPARE(QPoint(f.Editor()->XToColumn(now.x()), f.Editor()->YToRow(now.y())), cell);
     // A plain wheel is left to the scroll area: no zoom.
-    QWheelEvent plain(QPointF(inEditor), f.Editor()->mapToGlobal(QPointF(inEditor)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent plain(QPointF(inEditor), f.Editor()->mapToGlobal(QPointF(inEditor)), QPoint(),
+                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(f.Editor(), &plain);
     QVERIFY(!plain.isAccepted());
     QCOMPARE(f.Form.Zoom(), 10);
@@ -552,7 +566,8 @@ void TestDesignerTools::OpenDesign() {
     } else {
         QCOMPARE(f.Dialogs.Messages.size(), 1);
         QCOMPARE(f.Dialogs.Messages[0].MessageKind, TDialogs::Kind::Error);
-        QVERIFY2(f.Dialogs.Messages[0].Text.contains(message), qPrintable(f.Dialogs.Messages[0].Text));
+        QVERIFY2(f.Dialogs.Messages[0].Text.contains(message),
+                 qPrintable(f.Dialogs.Messages[0].Text));
         QVERIFY(f.Dialogs.Messages[0].Text.contains(name));
         QCOMPARE(OnCells(f.Form.Screen()), before);
         QCOMPARE(f.Form.History().UndoCount(), 0);
@@ -571,8 +586,8 @@ void TestDesignerTools::ToolBarByKeyboard() {
             reached.insert(button->defaultAction());
     }
     for (QAction* action : {f.Form.ActionImportGraphic, f.Form.ActionSaveDesign, f.Form.ActionClear,
-                            f.Form.ActionText, f.Form.ActionPencil, f.Form.ActionLine, f.Form.ActionRectangle,
-                            f.Form.ActionEllipse, f.Form.ActionFill})
+                            f.Form.ActionText, f.Form.ActionPencil, f.Form.ActionLine,
+                            f.Form.ActionRectangle, f.Form.ActionEllipse, f.Form.ActionFill})
         QVERIFY2(reached.contains(action), qPrintable(action->text()));
     QWidget* lineButton = f.Form.ToolBarTools->widgetForAction(f.Form.ActionLine);
     lineButton->setFocus(Qt::TabFocusReason);
@@ -592,17 +607,22 @@ void TestDesignerTools::MinimumSizeKeepsADrawArea() {
     QApplication::processEvents();
     QVERIFY(f.Form.width() >= f.Form.minimumSizeHint().width());
     f.Editor()->CalcDrawSize();
-    QVERIFY2(f.Editor()->DrawWidth() >= 256 && f.Editor()->DrawHeight() >= 128,
-             qPrintable(QStringLiteral("%1 x %2").arg(f.Editor()->DrawWidth()).arg(f.Editor()->DrawHeight())));
+    QVERIFY2(
+        f.Editor()->DrawWidth() >= 256 && f.Editor()->DrawHeight() >= 128,
+        qPrintable(
+            QStringLiteral("%1 x %2").arg(f.Editor()->DrawWidth()).arg(f.Editor()->DrawHeight())));
 }
 
 void TestDesignerTools::EnterOnAFocusedDialogButton_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("result");
-    QTest::newRow("text, OK") << "text" << "OK" << int(QDialog::Accepted);
-    QTest::newRow("text, Cancel") << "text" << "Cancel" << int(QDialog::Rejected);
-    QTest::newRow("scaling, Cancel") << "scaling" << "Cancel" << int(QDialog::Rejected);
+    QTest::newRow("text, OK") << "text"
+                              << "OK" << int(QDialog::Accepted);
+    QTest::newRow("text, Cancel") << "text"
+                                  << "Cancel" << int(QDialog::Rejected);
+    QTest::newRow("scaling, Cancel") << "scaling"
+                                     << "Cancel" << int(QDialog::Rejected);
 }
 
 void TestDesignerTools::EnterOnAFocusedDialogButton() {
@@ -610,8 +630,9 @@ void TestDesignerTools::EnterOnAFocusedDialogButton() {
     QFETCH(QString, button);
     QFETCH(int, result);
     TMainFixture f;
-    QDialog* shown = dialog == QLatin1String("text") ? static_cast<QDialog*>(f.Form.FormText())
-                                                     : static_cast<QDialog*>(f.Form.FormScalingMethod());
+    QDialog* shown = dialog == QLatin1String("text")
+                         ? static_cast<QDialog*>(f.Form.FormText())
+                         : static_cast<QDialog*>(f.Form.FormScalingMethod());
     QPushButton* target = nullptr;
     for (QPushButton* candidate : shown->findChildren<QPushButton*>())
         if (candidate->text() == button)
@@ -637,7 +658,8 @@ void TestDesignerTools::ScalingDialogOpensOnTheChosenOption() {
     QFETCH(bool, keepAspect);
     TMainFixture f;
     TFormScalingMethod* dialog = f.Form.FormScalingMethod();
-    QRadioButton* chosen = keepAspect ? dialog->RadioButtonOriginalAspect : dialog->RadioButtonScaleGraphic;
+    QRadioButton* chosen =
+        keepAspect ? dialog->RadioButtonOriginalAspect : dialog->RadioButtonScaleGraphic;
     chosen->setChecked(true);
     QWidget* focused = nullptr;
     bool stillOpen = false;

@@ -23,7 +23,6 @@
 
 namespace {
 
-
 QByteArray ReadAll(const QString& fileName) {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -39,7 +38,7 @@ void WriteAll(const QString& fileName, const QByteArray& bytes) {
 
 class TestFormMain : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void Window();
     void Actions_data();
     void Actions();
@@ -85,7 +84,8 @@ void TestFormMain::Window() {
     QVERIFY(buttons[2]->isSeparator());
     QCOMPARE(buttons[3], f.Form.ActionClear);
     QCOMPARE(buttons[4], f.Form.ActionText);
-    auto* importButton = qobject_cast<QToolButton*>(f.Form.ToolBarMain->widgetForAction(f.Form.ActionImportGraphic));
+    auto* importButton =
+        qobject_cast<QToolButton*>(f.Form.ToolBarMain->widgetForAction(f.Form.ActionImportGraphic));
     QVERIFY(importButton);
     QCOMPARE(importButton->minimumSize(), QSize(90, 52));
     QVERIFY(importButton->width() >= importButton->sizeHint().width()); // caption not cut
@@ -101,7 +101,8 @@ void TestFormMain::Window() {
     QCOMPARE(f.Editor()->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
     QCOMPARE(f.Form.StatusPanelText(0), QString());
     QCOMPARE(f.Form.StatusPanelText(1), QString());
-    QList<QLabel*> panels = f.Form.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QLabel*> panels =
+        f.Form.statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     QCOMPARE(panels.size(), 2);
     QCOMPARE(panels[0]->width(), 100);
     QStringList menus;
@@ -129,7 +130,8 @@ void TestFormMain::Actions_data() {
     QTest::addColumn<QString>("hint");
     QTest::addColumn<bool>("icon");
     QTest::newRow("Exit") << "Exit" << QKeySequence() << "" << false;
-    QTest::newRow("Clear") << "Clear" << QKeySequence(Qt::CTRL | Qt::Key_Delete) << "Clear design area" << true;
+    QTest::newRow("Clear") << "Clear" << QKeySequence(Qt::CTRL | Qt::Key_Delete)
+                           << "Clear design area" << true;
     QTest::newRow("About") << "About" << QKeySequence() << "" << false;
     QTest::newRow("Import")
         << "Import Graphic..." << QKeySequence(Qt::CTRL | Qt::Key_O)
@@ -157,34 +159,43 @@ void TestFormMain::Actions_data() {
     QTest::newRow("Text") << "Text" << QKeySequence(Qt::Key_T)
                           << "Text: type text, then place it with a click or Space (T)" << true;
     QTest::newRow("Escape") << "Escape" << QKeySequence(Qt::Key_Escape) << "" << false;
-    QTest::newRow("Open Design") << "Open Design..." << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)
+    QTest::newRow("Open Design") << "Open Design..."
+                                 << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)
                                  << "Open a saved design of this size to go on with it" << false;
-    QTest::newRow("Invert") << "Invert" << QKeySequence(Qt::CTRL | Qt::Key_I) << "Turn every pixel over" << false;
-    QTest::newRow("Flip Horizontal") << "Flip Horizontal" << QKeySequence() << "Mirror the design left to right"
-                                     << false;
-    QTest::newRow("Flip Vertical") << "Flip Vertical" << QKeySequence() << "Mirror the design top to bottom" << false;
+    QTest::newRow("Invert") << "Invert" << QKeySequence(Qt::CTRL | Qt::Key_I)
+                            << "Turn every pixel over" << false;
+    QTest::newRow("Flip Horizontal")
+        << "Flip Horizontal" << QKeySequence() << "Mirror the design left to right" << false;
+    QTest::newRow("Flip Vertical")
+        << "Flip Vertical" << QKeySequence() << "Mirror the design top to bottom" << false;
     QTest::newRow("Shift Left") << "Shift Left" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left)
                                 << "Move the design one pixel left" << false;
-    QTest::newRow("Shift Right") << "Shift Right" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)
+    QTest::newRow("Shift Right") << "Shift Right"
+                                 << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right)
                                  << "Move the design one pixel right" << false;
     QTest::newRow("Shift Up") << "Shift Up" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up)
                               << "Move the design one pixel up" << false;
     QTest::newRow("Shift Down") << "Shift Down" << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down)
                                 << "Move the design one pixel down" << false;
     QTest::newRow("Zoom In") << "Zoom In" << QKeySequence(Qt::CTRL | Qt::Key_Plus) << "" << false;
-    QTest::newRow("Zoom Out") << "Zoom Out" << QKeySequence(Qt::CTRL | Qt::Key_Minus) << "" << false;
-    QTest::newRow("Fit to Window") << "Fit to Window" << QKeySequence(Qt::CTRL | Qt::Key_0) << "" << false;
+    QTest::newRow("Zoom Out") << "Zoom Out" << QKeySequence(Qt::CTRL | Qt::Key_Minus) << ""
+                              << false;
+    QTest::newRow("Fit to Window")
+        << "Fit to Window" << QKeySequence(Qt::CTRL | Qt::Key_0) << "" << false;
     QTest::newRow("Pencil") << "Pencil" << QKeySequence(Qt::Key_P)
-                            << "Pencil: a press toggles a pixel, dragging draws its new value (P)" << true;
+                            << "Pencil: a press toggles a pixel, dragging draws its new value (P)"
+                            << true;
     QTest::newRow("Line") << "Line" << QKeySequence(Qt::Key_L)
                           << "Line: drag from end to end; right button erases (L)" << true;
-    QTest::newRow("Rectangle") << "Rectangle" << QKeySequence(Qt::Key_R)
-                               << "Rectangle: drag corner to corner, with Shift filled; right button erases (R)"
-                               << true;
-    QTest::newRow("Ellipse") << "Ellipse" << QKeySequence(Qt::Key_E)
-                             << "Ellipse: drag across its box, with Shift filled; right button erases (E)" << true;
+    QTest::newRow("Rectangle")
+        << "Rectangle" << QKeySequence(Qt::Key_R)
+        << "Rectangle: drag corner to corner, with Shift filled; right button erases (R)" << true;
+    QTest::newRow("Ellipse")
+        << "Ellipse" << QKeySequence(Qt::Key_E)
+        << "Ellipse: drag across its box, with Shift filled; right button erases (E)" << true;
     QTest::newRow("Fill") << "Fill" << QKeySequence(Qt::Key_F)
-                          << "Fill: fills the area under the click; right button erases (F)" << true;
+                          << "Fill: fills the area under the click; right button erases (F)"
+                          << true;
     QTest::newRow("Select")
         << "Select" << QKeySequence(Qt::Key_S)
         << "Select: drag a rectangle, then drag it or use the arrow keys to move it (S)" << true;
@@ -335,8 +346,10 @@ void TestFormMain::SaveKeepsTheHistory() {
 void TestFormMain::SaveNames_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no extension gets bmp") << "design" << "design.bmp";
-    QTest::newRow("bmp kept") << "design.bmp" << "design.bmp";
+    QTest::newRow("no extension gets bmp") << "design"
+                                           << "design.bmp";
+    QTest::newRow("bmp kept") << "design.bmp"
+                              << "design.bmp";
     QTest::newRow("png is a PNG") << "design.png"
                                   << "design.png";
     QTest::newRow("PNG in capitals") << "DESIGN.PNG"
@@ -402,7 +415,8 @@ void TestFormMain::ClearAsksFirst() {
     f.Dialogs.Answers << QMessageBox::No;
     f.Form.ActionClear->trigger();
     QCOMPARE(f.Dialogs.Messages.size(), 1);
-    QCOMPARE(f.Dialogs.Messages[0].Text, QStringLiteral("Are you sure you wish to clear the design?"));
+    QCOMPARE(f.Dialogs.Messages[0].Text,
+             QStringLiteral("Are you sure you wish to clear the design?"));
     QCOMPARE(f.Dialogs.Messages[0].MessageKind, TDialogs::Kind::Confirmation);
     QCOMPARE(f.Dialogs.Messages[0].Buttons, QMessageBox::Yes | QMessageBox::No);
     QVERIFY(f.Form.Screen().GetPixel(2, 2));
@@ -432,7 +446,8 @@ void TestFormMain::CloseQuery_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("saveChosen");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("nothing to save asks nothing") << false << int(QMessageBox::NoButton) << false << true;
+    QTest::newRow("nothing to save asks nothing")
+        << false << int(QMessageBox::NoButton) << false << true;
     QTest::newRow("Save and saved") << true << int(QMessageBox::Save) << true << true;
     QTest::newRow("Save, save dialog cancelled")
         << true << int(QMessageBox::Save) << false << false;
@@ -492,7 +507,8 @@ void TestFormMain::ImportCancelled() {
     QCOMPARE(f.Dialogs.FileDialogTitles, QStringList{"Import Graphic"});
     // Every picture the loader takes is offered, not only the classic three.
     QCOMPARE(f.Dialogs.FileDialogFilters[0], TOpenPictureDialog::ValidGraphicsFilter());
-    QVERIFY(f.Dialogs.FileDialogFilters[0].startsWith(QStringLiteral("All Valid Graphics (*.bmp *.wmf *.emf *.")));
+    QVERIFY(f.Dialogs.FileDialogFilters[0].startsWith(
+        QStringLiteral("All Valid Graphics (*.bmp *.wmf *.emf *.")));
     QCOMPARE(f.ModalTitles, atScaling ? QStringList{"Select Scaling Method"} : QStringList());
     QCOMPARE(f.Form.Screen().Bitmap(), before);
     QCOMPARE(f.Form.History().RedoCount(), 1);
@@ -503,7 +519,8 @@ void TestFormMain::ImportCancelled() {
 void TestFormMain::ImportRefusedFile_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("contents");
-    QTest::newRow("gif extension") << "picture.gif" << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
+    QTest::newRow("gif extension")
+        << "picture.gif" << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
     QTest::newRow("damaged bmp") << "broken.bmp" << QByteArray("BM not really a bitmap");
     QTest::newRow("missing file") << "missing.bmp" << QByteArray();
 }
@@ -551,7 +568,8 @@ void TestFormMain::ImportReplacesTheDesign() {
     f.Dialogs.FileNames << folder.filePath(QStringLiteral("square.bmp"));
     f.ModalAnswers.append([keepAspect](QDialog& dialog) {
         auto* scaling = qobject_cast<TFormScalingMethod*>(&dialog);
-        (keepAspect ? scaling->RadioButtonOriginalAspect : scaling->RadioButtonScaleGraphic)->setChecked(true);
+        (keepAspect ? scaling->RadioButtonOriginalAspect : scaling->RadioButtonScaleGraphic)
+            ->setChecked(true);
         return int(QDialog::Accepted);
     });
     f.Form.ActionImportGraphic->trigger();
@@ -575,7 +593,8 @@ void TestFormMain::MousePosition_data() {
     QTest::addColumn<QString>("shown");
     QTest::newRow("first cell") << QSize(128, 64) << QPoint(0, 0) << "Column 0, Row 0";
     QTest::newRow("inside") << QSize(128, 64) << QPoint(10, 20) << "Column 10, Row 20";
-    QTest::newRow("last cell of a tall screen") << QSize(128, 128) << QPoint(127, 127) << "Column 127, Row 127";
+    QTest::newRow("last cell of a tall screen")
+        << QSize(128, 128) << QPoint(127, 127) << "Column 127, Row 127";
     QTest::newRow("below the picture") << QSize(128, 64) << QPoint(5, 64) << "";
     QTest::newRow("right of the picture") << QSize(128, 128) << QPoint(128, 5) << "";
 }

@@ -12,7 +12,7 @@
 // a refused file does.
 class TestImportCancel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void cancelChangesNothing();
 };
 

@@ -7,8 +7,12 @@
 
 namespace {
 
-void Press(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) { SendMouse(w, QEvent::MouseButtonPress, b, p); }
-void Move(QWidget* w, QPoint p) { SendMouse(w, QEvent::MouseMove, Qt::LeftButton, p); }
+void Press(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+    SendMouse(w, QEvent::MouseButtonPress, b, p);
+}
+void Move(QWidget* w, QPoint p) {
+    SendMouse(w, QEvent::MouseMove, Qt::LeftButton, p);
+}
 void Release(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton) {
     SendMouse(w, QEvent::MouseButtonRelease, b, p);
 }
@@ -23,15 +27,19 @@ struct TEditorFixture {
         Editor.resize(width, height);
         Editor.SetScreen(&Screen);
         Editor.CalcDrawSize();
-        Editor.OnPixelChange = [this](TScreen730Edit*, int x, int y) { Changes.append(QPoint(x, y)); };
+        Editor.OnPixelChange = [this](TScreen730Edit*, int x, int y) {
+            Changes.append(QPoint(x, y));
+        };
     }
     // The centre of a cell in control pixels.
-    QPoint Centre(int column, int row) const { return Editor.Renderer().CellRect(column, row).center(); }
+    QPoint Centre(int column, int row) const {
+        return Editor.Renderer().CellRect(column, row).center();
+    }
 };
 
 // Collects the regions the editor is asked to paint.
 class TPaintSpy : public QObject {
-public:
+  public:
     QList<QRegion> Regions;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint)
@@ -44,7 +52,7 @@ public:
 
 class TestScreen730Edit : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void DrawArea_data();
     void DrawArea();
     void GridLinesOfAFullPaint();
@@ -72,12 +80,18 @@ void TestScreen730Edit::DrawArea_data() {
     QTest::addColumn<QSize>("control");
     QTest::addColumn<QSize>("drawArea");
     QTest::addColumn<bool>("grid");
-    QTest::newRow("463x231: 231.5 rounds to 232") << QSize(128, 64) << QSize(463, 231) << QSize(462, 231) << false;
-    QTest::newRow("461x400: 230.5 rounds to 230") << QSize(128, 64) << QSize(461, 400) << QSize(461, 230) << false;
-    QTest::newRow("1000x500: hfit equals height") << QSize(128, 64) << QSize(1000, 500) << QSize(1000, 500) << true;
-    QTest::newRow("769: cells of exactly 6") << QSize(128, 128) << QSize(769, 769) << QSize(769, 769) << false;
-    QTest::newRow("770: cells above 6") << QSize(128, 128) << QSize(770, 800) << QSize(770, 770) << true;
-    QTest::newRow("cells wide enough, rows exactly 6") << QSize(128, 64) << QSize(1000, 385) << QSize(770, 385) << false;
+    QTest::newRow("463x231: 231.5 rounds to 232")
+        << QSize(128, 64) << QSize(463, 231) << QSize(462, 231) << false;
+    QTest::newRow("461x400: 230.5 rounds to 230")
+        << QSize(128, 64) << QSize(461, 400) << QSize(461, 230) << false;
+    QTest::newRow("1000x500: hfit equals height")
+        << QSize(128, 64) << QSize(1000, 500) << QSize(1000, 500) << true;
+    QTest::newRow("769: cells of exactly 6")
+        << QSize(128, 128) << QSize(769, 769) << QSize(769, 769) << false;
+    QTest::newRow("770: cells above 6")
+        << QSize(128, 128) << QSize(770, 800) << QSize(770, 770) << true;
+    QTest::newRow("cells wide enough, rows exactly 6")
+        << QSize(128, 64) << QSize(1000, 385) << QSize(770, 385) << false;
     QTest::newRow("tiny control") << QSize(128, 64) << QSize(1, 1) << QSize(1, 0) << false;
 }
 
@@ -151,7 +165,7 @@ void TestScreen730Edit::PressTogglesAndStrokeFollows() {
     QFETCH(bool, startOn);
     TEditorFixture f;
     f.Screen.SetPixel(10, 5, startOn);
-    f.Screen.SetPixel(11, 5, true); // erasing also passes over...
+    f.Screen.SetPixel(11, 5, true);  // erasing also passes over...
     f.Screen.SetPixel(12, 5, false); // ...and drawing over either value
     Press(&f.Editor, f.Centre(10, 5), button);
     QCOMPARE(f.Screen.GetPixel(10, 5), !startOn);
@@ -207,9 +221,11 @@ void TestScreen730Edit::FastStrokeJoinsCells() {
     for (const QPoint& cell : f.Changes) {
         QCOMPARE(f.Screen.GetPixel(cell.x(), cell.y()), !erase);
         // Distance from the line through the two cell centres, in cells.
-        const double off = std::abs(double(dy) * (cell.x() - from.x()) - double(dx) * (cell.y() - from.y())) /
-                           double(steps);
-        QVERIFY2(off <= 0.5 + 1e-9, qPrintable(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y())));
+        const double off =
+            std::abs(double(dy) * (cell.x() - from.x()) - double(dx) * (cell.y() - from.y())) /
+            double(steps);
+        QVERIFY2(off <= 0.5 + 1e-9,
+                 qPrintable(QStringLiteral("%1,%2").arg(cell.x()).arg(cell.y())));
     }
     QCOMPARE(OnCount(f.Screen), erase ? 128 * 64 - (steps + 1) : steps + 1);
 }
@@ -228,7 +244,9 @@ void TestScreen730Edit::JoinedCellsAreRepainted() {
     for (const QRegion& region : spy.Regions)
         painted += region;
     for (const QPoint& cell : f.Changes)
-        QVERIFY(QRegion(f.Editor.Renderer().CellRect(cell.x(), cell.y())).subtracted(painted).isEmpty());
+        QVERIFY(QRegion(f.Editor.Renderer().CellRect(cell.x(), cell.y()))
+                    .subtracted(painted)
+                    .isEmpty());
     // Only around the stroke, never the whole picture.
     QVERIFY(painted.boundingRect().width() < f.Editor.width() / 4);
 }
@@ -302,9 +320,15 @@ void TestScreen730Edit::NoScreen() {
         editor.SetScreen(&picture);
     }
     QStringList events;
-    editor.OnMouseDown = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int, bool&) { events << "down"; };
-    editor.OnMouseMove = [&](TScreen730Edit*, Qt::KeyboardModifiers, int, int) { events << "move"; };
-    editor.OnMouseUp = [&](TScreen730Edit*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { events << "up"; };
+    editor.OnMouseDown = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int, bool&) {
+        events << "down";
+    };
+    editor.OnMouseMove = [&](TScreen730Edit*, Qt::KeyboardModifiers, int, int) {
+        events << "move";
+    };
+    editor.OnMouseUp = [&](TScreen730Edit*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        events << "up";
+    };
     editor.OnPixelChange = [&](TScreen730Edit*, int, int) { events << "pixel"; };
     Press(&editor, QPoint(0, 5));
     Move(&editor, QPoint(0, 6));
@@ -372,7 +396,8 @@ void TestScreen730Edit::ShownPixels() {
     f.Screen.SetPixel(3, 2, true);
     f.Screen.SetPixel(127, 63, true);
     const QImage shown = f.Editor.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect cell = f.Screen.CellRect(3, 2, QRect(0, 0, f.Editor.DrawWidth(), f.Editor.DrawHeight()));
+    const QRect cell =
+        f.Screen.CellRect(3, 2, QRect(0, 0, f.Editor.DrawWidth(), f.Editor.DrawHeight()));
     QCOMPARE(f.Editor.Renderer().CellRect(3, 2), cell);
     for (const QPoint corner : {cell.topLeft(), cell.bottomRight()})
         QCOMPARE(shown.pixel(corner), qRgb(0, 0, 0));

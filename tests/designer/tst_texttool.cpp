@@ -1,7 +1,7 @@
 // The text tool, its dialog and the About box, at 96 dpi.
-#include "ScreenTestKit.h"
 #include "DesignText.h"
 #include "DesignerTestKit.h"
+#include "ScreenTestKit.h"
 #include "UnitFormAbout.h"
 #include "UnitFormText.h"
 
@@ -10,9 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -25,7 +25,6 @@ QRect OnBounds(const TScreen730& screen, const QRect& within = QRect(0, 0, 1 << 
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
 }
-
 
 const QString TestFamily = QStringLiteral("Liberation Sans");
 
@@ -54,7 +53,7 @@ struct TTextFixture : TMainFixture {
 
 class TestTextTool : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void CharHeight_data();
     void CharHeight();
@@ -133,7 +132,8 @@ void TestTextTool::TextDialog() {
     QStringList sizes;
     for (int i = 0; i < text->ComboBoxFontSize->count(); ++i)
         sizes << text->ComboBoxFontSize->itemText(i);
-    QCOMPARE(sizes, (QStringList{"6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"}));
+    QCOMPARE(sizes, (QStringList{"6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17",
+                                 "18", "19", "20"}));
     QCOMPARE(text->ComboBoxFontSize->currentText(), QStringLiteral("8"));
     for (QPushButton* button : {text->ButtonOK, text->ButtonCancel}) {
         QVERIFY(!button->isDefault());
@@ -165,14 +165,17 @@ void TestTextTool::FamilyNames_data() {
     QTest::addColumn<QStringList>("families");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("foundries of one family")
-        << QStringList{"C059 [UKWN]", "C059 [urw]", "Bitstream Charter"} << QStringList{"Bitstream Charter", "C059"};
+        << QStringList{"C059 [UKWN]", "C059 [urw]", "Bitstream Charter"}
+        << QStringList{"Bitstream Charter", "C059"};
     QTest::newRow("plain names kept, case ignored in sorting")
         << QStringList{"liberation Serif", "DejaVu Sans", "Liberation Sans"}
         << QStringList{"DejaVu Sans", "Liberation Sans", "liberation Serif"};
     QTest::newRow("a foundry variant beside the plain family")
         << QStringList{"Nimbus Sans", "Nimbus Sans [urw]"} << QStringList{"Nimbus Sans"};
-    QTest::newRow("Arial by two foundries") << QStringList{"Arial [urw]", "Arial [Monotype]"} << QStringList{"Arial"};
-    QTest::newRow("brackets inside a name stay") << QStringList{"Odd [x] Name"} << QStringList{"Odd [x] Name"};
+    QTest::newRow("Arial by two foundries")
+        << QStringList{"Arial [urw]", "Arial [Monotype]"} << QStringList{"Arial"};
+    QTest::newRow("brackets inside a name stay")
+        << QStringList{"Odd [x] Name"} << QStringList{"Odd [x] Name"};
 }
 
 void TestTextTool::FamilyNames() {
@@ -224,11 +227,13 @@ void TestTextTool::ShownLinesAreTheBoxLines() {
     QVERIFY(QTest::qWaitForWindowExposed(text));
     QApplication::processEvents();
     QStringList shown;
-    for (QTextBlock block = text->MemoText->document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = text->MemoText->document()->begin(); block.isValid();
+         block = block.next()) {
         const QTextLayout* layout = block.layout();
         QVERIFY(layout->lineCount() > 0);
         for (int i = 0; i < layout->lineCount(); ++i)
-            shown << block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+            shown << block.text().mid(layout->lineAt(i).textStart(),
+                                      layout->lineAt(i).textLength());
     }
     if (!shown.isEmpty() && shown.last().isEmpty())
         shown.removeLast();
@@ -243,7 +248,8 @@ void TestTextTool::ShownLinesAreTheBoxLines() {
 void TestTextTool::CellOfSize8AtPixel10_20() {
     TTextFixture f;
     f.StartText(QStringLiteral("H\nH"));
-    QCOMPARE(f.Form.StatusPanelText(1), QStringLiteral("Press ESCAPE to abandon, or left click to place"));
+    QCOMPARE(f.Form.StatusPanelText(1),
+             QStringLiteral("Press ESCAPE to abandon, or left click to place"));
     f.Click(f.Centre(10, 20));
     const QFontMetrics metrics(DesignFont(TestFamily, 11));
     const QRect first = OnBounds(f.Form.Screen(), QRect(0, 0, 128, 20));
@@ -252,7 +258,8 @@ void TestTextTool::CellOfSize8AtPixel10_20() {
     QCOMPARE(second, first.translated(0, 11));
     // The glyph lies inside its character cell, starting at column 10, row 9.
     QVERIFY(first.top() >= 9 && first.bottom() < 9 + metrics.height());
-    QVERIFY(first.left() >= 10 && first.left() <= 10 + metrics.horizontalAdvance(QLatin1Char('H')) / 3);
+    QVERIFY(first.left() >= 10 &&
+            first.left() <= 10 + metrics.horizontalAdvance(QLatin1Char('H')) / 3);
     QCOMPARE(first.bottom(), 9 + metrics.ascent() - 1); // sits on the baseline
     QVERIFY(f.Form.Screen().Modified);
     QCOMPARE(f.Form.History().UndoCount(), 1);
@@ -398,8 +405,8 @@ void TestTextTool::CancelKeepsTheDialog() {
     QString seen;
     f.ModalAnswers.append([&seen](QDialog& dialog) {
         auto* text = qobject_cast<TFormText*>(&dialog);
-        seen = text->MemoText->toPlainText() + QLatin1Char('/') + text->ComboBoxFontSize->currentText() +
-               QLatin1Char('/') + text->FontName();
+        seen = text->MemoText->toPlainText() + QLatin1Char('/') +
+               text->ComboBoxFontSize->currentText() + QLatin1Char('/') + text->FontName();
         return int(QDialog::Rejected);
     });
     f.Form.ActionText->trigger();

@@ -7,7 +7,7 @@
 
 // A gauge-emulator child process; its port path is the first line it prints.
 class TEmulatorProcess {
-public:
+  public:
     explicit TEmulatorProcess(const QStringList& arguments) {
         FProcess.setProcessChannelMode(QProcess::SeparateChannels);
         FProcess.start(QStringLiteral(BUILD_BIN_DIR "/gauge-emulator"), arguments);
@@ -24,11 +24,13 @@ public:
         }
     }
     bool Running() const { return FProcess.state() == QProcess::Running; }
-    bool WaitFinished(int ms) { return FProcess.state() == QProcess::NotRunning || FProcess.waitForFinished(ms); }
+    bool WaitFinished(int ms) {
+        return FProcess.state() == QProcess::NotRunning || FProcess.waitForFinished(ms);
+    }
 
     QString PortPath;
 
-private:
+  private:
     QProcess FProcess;
 };
 

@@ -87,7 +87,7 @@ QByteArray FlashPages(const QString& file, int firstPage, int size) {
 
 class TestEmulatorLink : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void emulatorAnswersByTheRules();
     void wireTimeDelaysEachByte();
     void screenLandsInFlash_data();
@@ -101,7 +101,7 @@ private slots:
     void portLockHoldsForEveryName_data();
     void portLockHoldsForEveryName();
 
-private:
+  private:
     QTemporaryDir FDir;
 };
 
@@ -120,21 +120,26 @@ void TestEmulatorLink::emulatorAnswersByTheRules() {
     port.setBaudRate(19200);
     const char fs = 0x1C;
     // Field 2 tells the number of flash pages: 16 here.
-    QCOMPARE(Exchange(port, "*", 20), RawFrame(QByteArray("X730207") + fs + "10" + fs + "0" + fs + "3F8" + fs + "1"));
+    QCOMPARE(Exchange(port, "*", 20),
+             RawFrame(QByteArray("X730207") + fs + "10" + fs + "0" + fs + "3F8" + fs + "1"));
 
-    QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "20" + fs + "20"), 1), QByteArray("\x07")); // off the flash
+    QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "20" + fs + "20"), 1),
+             QByteArray("\x07")); // off the flash
     // A negative page is no refusal of the command but the PC's fault.
-    QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "-8" + fs + "-6"), 1), QByteArray("\x15"));
-    QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "3" + fs + "3"), 1), QByteArray("\x06"));
+    QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "-8" + fs + "-6"), 1),
+             QByteArray("\x15"));
+    QCOMPARE(Exchange(port, RawFrame(QByteArray("X") + fs + "3" + fs + "3"), 1),
+             QByteArray("\x06"));
     const QByteArray page(264, char(0xA5));
     QByteArray badCrc = PageFrame(page);
     badCrc[badCrc.size() - 2] = badCrc.at(badCrc.size() - 2) == '0' ? '1' : '0';
     QCOMPARE(Exchange(port, badCrc, 1), QByteArray("\x15"));
-    QCOMPARE(Exchange(port, PageFrame(page).toLower(), 1), QByteArray("\x15")); // upper-case digits only
+    QCOMPARE(Exchange(port, PageFrame(page).toLower(), 1),
+             QByteArray("\x15")); // upper-case digits only
     QCOMPARE(Exchange(port, PageFrame(page), 1), QByteArray("\x06"));
     QCOMPARE(Exchange(port, PageFrame("tail"), 1), QByteArray("\x06"));
-    QCOMPARE(Exchange(port, "\x14", 1), QByteArray("\x06")); // EOT
-    QCOMPARE(Exchange(port, "\x10", 1), QByteArray("\x06")); // EOS
+    QCOMPARE(Exchange(port, "\x14", 1), QByteArray("\x06"));        // EOT
+    QCOMPARE(Exchange(port, "\x10", 1), QByteArray("\x06"));        // EOS
     QCOMPARE(Exchange(port, RawFrame("Q"), 1), QByteArray("\x07")); // unknown command
     port.close();
 
@@ -259,10 +264,10 @@ void TestEmulatorLink::mistypedNumberIsRefused_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArray>("error");
     // Read as 0 it would quietly turn the fault off.
-    QTest::newRow("a word for a number") << QStringList{"--nak-every", "often"}
-                                         << QByteArray("--nak-every needs a whole number");
-    QTest::newRow("a page that is no number") << QStringList{"--bel-page", "2nd"}
-                                              << QByteArray("--bel-page needs a whole number");
+    QTest::newRow("a word for a number")
+        << QStringList{"--nak-every", "often"} << QByteArray("--nak-every needs a whole number");
+    QTest::newRow("a page that is no number")
+        << QStringList{"--bel-page", "2nd"} << QByteArray("--bel-page needs a whole number");
     // Sent as typed, the frame would not be the one the test means.
     QTest::newRow("a byte with one digit") << QStringList{"--identification", "X730207\\x7|400"}
                                            << QByteArray("\\x needs two hexadecimal digits");

@@ -43,12 +43,11 @@ struct TServiceRun {
     bool Failed() const { return Timeouts + Refusals > 0; }
 };
 
-
 } // namespace
 
 class TestEmulatorService : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void flashDownload_data();
     void flashDownload();
     void flashReadRefused();
@@ -57,7 +56,7 @@ private slots:
     void liveReadingsInSetupMode();
     void instrumentEEPROMWriteThenRead();
 
-private:
+  private:
     QTemporaryDir FDir;
 };
 
@@ -66,9 +65,10 @@ void TestEmulatorService::flashDownload_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("naks");
     QTest::newRow("206 page by page") << "206" << QStringList() << 0;
-    QTest::newRow("207 page by page, damaged page") << "207" << QStringList{"--bad-crc-page", "6"} << 1;
-    QTest::newRow("208 streamed, damaged page") << "208" << QStringList{"--bad-crc-page", "5", "--stream-pages", "4"}
-                                                << 1;
+    QTest::newRow("207 page by page, damaged page")
+        << "207" << QStringList{"--bad-crc-page", "6"} << 1;
+    QTest::newRow("208 streamed, damaged page")
+        << "208" << QStringList{"--bad-crc-page", "5", "--stream-pages", "4"} << 1;
     QTest::newRow("208 streamed to the end") << "208" << QStringList() << 0;
 }
 
@@ -76,19 +76,21 @@ void TestEmulatorService::flashDownload() {
     QFETCH(QString, firmware);
     QFETCH(QStringList, options);
     QFETCH(int, naks);
-    const QString flashFile = FDir.filePath(QStringLiteral("flash-%1.bin").arg(QTest::currentDataTag()));
+    const QString flashFile =
+        FDir.filePath(QStringLiteral("flash-%1.bin").arg(QTest::currentDataTag()));
     const QString logFile = flashFile + QStringLiteral(".log");
     const QByteArray flash = WriteFlash(flashFile, 8);
     QVERIFY(!flash.isEmpty());
-    TEmulatorProcess gauge(options + QStringList{"--firmware", firmware, "--flash", flashFile, "--flash-pages", "8",
-                                                 "--log", logFile});
+    TEmulatorProcess gauge(options + QStringList{"--firmware", firmware, "--flash", flashFile,
+                                                 "--flash-pages", "8", "--log", logFile});
     QVERIFY(!gauge.PortPath.isEmpty());
     TServiceRun run([](TTessolinTransfer& link) { link.StartPageDownload(4, 3); });
     QVERIFY(run.Link->OpenLink(gauge.PortPath, 19200));
     QVERIFY(RunEventsUntil([&] { return run.Downloads > 0 || run.Failed(); }, 30000));
     QCOMPARE(run.Downloads, 1);
     QCOMPARE(run.Link->PagesRead().left(3 * PageSize), flash.mid(4 * PageSize, 3 * PageSize));
-    // A streamed read goes on to where the gauge stops; page by page stops at the last page asked for.
+    // A streamed read goes on to where the gauge stops; page by page stops at the last page asked
+    // for.
     QCOMPARE(run.Link->PagesRead().size(), (firmware > "207" ? 4 : 3) * PageSize);
     run.Link->CloseLink();
     QCOMPARE(NaksInLog(logFile), naks);

@@ -18,8 +18,8 @@ struct TFakeWire {
     };
     QList<TWrite> Writes;
     QByteArray Incoming;
-    qint64 StuckBytes = 0;      // the output buffer never drains while > 0
-    QSet<QString> Unopenable;   // names whose open fails
+    qint64 StuckBytes = 0;    // the output buffer never drains while > 0
+    QSet<QString> Unopenable; // names whose open fails
     bool Open = false;
     qint32 Baud = 0;
     QString Name;
@@ -34,7 +34,7 @@ struct TFakeWire {
 };
 
 class TFakePort : public TSerialPort {
-public:
+  public:
     TFakePort(TFakeWire& wire, std::function<qint64()> now) : FWire(wire), FNow(std::move(now)) {
         FWire.Port = this;
     }
@@ -65,13 +65,13 @@ public:
         return bytes;
     }
 
-private:
+  private:
     TFakeWire& FWire;
     std::function<qint64()> FNow;
 };
 
 class TFakeLinkEnvironment : public TLinkEnvironment {
-public:
+  public:
     struct TTimerState {
         int Interval;
         std::function<void()> OnTick;
@@ -81,8 +81,9 @@ public:
     };
 
     class TFakeTimer : public TLinkTimer {
-    public:
-        TFakeTimer(std::shared_ptr<TTimerState> state, TFakeLinkEnvironment& env) : FState(std::move(state)), FEnv(env) {}
+      public:
+        TFakeTimer(std::shared_ptr<TTimerState> state, TFakeLinkEnvironment& env)
+            : FState(std::move(state)), FEnv(env) {}
         ~TFakeTimer() override { FState->Alive = false; }
         void SetEnabled(bool enabled) override {
             if (enabled && !FState->Enabled)
@@ -92,7 +93,7 @@ public:
         bool Enabled() const override { return FState->Enabled; }
         int Interval() const override { return FState->Interval; }
 
-    private:
+      private:
         std::shared_ptr<TTimerState> FState;
         TFakeLinkEnvironment& FEnv;
     };

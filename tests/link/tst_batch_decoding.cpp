@@ -13,10 +13,10 @@ const QDateTime PcNow(QDate(2026, 12, 12), QTime(9, 41, 0));
 // The packed-decimal date layout, digit by digit, as 8 hexadecimal digits
 // of the little-endian value.
 QByteArray PackedDate(int year2, int month, int day, int hour, int minute) {
-    const quint32 v = quint32(year2 / 10) << 28 | quint32(year2 % 10) << 24 | quint32(month / 10) << 23 |
-                      quint32(month % 10) << 19 | quint32(day / 10) << 17 | quint32(day % 10) << 13 |
-                      quint32(hour / 10) << 11 | quint32(hour % 10) << 7 | quint32(minute / 10) << 4 |
-                      quint32(minute % 10);
+    const quint32 v = quint32(year2 / 10) << 28 | quint32(year2 % 10) << 24 |
+                      quint32(month / 10) << 23 | quint32(month % 10) << 19 |
+                      quint32(day / 10) << 17 | quint32(day % 10) << 13 | quint32(hour / 10) << 11 |
+                      quint32(hour % 10) << 7 | quint32(minute / 10) << 4 | quint32(minute % 10);
     QByteArray bytes;
     for (int i = 0; i < 4; ++i)
         bytes.append(char((v >> (8 * i)) & 0xFF));
@@ -35,15 +35,30 @@ QByteArray DetailsText(const QList<QByteArray>& fields) {
 }
 
 QList<QByteArray> GoodDetailFields() {
-    return {"Batch 7", PackedDate(24, 3, 15, 13, 5), "t3", "t4", "  Top\t", "\x01" "Bottom ",
-            "2", "1F", "5", "0000A042", "000020C1", "00", "1", "4", "9", "2A"};
+    return {"Batch 7",
+            PackedDate(24, 3, 15, 13, 5),
+            "t3",
+            "t4",
+            "  Top\t",
+            "\x01"
+            "Bottom ",
+            "2",
+            "1F",
+            "5",
+            "0000A042",
+            "000020C1",
+            "00",
+            "1",
+            "4",
+            "9",
+            "2A"};
 }
 
 } // namespace
 
 class TestBatchDecoding : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void readingListCounts();
     void batchAndDetailLists();
     void strictHex_data();
@@ -132,10 +147,13 @@ void TestBatchDecoding::decodeReading_data() {
     QTest::addColumn<bool>("notCounted");
     QTest::addColumn<int>("nameIndex");
     QTest::addColumn<float>("value");
-    QTest::newRow("counted, first name") << QByteArray("4000A0EC42") << true << false << 0 << 118.3125f;
-    QTest::newRow("counted, second name") << QByteArray("6000A0EC42") << true << false << 1 << 118.3125f;
+    QTest::newRow("counted, first name")
+        << QByteArray("4000A0EC42") << true << false << 0 << 118.3125f;
+    QTest::newRow("counted, second name")
+        << QByteArray("6000A0EC42") << true << false << 1 << 118.3125f;
     QTest::newRow("not counted") << QByteArray("0000002041") << true << true << 0 << 10.0f;
-    QTest::newRow("flag 0x80: no reading") << QByteArray("C000A0EC42") << false << false << 0 << 0.0f;
+    QTest::newRow("flag 0x80: no reading")
+        << QByteArray("C000A0EC42") << false << false << 0 << 0.0f;
     QTest::newRow("four bytes only") << QByteArray("4000A0EC") << false << false << 0 << 0.0f;
     QTest::newRow("six bytes") << QByteArray("4000A0EC4200") << false << false << 0 << 0.0f;
 }
@@ -177,11 +195,12 @@ void TestBatchDecoding::batchDate_data() {
     QTest::addColumn<bool>("invalid");
     QTest::addColumn<QDateTime>("date");
     QTest::newRow("no date") << QByteArray("FFFFFFFF") << false << PcNow;
-    QTest::newRow("2024-03-15 13:05") << PackedDate(24, 3, 15, 13, 5) << false
-                                      << QDateTime(QDate(2024, 3, 15), QTime(13, 5));
+    QTest::newRow("2024-03-15 13:05")
+        << PackedDate(24, 3, 15, 13, 5) << false << QDateTime(QDate(2024, 3, 15), QTime(13, 5));
     QTest::newRow("year 49") << PackedDate(49, 12, 31, 23, 59) << false
                              << QDateTime(QDate(2049, 12, 31), QTime(23, 59));
-    QTest::newRow("year 50") << PackedDate(50, 1, 1, 0, 0) << false << QDateTime(QDate(1950, 1, 1), QTime(0, 0));
+    QTest::newRow("year 50") << PackedDate(50, 1, 1, 0, 0) << false
+                             << QDateTime(QDate(1950, 1, 1), QTime(0, 0));
     QTest::newRow("day 00") << PackedDate(24, 3, 0, 10, 0) << true << PcNow;
     QTest::newRow("month 13") << PackedDate(24, 13, 1, 10, 0) << true << PcNow;
     QTest::newRow("30 February") << PackedDate(24, 2, 30, 10, 0) << true << PcNow;
@@ -273,8 +292,22 @@ void TestBatchDecoding::batchDetailCodes() {
     T730Batch batch;
     bool dateInvalid = false;
     QVERIFY(DecodeBatchDetails(DetailsText(fields), batch, PcNow, dateInvalid));
-    const int decoded[] = {0, 0, 0, 0, 0, 0, 0, batch.DetailCode7, 0, batch.DetailCode9, 0, 0, 0,
-                           batch.DetailFlag13, batch.DetailCode14, batch.DetailCode15};
+    const int decoded[] = {0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           0,
+                           batch.DetailCode7,
+                           0,
+                           batch.DetailCode9,
+                           0,
+                           0,
+                           0,
+                           batch.DetailFlag13,
+                           batch.DetailCode14,
+                           batch.DetailCode15};
     QCOMPARE(decoded[field], code);
 }
 

@@ -16,12 +16,20 @@ struct TEngineFixture : TLinkFixture {
     TEngineFixture() {
         Link->OnFailure = [this](TLinkFailure kind, const QString& message) {
             switch (kind) {
-            case TLinkFailure::NoAnswer: Events << QStringLiteral("timeout"); break;
-            case TLinkFailure::LinkLost: Events << QStringLiteral("lost"); break;
-            case TLinkFailure::GaveUp: Events << QStringLiteral("gave up: ") + message; break;
+            case TLinkFailure::NoAnswer:
+                Events << QStringLiteral("timeout");
+                break;
+            case TLinkFailure::LinkLost:
+                Events << QStringLiteral("lost");
+                break;
+            case TLinkFailure::GaveUp:
+                Events << QStringLiteral("gave up: ") + message;
+                break;
             }
         };
-        Link->OnProgress = [this](int pos, int max) { Events << QStringLiteral("progress %1/%2").arg(pos).arg(max); };
+        Link->OnProgress = [this](int pos, int max) {
+            Events << QStringLiteral("progress %1/%2").arg(pos).arg(max);
+        };
         Link->OnCommandComplete = Record(QStringLiteral("complete"));
         Link->OnPageUploadComplete = Record(QStringLiteral("uploaded"));
         Link->OnReset = Record(QStringLiteral("reset"));
@@ -41,7 +49,7 @@ QByteArray Payload(int height) {
 
 class TestLinkEngine : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void textFunctions();
     void crc8_data();
     void crc8();
@@ -151,8 +159,8 @@ void TestLinkEngine::pollSequenceAfterIdentification() {
     f.Env->Advance(250 * 14);
     const QList<TFakeWire::TWrite> writes = f.Wire.Writes;
     QCOMPARE(writes[0].Bytes, QByteArray(1, ACK));
-    const qint32 expected[] = {19200, 19200, 19200, 19200, 19200, 19200, 19200,
-                               115100, 14400, 4800, 2400, 1200, 9600, 19200};
+    const qint32 expected[] = {19200,  19200, 19200, 19200, 19200, 19200, 19200,
+                               115100, 14400, 4800,  2400,  1200,  9600,  19200};
     for (int i = 0; i < 14; ++i) {
         QCOMPARE(writes[i + 1].Bytes, QByteArray(1, POLL));
         QCOMPARE(writes[i + 1].Baud, expected[i]);
@@ -233,19 +241,24 @@ void TestLinkEngine::receiveRules_data() {
     const QByteArray ident = Frame(IdentText);
     QTest::newRow("split frame") << QList<QByteArray>{ident.left(3), ident.mid(3, 5), ident.mid(8)}
                                  << QStringList{"connect"};
-    QTest::newRow("garbage then frame") << QList<QByteArray>{QByteArray("xy\x17") + ident} << QStringList{"connect"};
-    QTest::newRow("SOH restarts") << QList<QByteArray>{QByteArray(1, SOH) + "junk" + ident} << QStringList{"connect"};
+    QTest::newRow("garbage then frame")
+        << QList<QByteArray>{QByteArray("xy\x17") + ident} << QStringList{"connect"};
+    QTest::newRow("SOH restarts") << QList<QByteArray>{QByteArray(1, SOH) + "junk" + ident}
+                                  << QStringList{"connect"};
     QTest::newRow("lone ETB") << QList<QByteArray>{QByteArray(1, ETB)} << QStringList{};
     QTest::newRow("empty frame ignored") << QList<QByteArray>{Frame("")} << QStringList{};
     QTest::newRow("EOS while hello") << QList<QByteArray>{QByteArray(1, EOS)} << QStringList{};
-    QTest::newRow("0x1B") << QList<QByteArray>{QByteArray(1, EndOfComms)} << QStringList{"endofcomms"};
+    QTest::newRow("0x1B") << QList<QByteArray>{QByteArray(1, EndOfComms)}
+                          << QStringList{"endofcomms"};
     // Before any command is out, an EOT completes nothing (a stray byte while polling).
-    QTest::newRow("EOT while hello") << QList<QByteArray>{QByteArray(1, EOT) + ident} << QStringList{"connect"};
+    QTest::newRow("EOT while hello")
+        << QList<QByteArray>{QByteArray(1, EOT) + ident} << QStringList{"connect"};
     QTest::newRow("two frames in one call")
         << QList<QByteArray>{Frame("a730207") + ident} << QStringList{"connect"};
     // 0x1B is reported and still collected: here it ends up in the version.
     QTest::newRow("0x1B inside a frame")
-        << QList<QByteArray>{Frame(QByteArray("X730207") + EndOfComms)} << QStringList{"endofcomms", "connect"};
+        << QList<QByteArray>{Frame(QByteArray("X730207") + EndOfComms)}
+        << QStringList{"endofcomms", "connect"};
 }
 
 void TestLinkEngine::receiveRules() {
@@ -319,9 +332,7 @@ void TestLinkEngine::eotAndEosByState() {
 
 void TestLinkEngine::bytesAfterAHandlerSeeItsNewState() {
     TEngineFixture f;
-    f.Link->OnInstrumentConnect = [&] {
-        f.Link->StartPageUpload(1000, Payload(64));
-    };
+    f.Link->OnInstrumentConnect = [&] { f.Link->StartPageUpload(1000, Payload(64)); };
     f.Open();
     f.Wire.Writes.clear();
     // The ACK in the same burst already answers the command sent from the handler.
@@ -444,7 +455,8 @@ void TestLinkEngine::uploadExchange() {
     Receive(f.Wire, QByteArray(1, ACK));
     QCOMPARE(received, payload);
     QCOMPARE(received.left(3), QByteArray("\x60\x80", 2) + char(height / 8));
-    progress << QStringLiteral("progress %1/%2").arg(announced + 1).arg(announced) << "complete" << "uploaded";
+    progress << QStringLiteral("progress %1/%2").arg(announced + 1).arg(announced) << "complete"
+             << "uploaded";
     QCOMPARE(f.Events, progress);
     QCOMPARE(f.Link->ReceiveState(), WaitingForCommand);
 }

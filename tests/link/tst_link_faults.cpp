@@ -27,14 +27,16 @@ struct TFaultFixture : TLinkFixture {
         Link->OnInstrumentConnect = Record(QStringLiteral("connect"));
         Link->OnCommandNotAvailable = Record(QStringLiteral("bel"));
     }
-    void OpenAndIdentify(const QByteArray& field4 = "3F8") { QVERIFY(TLinkFixture::OpenAndIdentify(Ident(field4))); }
+    void OpenAndIdentify(const QByteArray& field4 = "3F8") {
+        QVERIFY(TLinkFixture::OpenAndIdentify(Ident(field4)));
+    }
     // The gauge answers whatever waits for an acknowledgement after delayMs,
     // as long as the link waits and no time-out came.
     int AckEach(qint64 delayMs, int limit) {
         int answered = 0;
         // Once nothing runs (no response window), nothing is waited for.
-        while (answered < limit && Link->ReceiveState() == WaitingForAck && Env->EnabledTimers() > 0 &&
-               !Events.contains(QStringLiteral("timeout"))) {
+        while (answered < limit && Link->ReceiveState() == WaitingForAck &&
+               Env->EnabledTimers() > 0 && !Events.contains(QStringLiteral("timeout"))) {
             Env->Advance(delayMs);
             if (Events.contains(QStringLiteral("timeout")))
                 break;
@@ -49,7 +51,7 @@ struct TFaultFixture : TLinkFixture {
 
 class TestLinkFaults : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void strayEotWhilePollingCompletesNothing();
     void detailsEndedByEotLeaveNoOldReadings();
     void pageOfTheWrongLengthIsRefused_data();
@@ -92,19 +94,20 @@ void TestLinkFaults::detailsEndedByEotLeaveNoOldReadings() {
     QCOMPARE(f.Link->Readings.Count(), 0);
 }
 
-
-
 void TestLinkFaults::pageOfTheWrongLengthIsRefused_data() {
     QTest::addColumn<QByteArray>("firmware");
     QTest::addColumn<QByteArray>("text");
     const QByteArray page = PageBytes(10);
     const QByteArray longer = page + char(0xA5);
     const QByteArray shorter = page.left(263);
-    QTest::newRow("207, one byte more, CRC fits") << QByteArray("207") << HexEncode(longer + char(Crc8(longer)));
-    QTest::newRow("207, one byte less, CRC fits") << QByteArray("207") << HexEncode(shorter + char(Crc8(shorter)));
-    QTest::newRow("207, odd digit") << QByteArray("207") << HexEncode(page + char(Crc8(page))) + "0";
-    QTest::newRow("207, a foreign digit") << QByteArray("207")
-                                          << "Z" + HexEncode(page + char(Crc8(page))).mid(1);
+    QTest::newRow("207, one byte more, CRC fits")
+        << QByteArray("207") << HexEncode(longer + char(Crc8(longer)));
+    QTest::newRow("207, one byte less, CRC fits")
+        << QByteArray("207") << HexEncode(shorter + char(Crc8(shorter)));
+    QTest::newRow("207, odd digit")
+        << QByteArray("207") << HexEncode(page + char(Crc8(page))) + "0";
+    QTest::newRow("207, a foreign digit")
+        << QByteArray("207") << "Z" + HexEncode(page + char(Crc8(page))).mid(1);
     QTest::newRow("206, one byte more") << QByteArray("206") << HexEncode(longer);
     QTest::newRow("206, empty") << QByteArray("206") << QByteArray();
 }
@@ -129,19 +132,22 @@ void TestLinkFaults::pageOfTheWrongLengthIsRefused() {
     QVERIFY(f.Events.contains(QStringLiteral("downloaded")));
 }
 
-
-
-
 void TestLinkFaults::refusalsHaveALimit_data() {
     QTest::addColumn<QString>("exchange");
     QTest::addColumn<QString>("message");
     // The pages the upload writes, one more than its command announces.
-    QTest::newRow("gauge NAKs the upload command") << "command"
-                                                   << "The gauge refused the upload command for pages 1008 to 1011 ten times";
-    QTest::newRow("gauge NAKs page 1009") << "page" << "The gauge refused page 1009 ten times";
-    QTest::newRow("gauge NAKs EOT") << "eot" << "The gauge refused the end of the transfer ten times";
-    QTest::newRow("page 10's CRC always wrong") << "read" << "The gauge sent page 10 damaged ten times";
-    QTest::newRow("batch list entry always damaged") << "list" << "The gauge sent an entry of the batch list damaged ten times";
+    QTest::newRow("gauge NAKs the upload command")
+        << "command"
+        << "The gauge refused the upload command for pages 1008 to 1011 ten times";
+    QTest::newRow("gauge NAKs page 1009") << "page"
+                                          << "The gauge refused page 1009 ten times";
+    QTest::newRow("gauge NAKs EOT") << "eot"
+                                    << "The gauge refused the end of the transfer ten times";
+    QTest::newRow("page 10's CRC always wrong") << "read"
+                                                << "The gauge sent page 10 damaged ten times";
+    QTest::newRow("batch list entry always damaged")
+        << "list"
+        << "The gauge sent an entry of the batch list damaged ten times";
 }
 
 void TestLinkFaults::refusalsHaveALimit() {
@@ -173,7 +179,8 @@ void TestLinkFaults::refusalsHaveALimit() {
     QVERIFY(f.Events.filter(QStringLiteral("gave up")).isEmpty());
     QVERIFY(!f.TakeSent().isEmpty()); // nine times sent again (or NAKed)
     Receive(f.Wire, bad);
-    QCOMPARE(f.Events.filter(QStringLiteral("gave up")), QStringList{QStringLiteral("gave up: ") + message});
+    QCOMPARE(f.Events.filter(QStringLiteral("gave up")),
+             QStringList{QStringLiteral("gave up: ") + message});
     QVERIFY(f.TakeSent().isEmpty());
     QCOMPARE(f.Link->ReceiveState(), WaitingForCommand);
     f.Env->Advance(20000); // nothing more: no resend, no time-out
@@ -187,7 +194,8 @@ void TestLinkFaults::unansweredEotTimesOut() {
     f.Link->StartPageUpload(1008, WelcomePayload::Build(true, 128, 64, Packed(64)));
     Receive(f.Wire, QByteArray(5, ACK)); // command and four pages
     QCOMPARE(f.Link->SendState(), SendingEOTForFlash);
-    QCOMPARE(f.Link->WaitDescription(), QStringLiteral("the answer to the end of the transfer (EOT)"));
+    QCOMPARE(f.Link->WaitDescription(),
+             QStringLiteral("the answer to the end of the transfer (EOT)"));
     f.Env->Advance(4999);
     QVERIFY(!f.Events.contains(QStringLiteral("timeout")));
     QCOMPARE(f.Link->MsSinceLastByte(), 4999);
@@ -208,7 +216,8 @@ void TestLinkFaults::responseWindowPerFrame_data() {
     QTest::newRow("upload at 1200 baud") << "upload" << 4700 << 6 << "uploaded";
     QTest::newRow("EEPROM write, 128 chunks") << "eeprom" << 300 << 130 << "complete";
     QTest::newRow("instrument EEPROM write, 40 bytes") << "instrument" << 400 << 40 << "complete";
-    QTest::newRow("calibration: ACK after 4 s, EOT 4 s later") << "calibrate" << 4000 << 1 << "complete";
+    QTest::newRow("calibration: ACK after 4 s, EOT 4 s later")
+        << "calibrate" << 4000 << 1 << "complete";
     QTest::newRow("gauge too slow: 5.1 s") << "upload" << 5100 << 0 << "timeout";
 }
 

@@ -24,15 +24,23 @@ QByteArray PageText(const QByteArray& bytes, bool withCrc) {
 struct TServiceFixture : TLinkFixture {
     explicit TServiceFixture(const QByteArray& firmware = "207") {
         Link->CurrentDateTime = [] { return PcNow; };
-        Link->OnFailure = [this](TLinkFailure, const QString&) { Events << QStringLiteral("timeout"); };
-        Link->OnProgress = [this](int pos, int max) { Events << QStringLiteral("progress %1/%2").arg(pos).arg(max); };
+        Link->OnFailure = [this](TLinkFailure, const QString&) {
+            Events << QStringLiteral("timeout");
+        };
+        Link->OnProgress = [this](int pos, int max) {
+            Events << QStringLiteral("progress %1/%2").arg(pos).arg(max);
+        };
         Link->OnCommandComplete = Record("complete");
         Link->OnCommandNotAvailable = Record("bel");
         Link->OnPageDownloadComplete = Record("downloaded");
         Link->OnInstrumentEEPROMAvailable = Record("eeprom");
         Link->OnBaudRateChanged = Record("baud changed");
-        Link->OnRealReadingAvailable = [this](double r) { Events << QStringLiteral("reading %1").arg(r); };
-        Link->OnRealADCReadingAvailable = [this](double r) { Events << QStringLiteral("adc %1").arg(r); };
+        Link->OnRealReadingAvailable = [this](double r) {
+            Events << QStringLiteral("reading %1").arg(r);
+        };
+        Link->OnRealADCReadingAvailable = [this](double r) {
+            Events << QStringLiteral("adc %1").arg(r);
+        };
         Link->OnBatchDateInvalid = [this](const QString& message) { Events << message; };
         Link->OnInstrumentConnect = [] {};
         if (!OpenAndIdentify(Text({"X730" + firmware, "400", "0", "3F8", "1"})))
@@ -48,15 +56,15 @@ struct TServiceFixture : TLinkFixture {
 };
 
 QByteArray DetailsText(const QByteArray& date, const QByteArray& readingCount) {
-    return Text({"Renamed", date, "t3", "t4", " Top ", " Bottom ", "1", "0", "0", "0000A042", "0000A042",
-                 "0000A042", "0", "1", "1", readingCount});
+    return Text({"Renamed", date, "t3", "t4", " Top ", " Bottom ", "1", "0", "0", "0000A042",
+                 "0000A042", "0000A042", "0", "1", "1", readingCount});
 }
 
 } // namespace
 
 class TestLinkService : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void batchListFlow();
     void batchDetailsThenReadings();
     void batchDetailsFaults_data();
@@ -159,13 +167,19 @@ void TestLinkService::batchDetailsFaults_data() {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QStringList>("events");
     const QByteArray dayZero = "00082001"; // 2001-04-00 10:00: no such day
-    QTest::newRow("15 fields") << 0 << DetailsText("FFFFFFFF", "1").left(DetailsText("FFFFFFFF", "1").lastIndexOf(FS))
-                               << Byte(NAK) << QStringList();
-    QTest::newRow("17 fields") << 0 << DetailsText("FFFFFFFF", "1") + FS + "x" << Byte(NAK) << QStringList();
-    QTest::newRow("no batch chosen") << -1 << DetailsText("FFFFFFFF", "1") << Byte(ACK) << QStringList();
-    QTest::newRow("batch past the list") << 2 << DetailsText("FFFFFFFF", "1") << Byte(ACK) << QStringList();
-    QTest::newRow("damaged count") << 0 << DetailsText("FFFFFFFF", "1Z") << Byte(NAK) << QStringList();
-    QTest::newRow("day 00") << 0 << DetailsText(dayZero, "2") << Byte(ACK) + Frame("C" + Byte(FS) + "17")
+    QTest::newRow("15 fields")
+        << 0 << DetailsText("FFFFFFFF", "1").left(DetailsText("FFFFFFFF", "1").lastIndexOf(FS))
+        << Byte(NAK) << QStringList();
+    QTest::newRow("17 fields") << 0 << DetailsText("FFFFFFFF", "1") + FS + "x" << Byte(NAK)
+                               << QStringList();
+    QTest::newRow("no batch chosen")
+        << -1 << DetailsText("FFFFFFFF", "1") << Byte(ACK) << QStringList();
+    QTest::newRow("batch past the list")
+        << 2 << DetailsText("FFFFFFFF", "1") << Byte(ACK) << QStringList();
+    QTest::newRow("damaged count")
+        << 0 << DetailsText("FFFFFFFF", "1Z") << Byte(NAK) << QStringList();
+    QTest::newRow("day 00") << 0 << DetailsText(dayZero, "2")
+                            << Byte(ACK) + Frame("C" + Byte(FS) + "17")
                             << QStringList{TTessolinTransfer::InvalidBatchDateMessage};
 }
 
@@ -223,20 +237,31 @@ void TestLinkService::liveReadings_data() {
     QTest::addColumn<QStringList>("events");
     const QByteArray ack = Byte(ACK);
     for (const QByteArray v : {"106", "108", "110"}) {
-        QTest::addRow("%s A hex", v.data()) << v << Text({"J", "A", "0FA0"}) << ack << QStringList{"adc 96"};
-        QTest::addRow("%s S ignored", v.data()) << v << Text({"J", "S", "4000"}) << ack << QStringList();
-        QTest::addRow("%s A not hex", v.data()) << v << Text({"J", "A", "0FG0"}) << ack << QStringList();
+        QTest::addRow("%s A hex", v.data())
+            << v << Text({"J", "A", "0FA0"}) << ack << QStringList{"adc 96"};
+        QTest::addRow("%s S ignored", v.data())
+            << v << Text({"J", "S", "4000"}) << ack << QStringList();
+        QTest::addRow("%s A not hex", v.data())
+            << v << Text({"J", "A", "0FG0"}) << ack << QStringList();
     }
     for (const QByteArray v : {"105", "111", "207"}) {
-        QTest::addRow("%s A decimal", v.data()) << v << Text({"J", "A", "4000"}) << ack << QStringList{"adc 96"};
-        QTest::addRow("%s S decimal", v.data()) << v << Text({"J", "S", "4000"}) << ack << QStringList{"adc 96"};
-        QTest::addRow("%s A hex is no number", v.data()) << v << Text({"J", "A", "0FA0"}) << ack << QStringList();
+        QTest::addRow("%s A decimal", v.data())
+            << v << Text({"J", "A", "4000"}) << ack << QStringList{"adc 96"};
+        QTest::addRow("%s S decimal", v.data())
+            << v << Text({"J", "S", "4000"}) << ack << QStringList{"adc 96"};
+        QTest::addRow("%s A hex is no number", v.data())
+            << v << Text({"J", "A", "0FA0"}) << ack << QStringList();
     }
-    QTest::newRow("R reading") << QByteArray("207") << Text({"J", "R", "12.5"}) << ack << QStringList{"reading 12.5"};
-    QTest::newRow("R not a number") << QByteArray("108") << Text({"J", "R", "abc"}) << ack << QStringList();
-    QTest::newRow("two fields") << QByteArray("108") << Text({"J", "A"}) << QByteArray() << QStringList();
-    QTest::newRow("four fields") << QByteArray("207") << Text({"J", "A", "1", "2"}) << QByteArray() << QStringList();
-    QTest::newRow("not J") << QByteArray("207") << Text({"K", "A", "4000"}) << QByteArray() << QStringList();
+    QTest::newRow("R reading") << QByteArray("207") << Text({"J", "R", "12.5"}) << ack
+                               << QStringList{"reading 12.5"};
+    QTest::newRow("R not a number")
+        << QByteArray("108") << Text({"J", "R", "abc"}) << ack << QStringList();
+    QTest::newRow("two fields") << QByteArray("108") << Text({"J", "A"}) << QByteArray()
+                                << QStringList();
+    QTest::newRow("four fields") << QByteArray("207") << Text({"J", "A", "1", "2"}) << QByteArray()
+                                 << QStringList();
+    QTest::newRow("not J") << QByteArray("207") << Text({"K", "A", "4000"}) << QByteArray()
+                           << QStringList();
     QTest::newRow("empty") << QByteArray("207") << QByteArray() << Byte(NAK) << QStringList();
 }
 
@@ -298,7 +323,8 @@ void TestLinkService::eepromWriteProgress() {
     }
     f.Ack(); // the last chunk: EOT, then the progress bar back to 0
     QCOMPARE(f.TakeSent(), Byte(EOT));
-    expected << "complete" << "progress 0/4096";
+    expected << "complete"
+             << "progress 0/4096";
     QCOMPARE(f.TakeEvents(), expected);
     QCOMPARE(f.Link->SendState(), SendingEOTForEEPROM);
     f.Ack(); // acknowledged without further action
@@ -337,8 +363,8 @@ void TestLinkService::eepromRead() {
     QCOMPARE(f.TakeSent(), Byte(ACK) + Byte(ACK));
     Receive(f.Wire, Byte(EOT));
     QCOMPARE(f.TakeSent(), Byte(ACK));
-    QCOMPARE(f.TakeEvents(),
-             (QStringList{"progress 0/4096", "progress 4/4096", "progress 8/4096", "progress 0/4096", "complete"}));
+    QCOMPARE(f.TakeEvents(), (QStringList{"progress 0/4096", "progress 4/4096", "progress 8/4096",
+                                          "progress 0/4096", "complete"}));
     QCOMPARE(f.Link->EEPROMImage, QByteArray::fromHex("0011223344556677"));
 }
 
@@ -351,7 +377,8 @@ void TestLinkService::instrumentEEPROMRead() {
         f.Ack();
         QCOMPARE(f.Link->ReceiveState(), WaitingForInstrumentEEPROM);
         Receive(f.Wire, Frame(answers[i]));
-        const QByteArray next = i < 2 ? Frame(Text({"U", QByteArray::number(17 + i)})) : QByteArray();
+        const QByteArray next =
+            i < 2 ? Frame(Text({"U", QByteArray::number(17 + i)})) : QByteArray();
         QCOMPARE(f.TakeSent(), Byte(ACK) + next);
     }
     QCOMPARE(f.TakeEvents(), QStringList{"eeprom"});
@@ -443,8 +470,10 @@ void TestLinkService::serviceCommandAcks_data() {
     QTest::newRow("DAC") << int(SendingSetDacCommand) << int(WaitingForCommand) << true;
     QTest::newRow("phase") << int(SendingSetPhaseCommand) << int(WaitingForCommand) << true;
     QTest::newRow("free air") << int(SendingResetFreeAir) << int(WaitingForCommand) << true;
-    QTest::newRow("calibrate") << int(SendingCalibrateCommand) << int(WaitingForCalibrationComplete) << false;
-    QTest::newRow("config byte") << int(SendingSetConfigByteCommand) << int(WaitingForFlashPage) << true;
+    QTest::newRow("calibrate") << int(SendingCalibrateCommand) << int(WaitingForCalibrationComplete)
+                               << false;
+    QTest::newRow("config byte") << int(SendingSetConfigByteCommand) << int(WaitingForFlashPage)
+                                 << true;
 }
 
 void TestLinkService::serviceCommandAcks() {
@@ -485,7 +514,8 @@ void TestLinkService::serialRequest() {
     f.TakeSent();
     Receive(f.Wire, Frame("SN" + Byte(FS) + "0042"));
     QCOMPARE(f.TakeSent(), Byte(ACK));
-    QCOMPARE(f.Link->SerialText, QString::fromLatin1("SN\x1c" "0042"));
+    QCOMPARE(f.Link->SerialText, QString::fromLatin1("SN\x1c"
+                                                     "0042"));
     QCOMPARE(f.TakeEvents(), QStringList{"complete"});
     QCOMPARE(f.Link->ReceiveState(), WaitingForCommand);
 }
@@ -518,7 +548,8 @@ void TestLinkService::flashDownloadPageByPage() {
         f.Wire.Writes.removeFirst();
     }
     QVERIFY(f.TakeSent().isEmpty());
-    QCOMPARE(f.TakeEvents(), (QStringList{"progress 0/2", "progress 1/2", "progress 2/2", "downloaded"}));
+    QCOMPARE(f.TakeEvents(),
+             (QStringList{"progress 0/2", "progress 1/2", "progress 2/2", "downloaded"}));
     QCOMPARE(f.Link->PagesRead(), PageBytes(10) + PageBytes(11) + PageBytes(12));
     QCOMPARE(f.Link->ReceiveState(), WaitingForCommand);
     f.Env->Advance(10000);
@@ -530,7 +561,8 @@ void TestLinkService::flashDownloadStreamed() {
     QVERIFY(f.Link->StartPageDownload(4, 3));
     QCOMPARE(f.TakeSent(), Frame(Text({"R", "4"})));
     f.Ack();
-    Receive(f.Wire, Frame(QByteArray())); // not even a CRC byte: refused, not taken as an empty page
+    Receive(f.Wire,
+            Frame(QByteArray())); // not even a CRC byte: refused, not taken as an empty page
     QCOMPARE(f.TakeSent(), Byte(NAK));
     Receive(f.Wire, Frame(PageText(PageBytes(4), true)));
     QByteArray bad = PageText(PageBytes(5), true);
@@ -543,8 +575,8 @@ void TestLinkService::flashDownloadStreamed() {
     QCOMPARE(f.TakeSent(), Byte(ACK) + Byte(NAK) + Byte(ACK) + Byte(ACK));
     Receive(f.Wire, Byte(EOT));
     QCOMPARE(f.TakeSent(), Byte(ACK));
-    QCOMPARE(f.TakeEvents(),
-             (QStringList{"progress 0/2", "progress 1/2", "progress 2/2", "downloaded", "complete"}));
+    QCOMPARE(f.TakeEvents(), (QStringList{"progress 0/2", "progress 1/2", "progress 2/2",
+                                          "downloaded", "complete"}));
     QCOMPARE(f.Link->PagesRead(), PageBytes(4) + PageBytes(5) + PageBytes(6));
     QCOMPARE(f.Link->CurrentPage(), 7);
 }
@@ -564,7 +596,7 @@ void TestLinkService::singleFlashPageEndsTheWait() {
     QCOMPARE(f.TakeEvents(), QStringList{"complete"});
     QCOMPARE(f.Link->FlashPage(), PageBytes(9));
     QCOMPARE(f.Link->PagesRead(), PageBytes(3)); // the last download's pages stay
-    f.Env->Advance(10000); // and no time-out follows the finished read
+    f.Env->Advance(10000);                       // and no time-out follows the finished read
     QVERIFY(f.TakeEvents().isEmpty());
 }
 

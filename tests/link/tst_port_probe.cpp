@@ -32,7 +32,7 @@ TPortProbe ProbeWithoutAccess(const QString& path) {
 
 class TestPortProbe : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void namesResolveToTheirDevice();
     void states_data();
     void states();
@@ -51,7 +51,8 @@ void TestPortProbe::namesResolveToTheirDevice() {
     QCOMPARE(ResolvePortPath(link), pty.Path);
     QCOMPARE(ResolvePortPath(pty.Path), pty.Path);
     // A bare name is one in /dev, also when it does not exist.
-    QCOMPARE(ResolvePortPath(QStringLiteral("ttyNoSuchPort")), QStringLiteral("/dev/ttyNoSuchPort"));
+    QCOMPARE(ResolvePortPath(QStringLiteral("ttyNoSuchPort")),
+             QStringLiteral("/dev/ttyNoSuchPort"));
     QCOMPARE(ResolvePortPath(pty.Path.mid(QStringLiteral("/dev/").size())), pty.Path);
 }
 
@@ -60,16 +61,22 @@ void TestPortProbe::states_data() {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("notSaid");
-    QTest::newRow("free") << "free" << int(TPortState::Free) << "" << "";
+    QTest::newRow("free") << "free" << int(TPortState::Free) << ""
+                          << "";
     // Other programs' locks are the table of otherProgramsLocks.
     QTest::newRow("held in this program")
         << "held" << int(TPortState::Held) << "this program has it open already"
         << "dialout";
-    QTest::newRow("no access") << "no access" << int(TPortState::NoAccess)
-                               << "add yourself to the \"dialout\" group (sudo adduser \"$USER\" dialout) and log in again"
-                               << "in use";
-    QTest::newRow("missing, full path") << "missing path" << int(TPortState::Missing) << "no such port" << "in use";
-    QTest::newRow("missing, bare name") << "missing name" << int(TPortState::Missing) << "no such port" << "in use";
+    QTest::newRow("no access")
+        << "no access" << int(TPortState::NoAccess)
+        << "add yourself to the \"dialout\" group (sudo adduser \"$USER\" dialout) and log in again"
+        << "in use";
+    QTest::newRow("missing, full path")
+        << "missing path" << int(TPortState::Missing) << "no such port"
+        << "in use";
+    QTest::newRow("missing, bare name")
+        << "missing name" << int(TPortState::Missing) << "no such port"
+        << "in use";
 }
 
 void TestPortProbe::states() {

@@ -27,16 +27,18 @@ struct TScriptedGauge {
     int DamagePage = -1;     // stored with one byte changed
     bool NakAll = false;
     bool SilentToUpload = false; // the upload command is never answered
-    int BelPage = -1;        // data page K (from 1) of an upload is refused with BEL
-    int NakPage = -1;        // data page K (from 1) of an upload is refused with NAK, always
-    int Uploads = 0;         // upload commands taken
-    int Reads = 0;           // read commands taken
+    int BelPage = -1;            // data page K (from 1) of an upload is refused with BEL
+    int NakPage = -1;            // data page K (from 1) of an upload is refused with NAK, always
+    int Uploads = 0;             // upload commands taken
+    int Reads = 0;               // read commands taken
     int UploadPages = 0;
     int NextPage = 0;
     int PagesRead = 0;
     bool Silent = false;
 
-    QByteArray Page(int page) const { return Flash.value(page, QByteArray(TTessolinTransfer::PageSize, char(0xFF))); }
+    QByteArray Page(int page) const {
+        return Flash.value(page, QByteArray(TTessolinTransfer::PageSize, char(0xFF)));
+    }
 
     // Answers what the link sent; false when the port went away.
     QByteArray Answer(const QByteArray& text, bool& hungUp) {
@@ -152,7 +154,7 @@ struct TSessionFixture : TLinkFixture {
 
 class TestUploadSession : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void outcomes_data();
     void outcomes();
     void noRoomBelowField4_data();
@@ -182,55 +184,69 @@ void TestUploadSession::outcomes_data() {
     QTest::addColumn<int>("failure");
     QTest::addColumn<int>("held");
     QTest::addColumn<QString>("message");
-    const auto row = [](const char* name, const char* fault, TVerify verify, TResult result, TFailure failure,
-                        THeld held, const char* message) {
-        QTest::newRow(name) << QString::fromLatin1(fault) << int(verify) << int(result) << int(failure) << int(held)
-                            << QString::fromLatin1(message);
+    const auto row = [](const char* name, const char* fault, TVerify verify, TResult result,
+                        TFailure failure, THeld held, const char* message) {
+        QTest::newRow(name) << QString::fromLatin1(fault) << int(verify) << int(result)
+                            << int(failure) << int(held) << QString::fromLatin1(message);
     };
     row("clean, read back", "", TVerify::Try, TResult::Verified, TFailure::None, THeld::All, "");
-    row("clean, read back required", "", TVerify::Require, TResult::Verified, TFailure::None, THeld::All, "");
+    row("clean, read back required", "", TVerify::Require, TResult::Verified, TFailure::None,
+        THeld::All, "");
     row("verify skipped", "", TVerify::Skip, TResult::Unverified, TFailure::None, THeld::All,
         "nothing was verified");
-    row("cannot read back, tried", "bel-read", TVerify::Try, TResult::Unverified, TFailure::None, THeld::All,
-        "cannot read back its flash pages");
-    row("cannot read back, required", "bel-read", TVerify::Require, TResult::Failed, TFailure::Refused, THeld::All,
-        "cannot read back its flash pages");
-    row("cannot read back, skipped", "bel-read", TVerify::Skip, TResult::Unverified, TFailure::None, THeld::All,
-        "nothing was verified");
+    row("cannot read back, tried", "bel-read", TVerify::Try, TResult::Unverified, TFailure::None,
+        THeld::All, "cannot read back its flash pages");
+    row("cannot read back, required", "bel-read", TVerify::Require, TResult::Failed,
+        TFailure::Refused, THeld::All, "cannot read back its flash pages");
+    row("cannot read back, skipped", "bel-read", TVerify::Skip, TResult::Unverified, TFailure::None,
+        THeld::All, "nothing was verified");
     row("refused", "bel-upload", TVerify::Try, TResult::Failed, TFailure::Refused, THeld::Nothing,
-        "The gauge does not support downloading welcome screens. Nothing was written: the gauge keeps the screen "
+        "The gauge does not support downloading welcome screens. Nothing was written: the gauge "
+        "keeps the screen "
         "it had.");
     // A refusal after the command was taken names what the gauge holds.
-    row("data page 2 refused", "bel-page-2", TVerify::Try, TResult::Failed, TFailure::RefusedMidway, THeld::Part,
-        "The gauge refused page 1009 of the welcome screen. The screen is partly written (pages 1008 to 1008 hold "
+    row("data page 2 refused", "bel-page-2", TVerify::Try, TResult::Failed, TFailure::RefusedMidway,
+        THeld::Part,
+        "The gauge refused page 1009 of the welcome screen. The screen is partly written (pages "
+        "1008 to 1008 hold "
         "new data, page 1009 perhaps too): upload again.");
     row("data page 1 refused", "bel-page-1", TVerify::Try, TResult::Failed, TFailure::RefusedMidway,
         THeld::Nothing,
-        "The gauge refused page 1008 of the welcome screen. Page 1008 may hold part of the new screen: upload "
+        "The gauge refused page 1008 of the welcome screen. Page 1008 may hold part of the new "
+        "screen: upload "
         "again.");
-    row("page 1010 refused ten times", "nak-page-3", TVerify::Try, TResult::Failed, TFailure::GaveUp, THeld::Part,
-        "The gauge refused page 1010 ten times. The screen is partly written (pages 1008 to 1009 hold new data, "
+    row("page 1010 refused ten times", "nak-page-3", TVerify::Try, TResult::Failed,
+        TFailure::GaveUp, THeld::Part,
+        "The gauge refused page 1010 ten times. The screen is partly written (pages 1008 to 1009 "
+        "hold new data, "
         "page 1010 perhaps too): upload again.");
-    row("no answer to the upload command", "silent-command", TVerify::Try, TResult::Failed, TFailure::NoAnswer,
-        THeld::Nothing,
-        "It was waiting for the answer to the upload command. Nothing was written: the gauge keeps the screen it "
+    row("no answer to the upload command", "silent-command", TVerify::Try, TResult::Failed,
+        TFailure::NoAnswer, THeld::Nothing,
+        "It was waiting for the answer to the upload command. Nothing was written: the gauge keeps "
+        "the screen it "
         "had.");
     row("wrong gauge", "807", TVerify::Try, TResult::Failed, TFailure::WrongGauge, THeld::Nothing,
         "Invalid Gauge Type: The gauge is an 807; this setup is for the 730 family.");
-    row("read-back differs", "damage", TVerify::Try, TResult::Failed, TFailure::ReadBackDiffers, THeld::All,
-        "differs from what was written at page 1009, offset 100");
-    row("read-back refused midway", "bel-read-after-2", TVerify::Try, TResult::Failed, TFailure::RefusedMidway,
-        THeld::All, "refused to read back page 1010");
-    row("silent after two pages", "silent", TVerify::Try, TResult::Failed, TFailure::NoAnswer, THeld::Part,
-        "The screen is partly written (pages 1008 to 1009 hold new data, page 1010 perhaps too): upload again.");
-    row("hang-up after two pages", "hangup", TVerify::Try, TResult::Failed, TFailure::LinkLost, THeld::Part,
-        "The screen is partly written (pages 1008 to 1009 hold new data, page 1010 perhaps too): upload again.");
+    row("read-back differs", "damage", TVerify::Try, TResult::Failed, TFailure::ReadBackDiffers,
+        THeld::All, "differs from what was written at page 1009, offset 100");
+    row("read-back refused midway", "bel-read-after-2", TVerify::Try, TResult::Failed,
+        TFailure::RefusedMidway, THeld::All, "refused to read back page 1010");
+    row("silent after two pages", "silent", TVerify::Try, TResult::Failed, TFailure::NoAnswer,
+        THeld::Part,
+        "The screen is partly written (pages 1008 to 1009 hold new data, page 1010 perhaps too): "
+        "upload again.");
+    row("hang-up after two pages", "hangup", TVerify::Try, TResult::Failed, TFailure::LinkLost,
+        THeld::Part,
+        "The screen is partly written (pages 1008 to 1009 hold new data, page 1010 perhaps too): "
+        "upload again.");
     // The pages of the screen, not the range its command announces.
-    row("every frame refused", "nak", TVerify::Try, TResult::Failed, TFailure::GaveUp, THeld::Nothing,
-        "The gauge refused the upload command for pages 1008 to 1011 ten times. Nothing was written: the gauge "
+    row("every frame refused", "nak", TVerify::Try, TResult::Failed, TFailure::GaveUp,
+        THeld::Nothing,
+        "The gauge refused the upload command for pages 1008 to 1011 ten times. Nothing was "
+        "written: the gauge "
         "keeps the screen it had.");
-    row("too big for the family's pages", "too-big", TVerify::Try, TResult::Failed, TFailure::TooBig, THeld::Nothing,
-        "Invalid number of pages for welcome screen");
+    row("too big for the family's pages", "too-big", TVerify::Try, TResult::Failed,
+        TFailure::TooBig, THeld::Nothing, "Invalid number of pages for welcome screen");
 }
 
 void TestUploadSession::outcomes() {
@@ -296,7 +312,8 @@ void TestUploadSession::noRoomBelowField4() {
     f.Run(0); // up to the first page
     if (!room) {
         QCOMPARE(f.Session->Failure(), TFailure::NoRoom);
-        QVERIFY2(f.Session->Message().startsWith(QStringLiteral("The gauge reports no room for the welcome screen")),
+        QVERIFY2(f.Session->Message().startsWith(
+                     QStringLiteral("The gauge reports no room for the welcome screen")),
                  qPrintable(f.Session->Message()));
         QCOMPARE(f.Gauge.Uploads, 0);
         return;
@@ -332,7 +349,8 @@ void TestUploadSession::restartsAreBounded() {
     QCOMPARE(f.Session->Failure(), TFailure::RestartedTooOften);
     QCOMPARE(f.Session->Restarts(), TUploadSession::RestartLimit + 1);
     QCOMPARE(f.Gauge.Uploads, TUploadSession::RestartLimit + 1);
-    QVERIFY2(f.Session->Message().contains(QStringLiteral("restarted 4 times")), qPrintable(f.Session->Message()));
+    QVERIFY2(f.Session->Message().contains(QStringLiteral("restarted 4 times")),
+             qPrintable(f.Session->Message()));
     QVERIFY2(f.Session->Message().contains(QStringLiteral("partly written (pages 1008 to 1009")),
              qPrintable(f.Session->Message()));
 }
@@ -358,7 +376,8 @@ void TestUploadSession::checkFirstWritesOnlyWhatDiffers() {
     if (holdsScreen) {
         const QByteArray payload = ExpectedPayload(Packed(64), 64);
         for (int page = 0; page < 4; ++page)
-            f.Gauge.Flash[FirstPage + page] = payload.mid(page * 264, 264).leftJustified(264, char(0xFF));
+            f.Gauge.Flash[FirstPage + page] =
+                payload.mid(page * 264, 264).leftJustified(264, char(0xFF));
     }
     f.Run();
     QCOMPARE(int(f.Session->Result()), result);
@@ -377,7 +396,8 @@ void TestUploadSession::interruptedMidwaySaysWhatIsWritten_data() {
         << 0 << "Interrupted. Page 1008 may hold part of the new screen: upload again.";
     QTest::newRow("after three of four pages")
         << 3
-        << "Interrupted. The screen is partly written (pages 1008 to 1010 hold new data, page 1011 perhaps too): "
+        << "Interrupted. The screen is partly written (pages 1008 to 1010 hold new data, page 1011 "
+           "perhaps too): "
            "upload again.";
 }
 
@@ -425,18 +445,19 @@ void TestUploadSession::stateNamesAreTraced() {
     static QStringList* sink = nullptr;
     sink = &trace;
     QLoggingCategory::setFilterRules(QStringLiteral("pelmora.link=true"));
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        if (m.startsWith(QStringLiteral("upload session:")))
-            *sink << m;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            if (m.startsWith(QStringLiteral("upload session:")))
+                *sink << m;
+        });
     {
         TSessionFixture f;
         f.Run();
     }
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QStringLiteral("pelmora.link=false"));
-    const QStringList expected{"upload session: looking", "upload session: uploading", "upload session: verifying",
-                               "upload session: done"};
+    const QStringList expected{"upload session: looking", "upload session: uploading",
+                               "upload session: verifying", "upload session: done"};
     for (const QString& state : expected)
         QVERIFY2(trace.contains(state), qPrintable(trace.join('\n')));
 }
@@ -444,10 +465,15 @@ void TestUploadSession::stateNamesAreTraced() {
 void TestUploadSession::wordingOfTheModel_data() {
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("text");
-    QTest::newRow("807") << "807" << "The gauge is an 807; this setup is for the 730 family.";
-    QTest::newRow("582") << "582" << "The gauge is a 582; this setup is for the 730 family.";
-    QTest::newRow("11") << "11" << "The gauge is an 11; this setup is for the 730 family.";
-    QTest::newRow("no model") << " " << "The gauge did not name its model; this setup is for the 730 family.";
+    QTest::newRow("807") << "807"
+                         << "The gauge is an 807; this setup is for the 730 family.";
+    QTest::newRow("582") << "582"
+                         << "The gauge is a 582; this setup is for the 730 family.";
+    QTest::newRow("11") << "11"
+                        << "The gauge is an 11; this setup is for the 730 family.";
+    QTest::newRow("no model")
+        << " "
+        << "The gauge did not name its model; this setup is for the 730 family.";
 }
 
 void TestUploadSession::wordingOfTheModel() {

@@ -41,7 +41,8 @@ int main() {
         // Far more than any answer to the request.
         const QByteArray block(64 * 1024, 'x');
         for (int i = 0; i < 1024; ++i)
-            if (std::fwrite(block.constData(), 1, size_t(block.size()), stdout) != size_t(block.size()))
+            if (std::fwrite(block.constData(), 1, size_t(block.size()), stdout) !=
+                size_t(block.size()))
                 return 1;
         return 0;
     }

@@ -23,7 +23,8 @@ constexpr quint32 Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3;
 
 // A value that looks random enough to show a wrong row, column or channel.
 quint32 Sample(int x, int y, int channel, int bits) {
-    const quint32 mixed = (quint32(x) * 7919u + quint32(y) * 104729u + quint32(channel) * 613u) * 2654435761u;
+    const quint32 mixed =
+        (quint32(x) * 7919u + quint32(y) * 104729u + quint32(channel) * 613u) * 2654435761u;
     return bits >= 32 ? mixed : (mixed >> 7) & ((1u << bits) - 1);
 }
 
@@ -82,11 +83,14 @@ QByteArray Bmp(const TBmpFields& fields) {
         for (int i = 0; i < 3; ++i)
             Append32(info, fields.Masks[size_t(i)]);
     for (int i = 0; i < fields.ColoursWritten; ++i) {
-        info.append(char(Sample(i, 0, 0, 8))).append(char(Sample(i, 0, 1, 8))).append(char(Sample(i, 0, 2, 8)));
+        info.append(char(Sample(i, 0, 0, 8)))
+            .append(char(Sample(i, 0, 1, 8)))
+            .append(char(Sample(i, 0, 2, 8)));
         if (fields.HeaderBytes != CoreHeader)
             info.append('\0');
     }
-    const quint32 offset = fields.DataOffset < 0 ? quint32(14 + info.size()) : quint32(fields.DataOffset);
+    const quint32 offset =
+        fields.DataOffset < 0 ? quint32(14 + info.size()) : quint32(fields.DataOffset);
     QByteArray bytes("BM");
     Append32(bytes, quint32(14 + info.size() + fields.Pixels.size()));
     Append32(bytes, 0);
@@ -102,7 +106,8 @@ QByteArray Rows(int width, int height, int bits) {
         QByteArray row;
         if (bits == 4) {
             for (int x = 0; x < width; x += 2)
-                row.append(char(Sample(x, y, 0, 4) << 4 | (x + 1 < width ? Sample(x + 1, y, 0, 4) : 0)));
+                row.append(
+                    char(Sample(x, y, 0, 4) << 4 | (x + 1 < width ? Sample(x + 1, y, 0, 4) : 0)));
         } else {
             for (int x = 0; x < width; ++x)
                 for (int c = 0; c < bits / 8; ++c)
@@ -155,8 +160,10 @@ QByteArray EightBitChannels(int width, int height, int bits, const std::array<qu
     QByteArray wide;
     for (int y = 0; y < qAbs(height); ++y)
         for (int x = 0; x < width; ++x) {
-            const auto* at = reinterpret_cast<const uchar*>(pixels.constData()) + y * stride + x * bits / 8;
-            const quint32 pixel = bits == 16 ? quint32(at[0] | at[1] << 8) : qFromLittleEndian<quint32>(at);
+            const auto* at =
+                reinterpret_cast<const uchar*>(pixels.constData()) + y * stride + x * bits / 8;
+            const quint32 pixel =
+                bits == 16 ? quint32(at[0] | at[1] << 8) : qFromLittleEndian<quint32>(at);
             quint32 out = 0;
             for (int c = 0; c < 4; ++c) {
                 int channelBits = 0;
@@ -264,168 +271,172 @@ class TestBmpRows : public QObject {
     Q_OBJECT
     QTemporaryDir FDir;
 
-    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        return WriteTestFile(FDir, name, bytes);
+    }
 
-private slots:
-  // Every kind of BMP Qt's decoder reads (but one bit a pixel) is read a
-  // row at a time to exactly what that decoder gave: every pixel at the
-  // picture's own size over white and black, then shrunk, enlarged and
-  // partly off the canvas.
-  void drawsAsQtDecodes_data() {
-      QTest::addColumn<QByteArray>("bytes");
-      QTest::addColumn<bool>("runLength");
-      // What Qt decodes to the colours expected, when not the picture itself.
-      QTest::addColumn<QByteArray>("reference");
-      auto paletted = [](int header, int width, int height, int bits, quint32 used, int written) {
-          TBmpFields fields;
-          fields.HeaderBytes = header;
-          fields.Width = width;
-          fields.Height = height;
-          fields.Bits = bits;
-          fields.ColoursUsed = used;
-          fields.ColoursWritten = written;
-          fields.Pixels = Rows(width, qAbs(height), bits);
-          return Bmp(fields);
-      };
-      // Pixels of 16 or 32 bits by masks: drawn as the same picture with
-      // 8-bit channels, a narrower channel's bits repeated below it, a
-      // wider one's top 8 bits kept.
-      auto direct = [](const char* name, int header, int height, int bits, quint32 compression,
-                       std::array<quint32, 4> masks, const QByteArray& pixels = QByteArray()) {
-          TBmpFields fields;
-          fields.HeaderBytes = header;
-          fields.Height = height;
-          fields.Bits = bits;
-          fields.Compression = compression;
-          fields.Masks = masks;
-          fields.WithMasksAfter = compression == BitFields && header < V4Header;
-          fields.Pixels = pixels.isEmpty() ? Rows(fields.Width, qAbs(height), bits) : pixels;
-          if (bits == 16 && compression == Rgb)
-              masks = {0x7C00, 0x03E0, 0x001F, 0};
-          else if (compression == Rgb)
-              masks = {0x00FF0000, 0x0000FF00, 0x000000FF, header >= V4Header ? masks[3] : 0};
-          const QByteArray reference =
-              bits == 24 ? QByteArray()
-                         : EightBitChannels(fields.Width, height, bits, masks, fields.Pixels);
-          QTest::newRow(name) << Bmp(fields) << false << reference;
-      };
-      auto rle = [](int width, int height, bool four, int stopRow, quint32 used,
-                    bool padded = false) {
-          TBmpFields fields;
-          fields.Width = width;
-          fields.Height = height;
-          fields.Bits = four ? 4 : 8;
-          fields.Compression = four ? Rle4 : Rle8;
-          fields.ColoursUsed = used;
-          fields.ColoursWritten = int(used);
-          fields.Pixels = RleStream(width, stopRow, four, padded);
-          return Bmp(fields);
-      };
-      const std::array<quint32, 4> noMasks{};
-      QTest::newRow("8 bits, bottom-up")
-          << paletted(InfoHeader, 37, 23, 8, 0, 256) << false << QByteArray();
-      QTest::newRow("8 bits, top-down, short palette")
-          << paletted(InfoHeader, 37, -23, 8, 100, 100) << false << QByteArray();
-      QTest::newRow("4 bits, odd width, short palette")
-          << paletted(InfoHeader, 37, 23, 4, 11, 11) << false << QByteArray();
-      QTest::newRow("4 bits, top-down")
-          << paletted(InfoHeader, 36, -9, 4, 0, 16) << false << QByteArray();
-      QTest::newRow("os2 core, 8 bits")
-          << paletted(CoreHeader, 37, 23, 8, 0, 256) << false << QByteArray();
-      QTest::newRow("os2 core, 4 bits")
-          << paletted(CoreHeader, 13, 5, 4, 0, 16) << false << QByteArray();
-      QTest::newRow("os2 core, 24 bits")
-          << paletted(CoreHeader, 37, 23, 24, 0, 0) << false << QByteArray();
-      QTest::newRow("os2 core, 16 bits")
-          << paletted(CoreHeader, 37, 23, 16, 0, 0) << false
-          << EightBitChannels(37, 23, 16, {0x7C00, 0x03E0, 0x001F, 0}, Rows(37, 23, 16));
-      QTest::newRow("os2 core, 8 bits, top-down")
-          << paletted(CoreHeader, 37, -23, 8, 0, 256) << false << QByteArray();
-      QTest::newRow("os2 64-byte header, 8 bits")
-          << paletted(Os2InfoHeader, 37, 23, 8, 0, 256) << false << QByteArray();
-      QTest::newRow("v4 header, 8 bits")
-          << paletted(V4Header, 37, 23, 8, 40, 40) << false << QByteArray();
-      direct("16 bits 5-5-5", InfoHeader, 23, 16, Rgb, noMasks);
-      direct("16 bits 5-6-5 masks", InfoHeader, -23, 16, BitFields, {0xF800, 0x07E0, 0x001F, 0});
-      direct("16 bits, masks of 3, 2 and 9 bits", InfoHeader, 23, 16, BitFields,
-             {0xE000, 0x1800, 0x07FC, 0});
-      direct("16 bits, masks out of order and gapped", InfoHeader, 23, 16, BitFields,
-             {0x001F, 0x0A40, 0xF000, 0});
-      direct("32 bits, 10-bit masks", InfoHeader, 23, 32, BitFields,
-             {0x3FF00000, 0xFFC00, 0x3FF, 0});
-      direct("32 bits, uneven masks", InfoHeader, 23, 32, BitFields,
-             {0x0000FF00, 0x7F000000, 0x00F0000F, 0});
-      direct("32 bits without masks", InfoHeader, 23, 32, Rgb, noMasks);
-      direct("24 bits, v5 header", V5Header, -23, 24, Rgb, noMasks);
-      direct("16 bits 4-4-4-4, v4 header", V4Header, 23, 16, BitFields,
-             {0x0F00, 0x00F0, 0x000F, 0xF000});
-      const std::array<quint32, 4> argb{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
-      direct("32 bits, v5, some alpha", V5Header, 23, 32, BitFields, argb, Rows32(37, 23, -1));
-      direct("32 bits, v5, alpha all 0", V5Header, -23, 32, BitFields, argb, Rows32(37, 23, 0));
-      direct("32 bits, v4, alpha mask of 2 bits, all 0", V4Header, 23, 32, BitFields,
-             {0x00FF0000, 0x0000FF00, 0x000000FF, 0x03000000}, Rows32(37, 23, 0xFC));
-      direct("32 bits uncompressed, v5 alpha mask, some alpha", V5Header, 23, 32, Rgb, argb,
-             Rows32(37, 23, -1));
-      direct("32 bits uncompressed, v5 alpha mask, alpha all 0", V5Header, 23, 32, Rgb, argb,
-             Rows32(37, 23, 0));
-      // Wider than a row is read at a time.
-      QTest::newRow("24 bits, 40000 wide")
-          << paletted(InfoHeader, 40000, 3, 24, 0, 0) << false << QByteArray();
-      QTest::newRow("4 bits, 33333 wide, top-down")
-          << paletted(InfoHeader, 33333, -2, 4, 0, 16) << false << QByteArray();
-      QTest::newRow("rle8, short palette") << rle(37, 23, false, 23, 200) << true << QByteArray();
-      QTest::newRow("rle8, 40000 wide") << rle(40000, 3, false, 3, 256) << true << QByteArray();
-      QTest::newRow("rle8, end of bitmap early")
-          << rle(40, 30, false, 17, 256) << true << QByteArray();
-      QTest::newRow("rle8, top-down") << rle(37, -23, false, 23, 256) << true << QByteArray();
-      QTest::newRow("rle4, odd width, short palette")
-          << rle(37, 23, true, 23, 12) << true << QByteArray();
-      QTest::newRow("rle4, end of bitmap early, top-down")
-          << rle(21, -30, true, 11, 16) << true << QByteArray();
-      QTest::newRow("rle8, rows padded to 32 bits")
-          << rle(37, 23, false, 23, 256, true) << true << QByteArray();
-      QTest::newRow("rle4, rows padded to 32 bits, top-down")
-          << rle(21, -19, true, 19, 16, true) << true << QByteArray();
-      // Qt's decoder cuts a literal at the end of the first row and reads
-      // on from there: the literal's last two bytes become an end of line.
-      TBmpFields cutLiteral;
-      cutLiteral.Width = 4;
-      cutLiteral.Height = 3;
-      cutLiteral.Compression = Rle8;
-      cutLiteral.ColoursUsed = 4;
-      cutLiteral.ColoursWritten = 4;
-      cutLiteral.Pixels = QByteArray("\0\x06\x01\x02\x03\x01\0\0\x04\x02\0\x01", 12);
-      QTest::newRow("rle8, literal past the first row's end")
-          << Bmp(cutLiteral) << true << QByteArray();
-      // A move past the picture's last row or column stops at it.
-      cutLiteral.Pixels = QByteArray("\x02\x01\0\x02\x07\x05\x01\x03\0\x01", 10);
-      QTest::newRow("rle8, move past the picture's corner")
-          << Bmp(cutLiteral) << true << QByteArray();
-      // A run into the second row's padding, then a move of nothing that
-      // brings it back to the last column, written over.
-      cutLiteral.Width = 5;
-      cutLiteral.Pixels = QByteArray("\0\0\x07\x01\0\x02\0\0\x01\x02\0\x01", 12);
-      QTest::newRow("rle8, move back from a row's padding")
-          << Bmp(cutLiteral) << true << QByteArray();
-      TBmpFields inside;
-      inside.Bits = 8;
-      inside.Compression = Rle8;
-      inside.ColoursUsed = 256;
-      inside.ColoursWritten = 256;
-      inside.Pixels = RleStream(37, 23, false);
-      inside.DataOffset = 60; // inside the colours: the pixels follow them
-      QTest::newRow("rle8, data offset inside the colours") << Bmp(inside) << true << QByteArray();
-      TBmpFields gap;
-      gap.Bits = 24;
-      gap.Pixels = QByteArray(6, '\x55') + Rows(37, 23, 24);
-      gap.DataOffset = 14 + 40 + 6;
-      QTest::newRow("24 bits, a gap before the pixels") << Bmp(gap) << false << QByteArray();
-  }
+  private slots:
+    // Every kind of BMP Qt's decoder reads (but one bit a pixel) is read a
+    // row at a time to exactly what that decoder gave: every pixel at the
+    // picture's own size over white and black, then shrunk, enlarged and
+    // partly off the canvas.
+    void drawsAsQtDecodes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("runLength");
+        // What Qt decodes to the colours expected, when not the picture itself.
+        QTest::addColumn<QByteArray>("reference");
+        auto paletted = [](int header, int width, int height, int bits, quint32 used, int written) {
+            TBmpFields fields;
+            fields.HeaderBytes = header;
+            fields.Width = width;
+            fields.Height = height;
+            fields.Bits = bits;
+            fields.ColoursUsed = used;
+            fields.ColoursWritten = written;
+            fields.Pixels = Rows(width, qAbs(height), bits);
+            return Bmp(fields);
+        };
+        // Pixels of 16 or 32 bits by masks: drawn as the same picture with
+        // 8-bit channels, a narrower channel's bits repeated below it, a
+        // wider one's top 8 bits kept.
+        auto direct = [](const char* name, int header, int height, int bits, quint32 compression,
+                         std::array<quint32, 4> masks, const QByteArray& pixels = QByteArray()) {
+            TBmpFields fields;
+            fields.HeaderBytes = header;
+            fields.Height = height;
+            fields.Bits = bits;
+            fields.Compression = compression;
+            fields.Masks = masks;
+            fields.WithMasksAfter = compression == BitFields && header < V4Header;
+            fields.Pixels = pixels.isEmpty() ? Rows(fields.Width, qAbs(height), bits) : pixels;
+            if (bits == 16 && compression == Rgb)
+                masks = {0x7C00, 0x03E0, 0x001F, 0};
+            else if (compression == Rgb)
+                masks = {0x00FF0000, 0x0000FF00, 0x000000FF, header >= V4Header ? masks[3] : 0};
+            const QByteArray reference =
+                bits == 24 ? QByteArray()
+                           : EightBitChannels(fields.Width, height, bits, masks, fields.Pixels);
+            QTest::newRow(name) << Bmp(fields) << false << reference;
+        };
+        auto rle = [](int width, int height, bool four, int stopRow, quint32 used,
+                      bool padded = false) {
+            TBmpFields fields;
+            fields.Width = width;
+            fields.Height = height;
+            fields.Bits = four ? 4 : 8;
+            fields.Compression = four ? Rle4 : Rle8;
+            fields.ColoursUsed = used;
+            fields.ColoursWritten = int(used);
+            fields.Pixels = RleStream(width, stopRow, four, padded);
+            return Bmp(fields);
+        };
+        const std::array<quint32, 4> noMasks{};
+        QTest::newRow("8 bits, bottom-up")
+            << paletted(InfoHeader, 37, 23, 8, 0, 256) << false << QByteArray();
+        QTest::newRow("8 bits, top-down, short palette")
+            << paletted(InfoHeader, 37, -23, 8, 100, 100) << false << QByteArray();
+        QTest::newRow("4 bits, odd width, short palette")
+            << paletted(InfoHeader, 37, 23, 4, 11, 11) << false << QByteArray();
+        QTest::newRow("4 bits, top-down")
+            << paletted(InfoHeader, 36, -9, 4, 0, 16) << false << QByteArray();
+        QTest::newRow("os2 core, 8 bits")
+            << paletted(CoreHeader, 37, 23, 8, 0, 256) << false << QByteArray();
+        QTest::newRow("os2 core, 4 bits")
+            << paletted(CoreHeader, 13, 5, 4, 0, 16) << false << QByteArray();
+        QTest::newRow("os2 core, 24 bits")
+            << paletted(CoreHeader, 37, 23, 24, 0, 0) << false << QByteArray();
+        QTest::newRow("os2 core, 16 bits")
+            << paletted(CoreHeader, 37, 23, 16, 0, 0) << false
+            << EightBitChannels(37, 23, 16, {0x7C00, 0x03E0, 0x001F, 0}, Rows(37, 23, 16));
+        QTest::newRow("os2 core, 8 bits, top-down")
+            << paletted(CoreHeader, 37, -23, 8, 0, 256) << false << QByteArray();
+        QTest::newRow("os2 64-byte header, 8 bits")
+            << paletted(Os2InfoHeader, 37, 23, 8, 0, 256) << false << QByteArray();
+        QTest::newRow("v4 header, 8 bits")
+            << paletted(V4Header, 37, 23, 8, 40, 40) << false << QByteArray();
+        direct("16 bits 5-5-5", InfoHeader, 23, 16, Rgb, noMasks);
+        direct("16 bits 5-6-5 masks", InfoHeader, -23, 16, BitFields, {0xF800, 0x07E0, 0x001F, 0});
+        direct("16 bits, masks of 3, 2 and 9 bits", InfoHeader, 23, 16, BitFields,
+               {0xE000, 0x1800, 0x07FC, 0});
+        direct("16 bits, masks out of order and gapped", InfoHeader, 23, 16, BitFields,
+               {0x001F, 0x0A40, 0xF000, 0});
+        direct("32 bits, 10-bit masks", InfoHeader, 23, 32, BitFields,
+               {0x3FF00000, 0xFFC00, 0x3FF, 0});
+        direct("32 bits, uneven masks", InfoHeader, 23, 32, BitFields,
+               {0x0000FF00, 0x7F000000, 0x00F0000F, 0});
+        direct("32 bits without masks", InfoHeader, 23, 32, Rgb, noMasks);
+        direct("24 bits, v5 header", V5Header, -23, 24, Rgb, noMasks);
+        direct("16 bits 4-4-4-4, v4 header", V4Header, 23, 16, BitFields,
+               {0x0F00, 0x00F0, 0x000F, 0xF000});
+        const std::array<quint32, 4> argb{0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+        direct("32 bits, v5, some alpha", V5Header, 23, 32, BitFields, argb, Rows32(37, 23, -1));
+        direct("32 bits, v5, alpha all 0", V5Header, -23, 32, BitFields, argb, Rows32(37, 23, 0));
+        direct("32 bits, v4, alpha mask of 2 bits, all 0", V4Header, 23, 32, BitFields,
+               {0x00FF0000, 0x0000FF00, 0x000000FF, 0x03000000}, Rows32(37, 23, 0xFC));
+        direct("32 bits uncompressed, v5 alpha mask, some alpha", V5Header, 23, 32, Rgb, argb,
+               Rows32(37, 23, -1));
+        direct("32 bits uncompressed, v5 alpha mask, alpha all 0", V5Header, 23, 32, Rgb, argb,
+               Rows32(37, 23, 0));
+        // Wider than a row is read at a time.
+        QTest::newRow("24 bits, 40000 wide")
+            << paletted(InfoHeader, 40000, 3, 24, 0, 0) << false << QByteArray();
+        QTest::newRow("4 bits, 33333 wide, top-down")
+            << paletted(InfoHeader, 33333, -2, 4, 0, 16) << false << QByteArray();
+        QTest::newRow("rle8, short palette") << rle(37, 23, false, 23, 200) << true << QByteArray();
+        QTest::newRow("rle8, 40000 wide") << rle(40000, 3, false, 3, 256) << true << QByteArray();
+        QTest::newRow("rle8, end of bitmap early")
+            << rle(40, 30, false, 17, 256) << true << QByteArray();
+        QTest::newRow("rle8, top-down") << rle(37, -23, false, 23, 256) << true << QByteArray();
+        QTest::newRow("rle4, odd width, short palette")
+            << rle(37, 23, true, 23, 12) << true << QByteArray();
+        QTest::newRow("rle4, end of bitmap early, top-down")
+            << rle(21, -30, true, 11, 16) << true << QByteArray();
+        QTest::newRow("rle8, rows padded to 32 bits")
+            << rle(37, 23, false, 23, 256, true) << true << QByteArray();
+        QTest::newRow("rle4, rows padded to 32 bits, top-down")
+            << rle(21, -19, true, 19, 16, true) << true << QByteArray();
+        // Qt's decoder cuts a literal at the end of the first row and reads
+        // on from there: the literal's last two bytes become an end of line.
+        TBmpFields cutLiteral;
+        cutLiteral.Width = 4;
+        cutLiteral.Height = 3;
+        cutLiteral.Compression = Rle8;
+        cutLiteral.ColoursUsed = 4;
+        cutLiteral.ColoursWritten = 4;
+        cutLiteral.Pixels = QByteArray("\0\x06\x01\x02\x03\x01\0\0\x04\x02\0\x01", 12);
+        QTest::newRow("rle8, literal past the first row's end")
+            << Bmp(cutLiteral) << true << QByteArray();
+        // A move past the picture's last row or column stops at it.
+        cutLiteral.Pixels = QByteArray("\x02\x01\0\x02\x07\x05\x01\x03\0\x01", 10);
+        QTest::newRow("rle8, move past the picture's corner")
+            << Bmp(cutLiteral) << true << QByteArray();
+        // A run into the second row's padding, then a move of nothing that
+        // brings it back to the last column, written over.
+        cutLiteral.Width = 5;
+        cutLiteral.Pixels = QByteArray("\0\0\x07\x01\0\x02\0\0\x01\x02\0\x01", 12);
+        QTest::newRow("rle8, move back from a row's padding")
+            << Bmp(cutLiteral) << true << QByteArray();
+        TBmpFields inside;
+        inside.Bits = 8;
+        inside.Compression = Rle8;
+        inside.ColoursUsed = 256;
+        inside.ColoursWritten = 256;
+        inside.Pixels = RleStream(37, 23, false);
+        inside.DataOffset = 60; // inside the colours: the pixels follow them
+        QTest::newRow("rle8, data offset inside the colours")
+            << Bmp(inside) << true << QByteArray();
+        TBmpFields gap;
+        gap.Bits = 24;
+        gap.Pixels = QByteArray(6, '\x55') + Rows(37, 23, 24);
+        gap.DataOffset = 14 + 40 + 6;
+        QTest::newRow("24 bits, a gap before the pixels") << Bmp(gap) << false << QByteArray();
+    }
     void drawsAsQtDecodes() {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, runLength);
         QFETCH(QByteArray, reference);
-        const TPicture expected = TPicture::FromImage(QtDecode(reference.isEmpty() ? bytes : reference, runLength));
+        const TPicture expected =
+            TPicture::FromImage(QtDecode(reference.isEmpty() ? bytes : reference, runLength));
         const QString path = Write(QStringLiteral("a.bmp"), bytes);
         TPicture fromFile;
         TPicture fromBytes;
@@ -445,7 +456,8 @@ private slots:
             QCOMPARE(QSize(picture->Width(), picture->Height()), size);
             for (const auto& draw : draws)
                 for (QRgb background : {qRgb(255, 255, 255), qRgb(0, 0, 0)}) {
-                    QImage canvas = FilledCanvas(draw.first.width(), draw.first.height(), background);
+                    QImage canvas =
+                        FilledCanvas(draw.first.width(), draw.first.height(), background);
                     QImage reference = canvas;
                     picture->StretchDraw(canvas, draw.second);
                     expected.StretchDraw(reference, draw.second);
@@ -469,14 +481,19 @@ private slots:
         const QVector<quint32> fields565{0xF800, 0x07E0, 0x001F, 0};
         const QVector<quint32> fields1010102{0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000};
         QTest::newRow("5-5-5 white") << 16 << Rgb << none << 0x7FFFu << qRgb(255, 255, 255);
-        QTest::newRow("5-5-5 16, 8, 1") << 16 << Rgb << none << (16u << 10 | 8u << 5 | 1u) << qRgb(132, 66, 8);
-        QTest::newRow("5-6-5 white") << 16 << BitFields << fields565 << 0xFFFFu << qRgb(255, 255, 255);
-        QTest::newRow("5-6-5 green 32") << 16 << BitFields << fields565 << (32u << 5) << qRgb(0, 130, 0);
-        QTest::newRow("10-10-10-2 white") << 32 << BitFields << fields1010102 << 0xFFFFFFFFu << qRgb(255, 255, 255);
-        QTest::newRow("10-10-10-2 halves") << 32 << BitFields << fields1010102
-                                           << (0xC0000000u | 0x200u << 20 | 0x1FFu << 10 | 0x3u) << qRgb(128, 127, 0);
-        QTest::newRow("1-bit channels") << 16 << BitFields << QVector<quint32>{0x4, 0x2, 0x1, 0} << 0x5u
-                                        << qRgb(255, 0, 255);
+        QTest::newRow("5-5-5 16, 8, 1")
+            << 16 << Rgb << none << (16u << 10 | 8u << 5 | 1u) << qRgb(132, 66, 8);
+        QTest::newRow("5-6-5 white")
+            << 16 << BitFields << fields565 << 0xFFFFu << qRgb(255, 255, 255);
+        QTest::newRow("5-6-5 green 32")
+            << 16 << BitFields << fields565 << (32u << 5) << qRgb(0, 130, 0);
+        QTest::newRow("10-10-10-2 white")
+            << 32 << BitFields << fields1010102 << 0xFFFFFFFFu << qRgb(255, 255, 255);
+        QTest::newRow("10-10-10-2 halves")
+            << 32 << BitFields << fields1010102
+            << (0xC0000000u | 0x200u << 20 | 0x1FFu << 10 | 0x3u) << qRgb(128, 127, 0);
+        QTest::newRow("1-bit channels")
+            << 16 << BitFields << QVector<quint32>{0x4, 0x2, 0x1, 0} << 0x5u << qRgb(255, 0, 255);
     }
     void channelsReachFullScale() {
         QFETCH(int, bits);
@@ -534,7 +551,8 @@ private slots:
         QImage expected = canvas;
         const QString refused = Message([&] { picture.StretchDraw(canvas, canvas.rect()); });
         QVERIFY2(refused.isEmpty(), qPrintable(refused));
-        TPicture::LoadFromBytes(bytes, QStringLiteral("bmp")).StretchDraw(expected, expected.rect());
+        TPicture::LoadFromBytes(bytes, QStringLiteral("bmp"))
+            .StretchDraw(expected, expected.rect());
         QCOMPARE(canvas, expected);
         if (QFileInfo(path).isDir())
             QVERIFY(QDir().rmdir(path));
@@ -556,7 +574,8 @@ private slots:
             fields.ColoursWritten = colours;
             fields.Masks = {0xF800, 0x07E0, 0x001F, 0};
             fields.WithMasksAfter = compression == BitFields && header < V4Header;
-            fields.Pixels = compression == Rle8 ? RleStream(7, qAbs(height), false) : Rows(7, qAbs(height), bits);
+            fields.Pixels = compression == Rle8 ? RleStream(7, qAbs(height), false)
+                                                : Rows(7, qAbs(height), bits);
             if (bits == 1)
                 fields.Pixels = QByteArray(4 * qAbs(height), '\x5A');
             return Bmp(fields);
@@ -573,13 +592,17 @@ private slots:
     }
     void everyCutIsCutShort() {
         QFETCH(QByteArray, bytes);
-        const QString whole = Message([&] { TPicture::LoadFromBytes(bytes, QStringLiteral("bmp")); });
+        const QString whole =
+            Message([&] { TPicture::LoadFromBytes(bytes, QStringLiteral("bmp")); });
         QVERIFY2(whole.isEmpty(), qPrintable(whole));
         for (int length = 1; length < bytes.size(); ++length) {
-            const QString message =
-                Message([&] { TPicture::LoadFromBytes(bytes.left(length), QStringLiteral("bmp")); });
+            const QString message = Message(
+                [&] { TPicture::LoadFromBytes(bytes.left(length), QStringLiteral("bmp")); });
             QVERIFY2(message.contains(QStringLiteral("cut short")),
-                     qPrintable(QStringLiteral("%1 of %2 bytes: %3").arg(length).arg(bytes.size()).arg(message)));
+                     qPrintable(QStringLiteral("%1 of %2 bytes: %3")
+                                    .arg(length)
+                                    .arg(bytes.size())
+                                    .arg(message)));
         }
     }
 
@@ -613,11 +636,14 @@ private slots:
         cut4.Pixels = QByteArray("\x04\x12\0\0\0\x07\x12\x34", 8); // a literal cut in its bytes
         QTest::newRow("rle4 literal cut short") << Bmp(cut4) << "cut short";
         QTest::newRow("run past the end of a later row")
-            << rle8(QByteArray("\x02\x01\0\0\x06\x02\0\0\0\x01", 10)) << "a run passes the end of its row";
+            << rle8(QByteArray("\x02\x01\0\0\x06\x02\0\0\0\x01", 10))
+            << "a run passes the end of its row";
         QTest::newRow("literal past the end of a later row")
-            << rle8(QByteArray("\0\0\x01\x01\0\x04\x01\x02\x03\x00\0\x01", 12)) << "a run passes the end of its row";
-        QTest::newRow("run past the last row") << rle8(QByteArray("\0\0\0\0\x02\x01\0\0\x01\x01\0\x01", 12), 2)
-                                               << "a run lies past its last row";
+            << rle8(QByteArray("\0\0\x01\x01\0\x04\x01\x02\x03\x00\0\x01", 12))
+            << "a run passes the end of its row";
+        QTest::newRow("run past the last row")
+            << rle8(QByteArray("\0\0\0\0\x02\x01\0\0\x01\x01\0\x01", 12), 2)
+            << "a run lies past its last row";
         TBmpFields os2;
         os2.HeaderBytes = CoreHeader;
         os2.Bits = 8;
@@ -627,8 +653,8 @@ private slots:
         QTest::newRow("os2 cut in its rows") << wholeOs2.left(wholeOs2.size() - 100) << "cut short";
         QTest::newRow("os2 cut in its colours") << wholeOs2.left(14 + 12 + 300) << "cut short";
         os2.DataOffset = 14 + 12; // said to be before the colours
-        QTest::newRow("os2 pixels after the colours cut short") << Bmp(os2).left(Bmp(os2).size() - 100)
-                                                                << "cut short";
+        QTest::newRow("os2 pixels after the colours cut short")
+            << Bmp(os2).left(Bmp(os2).size() - 100) << "cut short";
         // More colours than written: the table runs into the pixels, which
         // then end past the file, whose length is as its header says.
         TBmpFields colours;
@@ -664,7 +690,8 @@ private slots:
         QFETCH(QString, reason);
         const QString path = Write(QStringLiteral("damaged.bmp"), bytes);
         const QString message = Message([&] { TPicture::LoadFromFile(path); });
-        QVERIFY2(message.contains(path) && message.contains(reason) && !message.contains(QLatin1Char('\n')),
+        QVERIFY2(message.contains(path) && message.contains(reason) &&
+                     !message.contains(QLatin1Char('\n')),
                  qPrintable(message));
         // Checked only as drawn, a damaged run-length stream is refused the
         // same, by the drawing.

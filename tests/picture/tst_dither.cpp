@@ -31,7 +31,7 @@ TScreen730 Screen(int width, int height) {
 
 class TestDither : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void twelveByOneGrey200() {
         TDither dither;
         dither.Source = Uniform(12, 1, 200);
@@ -215,23 +215,33 @@ private slots:
         QTest::addColumn<bool>("keepAspect");
         QTest::addColumn<QRect>("expected"); // left, top, right, bottom exclusive
         auto edges = [](int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); };
-        QTest::newRow("640x480 on 730") << QSize(128, 64) << QSize(640, 480) << true << edges(22, 0, 107, 64);
-        QTest::newRow("400x100") << QSize(128, 64) << QSize(400, 100) << true << edges(0, 16, 128, 48);
-        QTest::newRow("640x480 on 807") << QSize(128, 128) << QSize(640, 480) << true << edges(0, 16, 128, 112);
-        QTest::newRow("100x100") << QSize(128, 64) << QSize(100, 100) << true << edges(32, 0, 96, 64);
-        QTest::newRow("126.5 to 126") << QSize(128, 64) << QSize(253, 128) << true << edges(1, 0, 127, 64);
-        QTest::newRow("same size") << QSize(128, 64) << QSize(128, 64) << true << edges(0, 0, 128, 64);
+        QTest::newRow("640x480 on 730")
+            << QSize(128, 64) << QSize(640, 480) << true << edges(22, 0, 107, 64);
+        QTest::newRow("400x100") << QSize(128, 64) << QSize(400, 100) << true
+                                 << edges(0, 16, 128, 48);
+        QTest::newRow("640x480 on 807")
+            << QSize(128, 128) << QSize(640, 480) << true << edges(0, 16, 128, 112);
+        QTest::newRow("100x100") << QSize(128, 64) << QSize(100, 100) << true
+                                 << edges(32, 0, 96, 64);
+        QTest::newRow("126.5 to 126")
+            << QSize(128, 64) << QSize(253, 128) << true << edges(1, 0, 127, 64);
+        QTest::newRow("same size")
+            << QSize(128, 64) << QSize(128, 64) << true << edges(0, 0, 128, 64);
         QTest::newRow("1x1000") << QSize(128, 64) << QSize(1, 1000) << true << edges(64, 0, 64, 64);
-        QTest::newRow("stretched") << QSize(128, 64) << QSize(640, 480) << false << edges(0, 0, 128, 64);
-        QTest::newRow("stretched 807") << QSize(128, 128) << QSize(3, 7) << false << edges(0, 0, 128, 128);
-        QTest::newRow("stretched empty picture") << QSize(128, 64) << QSize(0, 0) << false << edges(0, 0, 128, 64);
+        QTest::newRow("stretched")
+            << QSize(128, 64) << QSize(640, 480) << false << edges(0, 0, 128, 64);
+        QTest::newRow("stretched 807")
+            << QSize(128, 128) << QSize(3, 7) << false << edges(0, 0, 128, 128);
+        QTest::newRow("stretched empty picture")
+            << QSize(128, 64) << QSize(0, 0) << false << edges(0, 0, 128, 64);
     }
     void targets() {
         QFETCH(QSize, screen);
         QFETCH(QSize, picture);
         QFETCH(bool, keepAspect);
         QFETCH(QRect, expected);
-        QCOMPARE(ConversionTarget(screen.width(), screen.height(), picture.width(), picture.height(), keepAspect),
+        QCOMPARE(ConversionTarget(screen.width(), screen.height(), picture.width(),
+                                  picture.height(), keepAspect),
                  expected);
     }
 

@@ -35,8 +35,9 @@ QByteArray RleBmp(bool four, bool endCode = true, int imageBytes = -1) {
     Put32(b, quint32(62 + (imageBytes < 0 ? pixels.size() : imageBytes)));
     Put32(b, 0);
     Put32(b, 62);
-    for (quint32 v : {40u, 4u, 2u, four ? 0x00040001u : 0x00080001u, four ? 2u : 1u,
-                      quint32(imageBytes < 0 ? pixels.size() : imageBytes), 0u, 0u, 2u, 0u, 0u, 0x00FFFFFFu})
+    for (quint32 v :
+         {40u, 4u, 2u, four ? 0x00040001u : 0x00080001u, four ? 2u : 1u,
+          quint32(imageBytes < 0 ? pixels.size() : imageBytes), 0u, 0u, 2u, 0u, 0u, 0x00FFFFFFu})
         Put32(b, v);
     return b + pixels;
 }
@@ -73,7 +74,8 @@ QByteArray PngWithBadPixelData() {
     const quint32 length = qFromBigEndian<quint32>(png.constData() + idat - 4);
     for (quint32 i = 2; i < length; ++i)
         png[int(idat + 4 + i)] = char(0xA5 ^ i);
-    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + idat), length + 4));
+    const quint32 crc =
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + idat), length + 4));
     qToBigEndian<quint32>(crc, png.data() + idat + 4 + length);
     return png;
 }
@@ -82,7 +84,7 @@ QByteArray PngWithBadPixelData() {
 
 class TestHostilePictures : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { QVERIFY(FDir.isValid()); }
 
     void wholeFixturesLoad_data();
@@ -99,8 +101,10 @@ private slots:
     void objectSlotsLowestFree();
     void fullObjectTableDropsNewObjects();
 
-private:
-    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
+  private:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        return WriteTestFile(FDir, name, bytes);
+    }
     QTemporaryDir FDir;
 };
 
@@ -147,7 +151,8 @@ void TestHostilePictures::cutShortRefused() {
     QFETCH(QByteArray, bytes);
     const QString path = Write(name, bytes);
     const QString message = Message([&] { TPicture::LoadFromFile(path); });
-    QVERIFY2(message.contains(path) && message.contains(QLatin1String("cut short")), qPrintable(message));
+    QVERIFY2(message.contains(path) && message.contains(QLatin1String("cut short")),
+             qPrintable(message));
 }
 
 void TestHostilePictures::damagedPngDataRefusedWithItsReason() {
@@ -161,8 +166,10 @@ void TestHostilePictures::damagedPngDataRefusedWithItsReason() {
 void TestHostilePictures::garbageNamedByItsExtension_data() {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("emf") << "emf" << "not an EMF header";
-    QTest::newRow("wmf") << "wmf" << "not a WMF header";
+    QTest::newRow("emf") << "emf"
+                         << "not an EMF header";
+    QTest::newRow("wmf") << "wmf"
+                         << "not a WMF header";
 }
 
 void TestHostilePictures::garbageNamedByItsExtension() {
@@ -177,23 +184,29 @@ void TestHostilePictures::overBudgetRefused_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("limit");
-    const QString pixels = QString::number(TMetaBudget::MaxBitmapPixels) + QStringLiteral(" bitmap pixels");
+    const QString pixels =
+        QString::number(TMetaBudget::MaxBitmapPixels) + QStringLiteral(" bitmap pixels");
     // Each bitmap alone is allowed; together they are not.
     QTest::newRow("run-length bitmaps") << RleBitmaps(5, 4096, 4096) << "emf" << pixels;
     QTest::newRow("embedded PNG sizes") << Pngs(3, 4800, 4800) << "emf" << pixels;
-    QTest::newRow("one long text") << Text(1, int(TMetaBudget::MaxCharacters) + 1) << "emf"
-                                   << QString::number(TMetaBudget::MaxCharacters) + QStringLiteral(" characters");
+    QTest::newRow("one long text")
+        << Text(1, int(TMetaBudget::MaxCharacters) + 1) << "emf"
+        << QString::number(TMetaBudget::MaxCharacters) + QStringLiteral(" characters");
     const QString points = QString::number(TMetaBudget::MaxPoints) + QStringLiteral(" points");
-    const QString characters = QString::number(TMetaBudget::MaxCharacters) + QStringLiteral(" characters");
+    const QString characters =
+        QString::number(TMetaBudget::MaxCharacters) + QStringLiteral(" characters");
     // Gradients count the pieces they are drawn in.
     QTest::newRow("gradient triangles") << GradientFills(20000) << "emf" << points;
     QTest::newRow("gradient rectangles") << GradientFills(1, 1000 * 1000) << "emf" << points;
     // Empty texts still cost a font each.
-    QTest::newRow("empty texts emf") << Text(int(TMetaBudget::MaxCharacters) + 1, 0) << "emf" << characters;
-    QTest::newRow("empty texts wmf") << EmptyWmfTexts(int(TMetaBudget::MaxCharacters) + 1) << "wmf" << characters;
+    QTest::newRow("empty texts emf")
+        << Text(int(TMetaBudget::MaxCharacters) + 1, 0) << "emf" << characters;
+    QTest::newRow("empty texts wmf")
+        << EmptyWmfTexts(int(TMetaBudget::MaxCharacters) + 1) << "wmf" << characters;
     // A region's points count each time it is used.
     QTest::newRow("region selected again and again")
-        << RegionReselected(2000, 2000) << "wmf" << QString::number(TMetaBudget::MaxPoints) + QStringLiteral(" points");
+        << RegionReselected(2000, 2000) << "wmf"
+        << QString::number(TMetaBudget::MaxPoints) + QStringLiteral(" points");
 }
 
 void TestHostilePictures::overBudgetRefused() {
@@ -216,11 +229,13 @@ void TestHostilePictures::clipHoldsForEveryDraw() {
     for (qint32 v : {0, 0, 9, 9})
         Put32(corner, quint32(v));
     const QByteArray after = EmfRecord(75, unclip) + EmfRecord(43, corner);
-    const TPicture picture = TPicture::LoadFromBytes(ClippedDraws(5, false, after), QStringLiteral("emf"));
+    const TPicture picture =
+        TPicture::LoadFromBytes(ClippedDraws(5, false, after), QStringLiteral("emf"));
     QImage canvas(128, 64, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     picture.StretchDraw(canvas, canvas.rect());
-    for (const QPoint& at : {QPoint(20, 10), QPoint(21, 10), QPoint(21, 11), QPoint(64, 31), QPoint(127, 63)})
+    for (const QPoint& at :
+         {QPoint(20, 10), QPoint(21, 10), QPoint(21, 11), QPoint(64, 31), QPoint(127, 63)})
         QCOMPARE(canvas.pixel(at) == qRgb(0, 0, 0), (at.x() + at.y()) % 2 == 0);
     for (const QPoint& at : {QPoint(2, 2), QPoint(3, 2), QPoint(5, 6)})
         QCOMPARE(canvas.pixel(at), qRgb(0, 0, 0));
@@ -229,7 +244,8 @@ void TestHostilePictures::clipHoldsForEveryDraw() {
 // Under the budget a file plays as before: three large bitmaps, decoded
 // when drawn.
 void TestHostilePictures::underBudgetPlays() {
-    const TPicture picture = TPicture::LoadFromBytes(RleBitmaps(3, 4096, 4096), QStringLiteral("emf"));
+    const TPicture picture =
+        TPicture::LoadFromBytes(RleBitmaps(3, 4096, 4096), QStringLiteral("emf"));
     QImage canvas(100, 50, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     picture.StretchDraw(canvas, canvas.rect());

@@ -9,8 +9,8 @@
 #include <QtEndian>
 #include <QtTest>
 #include <climits>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -97,17 +97,17 @@ QByteArray Emf(const QByteArray& records, qint32 frameHeight = 5000) {
     QByteArray h;
     Put32(h, 1);
     Put32(h, 88);
-    for (qint32 v : {0, 0, 99, 49, 0, 0, 10000, frameHeight})  // bounds, frame (0.01 mm)
+    for (qint32 v : {0, 0, 99, 49, 0, 0, 10000, frameHeight}) // bounds, frame (0.01 mm)
         Put32(h, quint32(v));
     Put32(h, 0x464D4520);
     Put32(h, 0x10000);
-    Put32(h, 0);  // bytes, set below
+    Put32(h, 0); // bytes, set below
     Put32(h, 0);
     Put16(h, 4);
     Put16(h, 0);
     for (int i = 0; i < 3; ++i)
         Put32(h, 0);
-    for (qint32 v : {100, 50, 100, 50})  // device pixels, millimetres
+    for (qint32 v : {100, 50, 100, 50}) // device pixels, millimetres
         Put32(h, quint32(v));
     QByteArray all = h + records + EmfRecord(14, {0, 0, 20});
     qToLittleEndian<quint32>(quint32(all.size()), all.data() + 48);
@@ -123,13 +123,15 @@ QByteArray WmfRecord(quint16 function, const std::vector<qint16>& params) {
     return r;
 }
 
-bool IsDark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+bool IsDark(const QImage& image, int x, int y) {
+    return qGray(image.pixel(x, y)) < 128;
+}
 
-}  // namespace
+} // namespace
 
 class TestMetafile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void SampleMatchesReference_data();
     void SampleMatchesReference();
     void TextRowsLandInTheirCells();
@@ -165,9 +167,10 @@ void TestMetafile::SampleMatchesReference_data() {
     QTest::addColumn<QList<TWrongPart>>("wrongParts");
     const QList<TWrongPart> none;
     for (const char* name :
-         {"freehep_TestClip.emf", "freehep_TestColors.emf", "freehep_TestLineStyles.emf", "freehep_TestShapes.emf",
-          "freehep_TestText2D.emf", "freehep_TestTransforms.emf", "libwmf_arrow01.wmf", "pillow_drawing.emf",
-          "pillow_drawing.wmf", "uemf_mm_isotropic.emf", "uemf_mm_twips.emf", "wmf2svg_fulltest.wmf"})
+         {"freehep_TestClip.emf", "freehep_TestColors.emf", "freehep_TestLineStyles.emf",
+          "freehep_TestShapes.emf", "freehep_TestText2D.emf", "freehep_TestTransforms.emf",
+          "libwmf_arrow01.wmf", "pillow_drawing.emf", "pillow_drawing.wmf", "uemf_mm_isotropic.emf",
+          "uemf_mm_twips.emf", "wmf2svg_fulltest.wmf"})
         QTest::newRow(name) << QString::fromLatin1(name) << none;
     // The reference paints hatched and pattern brushes solid black and dashed
     // pens solid: hatches and dashes are lighter than solid black.
@@ -206,12 +209,13 @@ void TestMetafile::SampleMatchesReference_data() {
     // interface skips EMF+ comments: the panel keeps its labels only), then
     // drops every later record (panel 15 is missing), leaves out the
     // gradients of panel 8 and paints the hatched rectangle of panel 12 solid.
-    QTest::newRow("wmf2svg_fulltest.emf") << QStringLiteral("wmf2svg_fulltest.emf")
-                                          << QList<TWrongPart>{{QRect(281, 454, 249, 127), 254, 256},
-                                                               {QRect(278, 416, 256, 169), 200, 256},
-                                                               {QRect(546, 416, 258, 169), 200, 252},
-                                                               {QRect(590, 175, 210, 90), 120, 235},
-                                                               {QRect(604, 357, 67, 23), 150, 245}};
+    QTest::newRow("wmf2svg_fulltest.emf")
+        << QStringLiteral("wmf2svg_fulltest.emf")
+        << QList<TWrongPart>{{QRect(281, 454, 249, 127), 254, 256},
+                             {QRect(278, 416, 256, 169), 200, 256},
+                             {QRect(546, 416, 258, 169), 200, 252},
+                             {QRect(590, 175, 210, 90), 120, 235},
+                             {QRect(604, 357, 67, 23), 150, 245}};
 }
 
 void TestMetafile::SampleMatchesReference() {
@@ -246,10 +250,14 @@ void TestMetafile::SampleMatchesReference() {
             for (int x = 0; x < area.width(); ++x)
                 sum += area.constScanLine(y)[x];
         const double mean = sum / (double(area.width()) * area.height());
-        qInfo("%s: part at %d,%d: mean grey %.1f", qPrintable(name), part.Area.x(), part.Area.y(), mean);
-        QVERIFY2(mean >= part.Low && mean <= part.High,
-                 qPrintable(QStringLiteral("mean grey %1 in the part the reference gets wrong at %2,%3")
-                                .arg(mean).arg(part.Area.x()).arg(part.Area.y())));
+        qInfo("%s: part at %d,%d: mean grey %.1f", qPrintable(name), part.Area.x(), part.Area.y(),
+              mean);
+        QVERIFY2(
+            mean >= part.Low && mean <= part.High,
+            qPrintable(QStringLiteral("mean grey %1 in the part the reference gets wrong at %2,%3")
+                           .arg(mean)
+                           .arg(part.Area.x())
+                           .arg(part.Area.y())));
         QPainter blank(&reference);
         blank.fillRect(part.Area, Qt::white);
         QPainter blankOurs(&ours);
@@ -259,10 +267,12 @@ void TestMetafile::SampleMatchesReference() {
     blank.fill(Qt::white);
     const double difference = MeanDifference(ours, reference);
     const double blankDifference = MeanDifference(blank, reference);
-    qInfo("%s: difference %.2f, blank %.2f, size %dx%d", qPrintable(name), difference, blankDifference,
-          metafile.Width(), metafile.Height());
+    qInfo("%s: difference %.2f, blank %.2f, size %dx%d", qPrintable(name), difference,
+          blankDifference, metafile.Width(), metafile.Height());
     QVERIFY2(difference <= 8.0, qPrintable(QStringLiteral("difference %1").arg(difference)));
-    QVERIFY2(difference <= blankDifference / 3, qPrintable(QStringLiteral("difference %1 blank %2").arg(difference).arg(blankDifference)));
+    QVERIFY2(
+        difference <= blankDifference / 3,
+        qPrintable(QStringLiteral("difference %1 blank %2").arg(difference).arg(blankDifference)));
 }
 
 // The reference of libwmf_text.wmf shows other fonts than the file names for
@@ -290,7 +300,7 @@ TInk InkIn(const QImage& image, const QRect& area) {
     return ink;
 }
 
-}  // namespace
+} // namespace
 
 void TestMetafile::TextRowsLandInTheirCells() {
     const QString path = MetafileSample(QStringLiteral("libwmf_text.wmf"));
@@ -322,10 +332,10 @@ void TestMetafile::TextRowsLandInTheirCells() {
 void TestMetafile::EmfFrameMapsOntoTarget() {
     // A black rectangle over the left half of the frame, played into a target
     // with a margin: it lands on the left half of the target only.
-    const QByteArray records = EmfRecord(37, {qint32(0x80000004)}) + EmfRecord(37, {qint32(0x80000008)}) +
-                               EmfRecord(43, {0, 0, 50, 50});
+    const QByteArray records = EmfRecord(37, {qint32(0x80000004)}) +
+                               EmfRecord(37, {qint32(0x80000008)}) + EmfRecord(43, {0, 0, 50, 50});
     const TMetafile metafile = TMetafile::Load(Emf(records));
-    QCOMPARE(metafile.Width(), 378);   // 100 mm at 96 dpi
+    QCOMPARE(metafile.Width(), 378); // 100 mm at 96 dpi
     QCOMPARE(metafile.Height(), 189);
     QImage image(60, 40, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -342,8 +352,8 @@ void TestMetafile::EmfFrameMapsOntoTarget() {
 void TestMetafile::PlaceableWmfWindowFlipsAxis() {
     // The window's negative y extent puts logical y 100 at the top.
     const QByteArray records = WmfRecord(0x020B, {100, 0}) + WmfRecord(0x020C, {-100, 200}) +
-                               WmfRecord(0x012D, {0}) + WmfRecord(0x02FC, {0, 0, 0, 0}) + WmfRecord(0x012D, {0}) +
-                               WmfRecord(0x041B, {90, 200, 60, 0});
+                               WmfRecord(0x012D, {0}) + WmfRecord(0x02FC, {0, 0, 0, 0}) +
+                               WmfRecord(0x012D, {0}) + WmfRecord(0x041B, {90, 200, 60, 0});
     const TMetafile metafile = TMetafile::Load(Wmf(records));
     QCOMPARE(metafile.Width(), 200);
     QCOMPARE(metafile.Height(), 100);
@@ -390,19 +400,22 @@ void TestMetafile::ClipRegionsCombinePixelExact() {
                EmfRecord(43, {0, 0, 100, 50});
     const QImage image = Played(TMetafile::Load(Emf(records)), QSize(100, 50));
     for (const QPoint& p : {QPoint(0, 0), QPoint(10, 20), QPoint(98, 48)})
-        QVERIFY2(!IsDark(image, p.x(), p.y()), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(!IsDark(image, p.x(), p.y()),
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
     for (const QPoint& p : {QPoint(1, 0), QPoint(0, 1), QPoint(11, 21), QPoint(99, 49)})
-        QVERIFY2(IsDark(image, p.x(), p.y()), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(IsDark(image, p.x(), p.y()),
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
 }
 
 void TestMetafile::GeometricUserDashesAreLogicalUnits() {
     // A geometric pen 4 units wide with flat caps and a user style of 10 on,
     // 10 off, in a world transform that doubles everything: dashes of 20
     // pixels, gaps of 20 pixels.
-    const qint32 two = 0x40000000;  // 2.0f
-    const QByteArray records = EmfRecord(35, {two, 0, 0, two, 0, 0}) +
-                               EmfRecord(95, {1, 0, 0, 0, 0, 0x10000 | 0x200 | 7, 4, 0, 0, 0, 2, 10, 10}) +
-                               EmfRecord(37, {1}) + EmfRecord(27, {0, 12}) + EmfRecord(54, {50, 12});
+    const qint32 two = 0x40000000; // 2.0f
+    const QByteArray records =
+        EmfRecord(35, {two, 0, 0, two, 0, 0}) +
+        EmfRecord(95, {1, 0, 0, 0, 0, 0x10000 | 0x200 | 7, 4, 0, 0, 0, 2, 10, 10}) +
+        EmfRecord(37, {1}) + EmfRecord(27, {0, 12}) + EmfRecord(54, {50, 12});
     const QImage image = Played(TMetafile::Load(Emf(records)), QSize(100, 50));
     for (int x : {5, 15, 45, 55, 85})
         QVERIFY2(IsDark(image, x, 24), qPrintable(QString::number(x)));
@@ -437,7 +450,8 @@ void TestMetafile::ArcToAnEmptyBoxDrawsNothing() {
     // ArcTo into a box without area (this crashed), then LineTo: the line
     // starts at the position before the ArcTo.
     const QByteArray records = EmfRecord(37, {qint32(0x80000007)}) + EmfRecord(27, {10, 25}) +
-                               EmfRecord(55, {60, 30, 60, 30, 60, 10, 60, 40}) + EmfRecord(54, {90, 25});
+                               EmfRecord(55, {60, 30, 60, 30, 60, 10, 60, 40}) +
+                               EmfRecord(54, {90, 25});
     const QImage image = Played(TMetafile::Load(Emf(records)), QSize(100, 50));
     for (int x : {15, 50, 85})
         QVERIFY2(IsDark(image, x, 25), qPrintable(QString::number(x)));
@@ -450,22 +464,26 @@ void TestMetafile::MaskBltCopiesPixelForPixel() {
     // of its own, so nothing is stretched; the mask position (100, 100) that
     // follows the bitmap fields must not be taken for a source size.
     const qint32 one = 0x3F800000;
-    const std::vector<qint32> fields{0, 0, 99, 49, 10, 10, 80, 30, 0xCC0020, 0, 0, one, 0, 0, one, 0, 0, 0, 0,
-                                     128, 40, 168, 16, 100, 100, 0, 0, 0, 0, 0,
-                                     40, 2, 2, 0x00180001, 0, 16, 0, 0, 0, 0,  // BITMAPINFOHEADER
-                                     0, 0, 0, 0};                               // the pixels
+    const std::vector<qint32> fields{0,          0,   99,  49,  10, 10, 80, 30, 0xCC0020, 0,  0,
+                                     one,        0,   0,   one, 0,  0,  0,  0,  128,      40, 168,
+                                     16,         100, 100, 0,   0,  0,  0,  0,  40,       2,  2,
+                                     0x00180001, 0,   16,  0,   0,  0,  0, // BITMAPINFOHEADER
+                                     0,          0,   0,   0};             // the pixels
     const QImage image = Played(TMetafile::Load(Emf(EmfRecord(78, fields))), QSize(100, 50));
     for (const QPoint p : {QPoint(10, 10), QPoint(11, 10), QPoint(10, 11), QPoint(11, 11)})
-        QVERIFY2(IsDark(image, p.x(), p.y()), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(IsDark(image, p.x(), p.y()),
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
     for (const QPoint p : {QPoint(12, 12), QPoint(50, 25)})
-        QVERIFY2(!IsDark(image, p.x(), p.y()), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY2(!IsDark(image, p.x(), p.y()),
+                 qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
 }
 
 void TestMetafile::RegionCutAfterItsLastScanStillFills() {
     // One scan (20,10)-(60,40) whose closing count is missing at the end of
     // the record, filled with a black brush.
-    const QByteArray records = WmfRecord(0x06FF, {0, 6, 0, 0, 0, 1, 0, 20, 10, 60, 40, 2, 10, 40, 20, 60}) +
-                               WmfRecord(0x02FC, {0, 0, 0, 0}) + WmfRecord(0x0228, {0, 1});
+    const QByteArray records =
+        WmfRecord(0x06FF, {0, 6, 0, 0, 0, 1, 0, 20, 10, 60, 40, 2, 10, 40, 20, 60}) +
+        WmfRecord(0x02FC, {0, 0, 0, 0}) + WmfRecord(0x0228, {0, 1});
     const QImage image = Played(TMetafile::Load(Wmf(records)), QSize(200, 100));
     QVERIFY(IsDark(image, 40, 25));
     QVERIFY(!IsDark(image, 80, 25));
@@ -477,9 +495,11 @@ void TestMetafile::TextInAFlatFrameStaysInItsColumns() {
     // sanitizer build. Now they are filled as outlines and clipped: whatever
     // shows stays in the string's columns.
     const QString hello = QStringLiteral("Hello");
-    std::vector<qint32> text{0, 0, 99, 49, 1, 0x3F800000, 0x3F800000, 10, 0, 5, 76, 0, 0, 0, 0, 0, 0};
+    std::vector<qint32> text{0, 0,  99, 49, 1, 0x3F800000, 0x3F800000, 10, 0,
+                             5, 76, 0,  0,  0, 0,          0,          0};
     for (int i = 0; i < hello.size(); i += 2)
-        text.push_back(hello[i].unicode() | (i + 1 < hello.size() ? hello[i + 1].unicode() << 16 : 0));
+        text.push_back(hello[i].unicode() |
+                       (i + 1 < hello.size() ? hello[i + 1].unicode() << 16 : 0));
     const QImage image = Played(TMetafile::Load(Emf(EmfRecord(84, text), 1)), QSize(100, 50));
     const TInk ink = InkIn(image, image.rect());
     QVERIFY(!ink.Any() || (ink.Left >= 9 && ink.Right < 60));
@@ -490,13 +510,17 @@ void TestMetafile::ExtremeFontValuesDoNotStopPlayback() {
     // largest width (the escapement once overflowed when negated), text in
     // it, then a black rectangle that must still be drawn.
     const qint32 least = std::numeric_limits<qint32>::min();
-    std::vector<qint32> font{1, least, std::numeric_limits<qint32>::max(), least, least, least, 0, 0};
-    font.resize(font.size() + 16, 0x00410041);  // face "AAAA..."
+    std::vector<qint32> font{1, least, std::numeric_limits<qint32>::max(), least, least, least,
+                             0, 0};
+    font.resize(font.size() + 16, 0x00410041); // face "AAAA..."
     const QString hello = QStringLiteral("Hi");
-    const std::vector<qint32> text{0, 0, 99, 49, 1, 0x3F800000, 0x3F800000, 10, 20, 2, 76, 0, 0, 0, 0, 0, 0,
-                                   hello[0].unicode() | (hello[1].unicode() << 16)};
+    const std::vector<qint32> text{
+        0,          0,  99, 49, 1,  0x3F800000,
+        0x3F800000, 10, 20, 2,  76, 0,
+        0,          0,  0,  0,  0,  hello[0].unicode() | (hello[1].unicode() << 16)};
     const QByteArray records = EmfRecord(82, font) + EmfRecord(37, {1}) + EmfRecord(84, text) +
-                               EmfRecord(37, {qint32(0x80000004)}) + EmfRecord(43, {60, 10, 90, 40});
+                               EmfRecord(37, {qint32(0x80000004)}) +
+                               EmfRecord(43, {60, 10, 90, 40});
     const QImage image = Played(TMetafile::Load(Emf(records)), QSize(100, 50));
     QVERIFY(IsDark(image, 75, 25));
 }
@@ -517,15 +541,20 @@ void TestMetafile::DamagedInputIsRefused_data() {
     qToLittleEndian<quint32>(0x7FFFFFF0u, bigSize.data() + 88 + 4);
     QTest::newRow("emf record past the end") << bigSize;
     QTest::newRow("emf polygon huge count") << Emf(EmfRecord(3, {0, 0, 9, 9, 0x7FFFFFFF, 1, 1}));
-    QTest::newRow("emf polypolygon counts") << Emf(EmfRecord(8, {0, 0, 9, 9, 0x40000000, 3, 3, 1, 1}));
-    QTest::newRow("emf text offset outside") << Emf(EmfRecord(84, {0, 0, 9, 9, 1, 0, 0, 0, 0, 4, 0x7FFF0000, 0, 0, 0, 0, 0, 0}));
-    QTest::newRow("emf bitmap huge size") << Emf(EmfRecord(81, {0, 0, 9, 9, 0, 0, 0, 0, 10, 10, 80, 40, 120, 16, 0, 0xCC0020, 10, 10,
-                                                                40, 60000, 60000, 0x00180001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    QTest::newRow("emf polypolygon counts")
+        << Emf(EmfRecord(8, {0, 0, 9, 9, 0x40000000, 3, 3, 1, 1}));
+    QTest::newRow("emf text offset outside")
+        << Emf(EmfRecord(84, {0, 0, 9, 9, 1, 0, 0, 0, 0, 4, 0x7FFF0000, 0, 0, 0, 0, 0, 0}));
+    QTest::newRow("emf bitmap huge size") << Emf(EmfRecord(
+        81, {0,  0,  9,     9,     0,          0, 0, 0, 10, 10, 80, 40, 120, 16, 0, 0xCC0020, 10,
+             10, 40, 60000, 60000, 0x00180001, 0, 0, 0, 0,  0,  0,  0,  0,   0,  0, 0}));
     // Sizes a few bytes of pixels cannot fill: refused before any allocation.
-    QTest::newRow("emf bitmap pixels missing") << Emf(EmfRecord(81, {0, 0, 9, 9, 0, 0, 0, 0, 10, 10, 80, 40, 120, 16, 0, 0xCC0020, 10, 10,
-                                                                     40, 4000, 4000, 0x00180001, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    QTest::newRow("emf rle bitmap from a few bytes") << Emf(EmfRecord(81, {0, 0, 9, 9, 0, 0, 0, 0, 10, 10, 80, 40, 120, 16, 0, 0xCC0020, 10, 10,
-                                                                          40, 8000, 8000, 0x00080001, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    QTest::newRow("emf bitmap pixels missing") << Emf(EmfRecord(
+        81, {0,  0,  9,  9,    0,    0,          0, 0, 10, 10, 80, 40, 120, 16, 0, 0xCC0020,
+             10, 10, 40, 4000, 4000, 0x00180001, 0, 0, 0,  0,  0,  0,  0,   0,  0, 0}));
+    QTest::newRow("emf rle bitmap from a few bytes") << Emf(EmfRecord(
+        81, {0,  0,  9,  9,    0,    0,          0, 0, 10, 10, 80, 40, 120, 16, 0, 0xCC0020,
+             10, 10, 40, 8000, 8000, 0x00080001, 1, 0, 0,  0,  0,  0,  0,   0,  0, 0}));
     QByteArray deep;
     for (int i = 0; i < 5000; ++i)
         deep += EmfRecord(33, {});
@@ -546,7 +575,7 @@ void TestMetafile::DamagedInputIsRefused_data() {
     QByteArray hugeBitmap;
     const int rowBytes = 4000, rows = 2200;
     Put32(hugeBitmap, quint32(3 + (10 + 22 + rowBytes * rows) / 2));
-    Put16(hugeBitmap, 0x01F9);  // CREATEPATTERNBRUSH
+    Put16(hugeBitmap, 0x01F9); // CREATEPATTERNBRUSH
     for (int v : {0, rowBytes * 8, rows, rowBytes})
         Put16(hugeBitmap, quint16(v));
     hugeBitmap += QByteArray("\x01\x01", 2) + QByteArray(22 + rowBytes * rows, '\0');
@@ -559,7 +588,8 @@ void TestMetafile::DamagedInputIsRefused() {
         TMetafile::Load(bytes);
         QFAIL("damaged input was accepted");
     } catch (const TAppError& error) {
-        QVERIFY2(error.Message().contains(QLatin1String("not a valid metafile")), qPrintable(error.Message()));
+        QVERIFY2(error.Message().contains(QLatin1String("not a valid metafile")),
+                 qPrintable(error.Message()));
     }
 }
 

@@ -5,9 +5,9 @@
 #include "UnitScreen730.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QVector>
 #include <QtEndian>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -125,10 +125,10 @@ QByteArray BmpWithAlphaMask(int width, int height, const QVector<quint32>& pixel
 
 // An icon file of PNG-compressed images with the given directory entries.
 struct TIconEntry {
-    int Size;       // 1 to 256
+    int Size; // 1 to 256
     int BitsInDirectory;
     QRgb Colour;
-    bool Alpha;     // ARGB (32 bits in the PNG) or RGB (24 bits)
+    bool Alpha; // ARGB (32 bits in the PNG) or RGB (24 bits)
 };
 
 QByteArray IconFile(const QVector<TIconEntry>& entries) {
@@ -139,7 +139,8 @@ QByteArray IconFile(const QVector<TIconEntry>& entries) {
     QByteArray data;
     const quint32 dataStart = quint32(6 + 16 * entries.size());
     for (const TIconEntry& entry : entries) {
-        QImage image(entry.Size, entry.Size, entry.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        QImage image(entry.Size, entry.Size,
+                     entry.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         image.fill(entry.Colour);
         const QByteArray png = Encoded(image, "png");
         header.append(char(entry.Size & 0xFF)); // 256 is written as 0
@@ -165,7 +166,7 @@ namespace {
 // orientation tag.
 QByteArray JpegWithOrientation(const QImage& image, int orientation) {
     QByteArray tiff("MM\0\x2A\0\0\0\x08", 8);
-    tiff.append(QByteArray("\0\x01", 2)); // one entry
+    tiff.append(QByteArray("\0\x01", 2));                   // one entry
     tiff.append(QByteArray("\x01\x12\0\x03\0\0\0\x01", 8)); // 0x0112, SHORT, count 1
     tiff.append(char(0));
     tiff.append(char(orientation));
@@ -184,7 +185,7 @@ QByteArray JpegWithOrientation(const QImage& image, int orientation) {
 
 class TestPicture : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { QVERIFY(FDir.isValid()); }
 
     void loadsEachRasterFormat_data() {
@@ -211,9 +212,12 @@ private slots:
     void refusedExtensions_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("gif") << "a.gif" << "\"gif\"";
-        QTest::newRow("GIF") << "a.GIF" << "\"GIF\"";
-        QTest::newRow("tiff") << "x.tiff" << "\"tiff\"";
+        QTest::newRow("gif") << "a.gif"
+                             << "\"gif\"";
+        QTest::newRow("GIF") << "a.GIF"
+                             << "\"GIF\"";
+        QTest::newRow("tiff") << "x.tiff"
+                              << "\"tiff\"";
     }
     void refusedExtensions() {
         QFETCH(QString, name);
@@ -221,7 +225,8 @@ private slots:
         // A readable GIF: the refusal is by extension, not by contents.
         const QString path = Write(name, Encoded(Gradient(8, 8), "png"));
         const QString message = Message([&] { TPicture::LoadFromFile(path); });
-        QVERIFY2(message.contains(shown) && message.contains(QStringLiteral("not supported")), qPrintable(message));
+        QVERIFY2(message.contains(shown) && message.contains(QStringLiteral("not supported")),
+                 qPrintable(message));
     }
 
     void damagedFiles_data() {
@@ -269,7 +274,8 @@ private slots:
         const int rowBytes = int(qMin<qint64>((qint64(width) * bitsPerPixel + 31) / 32 * 4, 64));
         QByteArray bytes = BmpHeaders(width, height, bitsPerPixel);
         bytes.append(QByteArray(rowBytes * rowsPresent, '\0'));
-        const QString message = Message([&] { TPicture::LoadFromBytes(bytes, QStringLiteral("bmp")); });
+        const QString message =
+            Message([&] { TPicture::LoadFromBytes(bytes, QStringLiteral("bmp")); });
         QVERIFY2(message.contains(QStringLiteral("cut short")), qPrintable(message));
     }
 
@@ -280,9 +286,10 @@ private slots:
         QTest::addColumn<QStringList>("said");
         QTest::addColumn<QString>("notSaid");
         const QByteArray os2 = Os2Bmp(16, 12);
-        QTest::newRow("os2 bmp cut in its rows") << "os2.bmp" << os2.left(os2.size() - 50) << QStringList{"cut short"}
-                                                 << "";
-        QTest::newRow("os2 bmp cut after the header") << "os2.bmp" << os2.left(30) << QStringList{"cut short"} << "";
+        QTest::newRow("os2 bmp cut in its rows")
+            << "os2.bmp" << os2.left(os2.size() - 50) << QStringList{"cut short"} << "";
+        QTest::newRow("os2 bmp cut after the header")
+            << "os2.bmp" << os2.left(30) << QStringList{"cut short"} << "";
         QTest::newRow("rle8 bmp 60000 square")
             << "huge.bmp" << Rle8Bmp(60000, 60000)
             << QStringList{"too large", "60000x60000", QString::number(TPicture::PixelLimit())}
@@ -290,9 +297,10 @@ private slots:
         QByteArray flipped = BmpHeaders(8, 4, 24) + QByteArray(24 * 4, '\x40');
         qToLittleEndian<quint32>(quint32(flipped.size()), flipped.data() + 2);
         flipped[19] = char(flipped[19] ^ 0x08); // the width's second byte
-        QTest::newRow("bmp width byte flipped") << "flipped.bmp" << flipped << QStringList{"header is damaged"}
-                                                << "cut short";
-        QTest::newRow("empty wmf") << "empty.wmf" << QByteArray() << QStringList{"empty"} << "shorter than";
+        QTest::newRow("bmp width byte flipped")
+            << "flipped.bmp" << flipped << QStringList{"header is damaged"} << "cut short";
+        QTest::newRow("empty wmf")
+            << "empty.wmf" << QByteArray() << QStringList{"empty"} << "shorter than";
         QTest::newRow("empty png") << "empty.png" << QByteArray() << QStringList{"empty"} << "";
     }
     void refusalWords() {
@@ -405,7 +413,8 @@ private slots:
                 QCOMPARE(canvas.pixel(x, y) == qRgb(0, 0, 0), QPoint(x, y) == cell);
         // The same picture in colour is sampled, so the lone black pixel can vanish.
         QImage sampled = Canvas(8, 4);
-        TPicture::FromImage(mono.convertToFormat(QImage::Format_RGB32)).StretchDraw(sampled, sampled.rect());
+        TPicture::FromImage(mono.convertToFormat(QImage::Format_RGB32))
+            .StretchDraw(sampled, sampled.rect());
         QVERIFY(sampled != canvas || (blackX % 4 == 2 && blackY % 4 == 2));
     }
 
@@ -428,7 +437,8 @@ private slots:
         QImage oneBit = Canvas(drawn.width(), drawn.height());
         TPicture::FromImage(mono).StretchDraw(oneBit, oneBit.rect());
         QImage colour = Canvas(drawn.width(), drawn.height());
-        TPicture::FromImage(mono.convertToFormat(QImage::Format_RGB32)).StretchDraw(colour, colour.rect());
+        TPicture::FromImage(mono.convertToFormat(QImage::Format_RGB32))
+            .StretchDraw(colour, colour.rect());
         QCOMPARE(oneBit, colour);
         QCOMPARE(oneBit.pixel(0, 0), qRgb(0, 0, 0));
         QCOMPARE(oneBit.pixel(drawn.width() - 1, 0), qRgb(0, 0, 0));
@@ -439,7 +449,8 @@ private slots:
         mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
         mono.fill(1);
         mono.setPixel(1, 1, 0);
-        const TPicture picture = TPicture::LoadFromFile(Write(QStringLiteral("mono.bmp"), Encoded(mono, "bmp")));
+        const TPicture picture =
+            TPicture::LoadFromFile(Write(QStringLiteral("mono.bmp"), Encoded(mono, "bmp")));
         TScreen730 screen;
         screen.SetSize(8, 4);
         ConvertPicture(picture, 8, 4, false, screen);
@@ -471,7 +482,8 @@ private slots:
         ConvertPicture(picture, 128, 64, false, screen);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 128; ++x)
-                QVERIFY2(screen.GetPixel(x, y), qPrintable(QStringLiteral("pixel %1,%2 off").arg(x).arg(y)));
+                QVERIFY2(screen.GetPixel(x, y),
+                         qPrintable(QStringLiteral("pixel %1,%2 off").arg(x).arg(y)));
         // Where only the transparent white is merged, the background shows.
         QImage canvas = Canvas(2, 1);
         canvas.setPixel(1, 0, qRgb(10, 20, 30));
@@ -489,16 +501,17 @@ private slots:
         const quint32 black = 0x000000, white = 0xFFFFFF, opaque = 0xFF000000;
         QTest::newRow("alpha all 0") << QVector<quint32>{black, white, white, black}
                                      << QVector<bool>{true, false, false, true};
-        QTest::newRow("alpha all 255") << QVector<quint32>{opaque | black, opaque | white, opaque | white, opaque | black}
-                                       << QVector<bool>{true, false, false, true};
+        QTest::newRow("alpha all 255")
+            << QVector<quint32>{opaque | black, opaque | white, opaque | white, opaque | black}
+            << QVector<bool>{true, false, false, true};
         QTest::newRow("one pixel opaque") << QVector<quint32>{opaque | black, black, black, black}
                                           << QVector<bool>{true, false, false, false};
     }
     void bmpAlphaAllZero() {
         QFETCH(QVector<quint32>, pixels);
         QFETCH(QVector<bool>, on);
-        const TPicture picture =
-            TPicture::LoadFromFile(Write(QStringLiteral("alpha.bmp"), BmpWithAlphaMask(2, 2, pixels)));
+        const TPicture picture = TPicture::LoadFromFile(
+            Write(QStringLiteral("alpha.bmp"), BmpWithAlphaMask(2, 2, pixels)));
         TScreen730 screen;
         screen.SetSize(2, 2);
         ConvertPicture(picture, 2, 2, false, screen);
@@ -513,21 +526,27 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<QRgb>("colour");
         const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
-        QTest::newRow("largest last") << QVector<TIconEntry>{{16, 32, red, true}, {48, 32, green, true}} << 48 << green;
-        QTest::newRow("largest first") << QVector<TIconEntry>{{48, 32, green, true}, {16, 32, red, true}} << 48 << green;
-        QTest::newRow("256 written as 0") << QVector<TIconEntry>{{32, 32, red, true}, {256, 32, blue, true}} << 256 << blue;
-        QTest::newRow("equal sizes, deeper wins") << QVector<TIconEntry>{{32, 8, red, false}, {32, 32, green, true}, {32, 24, blue, false}}
+        QTest::newRow("largest last")
+            << QVector<TIconEntry>{{16, 32, red, true}, {48, 32, green, true}} << 48 << green;
+        QTest::newRow("largest first")
+            << QVector<TIconEntry>{{48, 32, green, true}, {16, 32, red, true}} << 48 << green;
+        QTest::newRow("256 written as 0")
+            << QVector<TIconEntry>{{32, 32, red, true}, {256, 32, blue, true}} << 256 << blue;
+        QTest::newRow("equal sizes, deeper wins") << QVector<TIconEntry>{{32, 8, red, false},
+                                                                         {32, 32, green, true},
+                                                                         {32, 24, blue, false}}
                                                   << 32 << green;
-        QTest::newRow("no bits in directory: PNG header") << QVector<TIconEntry>{{32, 24, red, false}, {32, 0, green, true}}
-                                                          << 32 << green;
-        QTest::newRow("no bits in directory, shallower") << QVector<TIconEntry>{{32, 0, red, false}, {32, 32, green, true}}
-                                                         << 32 << green;
+        QTest::newRow("no bits in directory: PNG header")
+            << QVector<TIconEntry>{{32, 24, red, false}, {32, 0, green, true}} << 32 << green;
+        QTest::newRow("no bits in directory, shallower")
+            << QVector<TIconEntry>{{32, 0, red, false}, {32, 32, green, true}} << 32 << green;
     }
     void iconLargestImage() {
         QFETCH(QVector<TIconEntry>, entries);
         QFETCH(int, size);
         QFETCH(QRgb, colour);
-        const TPicture picture = TPicture::LoadFromFile(Write(QStringLiteral("multi.ico"), IconFile(entries)));
+        const TPicture picture =
+            TPicture::LoadFromFile(Write(QStringLiteral("multi.ico"), IconFile(entries)));
         QCOMPARE(picture.Width(), size);
         QCOMPARE(picture.Height(), size);
         QImage canvas = Canvas(4, 4);
@@ -543,7 +562,8 @@ private slots:
         QTest::addColumn<QPoint>("blackAt");
         QTest::addColumn<QPoint>("whiteAt");
         QTest::newRow("1 as stored") << 1 << QSize(64, 32) << QPoint(8, 16) << QPoint(56, 16);
-        QTest::newRow("3 turned half round") << 3 << QSize(64, 32) << QPoint(56, 16) << QPoint(8, 16);
+        QTest::newRow("3 turned half round")
+            << 3 << QSize(64, 32) << QPoint(56, 16) << QPoint(8, 16);
         QTest::newRow("6 turned right") << 6 << QSize(32, 64) << QPoint(16, 8) << QPoint(16, 56);
         QTest::newRow("8 turned left") << 8 << QSize(32, 64) << QPoint(16, 56) << QPoint(16, 8);
     }
@@ -557,8 +577,8 @@ private slots:
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x)
                 stored.setPixel(x, y, qRgb(0, 0, 0));
-        const TPicture picture =
-            TPicture::LoadFromFile(Write(QStringLiteral("photo.jpg"), JpegWithOrientation(stored, orientation)));
+        const TPicture picture = TPicture::LoadFromFile(
+            Write(QStringLiteral("photo.jpg"), JpegWithOrientation(stored, orientation)));
         QCOMPARE(QSize(picture.Width(), picture.Height()), size);
         QImage canvas = Canvas(size.width(), size.height());
         picture.StretchDraw(canvas, canvas.rect());
@@ -581,15 +601,18 @@ private slots:
                                     << "logo.ico is a BMP picture; rename it to .bmp";
         QTest::newRow("png as svg") << "logo.svg" << Encoded(picture, "png")
                                     << "logo.svg is a PNG picture; rename it to .png";
-        QTest::newRow("svg as png") << "logo.png"
-                                    << QByteArray("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>")
-                                    << "logo.png is an SVG picture; rename it to .svg";
-        QTest::newRow("no extension") << "logo" << Encoded(picture, "png")
-                                      << "taken from its file name's extension, and this name has none (supported: "
-                                         "bmp, wmf, emf, ico, png, jpg, jpeg, svg, svgz); it holds a PNG picture, "
-                                         "so rename it to logo.png";
-        QTest::newRow("no extension, unknown contents") << "notes" << QByteArray("plain text")
-                                                        << "extension, and this name has none (supported: bmp";
+        QTest::newRow("svg as png")
+            << "logo.png"
+            << QByteArray("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"/>")
+            << "logo.png is an SVG picture; rename it to .svg";
+        QTest::newRow("no extension")
+            << "logo" << Encoded(picture, "png")
+            << "taken from its file name's extension, and this name has none (supported: "
+               "bmp, wmf, emf, ico, png, jpg, jpeg, svg, svgz); it holds a PNG picture, "
+               "so rename it to logo.png";
+        QTest::newRow("no extension, unknown contents")
+            << "notes" << QByteArray("plain text")
+            << "extension, and this name has none (supported: bmp";
     }
     void misnamedFiles() {
         QFETCH(QString, name);
@@ -609,8 +632,10 @@ private slots:
         QCOMPARE(canvas.pixel(3, 3), qRgb(0, 0, 0));
     }
 
-private:
-    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
+  private:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        return WriteTestFile(FDir, name, bytes);
+    }
 
     QTemporaryDir FDir;
 };

@@ -37,8 +37,9 @@ void PngChunk(QByteArray& png, const char* type, const QByteArray& data) {
     const QByteArray typed = QByteArray(type) + data;
     png.append(typed);
     char crc[4];
-    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))),
-                          crc);
+    qToBigEndian<quint32>(
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), uInt(typed.size()))),
+        crc);
     png.append(crc, 4);
 }
 
@@ -57,7 +58,8 @@ QByteArray RleBmpRunPastRow() {
     bmp[1] = 'M';
     qToLittleEndian<quint32>(quint32(Offset + stream.size()), bmp.data() + 2);
     qToLittleEndian<quint32>(Offset, bmp.data() + 10);
-    const quint32 info[] = {40, Side, Side, 1 | 8u << 16, 1, quint32(stream.size()), 0, 0, Colours, 0};
+    const quint32 info[] = {40, Side,    Side, 1 | 8u << 16, 1, quint32(stream.size()), 0,
+                            0,  Colours, 0};
     for (int i = 0; i < 10; ++i)
         qToLittleEndian<quint32>(info[i], bmp.data() + 14 + 4 * i);
     return bmp + stream;
@@ -72,8 +74,8 @@ QByteArray LargePng(int width, int height) {
     QByteArray header(13, '\0');
     qToBigEndian<quint32>(quint32(width), header.data());
     qToBigEndian<quint32>(quint32(height), header.data() + 4);
-    header[8] = 8; // bits a channel
-    header[9] = 6; // RGBA
+    header[8] = 8;  // bits a channel
+    header[9] = 6;  // RGBA
     header[12] = 1; // Adam7 interlace
     PngChunk(png, "IHDR", header);
     // The seven interlace passes, each a run of rows of its own width.
@@ -85,7 +87,8 @@ QByteArray LargePng(int width, int height) {
     std::vector<int> rowBytes;
     for (const TPass& pass : Passes) {
         const int passWidth = width > pass.X ? (width - pass.X + pass.StepX - 1) / pass.StepX : 0;
-        const int passHeight = height > pass.Y ? (height - pass.Y + pass.StepY - 1) / pass.StepY : 0;
+        const int passHeight =
+            height > pass.Y ? (height - pass.Y + pass.StepY - 1) / pass.StepY : 0;
         if (passWidth > 0)
             rowBytes.insert(rowBytes.end(), size_t(passHeight), 1 + 4 * passWidth);
     }
@@ -149,23 +152,26 @@ struct TWorkerDebugLines {
     TWorkerDebugLines() : Previous(qInstallMessageHandler(Catch)) { Lines.clear(); }
     ~TWorkerDebugLines() { qInstallMessageHandler(Previous); }
     static void Catch(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (type == QtDebugMsg && context.category && qstrcmp(context.category, "pelmora.picture.worker") == 0)
+        if (type == QtDebugMsg && context.category &&
+            qstrcmp(context.category, "pelmora.picture.worker") == 0)
             Lines << message;
     }
 };
 
-const char Svg[] = "<svg xmlns='http://www.w3.org/2000/svg' width='90' height='60'>"
-                   "<rect width='90' height='60' fill='#ccc'/><circle cx='45' cy='30' r='25' fill='black'/>"
-                   "<path d='M5 55 L85 5' stroke='#444' stroke-width='4'/></svg>";
+const char Svg[] =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='90' height='60'>"
+    "<rect width='90' height='60' fill='#ccc'/><circle cx='45' cy='30' r='25' fill='black'/>"
+    "<path d='M5 55 L85 5' stroke='#444' stroke-width='4'/></svg>";
 
 } // namespace
 
 class TestPictureWorker : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(FDir.isValid());
-        QVERIFY2(!PictureWorker::FindProgram().isEmpty(), "set PELMORA_PICTURE_WORKER to the built picture-worker");
+        QVERIFY2(!PictureWorker::FindProgram().isEmpty(),
+                 "set PELMORA_PICTURE_WORKER to the built picture-worker");
     }
 
     // What comes back over the pipe is what this process would draw itself.
@@ -178,13 +184,14 @@ private slots:
         QTest::newRow("png aspect") << "a.png" << png << int(TFit::KeepAspect) << QSize(128, 64);
         QTest::newRow("png stretch") << "a.png" << png << int(TFit::Stretch) << QSize(128, 128);
         QTest::newRow("png preview") << "a.png" << png << int(TFit::Preview) << QSize(150, 150);
-        QTest::newRow("jpeg aspect") << "b.jpg" << Encoded(Gradient(64, 200), "jpeg") << int(TFit::KeepAspect)
-                                     << QSize(128, 64);
-        QTest::newRow("bmp stretch") << "c.bmp" << Encoded(Gradient(7, 5), "bmp") << int(TFit::Stretch)
-                                     << QSize(128, 64);
-        QTest::newRow("svg aspect") << "d.svg" << QByteArray(Svg) << int(TFit::KeepAspect) << QSize(128, 64);
-        QTest::newRow("emf text") << "e.emf" << HostileMetafiles::Text(3, 8) << int(TFit::KeepAspect)
-                                  << QSize(128, 128);
+        QTest::newRow("jpeg aspect") << "b.jpg" << Encoded(Gradient(64, 200), "jpeg")
+                                     << int(TFit::KeepAspect) << QSize(128, 64);
+        QTest::newRow("bmp stretch")
+            << "c.bmp" << Encoded(Gradient(7, 5), "bmp") << int(TFit::Stretch) << QSize(128, 64);
+        QTest::newRow("svg aspect")
+            << "d.svg" << QByteArray(Svg) << int(TFit::KeepAspect) << QSize(128, 64);
+        QTest::newRow("emf text") << "e.emf" << HostileMetafiles::Text(3, 8)
+                                  << int(TFit::KeepAspect) << QSize(128, 128);
     }
     void drawsAsInProcess() {
         QFETCH(QString, name);
@@ -193,7 +200,8 @@ private slots:
         QFETCH(QSize, canvas);
         const QString path = Write(name, bytes);
         const PictureWorker::TDrawRequest request{canvas, TFit(fit)};
-        const PictureWorker::TDrawnPicture drawn = PictureWorker::Draw(path, {request, {QSize(9, 4), TFit::Stretch}});
+        const PictureWorker::TDrawnPicture drawn =
+            PictureWorker::Draw(path, {request, {QSize(9, 4), TFit::Stretch}});
         const TPicture picture = TPicture::LoadFromFile(path);
         QCOMPARE(drawn.Size, QSize(picture.Width(), picture.Height()));
         QCOMPARE(int(drawn.Canvases.size()), 2);
@@ -212,7 +220,8 @@ private slots:
         QTest::newRow("hostile metafile") << "many.emf" << HostileMetafiles::Text(300, 1000);
         // Far more pixels than the memory limit holds, yet read row by row:
         // its damage is said, not taken for a want of memory.
-        QTest::newRow("bmp at the pixel limit, run past its row") << "run.bmp" << RleBmpRunPastRow();
+        QTest::newRow("bmp at the pixel limit, run past its row")
+            << "run.bmp" << RleBmpRunPastRow();
         // Headers that claim 16384x16384: the files hold far fewer rows.
         QByteArray jpeg = Encoded(Gradient(64, 48), "jpeg");
         const int frame = int(jpeg.indexOf(QByteArray("\xFF\xC0", 2)));
@@ -236,7 +245,10 @@ private slots:
         const QString path = Write(name, bytes);
         const QString expected = Message([&] { TPicture::LoadFromFile(path); });
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(Message([&] { PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}}); }), expected);
+        QCOMPARE(Message([&] {
+                     PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}});
+                 }),
+                 expected);
     }
 
     // A picture within the pixel limit whose pixels do not fit under the
@@ -244,7 +256,9 @@ private slots:
     void memoryLimitNamed() {
         const QString path = Write(QStringLiteral("large.png"), LargePng(8000, 8000));
         const TLimitsScope limits(PictureWorker::DefaultTimeLimitSeconds, 200);
-        const QString message = Message([&] { PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}}); });
+        const QString message = Message([&] {
+            PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}});
+        });
         QVERIFY2(message.contains(path), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("memory limit of 200 MB")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("--decode-memory-limit")), qPrintable(message));
@@ -274,9 +288,13 @@ private slots:
         const QString png = Write(QStringLiteral("fine.png"), Encoded(Gradient(8, 8), "png"));
         QCOMPARE(PictureWorker::Draw(png, {{QSize(128, 64), TFit::KeepAspect}}).Size, QSize(8, 8));
         const QString svg = Write(QStringLiteral("alone.svg"), QByteArray(Svg));
-        const QString message = Message([&] { PictureWorker::Draw(svg, {{QSize(128, 64), TFit::KeepAspect}}); });
-        QVERIFY2(message.contains(svg) && message.contains(QStringLiteral("svg renderer cannot be loaded")) &&
-                     message.contains(QStringLiteral("reinstall")) && !message.contains(QLatin1Char('\n')),
+        const QString message = Message([&] {
+            PictureWorker::Draw(svg, {{QSize(128, 64), TFit::KeepAspect}});
+        });
+        QVERIFY2(message.contains(svg) &&
+                     message.contains(QStringLiteral("svg renderer cannot be loaded")) &&
+                     message.contains(QStringLiteral("reinstall")) &&
+                     !message.contains(QLatin1Char('\n')),
                  qPrintable(message));
     }
 
@@ -286,20 +304,24 @@ private slots:
         QTest::addColumn<QByteArray>("program");
         QTest::addColumn<QByteArray>("mode");
         QTest::addColumn<QString>("said");
-        QTest::newRow("runs past the time limit") << QByteArray(FAKE_WORKER) << QByteArray("spin")
-                                                  << "time limit of 1 s";
+        QTest::newRow("runs past the time limit")
+            << QByteArray(FAKE_WORKER) << QByteArray("spin") << "time limit of 1 s";
         // Killed at the hard limit, it is refused for its time, not its memory.
         QTest::newRow("runs past the time limit, deaf to its warning")
-            << QByteArray(FAKE_WORKER) << QByteArray("spin-deaf") << "time limit of 1 s; raise it with --decode-time";
-        QTest::newRow("answers garbage") << QByteArray(FAKE_WORKER) << QByteArray("garbage") << "malformed";
-        QTest::newRow("answers too much") << QByteArray(FAKE_WORKER) << QByteArray("flood")
-                                          << "more than was asked";
-        QTest::newRow("answers nothing") << QByteArray(FAKE_WORKER) << QByteArray("quiet") << "malformed";
+            << QByteArray(FAKE_WORKER) << QByteArray("spin-deaf")
+            << "time limit of 1 s; raise it with --decode-time";
+        QTest::newRow("answers garbage")
+            << QByteArray(FAKE_WORKER) << QByteArray("garbage") << "malformed";
+        QTest::newRow("answers too much")
+            << QByteArray(FAKE_WORKER) << QByteArray("flood") << "more than was asked";
+        QTest::newRow("answers nothing")
+            << QByteArray(FAKE_WORKER) << QByteArray("quiet") << "malformed";
         QTest::newRow("crashes") << QByteArray(FAKE_WORKER) << QByteArray("crash") << "crashed";
         // Named on purpose, it is not swapped for the bundled one.
         QTest::newRow("missing") << QByteArray("/nonexistent/picture-worker") << QByteArray()
                                  << "PELMORA_PICTURE_WORKER names \"/nonexistent/picture-worker\"";
-        QTest::newRow("a folder") << QByteArray("/") << QByteArray() << "PELMORA_PICTURE_WORKER names \"/\"";
+        QTest::newRow("a folder") << QByteArray("/") << QByteArray()
+                                  << "PELMORA_PICTURE_WORKER names \"/\"";
     }
     void misbehavingWorker() {
         QFETCH(QByteArray, program);
@@ -309,7 +331,9 @@ private slots:
         const TEnvironment worker("PELMORA_PICTURE_WORKER", program);
         const TEnvironment behaviour("FAKE_PICTURE_WORKER", mode);
         const TLimitsScope limits(1, PictureWorker::DefaultMemoryLimitMegabytes);
-        const QString message = Message([&] { PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}}); });
+        const QString message = Message([&] {
+            PictureWorker::Draw(path, {{QSize(128, 64), TFit::KeepAspect}});
+        });
         QVERIFY2(message.contains(path), qPrintable(message));
         QVERIFY2(message.contains(said), qPrintable(message));
         QVERIFY2(!message.contains(QLatin1Char('\n')), qPrintable(message));
@@ -383,7 +407,8 @@ private slots:
         QByteArray negative = good;
         qToBigEndian<qint32>(-1, negative.data() + 6);
         QTest::newRow("negative width") << negative;
-        QByteArray message = PictureWorker::EncodeRefusal(PictureWorker::TStatus::Refused, QStringLiteral("no"));
+        QByteArray message =
+            PictureWorker::EncodeRefusal(PictureWorker::TStatus::Refused, QStringLiteral("no"));
         qToBigEndian<quint32>(1u << 30, message.data() + 6);
         QTest::newRow("message length") << message;
     }
@@ -391,12 +416,15 @@ private slots:
         QFETCH(QByteArray, reply);
         PictureWorker::TStatus status = PictureWorker::TStatus::Drawn;
         QString text;
-        QVERIFY_THROWS_EXCEPTION(TAppError, PictureWorker::DecodeReply(reply, {{QSize(4, 2), TFit::Stretch}}, status,
-                                                                         text));
+        QVERIFY_THROWS_EXCEPTION(
+            TAppError,
+            PictureWorker::DecodeReply(reply, {{QSize(4, 2), TFit::Stretch}}, status, text));
     }
 
-private:
-    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
+  private:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        return WriteTestFile(FDir, name, bytes);
+    }
     QTemporaryDir FDir;
 };
 

@@ -16,7 +16,8 @@ namespace {
 
 // A sample value that looks random enough to show a wrong row or column.
 quint32 Sample(int x, int y, int channel, int depth) {
-    const quint32 mixed = (quint32(x) * 7919u + quint32(y) * 104729u + quint32(channel) * 613u) * 2654435761u;
+    const quint32 mixed =
+        (quint32(x) * 7919u + quint32(y) * 104729u + quint32(channel) * 613u) * 2654435761u;
     return (mixed >> 9) & ((1u << depth) - 1);
 }
 
@@ -30,7 +31,8 @@ QByteArray Chunk(const char* type, const QByteArray& data, bool goodChecksum = t
     AppendBig32(chunk, quint32(data.size()));
     const QByteArray typeAndData = QByteArray(type, 4) + data;
     chunk += typeAndData;
-    quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()), uInt(typeAndData.size())));
+    quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
+                                uInt(typeAndData.size())));
     AppendBig32(chunk, goodChecksum ? crc : ~crc);
     return chunk;
 }
@@ -107,8 +109,8 @@ QByteArray Png(const TPngFields& fields) {
     }
     // qCompress puts the length in front of a zlib stream.
     const QByteArray data = qCompress(raw).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + fields.BeforeData + Chunk("IDAT", data) +
-           Chunk("IEND", QByteArray());
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + fields.BeforeData +
+           Chunk("IDAT", data) + Chunk("IEND", QByteArray());
 }
 
 QByteArray Palette(int entries) {
@@ -122,7 +124,8 @@ QImage Pattern(int width, int height, QImage::Format format) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(int(Sample(x, y, 0, 8)), int(Sample(x, y, 1, 8)) / 2 + x, y * 3));
+            image.setPixel(x, y,
+                           qRgb(int(Sample(x, y, 0, 8)), int(Sample(x, y, 1, 8)) / 2 + x, y * 3));
     return image.convertToFormat(format);
 }
 
@@ -212,16 +215,19 @@ class TestRasterRows : public QObject {
     Q_OBJECT
     QTemporaryDir FDir;
 
-    QString Write(const QString& name, const QByteArray& bytes) { return WriteTestFile(FDir, name, bytes); }
+    QString Write(const QString& name, const QByteArray& bytes) {
+        return WriteTestFile(FDir, name, bytes);
+    }
 
-private slots:
+  private slots:
     // Reading only the sampled rows draws exactly what Qt's decode of the
     // whole picture draws, on shrinking, enlarging and a target partly off
     // the canvas.
     void drawsAsAWholeDecode_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        auto png = [](int depth, int colourType, const QByteArray& before = QByteArray(), bool interlaced = false) {
+        auto png = [](int depth, int colourType, const QByteArray& before = QByteArray(),
+                      bool interlaced = false) {
             TPngFields fields;
             fields.Depth = depth;
             fields.ColourType = colourType;
@@ -230,21 +236,25 @@ private slots:
             return Png(fields);
         };
         QByteArray grey16Transparent;
-        grey16Transparent.append(char(Sample(0, 0, 0, 16) >> 8)).append(char(Sample(0, 0, 0, 16) & 0xFF));
+        grey16Transparent.append(char(Sample(0, 0, 0, 16) >> 8))
+            .append(char(Sample(0, 0, 0, 16) & 0xFF));
         QTest::newRow("png rgb 8") << "a.png" << png(8, 2);
         QTest::newRow("png rgba 8") << "a.png" << png(8, 6);
         QTest::newRow("png rgb 16") << "a.png" << png(16, 2);
         QTest::newRow("png rgba 16") << "a.png" << png(16, 6);
         QTest::newRow("png grey 2") << "a.png" << png(2, 0);
-        QTest::newRow("png grey 4 transparent") << "a.png" << png(4, 0, Chunk("tRNS", QByteArray("\0\x03", 2)));
+        QTest::newRow("png grey 4 transparent")
+            << "a.png" << png(4, 0, Chunk("tRNS", QByteArray("\0\x03", 2)));
         QTest::newRow("png grey 8") << "a.png" << png(8, 0);
         QTest::newRow("png grey 16") << "a.png" << png(16, 0);
-        QTest::newRow("png grey 16 transparent") << "a.png" << png(16, 0, Chunk("tRNS", grey16Transparent));
+        QTest::newRow("png grey 16 transparent")
+            << "a.png" << png(16, 0, Chunk("tRNS", grey16Transparent));
         QTest::newRow("png grey alpha 8") << "a.png" << png(8, 4);
         QTest::newRow("png grey alpha 16") << "a.png" << png(16, 4);
         QTest::newRow("png grey 1") << "a.png" << png(1, 0);
         QTest::newRow("png palette 1 of 1") << "a.png" << png(1, 3, Palette(1));
-        QTest::newRow("png palette 4") << "a.png" << png(4, 3, Palette(16) + Chunk("tRNS", QByteArray("\x10\x80\xFF\0", 4)));
+        QTest::newRow("png palette 4")
+            << "a.png" << png(4, 3, Palette(16) + Chunk("tRNS", QByteArray("\x10\x80\xFF\0", 4)));
         QTest::newRow("png palette 8, short") << "a.png" << png(8, 3, Palette(100));
         QTest::newRow("png interlaced rgb 8") << "a.png" << png(8, 2, QByteArray(), true);
         QTest::newRow("png interlaced palette 2") << "a.png" << png(2, 3, Palette(4), true);
@@ -255,13 +265,15 @@ private slots:
         QByteArray rgb8Transparent;
         for (int c = 0; c < 3; ++c)
             rgb8Transparent.append('\0').append(char(Sample(0, 0, c, 8)));
-        QTest::newRow("png rgb 8 transparent") << "a.png" << png(8, 2, Chunk("tRNS", rgb8Transparent));
+        QTest::newRow("png rgb 8 transparent")
+            << "a.png" << png(8, 2, Chunk("tRNS", rgb8Transparent));
         QTest::newRow("bmp 24 bottom-up") << "a.bmp" << Bmp(37, 23, 24, false);
         QTest::newRow("bmp 32 top-down") << "a.bmp" << Bmp(37, 23, 32, true);
         const QImage colour = Pattern(61, 45, QImage::Format_RGB32);
         QTest::newRow("jpeg baseline") << "a.jpg" << Jpeg(colour, false);
         QTest::newRow("jpeg progressive") << "a.jpg" << Jpeg(colour, true);
-        QTest::newRow("jpeg grey") << "a.jpg" << Jpeg(Pattern(61, 45, QImage::Format_Grayscale8), false);
+        QTest::newRow("jpeg grey")
+            << "a.jpg" << Jpeg(Pattern(61, 45, QImage::Format_Grayscale8), false);
         for (int orientation = 1; orientation <= 8; ++orientation)
             QTest::addRow("jpeg orientation %d", orientation)
                 << "a.jpg" << WithOrientation(Jpeg(colour, orientation % 2 == 0), orientation);
@@ -288,7 +300,9 @@ private slots:
             QImage reference = canvas;
             picture.StretchDraw(canvas, draw.second);
             expected.StretchDraw(reference, draw.second);
-            QVERIFY2(canvas == reference, qPrintable(QStringLiteral("target %1x%2").arg(draw.second.width()).arg(draw.second.height())));
+            QVERIFY2(canvas == reference, qPrintable(QStringLiteral("target %1x%2")
+                                                         .arg(draw.second.width())
+                                                         .arg(draw.second.height())));
         }
     }
 
@@ -301,12 +315,15 @@ private slots:
         for (int c = 0; c < 3; ++c)
             colour.append(char(Sample(0, 0, c, 16) >> 8)).append(char(Sample(0, 0, c, 16) & 0xFF));
         fields.BeforeData = Chunk("tRNS", colour);
-        const TPicture picture = TPicture::LoadFromFile(Write(QStringLiteral("t16.png"), Png(fields)));
+        const TPicture picture =
+            TPicture::LoadFromFile(Write(QStringLiteral("t16.png"), Png(fields)));
         QImage canvas = Canvas(fields.Width, fields.Height);
         picture.StretchDraw(canvas, canvas.rect());
         QCOMPARE(canvas.pixel(0, 0), qRgb(255, 255, 255));
-        QCOMPARE(canvas.pixel(1, 0), QRgba64::fromRgba64(quint16(Sample(1, 0, 0, 16)), quint16(Sample(1, 0, 1, 16)),
-                                                         quint16(Sample(1, 0, 2, 16)), 0xFFFF).toArgb32());
+        QCOMPARE(canvas.pixel(1, 0),
+                 QRgba64::fromRgba64(quint16(Sample(1, 0, 0, 16)), quint16(Sample(1, 0, 1, 16)),
+                                     quint16(Sample(1, 0, 2, 16)), 0xFFFF)
+                     .toArgb32());
     }
 
     // Each refusal names its reason; the file is named by the caller.
@@ -319,24 +336,30 @@ private slots:
         // filled; a progressive file is refused from its header.
         // Its end marker is there: the size is wrong, the file is not cut.
         QTest::newRow("baseline jpeg claiming 16384x16384")
-            << "big.jpg" << WithSize(Jpeg(colour, false), 0xC0, 16384, 16384) << "header is damaged";
+            << "big.jpg" << WithSize(Jpeg(colour, false), 0xC0, 16384, 16384)
+            << "header is damaged";
         QTest::newRow("progressive jpeg claiming 16384x16384")
-            << "big.jpg" << WithSize(Jpeg(colour, true), 0xC2, 16384, 16384) << "more than the limit of 256 MB";
+            << "big.jpg" << WithSize(Jpeg(colour, true), 0xC2, 16384, 16384)
+            << "more than the limit of 256 MB";
         // Large enough that libjpeg-turbo would take its fast path, which
         // turns bad codes into zeros silently.
         const QByteArray large = Jpeg(Pattern(400, 300, QImage::Format_RGB32), false);
-        QTest::newRow("jpeg bad huffman code") << "bad.jpg" << WithBadHuffmanCode(large) << "Huffman";
+        QTest::newRow("jpeg bad huffman code")
+            << "bad.jpg" << WithBadHuffmanCode(large) << "Huffman";
         QTest::newRow("jpeg scan leaves data unread")
-            << "bad.jpg" << large.left(large.size() - 2) + QByteArray(16, '\x55') + QByteArray("\xFF\xD9", 2)
+            << "bad.jpg"
+            << large.left(large.size() - 2) + QByteArray(16, '\x55') + QByteArray("\xFF\xD9", 2)
             << "extraneous bytes";
         QByteArray cut = Jpeg(colour, false);
         cut = cut.left(cut.size() * 2 / 3) + QByteArray("\xFF\xD9", 2);
         QTest::newRow("jpeg scan ends early") << "cut.jpg" << cut << "cut short";
-        QTest::newRow("jpeg cut short") << "cut.jpg" << Jpeg(colour, false).chopped(40) << "cut short";
+        QTest::newRow("jpeg cut short")
+            << "cut.jpg" << Jpeg(colour, false).chopped(40) << "cut short";
         QByteArray segment = Jpeg(colour, false);
         const int lengthHigh = MarkerAt(segment, 0xDB) + 2;
         segment[lengthHigh] = char(segment[lengthHigh] ^ 0x80);
-        QTest::newRow("jpeg segment length flipped") << "flip.jpg" << segment << "segment's length is damaged";
+        QTest::newRow("jpeg segment length flipped")
+            << "flip.jpg" << segment << "segment's length is damaged";
         const QByteArray png = Png(TPngFields());
         QByteArray idat = png;
         const int idatChecksum = png.size() - 12 - 1; // before the 12-byte IEND chunk
@@ -345,7 +368,8 @@ private slots:
         QByteArray chunkLength = png;
         const int afterHeader = 8 + 25; // signature, then the 25-byte IHDR chunk
         chunkLength[afterHeader] = char(chunkLength[afterHeader] ^ 0x01);
-        QTest::newRow("png chunk length flipped") << "flip.png" << chunkLength << "chunk's length is damaged";
+        QTest::newRow("png chunk length flipped")
+            << "flip.png" << chunkLength << "chunk's length is damaged";
         QTest::newRow("png cut short") << "cut.png" << png.chopped(20) << "cut short";
         TPngFields text;
         text.BeforeData = Chunk("tEXt", QByteArray("Comment\0x", 9), false);
@@ -370,7 +394,8 @@ private slots:
         const int table = MarkerAt(clean, 0xDB);
         const QByteArray padded = clean.left(table) + QByteArray(3, '\0') + clean.mid(table);
         const TPicture expected = TPicture::LoadFromFile(Write(QStringLiteral("clean.jpg"), clean));
-        const TPicture picture = TPicture::LoadFromFile(Write(QStringLiteral("padded.jpg"), padded));
+        const TPicture picture =
+            TPicture::LoadFromFile(Write(QStringLiteral("padded.jpg"), padded));
         QImage canvas = Canvas(40, 30);
         QImage reference = canvas;
         picture.StretchDraw(canvas, canvas.rect());
@@ -388,7 +413,8 @@ private slots:
         interlaced.Height = 1000;
         interlaced.Interlaced = true;
         QTest::newRow("interlaced png") << "i.png" << Png(interlaced);
-        QTest::newRow("progressive jpeg") << "p.jpg" << Jpeg(Pattern(1100, 1000, QImage::Format_RGB32), true);
+        QTest::newRow("progressive jpeg")
+            << "p.jpg" << Jpeg(Pattern(1100, 1000, QImage::Format_RGB32), true);
         // Context added on the way out keeps the refusal a memory refusal.
         const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
                                "<image width='10' height='10' href='data:image/png;base64," +
@@ -405,7 +431,8 @@ private slots:
         // The worker answers this kind with its own limit and how to raise it.
         QVERIFY_THROWS_EXCEPTION(TDecodeMemoryError, TPicture::LoadFromFile(path));
         TPicture::SetDecodeMemoryLimit(saved);
-        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("more than the limit of 1 MB")),
+        QVERIFY2(message.contains(path) &&
+                     message.contains(QStringLiteral("more than the limit of 1 MB")),
                  qPrintable(message));
         QVERIFY(Message([&] { TPicture::LoadFromFile(path); }).isEmpty());
     }
@@ -414,12 +441,14 @@ private slots:
     // names the file.
     void damageFoundWhenDrawn() {
         const QString path =
-            Write(QStringLiteral("late.jpg"), WithBadHuffmanCode(Jpeg(Pattern(64, 48, QImage::Format_RGB32), false)));
+            Write(QStringLiteral("late.jpg"),
+                  WithBadHuffmanCode(Jpeg(Pattern(64, 48, QImage::Format_RGB32), false)));
         const TPicture picture = TPicture::LoadFromFile(path, TPicture::TDataCheck::OnDraw);
         TScreen730 screen;
         screen.SetSize(128, 64);
         const QString message = Message([&] { ConvertPicture(picture, 128, 64, true, screen); });
-        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("Huffman")), qPrintable(message));
+        QVERIFY2(message.contains(path) && message.contains(QStringLiteral("Huffman")),
+                 qPrintable(message));
     }
 };
 

@@ -9,7 +9,7 @@ using Pixels = QList<QPoint>;
 
 class TestScreen730 : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void newScreenIs16x16AllOff();
     void outsidePixels_data();
     void outsidePixels();
@@ -236,10 +236,14 @@ void TestScreen730::drawPixelCells_data() {
     QTest::addColumn<QRect>("rect");
     QTest::addColumn<QPoint>("pixel");
     QTest::addColumn<QRect>("cell"); // left, top, right, bottom exclusive as x1,y1,x2,y2
-    QTest::newRow("1024x512") << QRect(0, 0, 1024, 512) << QPoint(3, 2) << QRect(QPoint(24, 16), QPoint(32, 24));
-    QTest::newRow("300x150") << QRect(0, 0, 300, 150) << QPoint(3, 2) << QRect(QPoint(7, 5), QPoint(9, 7));
-    QTest::newRow("320 col 1") << QRect(0, 0, 320, 160) << QPoint(1, 0) << QRect(QPoint(2, 0), QPoint(5, 2));
-    QTest::newRow("320 col 3") << QRect(0, 0, 320, 160) << QPoint(3, 0) << QRect(QPoint(8, 0), QPoint(10, 2));
+    QTest::newRow("1024x512") << QRect(0, 0, 1024, 512) << QPoint(3, 2)
+                              << QRect(QPoint(24, 16), QPoint(32, 24));
+    QTest::newRow("300x150") << QRect(0, 0, 300, 150) << QPoint(3, 2)
+                             << QRect(QPoint(7, 5), QPoint(9, 7));
+    QTest::newRow("320 col 1") << QRect(0, 0, 320, 160) << QPoint(1, 0)
+                               << QRect(QPoint(2, 0), QPoint(5, 2));
+    QTest::newRow("320 col 3") << QRect(0, 0, 320, 160) << QPoint(3, 0)
+                               << QRect(QPoint(8, 0), QPoint(10, 2));
 }
 
 void TestScreen730::drawPixelCells() {
@@ -285,7 +289,8 @@ void TestScreen730::drawStretchesWithoutSmoothing() {
     }
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
-            QCOMPARE(canvas.pixel(x, y), (x / 10 == 1 && y / 10 == 0) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+            QCOMPARE(canvas.pixel(x, y),
+                     (x / 10 == 1 && y / 10 == 0) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
 }
 
 void TestScreen730::rgbRoundTrip() {

@@ -11,7 +11,7 @@
 // Every test runs on a settings file in a temporary folder, never the user's.
 class TestSettings : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void defaultsOnFirstRun();
     void storedValuesRead_data();
@@ -30,7 +30,7 @@ private slots:
     void saveNeverGrowsPastTheLimit_data();
     void saveNeverGrowsPastTheLimit();
 
-private:
+  private:
     // Asked of QSettings once per test, before any file exists: QSettings
     // reads a file as soon as it is constructed.
     QString FileName() const { return FFileName; }
@@ -93,12 +93,18 @@ void TestSettings::storedValuesRead_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<int>("defaultValue");
     QTest::addColumn<int>("expected");
-    QTest::newRow("OpenExisting as \"7\"") << "OpenExisting" << "7" << 0 << 7;
-    QTest::newRow("Boolean \"0\"") << "AspectRatio" << "0" << 1 << 0;
-    QTest::newRow("GaugeType 5") << "GaugeType" << "5" << 0 << 5;
-    QTest::newRow("not a number") << "ComPort" << "abc" << 1 << 1;
-    QTest::newRow("hex is not decimal") << "ComPort" << "0x10" << 1 << 1;
-    QTest::newRow("negative") << "ComPort" << "-3" << 1 << -3;
+    QTest::newRow("OpenExisting as \"7\"") << "OpenExisting"
+                                           << "7" << 0 << 7;
+    QTest::newRow("Boolean \"0\"") << "AspectRatio"
+                                   << "0" << 1 << 0;
+    QTest::newRow("GaugeType 5") << "GaugeType"
+                                 << "5" << 0 << 5;
+    QTest::newRow("not a number") << "ComPort"
+                                  << "abc" << 1 << 1;
+    QTest::newRow("hex is not decimal") << "ComPort"
+                                        << "0x10" << 1 << 1;
+    QTest::newRow("negative") << "ComPort"
+                              << "-3" << 1 << -3;
 }
 
 void TestSettings::storedValuesRead() {
@@ -187,7 +193,8 @@ void TestSettings::notARegularFileGivesDefaults() {
 // allocate gigabytes, are neither decoded nor rewritten.
 void TestSettings::foreignLinesStayByteForByte() {
     const QByteArray crafted = "@Variant(\\0\\0\\0\\f\\x7f\\xff\\xff\\xff)";
-    const QByteArray head = "; kept as it is\r\n[General]\nHuge=" + crafted + "\n\n[Settings]\nFilenameOpen=old.gsu\r\n";
+    const QByteArray head = "; kept as it is\r\n[General]\nHuge=" + crafted +
+                            "\n\n[Settings]\nFilenameOpen=old.gsu\r\n";
     const QByteArray foreignInGroup = "Other=" + crafted + "\n";
     const QByteArray tail = "\n[Zeta]\nSettings=not ours\n";
     QVERIFY(QDir().mkpath(QFileInfo(FileName()).path()));
@@ -198,14 +205,15 @@ void TestSettings::foreignLinesStayByteForByte() {
     }
     TRememberedSettings s = TRememberedSettings::Load();
     QCOMPARE(s.FilenameOpen, QStringLiteral("old.gsu"));
-    QCOMPARE(PelmoraSettings::ReadString(QStringLiteral("Other"), QStringLiteral("none")), QStringLiteral("none"));
+    QCOMPARE(PelmoraSettings::ReadString(QStringLiteral("Other"), QStringLiteral("none")),
+             QStringLiteral("none"));
     s.FilenameOpen = QStringLiteral("new.gsu");
     s.Save();
     QFile file(FileName());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
-    QVERIFY2(written.startsWith("; kept as it is\r\n[General]\nHuge=" + crafted + "\n\n[Settings]\nFilenameOpen=new.gsu\r\n" +
-                                foreignInGroup),
+    QVERIFY2(written.startsWith("; kept as it is\r\n[General]\nHuge=" + crafted +
+                                "\n\n[Settings]\nFilenameOpen=new.gsu\r\n" + foreignInGroup),
              written.constData());
     QVERIFY2(written.endsWith("TransferSetup=1\n" + tail), written.constData());
     QCOMPARE(TRememberedSettings::Load().FilenameOpen, QStringLiteral("new.gsu"));
@@ -218,15 +226,21 @@ void TestSettings::valuesRoundTripWithQSettings_data() {
     QTest::newRow("separators") << "semi;colon,comma=equals";
     QTest::newRow("quotes and backslashes") << "C:\\dir\\\"q\".bmp";
     QTest::newRow("not ASCII") << QStringLiteral("/home/j\u00fcrgen/\u56fe.bmp");
-    QTest::newRow("control characters") << "tab\there\nline\x01" "1";
+    QTest::newRow("control characters") << "tab\there\nline\x01"
+                                           "1";
     QTest::newRow("leading at") << "@Variant(not really)";
     QTest::newRow("empty") << "";
     QTest::newRow("umlaut and comma") << QStringLiteral("/home/j\u00fcrgen/Bilder, 2023/logo.png");
-    QTest::newRow("umlaut and semicolon") << QStringLiteral("/home/j\u00fcrgen/Bilder;alt/\u00e4\u00f6\u00df.bmp");
-    QTest::newRow("umlaut and equals") << QStringLiteral("/home/j\u00fcrgen/a=b/Gr\u00fc\u00dfe.gsu");
-    QTest::newRow("umlaut and edge blanks") << QStringLiteral(" /home/j\u00fcrgen/Entw\u00fcrfe/x.png ");
-    QTest::newRow("outside the BMP") << QStringLiteral("/home/j\u00fcrgen/\U0001F600 Fotos/\U0001D11E.png");
-    QTest::newRow("outside the BMP, quoted") << QStringLiteral("/home/j\u00fcrgen/\U0001F600, Fotos/x.png");
+    QTest::newRow("umlaut and semicolon")
+        << QStringLiteral("/home/j\u00fcrgen/Bilder;alt/\u00e4\u00f6\u00df.bmp");
+    QTest::newRow("umlaut and equals")
+        << QStringLiteral("/home/j\u00fcrgen/a=b/Gr\u00fc\u00dfe.gsu");
+    QTest::newRow("umlaut and edge blanks")
+        << QStringLiteral(" /home/j\u00fcrgen/Entw\u00fcrfe/x.png ");
+    QTest::newRow("outside the BMP")
+        << QStringLiteral("/home/j\u00fcrgen/\U0001F600 Fotos/\U0001D11E.png");
+    QTest::newRow("outside the BMP, quoted")
+        << QStringLiteral("/home/j\u00fcrgen/\U0001F600, Fotos/x.png");
     QTest::newRow("umlaut after a control character") << QStringLiteral("\u00fc\x01\u00fc\t\u00fc");
 }
 
@@ -235,7 +249,9 @@ void TestSettings::valuesRoundTripWithQSettings_data() {
 void TestSettings::valuesRoundTripWithQSettings() {
     QFETCH(QString, value);
     PelmoraSettings::WriteString(QStringLiteral("FilenameSave"), value);
-    QCOMPARE(QSettings(FileName(), QSettings::IniFormat).value(QStringLiteral("Settings/FilenameSave")).toString(),
+    QCOMPARE(QSettings(FileName(), QSettings::IniFormat)
+                 .value(QStringLiteral("Settings/FilenameSave"))
+                 .toString(),
              value);
     QCOMPARE(PelmoraSettings::ReadString(QStringLiteral("FilenameSave")), value);
     QFile::remove(FileName());
@@ -243,7 +259,8 @@ void TestSettings::valuesRoundTripWithQSettings() {
         QSettings theirs(FileName(), QSettings::IniFormat);
         theirs.setValue(QStringLiteral("Settings/FilenameOpen"), value);
     }
-    QCOMPARE(PelmoraSettings::ReadString(QStringLiteral("FilenameOpen"), QStringLiteral("default")), value);
+    QCOMPARE(PelmoraSettings::ReadString(QStringLiteral("FilenameOpen"), QStringLiteral("default")),
+             value);
 
     TRememberedSettings s = TRememberedSettings::Load();
     QCOMPARE(s.FilenameOpen, value);
@@ -259,31 +276,50 @@ void TestSettings::fileReadAsQSettingsReadsIt_data() {
     QTest::addColumn<QByteArray>("file");
     const QByteArray path = QStringLiteral("/home/j\u00fcrgen/Bilder, 2023/logo.png").toUtf8();
     QTest::newRow("byte order mark") << "\xef\xbb\xbf[Settings]\nFilenameOpen=\"" + path + "\"\n";
-    QTest::newRow("blanks in the group name") << "[ Settings ]\nFilenameOpen=\"" + path + "\"\nGaugeType=1\n";
-    QTest::newRow("comment after the value") << "[Settings]\nFilenameOpen=\"" + path + "\" ; from 2023\nA=1\n";
-    QTest::newRow("comment after a plain value") << QByteArray("[Settings]\nFilenameOpen=/home/j\xc3\xbcrgen/x.png ;old\n");
-    QTest::newRow("comment after the group") << "[Settings] ; ours\r\nFilenameOpen=\"" + path + "\"\r\n";
-    QTest::newRow("comment lines") << "; top\n[Settings]\n;FilenameOpen=no\n  ; indented\nFilenameOpen=\"" + path + "\"\n";
-    QTest::newRow("CR line ends") << "[General]\rA=1\r[Settings]\rGaugeType=1\rFilenameOpen=\"" + path + "\"\rSaveSetup=0\r";
-    QTest::newRow("CR line ends, key added") << QByteArray("[Settings]\rGaugeType=1\r[Zeta]\rB=2\r");
-    QTest::newRow("continued line") << QByteArray("[Settings]\nFilenameOpen=/home/j\xc3\xbcrgen/\\\nBilder/logo.png\nA=1\n");
-    QTest::newRow("continued line, CRLF") << QByteArray("[Settings]\r\nFilenameOpen=/home/\\\r\nj\xc3\xbcrgen\r\nA=1\r\n");
-    QTest::newRow("line break inside quotes") << QByteArray("[Settings]\nFilenameOpen=\"a\nb\"\nA=1\n");
+    QTest::newRow("blanks in the group name")
+        << "[ Settings ]\nFilenameOpen=\"" + path + "\"\nGaugeType=1\n";
+    QTest::newRow("comment after the value")
+        << "[Settings]\nFilenameOpen=\"" + path + "\" ; from 2023\nA=1\n";
+    QTest::newRow("comment after a plain value")
+        << QByteArray("[Settings]\nFilenameOpen=/home/j\xc3\xbcrgen/x.png ;old\n");
+    QTest::newRow("comment after the group")
+        << "[Settings] ; ours\r\nFilenameOpen=\"" + path + "\"\r\n";
+    QTest::newRow("comment lines")
+        << "; top\n[Settings]\n;FilenameOpen=no\n  ; indented\nFilenameOpen=\"" + path + "\"\n";
+    QTest::newRow("CR line ends") << "[General]\rA=1\r[Settings]\rGaugeType=1\rFilenameOpen=\"" +
+                                         path + "\"\rSaveSetup=0\r";
+    QTest::newRow("CR line ends, key added")
+        << QByteArray("[Settings]\rGaugeType=1\r[Zeta]\rB=2\r");
+    QTest::newRow("continued line")
+        << QByteArray("[Settings]\nFilenameOpen=/home/j\xc3\xbcrgen/\\\nBilder/logo.png\nA=1\n");
+    QTest::newRow("continued line, CRLF")
+        << QByteArray("[Settings]\r\nFilenameOpen=/home/\\\r\nj\xc3\xbcrgen\r\nA=1\r\n");
+    QTest::newRow("line break inside quotes")
+        << QByteArray("[Settings]\nFilenameOpen=\"a\nb\"\nA=1\n");
     QTest::newRow("key twice") << "[Settings]\nFilenameOpen=first\nFilenameOpen=\"" + path + "\"\n";
-    QTest::newRow("group twice") << "[Settings]\nFilenameOpen=first\n[Other]\nX=1\n[Settings]\nFilenameOpen=\"" + path + "\"\n";
-    QTest::newRow("group twice, key in the first") << "[Settings]\nFilenameOpen=\"" + path + "\"\n[Settings]\nA=1\n";
-    QTest::newRow("key through the general group") << QByteArray("[General]\nSettings\\FilenameOpen=general\n");
-    QTest::newRow("group wins over the general group") << QByteArray("[Settings]\nFilenameOpen=group\n[General]\nSettings\\FilenameOpen=general\n");
+    QTest::newRow("group twice")
+        << "[Settings]\nFilenameOpen=first\n[Other]\nX=1\n[Settings]\nFilenameOpen=\"" + path +
+               "\"\n";
+    QTest::newRow("group twice, key in the first")
+        << "[Settings]\nFilenameOpen=\"" + path + "\"\n[Settings]\nA=1\n";
+    QTest::newRow("key through the general group")
+        << QByteArray("[General]\nSettings\\FilenameOpen=general\n");
+    QTest::newRow("group wins over the general group") << QByteArray(
+        "[Settings]\nFilenameOpen=group\n[General]\nSettings\\FilenameOpen=general\n");
     QTest::newRow("percent in the key") << QByteArray("[Settings]\nFilename%4Fpen=percent\n");
-    QTest::newRow("blanks around the key") << QByteArray("[Settings]\n \tFilenameOpen \t=  j\xc3\xbcrgen  \n");
-    QTest::newRow("a character cut by quotes") << QByteArray("[Settings]\nFilenameOpen=j\xc3\"\"\xbcrgen\n");
+    QTest::newRow("blanks around the key")
+        << QByteArray("[Settings]\n \tFilenameOpen \t=  j\xc3\xbcrgen  \n");
+    QTest::newRow("a character cut by quotes")
+        << QByteArray("[Settings]\nFilenameOpen=j\xc3\"\"\xbcrgen\n");
     QTest::newRow("escapes") << QByteArray("[Settings]\nFilenameOpen=\\x41\\101\\q\\x\\x20\n");
     QTest::newRow("escaped blank at the end") << QByteArray("[Settings]\nFilenameOpen=a \\x20\n");
     QTest::newRow("backslash at the end") << QByteArray("[Settings]\nFilenameOpen=a  \\\n");
     QTest::newRow("unfinished character") << QByteArray("[Settings]\nFilenameOpen=j\xc3\n");
     QTest::newRow("no closing quote") << QByteArray("[Settings]\nFilenameOpen=\"j\xc3\xbcrgen, ");
-    QTest::newRow("typed strings") << QByteArray("[Settings]\nFilenameOpen=@String(j\xc3\xbcrgen)\nFilenameSave=@@x\n");
-    QTest::newRow("byte array") << QByteArray("[Settings]\nFilenameOpen=@ByteArray(j\xc3\xbcrgen)\n");
+    QTest::newRow("typed strings")
+        << QByteArray("[Settings]\nFilenameOpen=@String(j\xc3\xbcrgen)\nFilenameSave=@@x\n");
+    QTest::newRow("byte array") << QByteArray(
+        "[Settings]\nFilenameOpen=@ByteArray(j\xc3\xbcrgen)\n");
     QTest::newRow("unknown type") << QByteArray("[Settings]\nFilenameOpen=@Foo(x)\n");
     QTest::newRow("list") << QByteArray("[Settings]\nFilenameOpen=a, b\n");
     QTest::newRow("hash is no comment") << QByteArray("[Settings]\n#FilenameOpen=x\n");
@@ -331,8 +367,10 @@ void TestSettings::concurrentSavesKeepEachOthersValues() {
     second.Save();
     const QVariantMap values = OracleValues();
     QCOMPARE(values.value(QStringLiteral("Settings/ComPort")).toString(), QStringLiteral("3"));
-    QCOMPARE(values.value(QStringLiteral("Settings/FilenameImport")).toString(), QStringLiteral("/home/j\u00fcrgen/neu.png"));
-    QCOMPARE(values.value(QStringLiteral("Settings/FilenameSave")).toString(), QStringLiteral("/home/j\u00fcrgen/neu.gsu"));
+    QCOMPARE(values.value(QStringLiteral("Settings/FilenameImport")).toString(),
+             QStringLiteral("/home/j\u00fcrgen/neu.png"));
+    QCOMPARE(values.value(QStringLiteral("Settings/FilenameSave")).toString(),
+             QStringLiteral("/home/j\u00fcrgen/neu.gsu"));
     QCOMPARE(values.value(QStringLiteral("Other/Kept")).toString(), QStringLiteral("yes"));
     QCOMPARE(second.Value(QStringLiteral("ComPort")), std::optional<QString>(QStringLiteral("3")));
 }
@@ -351,7 +389,8 @@ void TestSettings::heldLockRefusesTheSave() {
     } catch (const TAppError& error) {
         message = error.Message();
     }
-    QVERIFY2(message.contains(FileName()) && message.contains(QStringLiteral("another program")), qPrintable(message));
+    QVERIFY2(message.contains(FileName()) && message.contains(QStringLiteral("another program")),
+             qPrintable(message));
     QCOMPARE(FileBytes(), QByteArray("[Settings]\nComPort=1\n"));
     held.unlock();
     settings.Save();
@@ -371,7 +410,9 @@ void TestSettings::saveNeverGrowsPastTheLimit() {
     const QByteArray foreign = "\n[Other]\nBig=";
     const QString value = QStringLiteral("/home/j\u00fcrgen/logo.png");
     const qint64 valueBytes = TIniGroupFile::Escaped(value).size();
-    const QByteArray filler(TIniGroupFile::MaxFileBytes - head.size() - valueBytes - foreign.size() - 1 + overshoot, 'x');
+    const QByteArray filler(TIniGroupFile::MaxFileBytes - head.size() - valueBytes -
+                                foreign.size() - 1 + overshoot,
+                            'x');
     const QByteArray before = head + "\n[Other]\nBig=" + filler + '\n';
     WriteFile(before);
     TIniGroupFile settings(FileName(), QStringLiteral("Settings"));
@@ -389,7 +430,8 @@ void TestSettings::saveNeverGrowsPastTheLimit() {
     } catch (const TAppError& error) {
         message = error.Message();
     }
-    QVERIFY2(message.contains(FileName()) && message.contains(QString::number(TIniGroupFile::MaxFileBytes)),
+    QVERIFY2(message.contains(FileName()) &&
+                 message.contains(QString::number(TIniGroupFile::MaxFileBytes)),
              qPrintable(message));
     QCOMPARE(FileBytes(), before);
 }

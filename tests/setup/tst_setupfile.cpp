@@ -2,10 +2,10 @@
 #include "TAppError.h"
 
 #include <QTemporaryDir>
+#include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <QtTest>
 
 namespace {
 
@@ -32,7 +32,7 @@ TScreen730 Pattern(int height) {
 
 class TestSetupFile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void savedBytes_data();
     void savedBytes();
     void loadRestoresValues_data();
@@ -47,7 +47,7 @@ private slots:
     void notRegularFileRefused_data();
     void notRegularFileRefused();
 
-private:
+  private:
     QTemporaryDir FDir;
 };
 
@@ -76,7 +76,9 @@ void TestSetupFile::savedBytes() {
     QCOMPARE(bytes.mid(9), screen.Packed());
 }
 
-void TestSetupFile::loadRestoresValues_data() { savedBytes_data(); }
+void TestSetupFile::loadRestoresValues_data() {
+    savedBytes_data();
+}
 
 void TestSetupFile::loadRestoresValues() {
     QFETCH(int, gaugeType);
@@ -95,7 +97,10 @@ void TestSetupFile::loadRestoresValues() {
 }
 
 void TestSetupFile::nonZeroGaugeTypeMeans807() {
-    QByteArray bytes = QByteArray::fromHex("01000000" "05" "07000000") + QByteArray(2048, '\x01');
+    QByteArray bytes = QByteArray::fromHex("01000000"
+                                           "05"
+                                           "07000000") +
+                       QByteArray(2048, '\x01');
     const TSetupFileContents contents = SetupFile::Parse(bytes);
     QVERIFY(contents.WelcomeEnabled);
     QCOMPARE(contents.GaugeType, 1);
@@ -189,7 +194,8 @@ void TestSetupFile::failedSaveKeepsOldFile() {
     setrlimit(RLIMIT_FSIZE, &saved);
     QVERIFY(threw);
     QCOMPARE(ReadAll(path), before);
-    QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("keep.gsu*")}, QDir::Files), QStringList{QStringLiteral("keep.gsu")});
+    QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("keep.gsu*")}, QDir::Files),
+             QStringList{QStringLiteral("keep.gsu")});
 }
 
 void TestSetupFile::unreadableFileNamesIt() {
@@ -215,7 +221,8 @@ void TestSetupFile::notRegularFileRefused_data() {
 // Opening a pipe would wait for a writer for ever.
 void TestSetupFile::notRegularFileRefused() {
     QFETCH(bool, pipe);
-    const QString path = FDir.filePath(pipe ? QStringLiteral("pipe.gsu") : QStringLiteral("folder.gsu"));
+    const QString path =
+        FDir.filePath(pipe ? QStringLiteral("pipe.gsu") : QStringLiteral("folder.gsu"));
     if (pipe)
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     else
@@ -227,7 +234,8 @@ void TestSetupFile::notRegularFileRefused() {
         LoadSetupFile(path, enabled, gaugeType, screen);
         QFAIL("accepted");
     } catch (const TAppError& error) {
-        QVERIFY2(error.Message().contains(path) && error.Message().contains(QStringLiteral("not a regular file")),
+        QVERIFY2(error.Message().contains(path) &&
+                     error.Message().contains(QStringLiteral("not a regular file")),
                  qPrintable(error.Message()));
     }
 }

@@ -230,7 +230,8 @@ void TestStationWindow::lineOfEightGauges() {
     // The refusal stays on its tile while other gauges come and go.
     QCOMPARE(int(window.Tile(port(3))->Outcome()), int(TOutcome::Failed));
 
-    // Stop (asking first if the refusing gauge is being tried again): every link ends with its end byte.
+    // Stop (asking first if the refusing gauge is being tried again): every link ends with its end
+    // byte.
     TScriptedDialogs dialogs;
     dialogs.Answers << QMessageBox::Yes;
     QVERIFY(window.StopRun());
@@ -259,7 +260,8 @@ void TestStationWindow::stopDuringUploads() {
     TGaugeRackProcess rack(3, {"--link", base, "--log", base + "-log", "--silent-after-identify"});
     QCOMPARE(rack.Ports.size(), 3);
     // The ports as the station names them: the rack's links.
-    const QStringList ports{base + QStringLiteral("-1"), base + QStringLiteral("-2"), base + QStringLiteral("-3")};
+    const QStringList ports{base + QStringLiteral("-1"), base + QStringLiteral("-2"),
+                            base + QStringLiteral("-3")};
     TStationWindow window;
     window.ApplyOptions(StationOptions::Parse(
         {FSetup, "--port", base + QStringLiteral("-[0-9]"), "--interval", "100"}));
@@ -283,7 +285,8 @@ void TestStationWindow::stopDuringUploads() {
         window.close();
     QCOMPARE(dialogs.Messages.size(), 1);
     QCOMPARE(dialogs.Messages.first().MessageKind, TDialogs::Kind::Confirmation);
-    QVERIFY2(dialogs.Messages.first().Text.startsWith(QStringLiteral("Stop the uploads to the gauges on ")),
+    QVERIFY2(dialogs.Messages.first().Text.startsWith(
+                 QStringLiteral("Stop the uploads to the gauges on ")),
              qPrintable(dialogs.Messages.first().Text));
     for (const QString& port : ports)
         QVERIFY2(dialogs.Messages.first().Text.contains(port),

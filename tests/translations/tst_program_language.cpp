@@ -63,8 +63,7 @@ void TestProgramLanguage::speaksTheAskedLanguage_data() {
     const QStringList showMissing{QStringLiteral("show"), MissingSetup};
     const QStringList german{QStringLiteral("LANG=de_DE.UTF-8")};
     QTest::newRow("cli help, LANG")
-        << "pelmora-cli" << convertHelp << german << 0
-        << "Die zu schreibende Einstellungsdatei.";
+        << "pelmora-cli" << convertHelp << german << 0 << "Die zu schreibende Einstellungsdatei.";
     QTest::newRow("cli error, LANG")
         << "pelmora-cli" << showMissing << german << 1
         << QStringLiteral("„%1“ kann nicht geöffnet werden").arg(MissingSetup);

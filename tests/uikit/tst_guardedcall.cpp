@@ -11,7 +11,7 @@ namespace {
 
 // An object whose event handler fails.
 class TThrowingObject : public QObject {
-public:
+  public:
     bool event(QEvent* event) override {
         if (event->type() == QEvent::User)
             throw TAppError(QStringLiteral("Handler failed"));
@@ -24,7 +24,7 @@ public:
 // Errors escaping a handler reach the error box, not Qt's frames.
 class TestGuardedCall : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void errorReachesTheBox_data();
     void errorReachesTheBox();
     void handlerWithoutErrorShowsNothing();

@@ -13,7 +13,9 @@
 
 namespace {
 
-QTreeView* DetailView(const QFileDialog& dialog) { return dialog.findChild<QTreeView*>("treeView"); }
+QTreeView* DetailView(const QFileDialog& dialog) {
+    return dialog.findChild<QTreeView*>("treeView");
+}
 
 // Shows the dialog and waits until its list holds the folder's entries.
 bool ShowLoaded(QFileDialog& dialog) {
@@ -40,7 +42,7 @@ QStringList Listed(const QFileDialog& dialog) {
 // select.
 class TestPictureDialog : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void preview_data();
     void preview();
@@ -49,7 +51,7 @@ private slots:
     void columnsShowSizeAndDate_data();
     void columnsShowSizeAndDate();
 
-private:
+  private:
     QString WritePicture(const QString& name);
     QTemporaryDir FDir;
     // Qt's file dialog keeps its column widths in the user's settings.
@@ -121,7 +123,8 @@ void TestPictureDialog::selectingAFileShowsIt() {
 void TestPictureDialog::validGraphicsListsEveryPictureTheLoaderTakes() {
     const QString filter = TOpenPictureDialog::ValidGraphicsFilter();
     QVERIFY(filter.startsWith(QStringLiteral("All Valid Graphics (*.bmp *.wmf *.emf")));
-    QVERIFY(filter.endsWith(QStringLiteral(";;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)")));
+    QVERIFY(filter.endsWith(
+        QStringLiteral(";;Bitmaps (*.bmp);;Meta Files (*.wmf *.emf);;All Files (*)")));
     QTemporaryDir folder;
     QStringList pictures;
     for (const QString& extension : TPicture::Extensions())
@@ -158,9 +161,11 @@ void TestPictureDialog::columnsShowSizeAndDate() {
         dialog = std::make_unique<TOpenPictureDialog>(nullptr, "Import Graphic", folder.path(),
                                                       TOpenPictureDialog::ValidGraphicsFilter());
     } else {
-        dialog = std::make_unique<QFileDialog>(nullptr, "Select setup filename", folder.path(), "All Files (*)");
+        dialog = std::make_unique<QFileDialog>(nullptr, "Select setup filename", folder.path(),
+                                               "All Files (*)");
         dialog->setOption(QFileDialog::DontUseNativeDialog, true);
-        dialog->setAcceptMode(kind == QLatin1String("save") ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setAcceptMode(kind == QLatin1String("save") ? QFileDialog::AcceptSave
+                                                            : QFileDialog::AcceptOpen);
         TFileDialogSizer::Attach(*dialog);
     }
     QVERIFY(ShowLoaded(*dialog));
@@ -169,15 +174,20 @@ void TestPictureDialog::columnsShowSizeAndDate() {
     const QModelIndex name = view->model()->index(0, 0, view->rootIndex());
     const QFontMetrics metrics(view->font());
     // An item view keeps this margin on both sides of a cell's text.
-    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int margins =
+        2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
     for (int column : {1, 2, 3}) {
         const QString text = name.siblingAtColumn(column).data().toString();
         QVERIFY(!text.isEmpty());
         QVERIFY2(view->header()->sectionSize(column) >= metrics.horizontalAdvance(text) + margins,
-                 qPrintable(QStringLiteral("\"%1\" in %2 pixels").arg(text).arg(view->header()->sectionSize(column))));
+                 qPrintable(QStringLiteral("\"%1\" in %2 pixels")
+                                .arg(text)
+                                .arg(view->header()->sectionSize(column))));
     }
     QVERIFY2(view->header()->length() <= view->viewport()->width(),
-             qPrintable(QStringLiteral("%1 > %2").arg(view->header()->length()).arg(view->viewport()->width())));
+             qPrintable(QStringLiteral("%1 > %2")
+                            .arg(view->header()->length())
+                            .arg(view->viewport()->width())));
 }
 
 QTEST_MAIN(TestPictureDialog)

@@ -15,7 +15,7 @@
 // A wizard on a settings file in a temporary folder (never the user's), with
 // scripted dialogs, driven through its real buttons.
 class TWizardFixture {
-public:
+  public:
     TWizardFixture() {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Dir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Dir.path());
@@ -33,7 +33,9 @@ public:
             qFatal("no widget %s", qPrintable(name));
         return widget;
     }
-    void Click(const QString& name) { QTest::mouseClick(Widget<QAbstractButton>(name), Qt::LeftButton); }
+    void Click(const QString& name) {
+        QTest::mouseClick(Widget<QAbstractButton>(name), Qt::LeftButton);
+    }
     void Next() { Click(QStringLiteral("ButtonNext")); }
     void Back() { Click(QStringLiteral("ButtonBack")); }
     void Check(const QString& option) {

@@ -17,8 +17,9 @@ namespace {
 // machine; bounded, so that a lost Cancel fails the test rather than hanging it.
 constexpr int SlowLoadLimitMs = 60000;
 
-PictureWorker::TDrawnPicture LoadUntilCancelled(const QString& fileName,
-                                               const std::vector<PictureWorker::TDrawRequest>& requests) {
+PictureWorker::TDrawnPicture
+LoadUntilCancelled(const QString& fileName,
+                   const std::vector<PictureWorker::TDrawRequest>& requests) {
     const QDeadlineTimer limit(SlowLoadLimitMs);
     while (!TCancelScope::Cancelled() && !limit.hasExpired())
         QThread::msleep(5);
@@ -55,13 +56,13 @@ struct TCanceller {
 
 class TestBackgroundLoad : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init() { F = std::make_unique<TWizardFixture>(); }
     void cleanup() { F.reset(); }
     void cancelLeavesTheWizardAsAFailedLoad();
     void picturesStillLoadAndConvert();
 
-private:
+  private:
     void WalkToImport(const QString& picture) {
         F->Create();
         F->Widget<QLineEdit>("EditFilenameImport")->setText(picture);

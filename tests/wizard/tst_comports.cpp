@@ -9,7 +9,7 @@
 
 class TestComPorts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void comPortNumber_data();
     void comPortNumber();
     void mergeWindowsNames_data();
@@ -52,10 +52,11 @@ void TestComPorts::mergeWindowsNames_data() {
     QTest::newRow("described wins over plain")
         << QStringList{"Communications Port (COM1)"} << QStringList{"COM1", "COM3"}
         << QStringList{"Communications Port (COM1)", "COM3"};
-    QTest::newRow("ordered by number")
-        << QStringList{} << QStringList{"COM10", "COM2", "COM1"} << QStringList{"COM1", "COM2", "COM10"};
+    QTest::newRow("ordered by number") << QStringList{} << QStringList{"COM10", "COM2", "COM1"}
+                                       << QStringList{"COM1", "COM2", "COM10"};
     QTest::newRow("described sorted among plain")
-        << QStringList{"USB Serial Port (COM12)", "Modem (COM4)"} << QStringList{"COM12", "COM4", "COM5"}
+        << QStringList{"USB Serial Port (COM12)", "Modem (COM4)"}
+        << QStringList{"COM12", "COM4", "COM5"}
         << QStringList{"Modem (COM4)", "COM5", "USB Serial Port (COM12)"};
     QTest::newRow("nothing") << QStringList{} << QStringList{} << QStringList{};
 }
@@ -77,7 +78,8 @@ void TestComPorts::mergeDeviceNames_data() {
     QTest::newRow("numbers as numbers")
         << QStringList{} << QStringList{"ttyS10", "ttyS2", "ttyACM0", "ttyS1"}
         << QStringList{"ttyACM0", "ttyS1", "ttyS2", "ttyS10"};
-    QTest::newRow("leading zeros") << QStringList{} << QStringList{"tty02", "tty1"} << QStringList{"tty1", "tty02"};
+    QTest::newRow("leading zeros")
+        << QStringList{} << QStringList{"tty02", "tty1"} << QStringList{"tty1", "tty02"};
 }
 
 void TestComPorts::mergeDeviceNames() {
@@ -94,13 +96,18 @@ void TestComPorts::plainComPorts_data() {
     QTest::addColumn<QStringList>("expected");
     const int com = int(TPortNaming::ComNumber), device = int(TPortNaming::DeviceName);
     const QStringList firstEight{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
-    QTest::newRow("no ports, empty list: COM1 to COM8") << com << QStringList{} << QStringList{} << firstEight;
-    QTest::newRow("no ports, list kept") << com << QStringList{} << QStringList{"COM5"} << QStringList{"COM5"};
+    QTest::newRow("no ports, empty list: COM1 to COM8")
+        << com << QStringList{} << QStringList{} << firstEight;
+    QTest::newRow("no ports, list kept")
+        << com << QStringList{} << QStringList{"COM5"} << QStringList{"COM5"};
     QTest::newRow("sorted as text, ignoring case")
-        << com << QStringList{"COM3", "com10", "COM1"} << QStringList{"COM9"} << QStringList{"COM1", "com10", "COM3"};
+        << com << QStringList{"COM3", "com10", "COM1"} << QStringList{"COM9"}
+        << QStringList{"COM1", "com10", "COM3"};
     QTest::newRow("devices by name and number")
-        << device << QStringList{"ttyUSB0", "ttyS10", "ttyS2"} << QStringList{} << QStringList{"ttyS2", "ttyS10", "ttyUSB0"};
-    QTest::newRow("no devices: none") << device << QStringList{} << QStringList{"ttyS0"} << QStringList{};
+        << device << QStringList{"ttyUSB0", "ttyS10", "ttyS2"} << QStringList{}
+        << QStringList{"ttyS2", "ttyS10", "ttyUSB0"};
+    QTest::newRow("no devices: none")
+        << device << QStringList{} << QStringList{"ttyS0"} << QStringList{};
 }
 
 void TestComPorts::plainComPorts() {

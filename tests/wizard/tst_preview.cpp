@@ -7,8 +7,11 @@
 // Pixels of the side panel's preview as the paint box shows them.
 class TestPreview : public QObject {
     Q_OBJECT
-private slots:
-    void init() { F = std::make_unique<TWizardFixture>(); F->Create(); }
+  private slots:
+    void init() {
+        F = std::make_unique<TWizardFixture>();
+        F->Create();
+    }
     void cleanup() { F.reset(); }
     void allOnScreen_data();
     void allOnScreen();
@@ -19,12 +22,19 @@ private slots:
     void fastBitmapRows_data();
     void fastBitmapRows();
 
-private:
-    QImage Shown() { return F->Widget<QWidget>("PaintBoxScreens")->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  private:
+    QImage Shown() {
+        return F->Widget<QWidget>("PaintBoxScreens")
+            ->grab()
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     std::unique_ptr<TWizardFixture> F;
 };
 
-static bool IsDark(QRgb c) { return c == qRgb(16, 16, 16); }
+static bool IsDark(QRgb c) {
+    return c == qRgb(16, 16, 16);
+}
 
 void TestPreview::allOnScreen_data() {
     QTest::addColumn<QString>("gauge");
@@ -33,7 +43,8 @@ void TestPreview::allOnScreen_data() {
     QTest::addColumn<QSize>("dark");
     QTest::newRow("128x64") << "RadioButton730961" << 64 << QSize(128, 64) << QSize(128, 64);
     QTest::newRow("128x128") << "RadioButton807" << 128 << QSize(128, 128) << QSize(128, 128);
-    QTest::newRow("16x16 before the gauge type") << "RadioButton730961" << 16 << QSize(128, 64) << QSize(16, 16);
+    QTest::newRow("16x16 before the gauge type")
+        << "RadioButton730961" << 16 << QSize(128, 64) << QSize(16, 16);
 }
 
 void TestPreview::allOnScreen() {

@@ -150,8 +150,9 @@ void TestTransfer::cleanup() {
 std::unique_ptr<TDemoGauge> TestTransfer::StartGauge(const QStringList& options) {
     auto gauge = std::make_unique<TDemoGauge>(
         QStringLiteral(BUILD_BIN_DIR),
-        options.contains(QStringLiteral("--info4")) ? options
-                                                    : options + QStringList{QStringLiteral("--info4"), Info4Hex});
+        options.contains(QStringLiteral("--info4"))
+            ? options
+            : options + QStringList{QStringLiteral("--info4"), Info4Hex});
     F->Form->ExtraComPorts.append(gauge->Entry());
     return gauge;
 }
@@ -263,7 +264,8 @@ void TestTransfer::uploadLandsInFlash() {
     QVERIFY2(RunEventsUntil(
                  [&] {
                      sawVerifying = sawVerifying || (F->Form->LabelTransferStatus->isVisible() &&
-                                                     F->Form->LabelTransferStatus->text() == QStringLiteral("Verifying\u2026"));
+                                                     F->Form->LabelTransferStatus->text() ==
+                                                         QStringLiteral("Verifying\u2026"));
                      return F->Page() == 14;
                  },
                  30000),
@@ -303,11 +305,13 @@ void TestTransfer::gaugeTypeIsChecked_data() {
     QTest::addColumn<bool>("gauge807");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("807 chosen, 730 connected")
-        << true << "730" << "The gauge is a 730; this setup is for the 807.";
+    QTest::newRow("807 chosen, 730 connected") << true << "730"
+                                               << "The gauge is a 730; this setup is for the 807.";
     QTest::newRow("128x64 chosen, 807 connected")
-        << false << "807" << "The gauge is an 807; this setup is for the 730 family.";
-    QTest::newRow("unknown model") << false << "999" << "The gauge is a 999; this setup is for the 730 family.";
+        << false << "807"
+        << "The gauge is an 807; this setup is for the 730 family.";
+    QTest::newRow("unknown model") << false << "999"
+                                   << "The gauge is a 999; this setup is for the 730 family.";
 }
 
 void TestTransfer::gaugeTypeIsChecked() {
@@ -400,18 +404,22 @@ void TestTransfer::gaugeErrorsShowPage13_data() {
                          << 0;
     QTest::newRow("no room below field 4")
         << QStringList{"--info4", "5"}
-        << QStringLiteral("The gauge reports no room for the welcome screen: it places it below page 5, which "
-                          "leaves no room for its 8 pages")
+        << QStringLiteral(
+               "The gauge reports no room for the welcome screen: it places it below page 5, which "
+               "leaves no room for its 8 pages")
         << 0;
     QTest::newRow("NAK to every frame")
         << QStringList{"--nak-every", "1"}
-        << QStringLiteral("The gauge refused the upload command for pages 504 to 507 ten times. Nothing was written: "
+        << QStringLiteral("The gauge refused the upload command for pages 504 to 507 ten times. "
+                          "Nothing was written: "
                           "the gauge keeps the screen it had.")
         << 0;
-    QTest::newRow("no answer to EOT") << QStringList{"--no-eot-answer"} << GaugeFailedToRespond << 5000;
+    QTest::newRow("no answer to EOT")
+        << QStringList{"--no-eot-answer"} << GaugeFailedToRespond << 5000;
     QTest::newRow("read back differs")
         << QStringList{"--damage-page", "505"}
-        << QStringLiteral("The welcome screen read back differs from what was written at page 505, offset 100")
+        << QStringLiteral(
+               "The welcome screen read back differs from what was written at page 505, offset 100")
         << 0;
 }
 
@@ -428,7 +436,8 @@ void TestTransfer::gaugeErrorsShowPage13() {
     GoToTransfer();
     QVERIFY(WaitForPage(13, 60000));
     QVERIFY2(clock.elapsed() >= minimumMs, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY2(F->Form->MemoError->toPlainText().startsWith(message), qPrintable(F->Form->MemoError->toPlainText()));
+    QVERIFY2(F->Form->MemoError->toPlainText().startsWith(message),
+             qPrintable(F->Form->MemoError->toPlainText()));
     QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
     QVERIFY(PortFree(gauge->PortPath()));
 }
@@ -467,12 +476,15 @@ void TestTransfer::hangUpThenRetryOnAnotherPort() {
     // written, the one on its way may be.
     const QString error = F->Form->MemoError->toPlainText();
     // The session's words, as every host shows them.
-    QVERIFY2(error.startsWith(QStringLiteral("The connection to the gauge was lost (port \"")), qPrintable(error));
-    QVERIFY2(error.endsWith(QStringLiteral("check the cable and that the gauge is switched on. Page 504 may hold "
-                                           "part of the new screen: upload again.")) ||
-                 error.endsWith(QStringLiteral("check the cable and that the gauge is switched on. The screen is "
-                                               "partly written (pages 504 to 504 hold new data, page 505 perhaps "
-                                               "too): upload again.")),
+    QVERIFY2(error.startsWith(QStringLiteral("The connection to the gauge was lost (port \"")),
+             qPrintable(error));
+    QVERIFY2(error.endsWith(QStringLiteral(
+                 "check the cable and that the gauge is switched on. Page 504 may hold "
+                 "part of the new screen: upload again.")) ||
+                 error.endsWith(QStringLiteral(
+                     "check the cable and that the gauge is switched on. The screen is "
+                     "partly written (pages 504 to 504 hold new data, page 505 perhaps "
+                     "too): upload again.")),
              qPrintable(error));
     QVERIFY(!F->Form->TessolinTransfer->LinkOpen());
 
@@ -635,7 +647,8 @@ void TestTransfer::cancelOrCloseDuringUpload() {
     QProgressBar* bar = F->Form->ProgressBarTransfer;
     QVERIFY(RunEventsUntil([&] { return bar->maximum() == 7 && bar->value() >= 1; }, 30000));
     QCOMPARE(EnabledButtons(), TWizardButtons(TWizardButton::Cancel));
-    QCOMPARE(F->Form->LabelTransferStatus->text(), QStringLiteral("Found an 807 (firmware 207), uploading\u2026"));
+    QCOMPARE(F->Form->LabelTransferStatus->text(),
+             QStringLiteral("Found an 807 (firmware 207), uploading\u2026"));
     F->Dialogs.Answers = answers;
     F->Dialogs.Messages.clear();
     if (closeBox)
@@ -644,7 +657,8 @@ void TestTransfer::cancelOrCloseDuringUpload() {
         F->Click(QStringLiteral("ButtonCancel"));
     QCOMPARE(F->Dialogs.Messages.size(), 1);
     const QString question = F->Dialogs.Messages.first().Text;
-    QVERIFY2(question.startsWith(QStringLiteral("Stop the upload to the 807 on %1 (").arg(gauge->PortPath())),
+    QVERIFY2(question.startsWith(
+                 QStringLiteral("Stop the upload to the 807 on %1 (").arg(gauge->PortPath())),
              qPrintable(question));
     QVERIFY2(question.contains(QStringLiteral(") and exit?")), qPrintable(question));
     QCOMPARE(F->Form->isVisible(), !ends);
@@ -672,8 +686,9 @@ void TestTransfer::cancelOrCloseDuringUpload() {
     if (!RunEventsUntil(endByteHeard, 10000)) {
         QFile file(log);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QFAIL(qPrintable(QStringLiteral("the gauge did not hear the end of communications; its log ends:\n") +
-                         QString::fromLatin1(file.readAll().right(600))));
+        QFAIL(qPrintable(
+            QStringLiteral("the gauge did not hear the end of communications; its log ends:\n") +
+            QString::fromLatin1(file.readAll().right(600))));
     }
     // Nothing of the interrupted upload moves the closed wizard any more.
     RunEventsUntil([] { return false; }, 500);
@@ -797,7 +812,8 @@ void TestTransfer::demoGaugeLookup() {
             QVERIFY(out.setPermissions(out.permissions() | QFileDevice::ExeOwner));
     }
     const QString binFolder = root.filePath(QStringLiteral("bin"));
-    QCOMPARE(TDemoGauge::FindProgram(binFolder), found.isEmpty() ? QString() : root.filePath(found));
+    QCOMPARE(TDemoGauge::FindProgram(binFolder),
+             found.isEmpty() ? QString() : root.filePath(found));
     if (found.isEmpty()) {
         try {
             TDemoGauge gauge(binFolder, {});
@@ -816,7 +832,8 @@ void TestTransfer::demoGaugeFromMovedInstall() {
     QVERIFY(root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("libexec/pelmora")));
     QVERIFY(QFile::link(QStringLiteral(BUILD_BIN_DIR "/gauge-emulator"),
                         root.filePath(QStringLiteral("libexec/pelmora/gauge-emulator"))));
-    const TDemoGauge gauge(root.filePath(QStringLiteral("bin")), {QStringLiteral("--no-wire-time")});
+    const TDemoGauge gauge(root.filePath(QStringLiteral("bin")),
+                           {QStringLiteral("--no-wire-time")});
     QVERIFY(gauge.Running());
     QVERIFY(gauge.PortPath().startsWith(QStringLiteral("/dev/")));
 }
@@ -839,21 +856,25 @@ void TestTransfer::sameOutcomeInEveryHost_data() {
     // Watch mode gives up on its first read, the others on the upload command.
     QTest::newRow("gave up") << QStringList{"--nak-every", "1"} << QStringLiteral("gaveUp")
                              << QStringLiteral("ten times");
-    QTest::newRow("refused midway") << QStringList{"--bel-page", "2"} << QStringLiteral("refusedMidway")
-                                    << QStringLiteral("The gauge refused page 505 of the welcome screen. The screen "
-                                                      "is partly written (pages 504 to 504 hold new data, page 505 "
-                                                      "perhaps too)");
-    QTest::newRow("no answer midway") << QStringList{"--silent-after", "2"} << QStringLiteral("noAnswer")
-                                      << QStringLiteral("partly written (pages 504 to 505 hold new data, page 506 "
-                                                        "perhaps too)");
+    QTest::newRow("refused midway")
+        << QStringList{"--bel-page", "2"} << QStringLiteral("refusedMidway")
+        << QStringLiteral("The gauge refused page 505 of the welcome screen. The screen "
+                          "is partly written (pages 504 to 504 hold new data, page 505 "
+                          "perhaps too)");
+    QTest::newRow("no answer midway")
+        << QStringList{"--silent-after", "2"} << QStringLiteral("noAnswer")
+        << QStringLiteral("partly written (pages 504 to 505 hold new data, page 506 "
+                          "perhaps too)");
     // The ACK of page 2 and the hang-up come together: page 2 is acknowledged or "perhaps" written.
-    QTest::newRow("link lost midway") << QStringList{"--hangup-after", "2"} << QStringLiteral("linkLost")
-                                      << QStringLiteral("partly written (pages 504 to 50");
-    QTest::newRow("read-back differs") << QStringList{"--damage-page", "505"} << QStringLiteral("readBackDiffers")
-                                       << QStringLiteral("page 505, offset 100");
-    QTest::newRow("restarts in every upload") << QStringList{"--reset-every-upload", "2"}
-                                              << QStringLiteral("restartedTooOften")
-                                              << QStringLiteral("restarted 4 times");
+    QTest::newRow("link lost midway")
+        << QStringList{"--hangup-after", "2"} << QStringLiteral("linkLost")
+        << QStringLiteral("partly written (pages 504 to 50");
+    QTest::newRow("read-back differs")
+        << QStringList{"--damage-page", "505"} << QStringLiteral("readBackDiffers")
+        << QStringLiteral("page 505, offset 100");
+    QTest::newRow("restarts in every upload")
+        << QStringList{"--reset-every-upload", "2"} << QStringLiteral("restartedTooOften")
+        << QStringLiteral("restarted 4 times");
 }
 
 namespace {
@@ -872,7 +893,8 @@ QString CheckJson(const QJsonObject& result, const QString& failure, const QStri
     const QString text = QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact));
     if (result.isEmpty())
         return QStringLiteral("no result");
-    if (result.value(QStringLiteral("result")).toString() != (failure.isEmpty() ? "ok" : "failed") ||
+    if (result.value(QStringLiteral("result")).toString() !=
+            (failure.isEmpty() ? "ok" : "failed") ||
         result.value(QStringLiteral("failure")).toString() != failure ||
         !result.value(QStringLiteral("message")).toString().contains(phrase))
         return text;
@@ -887,7 +909,8 @@ void TestTransfer::sameOutcomeInEveryHost() {
     QFETCH(QString, phrase);
     // The demo gauge takes --no-wire-time; gauge-emulator has no wire time by default.
     const QStringList options =
-        fault + (fault.contains(QStringLiteral("--info4")) ? QStringList{} : QStringList{"--info4", Info4Hex});
+        fault + (fault.contains(QStringLiteral("--info4")) ? QStringList{}
+                                                           : QStringList{"--info4", Info4Hex});
     const QString setupFile = F->File(QStringLiteral("setup.gsu"));
     ::SaveSetupFile(setupFile, true, 0, Pattern(64));
     const QString cli = QStringLiteral(BUILD_BIN_DIR "/pelmora-cli");
@@ -899,9 +922,9 @@ void TestTransfer::sameOutcomeInEveryHost() {
         GoToTransfer();
         QVERIFY(RunEventsUntil([&] { return F->Page() == 13 || F->Page() == 14; }, 60000));
         QCOMPARE(F->Page(), failure.isEmpty() ? 14 : 13);
-        const QString shown = failure.isEmpty()
-                                  ? F->Form->findChild<QLabel*>(QStringLiteral("LabelComplete"))->text()
-                                  : F->Form->MemoError->toPlainText();
+        const QString shown =
+            failure.isEmpty() ? F->Form->findChild<QLabel*>(QStringLiteral("LabelComplete"))->text()
+                              : F->Form->MemoError->toPlainText();
         QVERIFY2(shown.contains(phrase), qPrintable(shown));
         // Another gauge type cures only a wrong model.
         if (!failure.isEmpty())
@@ -914,7 +937,8 @@ void TestTransfer::sameOutcomeInEveryHost() {
         QProcess run;
         run.start(cli, {"upload", setupFile, "--port", gauge.PortPath});
         QVERIFY(run.waitForFinished(60000));
-        const QString said = QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
+        const QString said =
+            QString::fromLocal8Bit(run.readAllStandardOutput() + run.readAllStandardError());
         QCOMPARE(run.exitCode(), failure.isEmpty() ? 0 : 1);
         QVERIFY2(said.contains(phrase), qPrintable(said));
     }
@@ -923,7 +947,8 @@ void TestTransfer::sameOutcomeInEveryHost() {
         TEmulatorProcess gauge(options);
         TEmulatorProcess good({"--info4", Info4Hex});
         QProcess run;
-        run.start(cli, {"upload", setupFile, "--json", "--port", gauge.PortPath, "--port", good.PortPath});
+        run.start(cli, {"upload", setupFile, "--json", "--port", gauge.PortPath, "--port",
+                        good.PortPath});
         QVERIFY(run.waitForFinished(60000));
         const QString out = QString::fromLocal8Bit(run.readAllStandardOutput());
         QCOMPARE(run.exitCode(), failure.isEmpty() ? 0 : 1);

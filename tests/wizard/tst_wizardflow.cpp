@@ -2,10 +2,10 @@
 
 #include "PelmoraSettings.h"
 #include "SetupFile.h"
-#include "UnitComPorts.h"
-#include "UnitFormLicense.h"
 #include "TOpenPictureDialog.h"
 #include "TPaintBox.h"
+#include "UnitComPorts.h"
+#include "UnitFormLicense.h"
 #include "UnitScreen730.h"
 
 #include <QComboBox>
@@ -27,7 +27,7 @@ using TRoute = QList<int>;
 
 class TestWizardFlow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void routes_data();
@@ -83,8 +83,12 @@ private slots:
     std::unique_ptr<TWizardFixture> F;
 };
 
-void TestWizardFlow::init() { F = std::make_unique<TWizardFixture>(); }
-void TestWizardFlow::cleanup() { F.reset(); }
+void TestWizardFlow::init() {
+    F = std::make_unique<TWizardFixture>();
+}
+void TestWizardFlow::cleanup() {
+    F.reset();
+}
 
 void TestWizardFlow::WritePicture(const QString& fileName, QColor color) {
     QImage image(64, 32, color.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32);
@@ -113,15 +117,18 @@ void TestWizardFlow::routes_data() {
     QTest::addColumn<bool>("save");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<TRoute>("forward");
-    QTest::newRow("existing, accept") << true << false << false << true << TRoute{1, 2, 4, 10, 11, 12};
-    QTest::newRow("existing, not accept") << true << false << false << false << TRoute{1, 2, 4, 10, 14};
+    QTest::newRow("existing, accept")
+        << true << false << false << true << TRoute{1, 2, 4, 10, 11, 12};
+    QTest::newRow("existing, not accept")
+        << true << false << false << false << TRoute{1, 2, 4, 10, 14};
     QTest::newRow("new, import, save, accept")
         << false << true << true << true << TRoute{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12};
     QTest::newRow("new, import, no save, not accept")
         << false << true << false << false << TRoute{1, 2, 3, 5, 6, 7, 8, 10, 14};
     QTest::newRow("new, disabled, save, not accept")
         << false << false << true << false << TRoute{1, 2, 3, 5, 8, 9, 10, 14};
-    QTest::newRow("new, disabled, no save, accept") << false << false << false << true << TRoute{1, 2, 3, 5, 8, 10, 11, 12};
+    QTest::newRow("new, disabled, no save, accept")
+        << false << false << false << true << TRoute{1, 2, 3, 5, 8, 10, 11, 12};
 }
 
 void TestWizardFlow::routes() {
@@ -349,7 +356,8 @@ void TestWizardFlow::invalidSetupFileKeepsState() {
     QCOMPARE(F->Page(), 4);
     QCOMPARE(F->Dialogs.Messages.size(), 1);
     QCOMPARE(F->Dialogs.Messages[0].Text,
-             QStringLiteral("Invalid file format: \"%1\" is of version 2 (this program reads version 1).")
+             QStringLiteral(
+                 "Invalid file format: \"%1\" is of version 2 (this program reads version 1).")
                  .arg(bad.fileName()));
     QCOMPARE(F->Form->WelcomeScreen->Packed(), before);
     QVERIFY(F->Widget<QRadioButton>("RadioButton730961")->isChecked());
@@ -369,9 +377,12 @@ void TestWizardFlow::unusableSetupFileNameStays_data() {
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("name"); // relative to the test folder, "" for none
     QTest::addColumn<int>("page");
-    QTest::newRow("save: empty name") << false << "EditFilenameSave" << "" << 9;
-    QTest::newRow("save: missing folder") << false << "EditFilenameSave" << "missing/new.gsu" << 9;
-    QTest::newRow("open: a folder") << true << "EditFilenameOpen" << "." << 4;
+    QTest::newRow("save: empty name") << false << "EditFilenameSave"
+                                      << "" << 9;
+    QTest::newRow("save: missing folder") << false << "EditFilenameSave"
+                                          << "missing/new.gsu" << 9;
+    QTest::newRow("open: a folder") << true << "EditFilenameOpen"
+                                    << "." << 4;
 }
 
 void TestWizardFlow::unusableSetupFileNameStays() {
@@ -471,7 +482,11 @@ void TestWizardFlow::cancelNoStaysCancelYesCloses() {
 
 void TestWizardFlow::browseDialogsFillBoxes() {
     F->Create();
-    struct TCase { const char* button; const char* edit; const char* title; };
+    struct TCase {
+        const char* button;
+        const char* edit;
+        const char* title;
+    };
     const TCase cases[] = {{"ButtonBrowseOpen", "EditFilenameOpen", "Select setup filename"},
                            {"ButtonBrowseImport", "EditFilenameImport", "Import Graphic"},
                            {"ButtonBrowseSave", "EditFilenameSave", "Select filename to save to"}};
@@ -539,13 +554,15 @@ void TestWizardFlow::rememberedPortSurvivesEarlyChoices() {
     F->Form->ComboBoxComPort->addItems({"First (COM4)", "COM7"});
     F->Form->ComboBoxComPort->setCurrentIndex(1);
     const bool byNumber = NativePortNaming() == TPortNaming::ComNumber;
-    QCOMPARE(PelmoraSettings::ReadString("ComPort"), byNumber ? QStringLiteral("7") : QStringLiteral("COM7"));
+    QCOMPARE(PelmoraSettings::ReadString("ComPort"),
+             byNumber ? QStringLiteral("7") : QStringLiteral("COM7"));
 }
 
 void TestWizardFlow::firstRunDefaults() {
     F->Create(); // no settings stored yet
-    for (const char* option : {"RadioButtonImportWelcomeScreen", "RadioButtonWelcomeImport", "RadioButton730961",
-                               "RadioButtonMaintainAspectRatio", "RadioButtonYesSave", "RadioButtonYesTransfer"})
+    for (const char* option :
+         {"RadioButtonImportWelcomeScreen", "RadioButtonWelcomeImport", "RadioButton730961",
+          "RadioButtonMaintainAspectRatio", "RadioButtonYesSave", "RadioButtonYesTransfer"})
         QVERIFY2(F->Widget<QRadioButton>(option)->isChecked(), option);
     for (const char* edit : {"EditFilenameOpen", "EditFilenameImport", "EditFilenameSave"})
         QVERIFY2(F->Widget<QLineEdit>(edit)->text().isEmpty(), edit);
@@ -592,7 +609,7 @@ void TestWizardFlow::settingsStoredAfterConversion() {
     F->Widget<QLineEdit>("EditFilenameImport")->setText(F->File("grey.png"));
     F->Widget<QLineEdit>("EditFilenameSave")->setText("/later.gsu");
     QCOMPARE(ReadString("FilenameImport"), QString()); // nothing before a conversion
-    QCOMPARE(ReadString("ComPort"), QString());          // no port listed yet
+    QCOMPARE(ReadString("ComPort"), QString());        // no port listed yet
     WalkTo(7);
     const TRememberedSettings s = TRememberedSettings::Load();
     QCOMPARE(s.OpenExisting, false);
@@ -608,7 +625,8 @@ void TestWizardFlow::settingsStoredAfterConversion() {
 
 void TestWizardFlow::welcomeCaptionAndWindow() {
     F->Create();
-    QCOMPARE(F->Widget<QLabel>("LabelWelcomeTitle")->text(), QStringLiteral("Welcome to the Pelmora 1.03"));
+    QCOMPARE(F->Widget<QLabel>("LabelWelcomeTitle")->text(),
+             QStringLiteral("Welcome to the Pelmora 1.03"));
     QCOMPARE(F->Form->size(), QSize(608, 354));
     QCOMPARE(F->Form->windowTitle(), QStringLiteral("Pelmora"));
     QCOMPARE(F->Page(), 1);
@@ -626,18 +644,23 @@ void TestWizardFlow::welcomeCaptionAndWindow() {
 
 void TestWizardFlow::enterAndEscape_data() {
     QTest::addColumn<int>("page");
-    QTest::addColumn<QString>("focus"); // the control that has the focus, "" for the page's own choice
+    QTest::addColumn<QString>(
+        "focus"); // the control that has the focus, "" for the page's own choice
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("expectedPage");
     QTest::addColumn<bool>("asked"); // "Exit Software?" asked (and answered No)
     QTest::newRow("Enter on the welcome page") << 1 << "" << int(Qt::Key_Return) << 2 << false;
-    QTest::newRow("Enter on an option") << 2 << "RadioButtonImportWelcomeScreen" << int(Qt::Key_Return) << 3 << false;
+    QTest::newRow("Enter on an option")
+        << 2 << "RadioButtonImportWelcomeScreen" << int(Qt::Key_Return) << 3 << false;
     QTest::newRow("keypad Enter") << 3 << "" << int(Qt::Key_Enter) << 5 << false;
     QTest::newRow("Enter in the picture's file name box")
         << 6 << "EditFilenameImport" << int(Qt::Key_Return) << 7 << false;
-    QTest::newRow("Enter on a focused Back presses Back") << 5 << "ButtonBack" << int(Qt::Key_Return) << 3 << false;
-    QTest::newRow("Esc asks before cancelling") << 5 << "RadioButtonWelcomeImport" << int(Qt::Key_Escape) << 5 << true;
-    QTest::newRow("Esc in a file name box") << 6 << "EditFilenameImport" << int(Qt::Key_Escape) << 6 << true;
+    QTest::newRow("Enter on a focused Back presses Back")
+        << 5 << "ButtonBack" << int(Qt::Key_Return) << 3 << false;
+    QTest::newRow("Esc asks before cancelling")
+        << 5 << "RadioButtonWelcomeImport" << int(Qt::Key_Escape) << 5 << true;
+    QTest::newRow("Esc in a file name box")
+        << 6 << "EditFilenameImport" << int(Qt::Key_Escape) << 6 << true;
 }
 
 void TestWizardFlow::enterAndEscape() {
@@ -669,8 +692,10 @@ void TestWizardFlow::enterOnAPageButtonPressesIt_data() {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("dialogTitle");
-    QTest::newRow("Browse on Import Graphic") << 6 << "ButtonBrowseImport" << "Import Graphic";
-    QTest::newRow("Browse on Select Setup Filename") << 9 << "ButtonBrowseSave" << "Select filename to save to";
+    QTest::newRow("Browse on Import Graphic") << 6 << "ButtonBrowseImport"
+                                              << "Import Graphic";
+    QTest::newRow("Browse on Select Setup Filename") << 9 << "ButtonBrowseSave"
+                                                     << "Select filename to save to";
 }
 
 // Enter on a focused page button opens its dialog and stays on the page.
@@ -752,7 +777,8 @@ void TestWizardFlow::previewRebuiltOnSwitchAndGaugeChange() {
         paint(canvas);
         const QImage shown = F->Form->ComposeScreens();
         int height = 0;
-        while (33 + height < shown.height() && shown.pixel(29 + 64, 33 + height) != qRgb(255, 255, 255))
+        while (33 + height < shown.height() &&
+               shown.pixel(29 + 64, 33 + height) != qRgb(255, 255, 255))
             ++height;
         painted.append(height);
     };

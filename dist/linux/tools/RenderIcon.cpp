@@ -45,7 +45,8 @@ int main(int argc, char* argv[]) {
         painter.end();
         // A picture that draws nothing would install an invisible icon.
         if (!AnyPixelShows(image))
-            return Fail(QStringLiteral("\"%1\" draws nothing at %2 pixels").arg(arguments.at(1), sizeText));
+            return Fail(
+                QStringLiteral("\"%1\" draws nothing at %2 pixels").arg(arguments.at(1), sizeText));
         const QString folder = QDir(arguments.at(2)).filePath(QStringLiteral("%1x%1").arg(size));
         const QString file = QDir(folder).filePath(arguments.at(3) + QStringLiteral(".png"));
         if (!QDir().mkpath(folder) || !image.save(file, "PNG"))

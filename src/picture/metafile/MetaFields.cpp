@@ -16,7 +16,7 @@ TMetaFont LogFont(TMetaReader& in, bool wide) {
     f.Height = integer();
     f.Width = std::fabs(double(integer()));
     f.Escapement = integer();
-    integer();  // orientation
+    integer(); // orientation
     f.Weight = integer();
     f.Italic = in.U8();
     f.Underline = in.U8();

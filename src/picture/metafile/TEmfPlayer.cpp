@@ -1,12 +1,12 @@
 #include "TEmfPlayer.h"
 
-#include "MetaRecords.h"
 #include "MetaFields.h"
+#include "MetaRecords.h"
+#include "TAppError.h"
+#include "TCancelScope.h"
 #include "TMetaDC.h"
 #include "TMetaDib.h"
 #include "TMetaReader.h"
-#include "TAppError.h"
-#include "TCancelScope.h"
 #include "TOperationCancelled.h"
 
 #include <QCoreApplication>
@@ -29,7 +29,8 @@ QVector<QPointF> Points(TMetaReader& in, uint64_t count, bool small) {
 }
 
 QTransform ReadXform(TMetaReader& in) {
-    const double m11 = in.F32(), m12 = in.F32(), m21 = in.F32(), m22 = in.F32(), dx = in.F32(), dy = in.F32();
+    const double m11 = in.F32(), m12 = in.F32(), m21 = in.F32(), m22 = in.F32(), dx = in.F32(),
+                 dy = in.F32();
     return QTransform(m11, m12, m21, m22, dx, dy);
 }
 
@@ -38,11 +39,12 @@ QTransform ReadXform(TMetaReader& in) {
 QRectF SourceInBitmap(const QTransform& xform, const QRectF& logical) {
     const QRectF mapped = xform.mapRect(logical);
     const bool usable = std::isfinite(mapped.left()) && std::isfinite(mapped.top()) &&
-                        std::isfinite(mapped.width()) && std::isfinite(mapped.height()) && !mapped.isEmpty();
+                        std::isfinite(mapped.width()) && std::isfinite(mapped.height()) &&
+                        !mapped.isEmpty();
     return usable ? mapped : logical;
 }
 
-}  // namespace
+} // namespace
 
 TEmfPlayer::THeader TEmfPlayer::ReadHeader(const QByteArray& bytes) {
     TMetaReader in(bytes.constData(), bytes.size());
@@ -57,7 +59,7 @@ TEmfPlayer::THeader TEmfPlayer::ReadHeader(const QByteArray& bytes) {
     if (type != 1 || signature != 0x464D4520 || size < 88)
         TMetaReader::Fail(
             QCoreApplication::translate("TEmfPlayer", "the header is not an EMF header"));
-    in.U32();  // version
+    in.U32(); // version
     const uint32_t fileBytes = in.U32();
     if (size > uint32_t(bytes.size()) || fileBytes > uint32_t(bytes.size()))
         TMetaReader::Fail(
@@ -65,11 +67,12 @@ TEmfPlayer::THeader TEmfPlayer::ReadHeader(const QByteArray& bytes) {
                 "TEmfPlayer", "the file is cut short: its header gives %1 bytes, the file has %2")
                 .arg(qMax(size, fileBytes))
                 .arg(bytes.size()));
-    in.U32();  // records
+    in.U32(); // records
     h.Handles = in.U16();
     in.Seek(72);
     const double devW = in.I32(), devH = in.I32(), mmW = in.I32(), mmH = in.I32();
-    h.DeviceMm = QSizeF(devW > 0 && mmW > 0 ? mmW / devW : 25.4 / 96, devH > 0 && mmH > 0 ? mmH / devH : 25.4 / 96);
+    h.DeviceMm = QSizeF(devW > 0 && mmW > 0 ? mmW / devW : 25.4 / 96,
+                        devH > 0 && mmH > 0 ? mmH / devH : 25.4 / 96);
     if (size >= 108) {
         in.Seek(100);
         const double umW = in.I32(), umH = in.I32();
@@ -82,8 +85,10 @@ TEmfPlayer::THeader TEmfPlayer::ReadHeader(const QByteArray& bytes) {
 QRectF TEmfPlayer::FrameInDevice(const THeader& h) {
     const QRectF frame = h.Frame.normalized();
     if (frame.width() > 0 && frame.height() > 0)
-        return QRectF(frame.left() / 100.0 / h.DeviceMm.width(), frame.top() / 100.0 / h.DeviceMm.height(),
-                      frame.width() / 100.0 / h.DeviceMm.width(), frame.height() / 100.0 / h.DeviceMm.height());
+        return QRectF(frame.left() / 100.0 / h.DeviceMm.width(),
+                      frame.top() / 100.0 / h.DeviceMm.height(),
+                      frame.width() / 100.0 / h.DeviceMm.width(),
+                      frame.height() / 100.0 / h.DeviceMm.height());
     return h.Bounds.normalized().adjusted(0, 0, 1, 1);
 }
 
@@ -130,18 +135,20 @@ void TEmfPlayer::Play() {
 }
 
 void TEmfPlayer::Record(uint32_t type, TMetaReader& in) {
-    if (Polys(type, in) || Shapes(type, in) || StateRecord(type, in) || Objects(type, in) || Bitmaps(type, in) ||
-        TextRecord(type, in) || ClipAndPath(type, in))
+    if (Polys(type, in) || Shapes(type, in) || StateRecord(type, in) || Objects(type, in) ||
+        Bitmaps(type, in) || TextRecord(type, in) || ClipAndPath(type, in))
         return;
     // Anything else (comments, palettes, colour management...) is skipped.
 }
 
 bool TEmfPlayer::Polys(uint32_t type, TMetaReader& in) {
     const bool small = type >= EmfRecord::PolyBezier16 && type <= EmfRecord::PolyPolygon16;
-    const uint32_t kind = small ? type - (EmfRecord::PolyBezier16 - EmfRecord::PolyBezier) : type;  // 16-bit forms map onto the 32-bit ones
-    if (kind < EmfRecord::PolyBezier || kind > EmfRecord::PolyPolygon || (type > EmfRecord::PolyPolygon && !small))
+    const uint32_t kind = small ? type - (EmfRecord::PolyBezier16 - EmfRecord::PolyBezier)
+                                : type; // 16-bit forms map onto the 32-bit ones
+    if (kind < EmfRecord::PolyBezier || kind > EmfRecord::PolyPolygon ||
+        (type > EmfRecord::PolyPolygon && !small))
         return false;
-    in.Skip(16);  // bounds
+    in.Skip(16); // bounds
     if (kind == EmfRecord::PolyPolyline || kind == EmfRecord::PolyPolygon) {
         const uint32_t polys = in.U32();
         const uint32_t total = in.U32();
@@ -194,14 +201,18 @@ bool TEmfPlayer::Polys(uint32_t type, TMetaReader& in) {
 
 bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
     switch (type) {
-    case EmfRecord::Ellipse: case EmfRecord::Rectangle: {  // ELLIPSE, RECTANGLE
+    case EmfRecord::Ellipse:
+    case EmfRecord::Rectangle: { // ELLIPSE, RECTANGLE
         QPainterPath path;
         const QRectF box = in.RectL().normalized();
-        if (type == EmfRecord::Ellipse) path.addEllipse(box); else path.addRect(box);
+        if (type == EmfRecord::Ellipse)
+            path.addEllipse(box);
+        else
+            path.addRect(box);
         FDC.DrawShape(path, true, true);
         return true;
     }
-    case EmfRecord::RoundRect: {  // ROUNDRECT
+    case EmfRecord::RoundRect: { // ROUNDRECT
         const QRectF box = in.RectL().normalized();
         const QPointF corner = in.PointL();
         QPainterPath path;
@@ -209,7 +220,10 @@ bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
         FDC.DrawShape(path, true, true);
         return true;
     }
-    case EmfRecord::Arc: case EmfRecord::Chord: case EmfRecord::Pie: case EmfRecord::ArcTo: {  // ARC, CHORD, PIE, ARCTO
+    case EmfRecord::Arc:
+    case EmfRecord::Chord:
+    case EmfRecord::Pie:
+    case EmfRecord::ArcTo: { // ARC, CHORD, PIE, ARCTO
         const QRectF box = in.RectL();
         const QPointF start = in.PointL();
         const QPointF end = in.PointL();
@@ -217,10 +231,14 @@ bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
             FDC.ArcTo(box, start, end);
             return true;
         }
-        FDC.DrawShape(FDC.ArcPath(box, start, end, type == EmfRecord::Arc ? 0 : type == EmfRecord::Chord ? 1 : 2), type != 45, true);
+        FDC.DrawShape(FDC.ArcPath(box, start, end,
+                                  type == EmfRecord::Arc     ? 0
+                                  : type == EmfRecord::Chord ? 1
+                                                             : 2),
+                      type != 45, true);
         return true;
     }
-    case EmfRecord::AngleArc: {  // ANGLEARC
+    case EmfRecord::AngleArc: { // ANGLEARC
         const QPointF c = in.PointL();
         const double r = in.U32();
         const double a0 = in.F32(), sweep = in.F32();
@@ -236,17 +254,19 @@ bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
         FDC.DrawShape(path, false, true);
         return true;
     }
-    case EmfRecord::LineTo: {  // LINETO
+    case EmfRecord::LineTo: { // LINETO
         FDC.PolyTo({in.PointL()}, false);
         return true;
     }
-    case EmfRecord::MoveToEx: FDC.MoveTo(in.PointL()); return true;
-    case EmfRecord::SetPixelV: {  // SETPIXELV
+    case EmfRecord::MoveToEx:
+        FDC.MoveTo(in.PointL());
+        return true;
+    case EmfRecord::SetPixelV: { // SETPIXELV
         const QPointF p = in.PointL();
         FDC.SetPixel(p, ColorRef(in.U32()));
         return true;
     }
-    case EmfRecord::GradientFill: {  // GRADIENTFILL
+    case EmfRecord::GradientFill: { // GRADIENTFILL
         in.Skip(16);
         const uint32_t nVer = in.U32(), nTri = in.U32(), mode = in.U32();
         in.NeedItems(nVer, 16);
@@ -268,54 +288,103 @@ bool TEmfPlayer::Shapes(uint32_t type, TMetaReader& in) {
             // Charged as the pieces drawn: four points a triangle, five a rectangle.
             FDC.Budget().AddPoints(mode == 2 ? qint64(4) * pieces * pieces : 5);
             if (mode == 2)
-                GradientTriangle({pts[int(a)], pts[int(b)], pts[int(c)]}, {cols[int(a)], cols[int(b)], cols[int(c)]},
-                                 pieces);
+                GradientTriangle({pts[int(a)], pts[int(b)], pts[int(c)]},
+                                 {cols[int(a)], cols[int(b)], cols[int(c)]}, pieces);
             else
-                GradientRect(QRectF(pts[int(a)], pts[int(b)]), cols[int(a)], cols[int(b)], mode == 1);
+                GradientRect(QRectF(pts[int(a)], pts[int(b)]), cols[int(a)], cols[int(b)],
+                             mode == 1);
         }
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool TEmfPlayer::StateRecord(uint32_t type, TMetaReader& in) {
     TMetaState& s = FDC.S();
     switch (type) {
-    case EmfRecord::SetWindowExtEx: { const QPointF e = in.PointL(); if (e.x() && e.y()) s.WindowExt = e; return true; }
-    case EmfRecord::SetWindowOrgEx: s.WindowOrg = in.PointL(); return true;
-    case EmfRecord::SetViewportExtEx: { const QPointF e = in.PointL(); if (e.x() && e.y()) s.ViewportExt = e; return true; }
-    case EmfRecord::SetViewportOrgEx: s.ViewportOrg = in.PointL(); return true;
-    case EmfRecord::ScaleViewportExtEx: case EmfRecord::ScaleWindowExtEx: {  // SCALEVIEWPORTEXTEX, SCALEWINDOWEXTEX
+    case EmfRecord::SetWindowExtEx: {
+        const QPointF e = in.PointL();
+        if (e.x() && e.y())
+            s.WindowExt = e;
+        return true;
+    }
+    case EmfRecord::SetWindowOrgEx:
+        s.WindowOrg = in.PointL();
+        return true;
+    case EmfRecord::SetViewportExtEx: {
+        const QPointF e = in.PointL();
+        if (e.x() && e.y())
+            s.ViewportExt = e;
+        return true;
+    }
+    case EmfRecord::SetViewportOrgEx:
+        s.ViewportOrg = in.PointL();
+        return true;
+    case EmfRecord::ScaleViewportExtEx:
+    case EmfRecord::ScaleWindowExtEx: { // SCALEVIEWPORTEXTEX, SCALEWINDOWEXTEX
         const double xn = in.I32(), xd = in.I32(), yn = in.I32(), yd = in.I32();
         QPointF& e = type == EmfRecord::ScaleViewportExtEx ? s.ViewportExt : s.WindowExt;
         if (xd && yd && xn && yn)
             e = QPointF(e.x() * xn / xd, e.y() * yn / yd);
         return true;
     }
-    case EmfRecord::SetMapMode: FDC.SetMapMode(int(in.U32())); return true;
-    case EmfRecord::SetBkMode: s.BkMode = int(in.U32()); return true;
-    case EmfRecord::SetPolyFillMode: s.PolyFillMode = int(in.U32()); return true;
-    case EmfRecord::SetRop2: s.Rop2 = int(in.U32()); return true;
-    case EmfRecord::SetTextAlign: s.TextAlign = int(in.U32()); return true;
-    case EmfRecord::SetTextColor: s.TextColor = ColorRef(in.U32()); return true;
-    case EmfRecord::SetBkColor: s.BkColor = ColorRef(in.U32()); return true;
-    case EmfRecord::SetArcDirection: s.ArcDirection = int(in.U32()); return true;
-    case EmfRecord::SaveDC: FDC.Save(); return true;
-    case EmfRecord::RestoreDC: FDC.Restore(in.I32()); return true;
-    case EmfRecord::SetWorldTransform: FDC.SetWorld(ReadXform(in)); return true;
+    case EmfRecord::SetMapMode:
+        FDC.SetMapMode(int(in.U32()));
+        return true;
+    case EmfRecord::SetBkMode:
+        s.BkMode = int(in.U32());
+        return true;
+    case EmfRecord::SetPolyFillMode:
+        s.PolyFillMode = int(in.U32());
+        return true;
+    case EmfRecord::SetRop2:
+        s.Rop2 = int(in.U32());
+        return true;
+    case EmfRecord::SetTextAlign:
+        s.TextAlign = int(in.U32());
+        return true;
+    case EmfRecord::SetTextColor:
+        s.TextColor = ColorRef(in.U32());
+        return true;
+    case EmfRecord::SetBkColor:
+        s.BkColor = ColorRef(in.U32());
+        return true;
+    case EmfRecord::SetArcDirection:
+        s.ArcDirection = int(in.U32());
+        return true;
+    case EmfRecord::SaveDC:
+        FDC.Save();
+        return true;
+    case EmfRecord::RestoreDC:
+        FDC.Restore(in.I32());
+        return true;
+    case EmfRecord::SetWorldTransform:
+        FDC.SetWorld(ReadXform(in));
+        return true;
     case EmfRecord::ModifyWorldTransform: {
         const QTransform x = ReadXform(in);
         switch (in.U32()) {
-        case WorldTransformMode::Identity: FDC.SetWorld(QTransform()); break;
-        case WorldTransformMode::LeftMultiply: FDC.SetWorld(x * s.World); break;
-        case WorldTransformMode::RightMultiply: FDC.SetWorld(s.World * x); break;
-        case WorldTransformMode::Set: FDC.SetWorld(x); break;
-        default: break;
+        case WorldTransformMode::Identity:
+            FDC.SetWorld(QTransform());
+            break;
+        case WorldTransformMode::LeftMultiply:
+            FDC.SetWorld(x * s.World);
+            break;
+        case WorldTransformMode::RightMultiply:
+            FDC.SetWorld(s.World * x);
+            break;
+        case WorldTransformMode::Set:
+            FDC.SetWorld(x);
+            break;
+        default:
+            break;
         }
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -328,28 +397,50 @@ void TEmfPlayer::Select(uint32_t index) {
     if (index & 0x80000000u) {
         const uint32_t stock = index & 0x7FFFFFFFu;
         static const int greys[] = {255, 192, 128, 64, 0};
-        if (stock <= 4) { s.Brush = TMetaBrush(); s.Brush.Color = QColor(greys[stock], greys[stock], greys[stock]); }
-        else if (stock == 5) { s.Brush = TMetaBrush(); s.Brush.Style = 1; }
-        else if (stock == 6 || stock == 7) { s.Pen = TMetaPen(); s.Pen.Color = stock == 6 ? Qt::white : Qt::black; }
-        else if (stock == 8) { s.Pen = TMetaPen(); s.Pen.Style = 5; }
-        else if (stock >= 10 && stock <= 17) s.Font = TMetaFont();
+        if (stock <= 4) {
+            s.Brush = TMetaBrush();
+            s.Brush.Color = QColor(greys[stock], greys[stock], greys[stock]);
+        } else if (stock == 5) {
+            s.Brush = TMetaBrush();
+            s.Brush.Style = 1;
+        } else if (stock == 6 || stock == 7) {
+            s.Pen = TMetaPen();
+            s.Pen.Color = stock == 6 ? Qt::white : Qt::black;
+        } else if (stock == 8) {
+            s.Pen = TMetaPen();
+            s.Pen.Style = 5;
+        } else if (stock >= 10 && stock <= 17)
+            s.Font = TMetaFont();
         return;
     }
     const TMetaObject* o = Object(index);
-    if (!o) return;
+    if (!o)
+        return;
     switch (o->Type) {
-    case TMetaObject::Pen: s.Pen = o->PenValue; break;
-    case TMetaObject::Brush: s.Brush = o->BrushValue; break;
-    case TMetaObject::Font: s.Font = o->FontValue; break;
-    default: break;
+    case TMetaObject::Pen:
+        s.Pen = o->PenValue;
+        break;
+    case TMetaObject::Brush:
+        s.Brush = o->BrushValue;
+        break;
+    case TMetaObject::Font:
+        s.Font = o->FontValue;
+        break;
+    default:
+        break;
     }
 }
 
 bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
     switch (type) {
-    case EmfRecord::SelectObject: Select(in.U32()); return true;
-    case EmfRecord::DeleteObject: if (TMetaObject* o = Object(in.U32())) *o = TMetaObject(); return true;
-    case EmfRecord::CreatePen: {  // CREATEPEN
+    case EmfRecord::SelectObject:
+        Select(in.U32());
+        return true;
+    case EmfRecord::DeleteObject:
+        if (TMetaObject* o = Object(in.U32()))
+            *o = TMetaObject();
+        return true;
+    case EmfRecord::CreatePen: { // CREATEPEN
         TMetaObject* o = Object(in.U32());
         TMetaPen pen;
         pen.Style = int(in.U32() & 0xF);
@@ -357,10 +448,13 @@ bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
         in.I32();
         pen.Color = ColorRef(in.U32());
         pen.Cosmetic = pen.Width <= 1;
-        if (o) { o->Type = TMetaObject::Pen; o->PenValue = pen; }
+        if (o) {
+            o->Type = TMetaObject::Pen;
+            o->PenValue = pen;
+        }
         return true;
     }
-    case EmfRecord::ExtCreatePen: {  // EXTCREATEPEN
+    case EmfRecord::ExtCreatePen: { // EXTCREATEPEN
         TMetaObject* o = Object(in.U32());
         in.Skip(16);
         const uint32_t style = in.U32();
@@ -379,48 +473,72 @@ bool TEmfPlayer::Objects(uint32_t type, TMetaReader& in) {
         in.NeedItems(entries, 4);
         for (uint32_t i = 0; i < entries && i < 64; ++i)
             pen.UserDashes.append(in.U32());
-        if (pen.UserDashes.size() % 2)  // an odd pattern swaps dashes and gaps when it repeats
+        if (pen.UserDashes.size() % 2) // an odd pattern swaps dashes and gaps when it repeats
             pen.UserDashes += QVector<qreal>(pen.UserDashes);
         if (pen.Style == 7 && pen.UserDashes.isEmpty())
             pen.Style = 0;
-        if (o) { o->Type = TMetaObject::Pen; o->PenValue = pen; }
+        if (o) {
+            o->Type = TMetaObject::Pen;
+            o->PenValue = pen;
+        }
         return true;
     }
-    case EmfRecord::CreateBrushIndirect: {  // CREATEBRUSHINDIRECT
+    case EmfRecord::CreateBrushIndirect: { // CREATEBRUSHINDIRECT
         TMetaObject* o = Object(in.U32());
         TMetaBrush brush;
         brush.Style = int(in.U32());
         brush.Color = ColorRef(in.U32());
         brush.Hatch = int(in.U32());
-        if (brush.Style != 1 && brush.Style != 2) brush.Style = 0;
-        if (o) { o->Type = TMetaObject::Brush; o->BrushValue = brush; }
+        if (brush.Style != 1 && brush.Style != 2)
+            brush.Style = 0;
+        if (o) {
+            o->Type = TMetaObject::Brush;
+            o->BrushValue = brush;
+        }
         return true;
     }
-    case EmfRecord::CreateMonoBrush: case EmfRecord::CreateDIBPatternBrushPt: {  // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT
+    case EmfRecord::CreateMonoBrush:
+    case EmfRecord::CreateDIBPatternBrushPt: { // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT
         TMetaObject* o = Object(in.U32());
         in.U32();
         const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
         TMetaBrush brush;
         brush.Style = 5;
         brush.Pattern = Dib(in, offBmi, cbBmi, offBits, cbBits);
-        if (brush.Pattern.isNull()) { brush.Style = 0; brush.Color = Qt::gray; }
-        if (o) { o->Type = TMetaObject::Brush; o->BrushValue = brush; }
+        if (brush.Pattern.isNull()) {
+            brush.Style = 0;
+            brush.Color = Qt::gray;
+        }
+        if (o) {
+            o->Type = TMetaObject::Brush;
+            o->BrushValue = brush;
+        }
         return true;
     }
-    case EmfRecord::ExtCreateFontIndirectW: {  // EXTCREATEFONTINDIRECTW
+    case EmfRecord::ExtCreateFontIndirectW: { // EXTCREATEFONTINDIRECTW
         TMetaObject* o = Object(in.U32());
         const TMetaFont font = MetaFields::LogFont(in, true);
-        if (o) { o->Type = TMetaObject::Font; o->FontValue = font; }
+        if (o) {
+            o->Type = TMetaObject::Font;
+            o->FontValue = font;
+        }
         return true;
     }
-    case EmfRecord::CreatePalette: { if (TMetaObject* o = Object(in.U32())) o->Type = TMetaObject::Other; return true; }
-    default: return false;
+    case EmfRecord::CreatePalette: {
+        if (TMetaObject* o = Object(in.U32()))
+            o->Type = TMetaObject::Other;
+        return true;
+    }
+    default:
+        return false;
     }
 }
 
-void TEmfPlayer::GradientRect(const QRectF& box, const QColor& from, const QColor& to, bool vertical) {
+void TEmfPlayer::GradientRect(const QRectF& box, const QColor& from, const QColor& to,
+                              bool vertical) {
     // The colour runs from the first vertex's edge to the second's.
-    QLinearGradient gradient(box.topLeft(), vertical ? QPointF(box.left(), box.bottom()) : QPointF(box.right(), box.top()));
+    QLinearGradient gradient(box.topLeft(), vertical ? QPointF(box.left(), box.bottom())
+                                                     : QPointF(box.right(), box.top()));
     gradient.setColorAt(0, from);
     gradient.setColorAt(1, to);
     QPainterPath path;
@@ -428,7 +546,8 @@ void TEmfPlayer::GradientRect(const QRectF& box, const QColor& from, const QColo
     FDC.FillWith(FDC.LogicalToTarget().map(path), QBrush(gradient), FDC.LogicalToTarget());
 }
 
-void TEmfPlayer::GradientTriangle(const std::array<QPointF, 3>& p, const std::array<QColor, 3>& c, int pieces) {
+void TEmfPlayer::GradientTriangle(const std::array<QPointF, 3>& p, const std::array<QColor, 3>& c,
+                                  int pieces) {
     // Cut into pieces x pieces small triangles, each in the colour of its
     // centre: the colours blend across the triangle.
     auto at = [&](double u, double v) { return p[0] + (p[1] - p[0]) * u + (p[2] - p[0]) * v; };
@@ -443,8 +562,9 @@ void TEmfPlayer::GradientTriangle(const std::array<QPointF, 3>& p, const std::ar
         for (int j = 0; i + j < pieces; ++j) {
             for (int flipped = 0; flipped < (i + j + 1 < pieces ? 2 : 1); ++flipped) {
                 const double u = i / n, v = j / n, d = 1 / n;
-                QPolygonF piece = flipped ? QPolygonF({at(u + d, v), at(u + d, v + d), at(u, v + d)})
-                                          : QPolygonF({at(u, v), at(u + d, v), at(u, v + d)});
+                QPolygonF piece = flipped
+                                      ? QPolygonF({at(u + d, v), at(u + d, v + d), at(u, v + d)})
+                                      : QPolygonF({at(u, v), at(u + d, v), at(u, v + d)});
                 QPainterPath path;
                 path.addPolygon(piece);
                 path.closeSubpath();
@@ -456,7 +576,8 @@ void TEmfPlayer::GradientTriangle(const std::array<QPointF, 3>& p, const std::ar
     }
 }
 
-QImage TEmfPlayer::Dib(TMetaReader& in, qint64 offBmi, qint64 cbBmi, qint64 offBits, qint64 cbBits) {
+QImage TEmfPlayer::Dib(TMetaReader& in, qint64 offBmi, qint64 cbBmi, qint64 offBits,
+                       qint64 cbBits) {
     if (!cbBmi)
         return QImage();
     const QByteArray header = in.Sub(offBmi, cbBmi).Bytes(cbBmi);
@@ -466,7 +587,11 @@ QImage TEmfPlayer::Dib(TMetaReader& in, qint64 offBmi, qint64 cbBmi, qint64 offB
 
 bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
     switch (type) {
-    case EmfRecord::BitBlt: case EmfRecord::StretchBlt: case EmfRecord::MaskBlt: case EmfRecord::AlphaBlend: case EmfRecord::TransparentBlt: {  // BITBLT, STRETCHBLT, MASKBLT, ALPHABLEND, TRANSPARENTBLT
+    case EmfRecord::BitBlt:
+    case EmfRecord::StretchBlt:
+    case EmfRecord::MaskBlt:
+    case EmfRecord::AlphaBlend:
+    case EmfRecord::TransparentBlt: { // BITBLT, STRETCHBLT, MASKBLT, ALPHABLEND, TRANSPARENTBLT
         in.Skip(16);
         const double x = in.I32(), y = in.I32(), cx = in.I32(), cy = in.I32();
         const uint32_t rop = in.U32();
@@ -478,8 +603,12 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         // Only StretchBlt, AlphaBlend and TransparentBlt give a source size;
         // MaskBlt's mask fields follow here instead.
         double cxs = cx, cys = cy;
-        const bool sourceSize = type == EmfRecord::StretchBlt || type == EmfRecord::AlphaBlend || type == EmfRecord::TransparentBlt;
-        if (sourceSize && in.Left() >= 8) { cxs = in.I32(); cys = in.I32(); }
+        const bool sourceSize = type == EmfRecord::StretchBlt || type == EmfRecord::AlphaBlend ||
+                                type == EmfRecord::TransparentBlt;
+        if (sourceSize && in.Left() >= 8) {
+            cxs = in.I32();
+            cys = in.I32();
+        }
         const QRectF dst(x, y, cx, cy);
         if (!cbBmi) {
             FDC.PatBlt(dst, rop);
@@ -487,7 +616,8 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
         }
         QImage image = Dib(in, offBmi, cbBmi, offBits, cbBits);
         uint32_t effective = rop;
-        if (type == EmfRecord::AlphaBlend || type == EmfRecord::TransparentBlt || type == EmfRecord::MaskBlt)
+        if (type == EmfRecord::AlphaBlend || type == EmfRecord::TransparentBlt ||
+            type == EmfRecord::MaskBlt)
             effective = 0x00CC0020;
         // AlphaBlend's SourceConstantAlpha applies to the whole source.
         const double opacity = type == EmfRecord::AlphaBlend ? ((rop >> 16) & 0xFF) / 255.0 : 1.0;
@@ -498,33 +628,42 @@ bool TEmfPlayer::Bitmaps(uint32_t type, TMetaReader& in) {
             for (int row = 0; row < image.height(); ++row) {
                 auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
                 for (int col = 0; col < image.width(); ++col)
-                    if ((line[col] | 0xFF000000u) == key) line[col] = 0;
+                    if ((line[col] | 0xFF000000u) == key)
+                        line[col] = 0;
             }
         }
-        FDC.DrawImage(dst, image, SourceInBitmap(srcXform, QRectF(xs, ys, cxs, cys)), effective, opacity);
+        FDC.DrawImage(dst, image, SourceInBitmap(srcXform, QRectF(xs, ys, cxs, cys)), effective,
+                      opacity);
         return true;
     }
-    case EmfRecord::StretchDIBits: {  // STRETCHDIBITS
+    case EmfRecord::StretchDIBits: { // STRETCHDIBITS
         in.Skip(16);
-        const double x = in.I32(), y = in.I32(), xs = in.I32(), ys = in.I32(), cxs = in.I32(), cys = in.I32();
+        const double x = in.I32(), y = in.I32(), xs = in.I32(), ys = in.I32(), cxs = in.I32(),
+                     cys = in.I32();
         const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
         in.U32();
         const uint32_t rop = in.U32();
         const double cx = in.I32(), cy = in.I32();
         const QImage image = Dib(in, offBmi, cbBmi, offBits, cbBits);
-        if (image.isNull() && !cbBmi) FDC.PatBlt(QRectF(x, y, cx, cy), rop);
-        else FDC.DrawImage(QRectF(x, y, cx, cy), image, MetaFields::DibSource(image, xs, ys, cxs, cys), rop);
+        if (image.isNull() && !cbBmi)
+            FDC.PatBlt(QRectF(x, y, cx, cy), rop);
+        else
+            FDC.DrawImage(QRectF(x, y, cx, cy), image,
+                          MetaFields::DibSource(image, xs, ys, cxs, cys), rop);
         return true;
     }
-    case EmfRecord::SetDIBitsToDevice: {  // SETDIBITSTODEVICE
+    case EmfRecord::SetDIBitsToDevice: { // SETDIBITSTODEVICE
         in.Skip(16);
-        const double x = in.I32(), y = in.I32(), xs = in.I32(), ys = in.I32(), cx = in.I32(), cy = in.I32();
+        const double x = in.I32(), y = in.I32(), xs = in.I32(), ys = in.I32(), cx = in.I32(),
+                     cy = in.I32();
         const uint32_t offBmi = in.U32(), cbBmi = in.U32(), offBits = in.U32(), cbBits = in.U32();
         const QImage image = Dib(in, offBmi, cbBmi, offBits, cbBits);
-        FDC.DrawImage(QRectF(x, y, cx, cy), image, MetaFields::DibSource(image, xs, ys, cx, cy), 0x00CC0020);
+        FDC.DrawImage(QRectF(x, y, cx, cy), image, MetaFields::DibSource(image, xs, ys, cx, cy),
+                      0x00CC0020);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -536,7 +675,9 @@ void TEmfPlayer::TextItem(TMetaReader& in, qint64 at, bool wide) {
     const uint32_t options = in.U32();
     const QRectF rect = in.RectL();
     const uint32_t offDx = in.U32();
-    TMetaReader str = in.Sub(offString, qMin<qint64>(qint64(chars) * (wide ? 2 : 1), in.Size() - qMin<qint64>(offString, in.Size())));
+    TMetaReader str =
+        in.Sub(offString, qMin<qint64>(qint64(chars) * (wide ? 2 : 1),
+                                       in.Size() - qMin<qint64>(offString, in.Size())));
     str.NeedItems(chars, wide ? 2 : 1);
     QString text;
     for (uint32_t i = 0; i < chars; ++i)
@@ -544,11 +685,12 @@ void TEmfPlayer::TextItem(TMetaReader& in, qint64 at, bool wide) {
     QVector<double> dx;
     if (offDx && chars) {
         TMetaReader d = in.Sub(offDx, in.Size() - qMin<qint64>(offDx, in.Size()));
-        const bool pdy = options & 0x2000;  // ETO_PDY: x and y pairs
+        const bool pdy = options & 0x2000; // ETO_PDY: x and y pairs
         d.NeedItems(chars, pdy ? 8 : 4);
         for (uint32_t i = 0; i < chars; ++i) {
             dx.append(d.I32());
-            if (pdy) d.I32();
+            if (pdy)
+                d.I32();
         }
     }
     const bool hasRect = rect.width() != 0 && rect.height() != 0;
@@ -557,8 +699,12 @@ void TEmfPlayer::TextItem(TMetaReader& in, qint64 at, bool wide) {
 
 bool TEmfPlayer::TextRecord(uint32_t type, TMetaReader& in) {
     switch (type) {
-    case EmfRecord::ExtTextOutA: case EmfRecord::ExtTextOutW: TextItem(in, 36, type == EmfRecord::ExtTextOutW); return true;
-    case EmfRecord::PolyTextOutA: case EmfRecord::PolyTextOutW: {  // POLYTEXTOUTA/W
+    case EmfRecord::ExtTextOutA:
+    case EmfRecord::ExtTextOutW:
+        TextItem(in, 36, type == EmfRecord::ExtTextOutW);
+        return true;
+    case EmfRecord::PolyTextOutA:
+    case EmfRecord::PolyTextOutW: { // POLYTEXTOUTA/W
         in.Skip(28);
         const uint32_t count = in.U32();
         in.NeedItems(count, 40);
@@ -566,7 +712,7 @@ bool TEmfPlayer::TextRecord(uint32_t type, TMetaReader& in) {
             TextItem(in, 40 + qint64(i) * 40, type == EmfRecord::PolyTextOutW);
         return true;
     }
-    case EmfRecord::SmallTextOut: {  // SMALLTEXTOUT
+    case EmfRecord::SmallTextOut: { // SMALLTEXTOUT
         const QPointF ref = in.PointL();
         const uint32_t chars = in.U32();
         const uint32_t options = in.U32();
@@ -582,7 +728,8 @@ bool TEmfPlayer::TextRecord(uint32_t type, TMetaReader& in) {
         FDC.Text(ref, text, {}, options, (options & 0x100) ? nullptr : &rect);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -597,36 +744,48 @@ QPainterPath TEmfPlayer::Region(TMetaReader& in, qint64 size) {
     r.NeedItems(count, 16);
     for (uint32_t i = 0; i < count; ++i)
         path.addRect(r.RectL().normalized());
-    path.setFillRule(Qt::WindingFill);  // a union of its rectangles
+    path.setFillRule(Qt::WindingFill); // a union of its rectangles
     return path;
 }
 
 bool TEmfPlayer::ClipAndPath(uint32_t type, TMetaReader& in) {
     switch (type) {
-    case EmfRecord::ExcludeClipRect: FDC.ExcludeClip(in.RectL()); return true;
-    case EmfRecord::IntersectClipRect: FDC.IntersectClip(in.RectL()); return true;
-    case EmfRecord::OffsetClipRgn: FDC.OffsetClip(in.PointL()); return true;
-    case EmfRecord::ExtSelectClipRgn: {  // EXTSELECTCLIPRGN: region in device units
+    case EmfRecord::ExcludeClipRect:
+        FDC.ExcludeClip(in.RectL());
+        return true;
+    case EmfRecord::IntersectClipRect:
+        FDC.IntersectClip(in.RectL());
+        return true;
+    case EmfRecord::OffsetClipRgn:
+        FDC.OffsetClip(in.PointL());
+        return true;
+    case EmfRecord::ExtSelectClipRgn: { // EXTSELECTCLIPRGN: region in device units
         const uint32_t size = in.U32();
         const int mode = int(in.U32());
         if (size == 0 || in.Left() == 0) {
-            if (mode == 5) FDC.ResetClip();
+            if (mode == 5)
+                FDC.ResetClip();
             return true;
         }
         FDC.CombineClip(FDC.DeviceToTarget().map(Region(in, qMin<qint64>(size, in.Left()))), mode);
         return true;
     }
-    case EmfRecord::FillRgn: case EmfRecord::FrameRgn: case EmfRecord::InvertRgn: case EmfRecord::PaintRgn: {  // FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN
+    case EmfRecord::FillRgn:
+    case EmfRecord::FrameRgn:
+    case EmfRecord::InvertRgn:
+    case EmfRecord::PaintRgn: { // FILLRGN, FRAMERGN, INVERTRGN, PAINTRGN
         in.Skip(16);
         const uint32_t size = in.U32();
         uint32_t brushIndex = 0;
-        if (type == EmfRecord::FillRgn || type == EmfRecord::FrameRgn) brushIndex = in.U32();
+        if (type == EmfRecord::FillRgn || type == EmfRecord::FrameRgn)
+            brushIndex = in.U32();
         QSizeF frame;
         if (type == EmfRecord::FrameRgn) {
             const double w = in.I32();
             frame = QSizeF(w, in.I32());
         }
-        const QPainterPath region = FDC.DeviceToTarget().map(Region(in, qMin<qint64>(size, in.Left())));
+        const QPainterPath region =
+            FDC.DeviceToTarget().map(Region(in, qMin<qint64>(size, in.Left())));
         TMetaBrush brush = FDC.S().Brush;
         if (brushIndex & 0x80000000u) {
             const TMetaBrush saved = FDC.S().Brush;
@@ -635,23 +794,44 @@ bool TEmfPlayer::ClipAndPath(uint32_t type, TMetaReader& in) {
             FDC.S().Brush = saved;
         } else if (type == EmfRecord::FillRgn || type == EmfRecord::FrameRgn) {
             const TMetaObject* o = Object(brushIndex);
-            if (!o || o->Type != TMetaObject::Brush) return true;
+            if (!o || o->Type != TMetaObject::Brush)
+                return true;
             brush = o->BrushValue;
         }
         FDC.PaintRegion(region, brush,
-                        type == EmfRecord::InvertRgn ? TMetaDC::RegionInvert : type == EmfRecord::FrameRgn ? TMetaDC::RegionFrame : TMetaDC::RegionFill,
+                        type == EmfRecord::InvertRgn  ? TMetaDC::RegionInvert
+                        : type == EmfRecord::FrameRgn ? TMetaDC::RegionFrame
+                                                      : TMetaDC::RegionFill,
                         frame);
         return true;
     }
-    case EmfRecord::BeginPath: FDC.BeginPath(); return true;
-    case EmfRecord::EndPath: FDC.EndPath(); return true;
-    case EmfRecord::CloseFigure: FDC.CloseFigure(); return true;
-    case EmfRecord::AbortPath: FDC.AbortPath(); return true;
-    case EmfRecord::FillPath: FDC.DrawPath(true, false); return true;
-    case EmfRecord::StrokeAndFillPath: FDC.DrawPath(true, true); return true;
-    case EmfRecord::StrokePath: FDC.DrawPath(false, true); return true;
-    case EmfRecord::SelectClipPath: FDC.SelectClipPath(int(in.U32())); return true;
-    case EmfRecord::SetMetaRgn: return true;  // SETMETARGN
-    default: return false;
+    case EmfRecord::BeginPath:
+        FDC.BeginPath();
+        return true;
+    case EmfRecord::EndPath:
+        FDC.EndPath();
+        return true;
+    case EmfRecord::CloseFigure:
+        FDC.CloseFigure();
+        return true;
+    case EmfRecord::AbortPath:
+        FDC.AbortPath();
+        return true;
+    case EmfRecord::FillPath:
+        FDC.DrawPath(true, false);
+        return true;
+    case EmfRecord::StrokeAndFillPath:
+        FDC.DrawPath(true, true);
+        return true;
+    case EmfRecord::StrokePath:
+        FDC.DrawPath(false, true);
+        return true;
+    case EmfRecord::SelectClipPath:
+        FDC.SelectClipPath(int(in.U32()));
+        return true;
+    case EmfRecord::SetMetaRgn:
+        return true; // SETMETARGN
+    default:
+        return false;
     }
 }

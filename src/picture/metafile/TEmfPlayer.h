@@ -13,11 +13,11 @@ class TMetaReader;
 
 // Plays the records of an enhanced metafile (EMF) into a TMetaDC.
 class TEmfPlayer {
-public:
+  public:
     struct THeader {
-        QRectF Bounds;      // device pixels
-        QRectF Frame;       // 0.01 mm
-        QSizeF DeviceMm;    // millimetres per device pixel
+        QRectF Bounds;   // device pixels
+        QRectF Frame;    // 0.01 mm
+        QSizeF DeviceMm; // millimetres per device pixel
         int Handles = 0;
     };
     // Checks the header; throws TAppError with the reason.
@@ -29,7 +29,7 @@ public:
     // Runs every record; throws TAppError for a damaged record.
     void Play();
 
-private:
+  private:
     void Record(uint32_t type, TMetaReader& in);
     bool Shapes(uint32_t type, TMetaReader& in);
     bool Polys(uint32_t type, TMetaReader& in);
@@ -41,7 +41,8 @@ private:
     void TextItem(TMetaReader& in, qint64 at, bool wide);
     QPainterPath Region(TMetaReader& in, qint64 size);
     void GradientRect(const QRectF& box, const QColor& from, const QColor& to, bool vertical);
-    void GradientTriangle(const std::array<QPointF, 3>& points, const std::array<QColor, 3>& colours, int pieces);
+    void GradientTriangle(const std::array<QPointF, 3>& points,
+                          const std::array<QColor, 3>& colours, int pieces);
     QImage Dib(TMetaReader& in, qint64 offBmi, qint64 cbBmi, qint64 offBits, qint64 cbBits);
     TMetaObject* Object(uint32_t index);
     void Select(uint32_t index);

@@ -12,7 +12,7 @@
 // they are drawn or clipped with (a region used twice counts twice), not
 // where an object is made.
 class TMetaBudget {
-public:
+  public:
     static constexpr qint64 MaxBitmapPixels = qint64(64) * 1024 * 1024;
     static constexpr qint64 MaxCharacters = qint64(128) * 1024;
     static constexpr qint64 MaxPoints = qint64(3) * 512 * 1024;
@@ -22,7 +22,7 @@ public:
     void AddPoints(qint64 points);
     qint64 BitmapPixels() const { return FBitmapPixels; }
 
-private:
+  private:
     qint64 FBitmapPixels = 0;
     qint64 FCharacters = 0;
     qint64 FPoints = 0;

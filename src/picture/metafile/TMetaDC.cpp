@@ -14,37 +14,56 @@
 namespace {
 
 bool Finite(const QTransform& t) {
-    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) && std::isfinite(t.m22()) &&
-           std::isfinite(t.dx()) && std::isfinite(t.dy());
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
+           std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy());
 }
 
 // Millimetres per logical unit of the fixed mapping modes.
 double MmPerLogical(int mode) {
     switch (mode) {
-    case MapMode::LoMetric: return 0.1;
-    case MapMode::HiMetric: return 0.01;
-    case MapMode::LoEnglish: return 0.254;
-    case MapMode::HiEnglish: return 0.0254;
-    case MapMode::Twips: return 25.4 / 1440.0;
-    default: return 0;
+    case MapMode::LoMetric:
+        return 0.1;
+    case MapMode::HiMetric:
+        return 0.01;
+    case MapMode::LoEnglish:
+        return 0.254;
+    case MapMode::HiEnglish:
+        return 0.0254;
+    case MapMode::Twips:
+        return 25.4 / 1440.0;
+    default:
+        return 0;
     }
 }
 
 QPainter::CompositionMode Rop2Mode(int rop2) {
     switch (rop2) {
-    case Rop2::NotMergePen: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case Rop2::MaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
-    case Rop2::NotCopyPen: return QPainter::RasterOp_NotSource;
-    case Rop2::MaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
-    case Rop2::Not: return QPainter::RasterOp_NotDestination;
-    case Rop2::XorPen: return QPainter::RasterOp_SourceXorDestination;
-    case Rop2::NotMaskPen: return QPainter::RasterOp_NotSourceOrNotDestination;
-    case Rop2::MaskPen: return QPainter::RasterOp_SourceAndDestination;
-    case Rop2::NotXorPen: return QPainter::RasterOp_NotSourceXorDestination;
-    case Rop2::MergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
-    case Rop2::MergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
-    case Rop2::MergePen: return QPainter::RasterOp_SourceOrDestination;
-    default: return QPainter::CompositionMode_SourceOver;
+    case Rop2::NotMergePen:
+        return QPainter::RasterOp_NotSourceAndNotDestination;
+    case Rop2::MaskNotPen:
+        return QPainter::RasterOp_NotSourceAndDestination;
+    case Rop2::NotCopyPen:
+        return QPainter::RasterOp_NotSource;
+    case Rop2::MaskPenNot:
+        return QPainter::RasterOp_SourceAndNotDestination;
+    case Rop2::Not:
+        return QPainter::RasterOp_NotDestination;
+    case Rop2::XorPen:
+        return QPainter::RasterOp_SourceXorDestination;
+    case Rop2::NotMaskPen:
+        return QPainter::RasterOp_NotSourceOrNotDestination;
+    case Rop2::MaskPen:
+        return QPainter::RasterOp_SourceAndDestination;
+    case Rop2::NotXorPen:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case Rop2::MergeNotPen:
+        return QPainter::RasterOp_NotSourceOrDestination;
+    case Rop2::MergePenNot:
+        return QPainter::RasterOp_SourceOrNotDestination;
+    case Rop2::MergePen:
+        return QPainter::RasterOp_SourceOrDestination;
+    default:
+        return QPainter::CompositionMode_SourceOver;
     }
 }
 
@@ -59,31 +78,56 @@ QChar SymbolChar(ushort code) {
     if (code >= 'a' && code <= 'z')
         return QChar(lower[code - 'a']);
     switch (code) {
-    case 0x22: return QChar(0x2200);
-    case 0x24: return QChar(0x2203);
-    case 0x2D: return QChar(0x2212);
-    case 0x2A: return QChar(0x2217);
-    case 0x40: return QChar(0x2245);
-    case 0x5E: return QChar(0x22A5);
-    case 0xA3: return QChar(0x2264);
-    case 0xA5: return QChar(0x221E);
-    case 0xAC: return QChar(0x2190);
-    case 0xAE: return QChar(0x2192);
-    case 0xB1: return QChar(0x00B1);
-    case 0xB3: return QChar(0x2265);
-    case 0xB4: return QChar(0x00D7);
-    case 0xB6: return QChar(0x2202);
-    case 0xB7: return QChar(0x2022);
-    case 0xB8: return QChar(0x00F7);
-    case 0xB9: return QChar(0x2260);
-    case 0xBA: return QChar(0x2261);
-    case 0xBB: return QChar(0x2248);
-    case 0xD1: return QChar(0x2207);
-    case 0xD6: return QChar(0x221A);
-    case 0xD7: return QChar(0x22C5);
-    case 0xE5: return QChar(0x2211);
-    case 0xF2: return QChar(0x222B);
-    default: return QChar(code);
+    case 0x22:
+        return QChar(0x2200);
+    case 0x24:
+        return QChar(0x2203);
+    case 0x2D:
+        return QChar(0x2212);
+    case 0x2A:
+        return QChar(0x2217);
+    case 0x40:
+        return QChar(0x2245);
+    case 0x5E:
+        return QChar(0x22A5);
+    case 0xA3:
+        return QChar(0x2264);
+    case 0xA5:
+        return QChar(0x221E);
+    case 0xAC:
+        return QChar(0x2190);
+    case 0xAE:
+        return QChar(0x2192);
+    case 0xB1:
+        return QChar(0x00B1);
+    case 0xB3:
+        return QChar(0x2265);
+    case 0xB4:
+        return QChar(0x00D7);
+    case 0xB6:
+        return QChar(0x2202);
+    case 0xB7:
+        return QChar(0x2022);
+    case 0xB8:
+        return QChar(0x00F7);
+    case 0xB9:
+        return QChar(0x2260);
+    case 0xBA:
+        return QChar(0x2261);
+    case 0xBB:
+        return QChar(0x2248);
+    case 0xD1:
+        return QChar(0x2207);
+    case 0xD6:
+        return QChar(0x221A);
+    case 0xD7:
+        return QChar(0x22C5);
+    case 0xE5:
+        return QChar(0x2211);
+    case 0xF2:
+        return QChar(0x222B);
+    default:
+        return QChar(code);
     }
 }
 
@@ -96,7 +140,8 @@ QString FamilyFor(const TMetaFont& font) {
     static const QString mono = QStringLiteral("Liberation Mono");
     const QString face = font.Face.trimmed().toLower();
     auto has = [&](const char* part) { return face.contains(QLatin1String(part)); };
-    if (has("courier") || has("mono") || has("console") || has("consolas") || face == QLatin1String("dialoginput"))
+    if (has("courier") || has("mono") || has("console") || has("consolas") ||
+        face == QLatin1String("dialoginput"))
         return mono;
     if (has("times") || face == QLatin1String("symbol") || face == QLatin1String("serif") ||
         face == QLatin1String("ms serif") || face == QLatin1String("roman"))
@@ -104,15 +149,20 @@ QString FamilyFor(const TMetaFont& font) {
     if (has("garamond") || has("bookman") || has("georgia") || has("palatino") || has("cambria") ||
         has("century") || has("antiqua"))
         return QStringLiteral("DejaVu Serif");
-    if (face.isEmpty() || has("arial") || has("helvetica") || face == QLatin1String("ms sans serif") ||
-        face == QLatin1String("sans") || face == QLatin1String("sansserif") || face == QLatin1String("dialog") ||
+    if (face.isEmpty() || has("arial") || has("helvetica") ||
+        face == QLatin1String("ms sans serif") || face == QLatin1String("sans") ||
+        face == QLatin1String("sansserif") || face == QLatin1String("dialog") ||
         face == QLatin1String("system") || face == QLatin1String("small fonts"))
         return sans;
     switch (font.PitchAndFamily & 0xF0) {
-    case 0x10: return serif;
-    case 0x20: return sans;
-    case 0x30: return mono;
-    default: return font.Face;  // the font database finds the nearest installed face
+    case 0x10:
+        return serif;
+    case 0x20:
+        return sans;
+    case 0x30:
+        return mono;
+    default:
+        return font.Face; // the font database finds the nearest installed face
     }
 }
 
@@ -122,8 +172,8 @@ struct TTextFont {
     QFont Font;
     QFontMetricsF Metrics{QFont()};
     int Pixels = 1;
-    double UnitsPerPixel = 1;  // logical units per font pixel
-    double XStretch = 1;       // for a font of a given average width
+    double UnitsPerPixel = 1; // logical units per font pixel
+    double XStretch = 1;      // for a font of a given average width
 };
 
 TTextFont TextFont(const TMetaFont& f, double scale) {
@@ -138,7 +188,7 @@ TTextFont TextFont(const TMetaFont& f, double scale) {
     t.Pixels = int(qBound(1.0, std::round(em * scale), 2000.0));
     t.Font.setPixelSize(t.Pixels);
     t.Metrics = QFontMetricsF(t.Font);
-    if (f.Height > 0) {  // cell height: the em is smaller by the internal leading
+    if (f.Height > 0) { // cell height: the em is smaller by the internal leading
         const double cell = t.Metrics.ascent() + t.Metrics.descent();
         em = em * t.Pixels / qMax(1.0, cell);
         t.Pixels = int(qBound(1.0, std::round(em * scale), 2000.0));
@@ -151,7 +201,7 @@ TTextFont TextFont(const TMetaFont& f, double scale) {
     return t;
 }
 
-}  // namespace
+} // namespace
 
 TMetaDC::TMetaDC(QPainter* painter, const QTransform& playback, const QSizeF& deviceMm)
     : FPainter(painter), FPlayback(playback), FDeviceMm(deviceMm) {
@@ -160,7 +210,8 @@ TMetaDC::TMetaDC(QPainter* painter, const QTransform& playback, const QSizeF& de
             FDevice = QRect(0, 0, FPainter->device()->width(), FPainter->device()->height());
         FHasBaseClip = FPainter->hasClipping();
         if (FHasBaseClip)
-            FBaseClip = TMetaRegion::FromPath(FPainter->transform().map(FPainter->clipPath()), FDevice);
+            FBaseClip =
+                TMetaRegion::FromPath(FPainter->transform().map(FPainter->clipPath()), FDevice);
         FPlayback = playback * FPainter->transform();
         FPainter->save();
         FPainter->resetTransform();
@@ -213,12 +264,17 @@ QTransform TMetaDC::PageTransform() const {
     }
     if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0)
         sx = sy = 1;
-    return QTransform(sx, 0, 0, sy, s.ViewportOrg.x() - s.WindowOrg.x() * sx, s.ViewportOrg.y() - s.WindowOrg.y() * sy);
+    return QTransform(sx, 0, 0, sy, s.ViewportOrg.x() - s.WindowOrg.x() * sx,
+                      s.ViewportOrg.y() - s.WindowOrg.y() * sy);
 }
 
-QTransform TMetaDC::LogicalToTarget() const { return FState.World * PageTransform() * FPlayback; }
+QTransform TMetaDC::LogicalToTarget() const {
+    return FState.World * PageTransform() * FPlayback;
+}
 
-double TMetaDC::DeviceScale() const { return std::sqrt(std::fabs(LogicalToTarget().determinant())); }
+double TMetaDC::DeviceScale() const {
+    return std::sqrt(std::fabs(LogicalToTarget().determinant()));
+}
 
 void TMetaDC::Extend(const QRectF& r) {
     if (r.isValid() || r.width() > 0 || r.height() > 0)
@@ -243,7 +299,8 @@ bool TMetaDC::PrepareDraw(const QRectF& targetBounds) {
         FPainterClip = clip;
     }
     FPainter->setCompositionMode(Rop2Mode(FState.Rop2));
-    FPainter->setBackgroundMode(FState.BkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    FPainter->setBackgroundMode(FState.BkMode == BkMode::Opaque ? Qt::OpaqueMode
+                                                                : Qt::TransparentMode);
     FPainter->setBackground(FState.BkColor);
     return true;
 }
@@ -259,7 +316,9 @@ void TMetaDC::AddToPath(const QPainterPath& targetPath) {
     FPath.addPath(targetPath);
 }
 
-Qt::FillRule TMetaDC::FillRule() const { return FState.PolyFillMode == PolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill; }
+Qt::FillRule TMetaDC::FillRule() const {
+    return FState.PolyFillMode == PolyFillMode::Winding ? Qt::WindingFill : Qt::OddEvenFill;
+}
 
 QPainterPath TMetaDC::TakePath() {
     QPainterPath path = FPath;
@@ -281,8 +340,9 @@ void TMetaDC::FillWith(const QPainterPath& targetPath, const TMetaBrush& b) {
         return;
     QBrush brush(b.Color);
     if (b.Style == 2) {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
-                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
+                                                 Qt::FDiagPattern, Qt::BDiagPattern,
+                                                 Qt::CrossPattern, Qt::DiagCrossPattern};
         // Styles 6 to 11 are solid: in the brush, text or background colour.
         if (b.Hatch >= 0 && b.Hatch <= 5)
             brush = QBrush(b.Color, hatches[b.Hatch]);
@@ -295,10 +355,16 @@ void TMetaDC::FillWith(const QPainterPath& targetPath, const TMetaBrush& b) {
             brush = QBrush(b.Pattern);
     }
     switch (FState.Rop2) {
-    case Rop2::Black: brush = QBrush(Qt::black); break;
-    case Rop2::White: brush = QBrush(Qt::white); break;
-    case Rop2::Nop: return;
-    default: break;
+    case Rop2::Black:
+        brush = QBrush(Qt::black);
+        break;
+    case Rop2::White:
+        brush = QBrush(Qt::white);
+        break;
+    case Rop2::Nop:
+        return;
+    default:
+        break;
     }
     FPainter->fillPath(targetPath, brush);
 }
@@ -312,7 +378,8 @@ void TMetaDC::SetPixel(const QPointF& logical, const QColor& colour) {
     FillWith(path, brush);
 }
 
-void TMetaDC::FillWith(const QPainterPath& targetPath, const QBrush& logicalBrush, const QTransform& toTarget) {
+void TMetaDC::FillWith(const QPainterPath& targetPath, const QBrush& logicalBrush,
+                       const QTransform& toTarget) {
     if (!PrepareDraw(targetPath.boundingRect()))
         return;
     QBrush brush = logicalBrush;
@@ -320,8 +387,8 @@ void TMetaDC::FillWith(const QPainterPath& targetPath, const QBrush& logicalBrus
     FPainter->fillPath(targetPath, brush);
 }
 
-void TMetaDC::PaintRegion(const QPainterPath& targetPath, const TMetaBrush& brush, TRegionPaint paint,
-                          const QSizeF& frame) {
+void TMetaDC::PaintRegion(const QPainterPath& targetPath, const TMetaBrush& brush,
+                          TRegionPaint paint, const QSizeF& frame) {
     FBudget.AddPoints(targetPath.elementCount());
     Extend(targetPath.boundingRect());
     if (!FPainter)
@@ -330,7 +397,9 @@ void TMetaDC::PaintRegion(const QPainterPath& targetPath, const TMetaBrush& brus
     if (paint == RegionFrame) {
         const QTransform m = LogicalToTarget();
         const QPointF size = m.map(QPointF(frame.width(), frame.height())) - m.map(QPointF(0, 0));
-        auto pixels = [](double v) { return std::isfinite(v) ? int(qBound(1.0, std::round(std::fabs(v)), 1.0e4)) : 1; };
+        auto pixels = [](double v) {
+            return std::isfinite(v) ? int(qBound(1.0, std::round(std::fabs(v)), 1.0e4)) : 1;
+        };
         region = TMetaRegion::Frame(region, pixels(size.x()), pixels(size.y()));
     }
     QPainterPath path;
@@ -346,27 +415,44 @@ void TMetaDC::StrokeTarget(const QPainterPath& targetPath) {
     if (!std::isfinite(width) || width < 1)
         width = 1;
     width = qMin(width, 1.0e5);
-    if (!PrepareDraw(targetPath.boundingRect().adjusted(-width / 2, -width / 2, width / 2, width / 2)))
+    if (!PrepareDraw(
+            targetPath.boundingRect().adjusted(-width / 2, -width / 2, width / 2, width / 2)))
         return;
-    QColor colour = FState.Rop2 == Rop2::Black ? QColor(Qt::black) : FState.Rop2 == Rop2::White ? QColor(Qt::white) : p.Color;
+    QColor colour = FState.Rop2 == Rop2::Black   ? QColor(Qt::black)
+                    : FState.Rop2 == Rop2::White ? QColor(Qt::white)
+                                                 : p.Color;
     QPen pen(colour, width <= 1.0 ? 0.0 : width);
     const bool thin = width <= 1.5;
-    pen.setCapStyle(thin ? Qt::FlatCap : p.EndCap == 0x100 ? Qt::SquareCap : p.EndCap == 0x200 ? Qt::FlatCap : Qt::RoundCap);
-    pen.setJoinStyle(p.Join == 0x1000 ? Qt::BevelJoin : p.Join == 0x2000 ? Qt::MiterJoin : Qt::RoundJoin);
+    pen.setCapStyle(thin                ? Qt::FlatCap
+                    : p.EndCap == 0x100 ? Qt::SquareCap
+                    : p.EndCap == 0x200 ? Qt::FlatCap
+                                        : Qt::RoundCap);
+    pen.setJoinStyle(p.Join == 0x1000   ? Qt::BevelJoin
+                     : p.Join == 0x2000 ? Qt::MiterJoin
+                                        : Qt::RoundJoin);
     QVector<qreal> dashes;
-    double dashPixels = thin ? 1.0 : width / 3;  // target pixels per dash unit
+    double dashPixels = thin ? 1.0 : width / 3; // target pixels per dash unit
     switch (p.Style) {
-    case 1: dashes = {18, 6}; break;
-    case 2: dashes = {3, 3}; break;
-    case 3: dashes = {9, 6, 3, 6}; break;
-    case 4: dashes = {9, 3, 3, 3, 3, 3}; break;
+    case 1:
+        dashes = {18, 6};
+        break;
+    case 2:
+        dashes = {3, 3};
+        break;
+    case 3:
+        dashes = {9, 6, 3, 6};
+        break;
+    case 4:
+        dashes = {9, 3, 3, 3, 3, 3};
+        break;
     case 7:
         // User styles: logical units for a geometric pen, device pixels of
         // the reference device for a cosmetic one.
         dashes = p.UserDashes;
         dashPixels = p.Cosmetic ? std::sqrt(std::fabs(FPlayback.determinant())) : DeviceScale();
         break;
-    default: break;
+    default:
+        break;
     }
     if (!dashes.isEmpty()) {
         // Qt counts dashes in pen widths.
@@ -421,7 +507,8 @@ void TMetaDC::PolyTo(const QVector<QPointF>& points, bool bezier) {
     for (int i = 1; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
-            FPath.cubicTo(m.map(QPointF(e)), m.map(QPointF(path.elementAt(i + 1))), m.map(QPointF(path.elementAt(i + 2))));
+            FPath.cubicTo(m.map(QPointF(e)), m.map(QPointF(path.elementAt(i + 1))),
+                          m.map(QPointF(path.elementAt(i + 2))));
             i += 2;
         } else {
             FPath.lineTo(m.map(QPointF(e)));
@@ -429,11 +516,13 @@ void TMetaDC::PolyTo(const QVector<QPointF>& points, bool bezier) {
     }
 }
 
-QPainterPath TMetaDC::ArcPath(const QRectF& box, const QPointF& start, const QPointF& end, int kind) const {
+QPainterPath TMetaDC::ArcPath(const QRectF& box, const QPointF& start, const QPointF& end,
+                              int kind) const {
     const QRectF r = box.normalized();
     const QPointF c = r.center();
     auto angle = [&](const QPointF& p) {
-        return qRadiansToDegrees(std::atan2(-(p.y() - c.y()) * r.width(), (p.x() - c.x()) * r.height()));
+        return qRadiansToDegrees(
+            std::atan2(-(p.y() - c.y()) * r.width(), (p.x() - c.x()) * r.height()));
     };
     const double a0 = angle(start);
     double sweep = angle(end) - a0;
@@ -442,14 +531,16 @@ QPainterPath TMetaDC::ArcPath(const QRectF& box, const QPointF& start, const QPo
     if (LogicalToTarget().determinant() < 0)
         counter = !counter;
     if (counter) {
-        while (sweep <= 0) sweep += 360;
+        while (sweep <= 0)
+            sweep += 360;
     } else {
-        while (sweep >= 0) sweep -= 360;
+        while (sweep >= 0)
+            sweep -= 360;
     }
     if (!std::isfinite(sweep))
         sweep = 360;
     QPainterPath path;
-    if (kind == 2) {  // pie
+    if (kind == 2) { // pie
         path.moveTo(c);
         path.arcTo(r, a0, sweep);
         path.closeSubpath();
@@ -465,7 +556,7 @@ QPainterPath TMetaDC::ArcPath(const QRectF& box, const QPointF& start, const QPo
 void TMetaDC::ArcTo(const QRectF& box, const QPointF& start, const QPointF& end) {
     const QPainterPath arc = ArcPath(box, start, end, 0);
     if (arc.elementCount() == 0)
-        return;  // an empty box has no arc: nothing drawn, the position stays
+        return; // an empty box has no arc: nothing drawn, the position stays
     QPainterPath path(FState.CurrentPos);
     path.lineTo(arc.elementAt(0));
     path.connectPath(arc);
@@ -521,16 +612,22 @@ void TMetaDC::CombineClip(const QRegion& targetRegion, int mode) {
     ClipChanged();
 }
 
-void TMetaDC::ClipChanged() { FState.ClipRevision = FState.Clip ? ++FClipRevisions : 0; }
+void TMetaDC::ClipChanged() {
+    FState.ClipRevision = FState.Clip ? ++FClipRevisions : 0;
+}
 
 void TMetaDC::ResetClip() {
     FState.Clip.reset();
     ClipChanged();
 }
 
-void TMetaDC::IntersectClip(const QRectF& logical) { CombineClip(LogicalRect(logical), 1); }
+void TMetaDC::IntersectClip(const QRectF& logical) {
+    CombineClip(LogicalRect(logical), 1);
+}
 
-void TMetaDC::ExcludeClip(const QRectF& logical) { CombineClip(LogicalRect(logical), 4); }
+void TMetaDC::ExcludeClip(const QRectF& logical) {
+    CombineClip(LogicalRect(logical), 4);
+}
 
 QRegion TMetaDC::LogicalRect(const QRectF& logical) const {
     if (!FPainter)
@@ -550,12 +647,14 @@ void TMetaDC::OffsetClip(const QPointF& logical) {
     const QPointF d = m.map(logical) - m.map(QPointF(0, 0));
     if (!std::isfinite(d.x()) || !std::isfinite(d.y()))
         return;
-    const QPoint shift(int(std::lround(qBound(-1.0e6, d.x(), 1.0e6))), int(std::lround(qBound(-1.0e6, d.y(), 1.0e6))));
+    const QPoint shift(int(std::lround(qBound(-1.0e6, d.x(), 1.0e6))),
+                       int(std::lround(qBound(-1.0e6, d.y(), 1.0e6))));
     FState.Clip = FState.Clip->translated(shift).intersected(FDevice);
     ClipChanged();
 }
 
-void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop, double opacity) {
+void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop,
+                        double opacity) {
     const QTransform m = LogicalToTarget();
     const QPolygonF quad = m.map(QPolygonF(dst));
     if (!PrepareDraw(quad.boundingRect()) || image.isNull())
@@ -563,15 +662,32 @@ void TMetaDC::DrawImage(const QRectF& dst, const QImage& image, const QRectF& sr
     const int code = int((rop >> 16) & 0xFF);
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (code) {
-    case 0xEE: mode = QPainter::RasterOp_SourceOrDestination; break;
-    case 0x88: case 0xC0: mode = QPainter::RasterOp_SourceAndDestination; break;
-    case 0x66: mode = QPainter::RasterOp_SourceXorDestination; break;
-    case 0x44: mode = QPainter::RasterOp_SourceAndNotDestination; break;
-    case 0x33: mode = QPainter::RasterOp_NotSource; break;
-    case 0x11: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
-    case 0xBB: mode = QPainter::RasterOp_NotSourceOrDestination; break;
-    case 0xAA: return;
-    default: break;
+    case 0xEE:
+        mode = QPainter::RasterOp_SourceOrDestination;
+        break;
+    case 0x88:
+    case 0xC0:
+        mode = QPainter::RasterOp_SourceAndDestination;
+        break;
+    case 0x66:
+        mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case 0x44:
+        mode = QPainter::RasterOp_SourceAndNotDestination;
+        break;
+    case 0x33:
+        mode = QPainter::RasterOp_NotSource;
+        break;
+    case 0x11:
+        mode = QPainter::RasterOp_NotSourceAndNotDestination;
+        break;
+    case 0xBB:
+        mode = QPainter::RasterOp_NotSourceOrDestination;
+        break;
+    case 0xAA:
+        return;
+    default:
+        break;
     }
     if (code == 0x00 || code == 0xFF || code == 0x55 || code == 0xF0 || code == 0x5A) {
         PatBlt(dst, rop);
@@ -602,24 +718,34 @@ void TMetaDC::PatBlt(const QRectF& dst, uint32_t rop) {
     if (!PrepareDraw(target.boundingRect()))
         return;
     switch ((rop >> 16) & 0xFF) {
-    case 0x00: FPainter->fillPath(target, Qt::black); break;
-    case 0xFF: FPainter->fillPath(target, Qt::white); break;
+    case 0x00:
+        FPainter->fillPath(target, Qt::black);
+        break;
+    case 0xFF:
+        FPainter->fillPath(target, Qt::white);
+        break;
     case 0x55:
         FPainter->setCompositionMode(QPainter::RasterOp_NotDestination);
         FPainter->fillPath(target, Qt::black);
         break;
-    case 0x5A: FillWithRop2(target, FState.Brush, Rop2::XorPen); break;  // PATINVERT
-    case 0xAA: break;
-    default: FillWithRop2(target, FState.Brush, Rop2::CopyPen); break;
+    case 0x5A:
+        FillWithRop2(target, FState.Brush, Rop2::XorPen);
+        break; // PATINVERT
+    case 0xAA:
+        break;
+    default:
+        FillWithRop2(target, FState.Brush, Rop2::CopyPen);
+        break;
     }
 }
 
-void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<double>& dx, uint32_t options,
-                   const QRectF* rect) {
+void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<double>& dx,
+                   uint32_t options, const QRectF* rect) {
     // An empty text still costs a font and its metrics: it counts as one.
     FBudget.AddCharacters(qMax<qint64>(given.size(), 1));
     const TMetaFont& f = FState.Font;
-    const bool symbol = f.Charset == 2 || f.Face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+    const bool symbol =
+        f.Charset == 2 || f.Face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
     QString text = given;
     if (symbol)
         for (QChar& ch : text)
@@ -682,7 +808,8 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
     if (rect && (options & 4)) {
         QPainterPath r;
         r.addRect(rect->normalized());
-        FPainter->setClipPath(m.map(r), FPainter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        FPainter->setClipPath(m.map(r),
+                              FPainter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         FPainterClip = UnknownPainterClip;
     }
     FPainter->setTransform(base);
@@ -695,7 +822,8 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
     // strongly stretched or huge glyph is filled as an outline instead, which
     // the device clip bounds.
     const QTransform glyph = QTransform::fromScale(k * xStretch, k) * base;
-    const double sx = std::hypot(glyph.m11(), glyph.m12()), sy = std::hypot(glyph.m21(), glyph.m22());
+    const double sx = std::hypot(glyph.m11(), glyph.m12()),
+                 sy = std::hypot(glyph.m21(), glyph.m22());
     const bool outline = !(pixels * qMax(sx, sy) <= 256 && qMax(sx, sy) <= 4 * qMin(sx, sy));
     // Each glyph is placed by its own transform (a saved and restored
     // painter state per glyph costs more than the glyph); glyphs wholly off
@@ -707,8 +835,8 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
     for (int i = 0; i < text.size(); ++i) {
         if (i % 1024 == 1023)
             TCancelScope::ThrowIfCancelled();
-        const QRectF cell(qMin(x, x + advances[i]) - em, baseline - ascent - em, std::fabs(advances[i]) + 2 * em,
-                          ascent + descent + 2 * em);
+        const QRectF cell(qMin(x, x + advances[i]) - em, baseline - ascent - em,
+                          std::fabs(advances[i]) + 2 * em, ascent + descent + 2 * em);
         if (device.isEmpty() || base.mapRect(cell).intersects(device)) {
             FPainter->setTransform(glyphScale * QTransform::fromTranslate(x, baseline) * base);
             if (outline) {
@@ -728,6 +856,7 @@ void TMetaDC::Text(const QPointF& givenRef, const QString& given, const QVector<
     if (f.Underline)
         FPainter->fillRect(QRectF(x0, baseline + thickness, width, thickness), FState.TextColor);
     if (f.StrikeOut)
-        FPainter->fillRect(QRectF(x0, baseline - metrics.strikeOutPos() * k, width, thickness), FState.TextColor);
+        FPainter->fillRect(QRectF(x0, baseline - metrics.strikeOutPos() * k, width, thickness),
+                           FState.TextColor);
     FPainter->resetTransform();
 }

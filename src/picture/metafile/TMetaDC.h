@@ -15,7 +15,7 @@ class QPainter;
 // Without a painter it only keeps state and the bounds of what would be drawn
 // (used to check a file and to size a non-placeable WMF).
 class TMetaDC {
-public:
+  public:
     // playback: device units of the file to painter coordinates.
     TMetaDC(QPainter* painter, const QTransform& playback, const QSizeF& deviceMmPerPixel);
     ~TMetaDC();
@@ -39,13 +39,15 @@ public:
     void DrawShape(const QPainterPath& path, bool fill, bool stroke);
     void MoveTo(const QPointF& p);
     void PolyTo(const QVector<QPointF>& points, bool bezier);
-    QPainterPath ArcPath(const QRectF& box, const QPointF& start, const QPointF& end, int kind) const;
+    QPainterPath ArcPath(const QRectF& box, const QPointF& start, const QPointF& end,
+                         int kind) const;
     void ArcTo(const QRectF& box, const QPointF& start, const QPointF& end);
     // The one target pixel a logical point falls in.
     void SetPixel(const QPointF& logical, const QColor& colour);
     void FillWith(const QPainterPath& targetPath, const TMetaBrush& brush);
     // A Qt brush given in logical units (gradients), mapped by toTarget.
-    void FillWith(const QPainterPath& targetPath, const QBrush& logicalBrush, const QTransform& toTarget);
+    void FillWith(const QPainterPath& targetPath, const QBrush& logicalBrush,
+                  const QTransform& toTarget);
     // FillRgn, FrameRgn (a border of frame logical units inside the region)
     // and InvertRgn on a region in target coordinates.
     enum TRegionPaint { RegionFill, RegionFrame, RegionInvert };
@@ -72,7 +74,8 @@ public:
 
     // Bitmaps: dst in logical units, src in image pixels; opacity is
     // AlphaBlend's constant alpha over the whole source.
-    void DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop, double opacity = 1.0);
+    void DrawImage(const QRectF& dst, const QImage& image, const QRectF& src, uint32_t rop,
+                   double opacity = 1.0);
     void PatBlt(const QRectF& dst, uint32_t rop);
 
     // Text at a logical reference point; dx: advances in logical units.
@@ -82,7 +85,7 @@ public:
     static constexpr int MaxSaveDepth = 4096;
     static constexpr int MaxPathElements = 4 * 1024 * 1024;
 
-private:
+  private:
     QTransform PageTransform() const;
     double DeviceScale() const;
     void Extend(const QRectF& r);
@@ -100,7 +103,7 @@ private:
     QPainter* FPainter;
     QTransform FPlayback;
     QSizeF FDeviceMm;
-    QRect FDevice;            // the painter's device; empty without a painter
+    QRect FDevice; // the painter's device; empty without a painter
     bool FHasBaseClip = false;
     QRegion FBaseClip;
     // Setting a complex clip region on the painter costs far more than a
@@ -112,7 +115,7 @@ private:
     TMetaState FState;
     std::vector<TMetaState> FSaved;
     bool FInPath = false;
-    QPainterPath FPath;  // target coordinates
+    QPainterPath FPath; // target coordinates
     QRectF FBounds;
     TMetaBudget FBudget;
 };

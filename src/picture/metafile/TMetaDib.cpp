@@ -3,9 +3,9 @@
 #include "RasterCheck.h"
 #include "TAppError.h"
 #include "TDecodeMemoryError.h"
-#include "TOperationCancelled.h"
 #include "TMetaBudget.h"
 #include "TMetaReader.h"
+#include "TOperationCancelled.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -41,14 +41,17 @@ struct TMask {
 
 // Runs straight into the image's rows (bottom-up unless topDown); pixels
 // the runs skip keep colour index 0, as Windows leaves them.
-void DecodeRle(TMetaReader& in, QImage& image, const QVector<QRgb>& table, bool topDown, bool four) {
+void DecodeRle(TMetaReader& in, QImage& image, const QVector<QRgb>& table, bool topDown,
+               bool four) {
     const int width = image.width();
     const int height = image.height();
     image.fill(table.value(0));
     int x = 0;
     int y = 0;
     QRgb* line = nullptr;
-    auto row = [&] { line = reinterpret_cast<QRgb*>(image.scanLine(topDown ? y : height - 1 - y)); };
+    auto row = [&] {
+        line = reinterpret_cast<QRgb*>(image.scanLine(topDown ? y : height - 1 - y));
+    };
     row();
     auto put = [&](uint8_t value) {
         if (x < width)
@@ -85,7 +88,7 @@ void DecodeRle(TMetaReader& in, QImage& image, const QVector<QRgb>& table, bool 
     }
 }
 
-}  // namespace
+} // namespace
 
 struct TMetaDib::THeader {
     qint64 Size = 0;
@@ -132,7 +135,8 @@ TMetaDib::THeader TMetaDib::ReadHeader(const QByteArray& bytes) {
         h.TopDown = true;
         h.Height = -h.Height;
     }
-    if (h.Width <= 0 || h.Height <= 0 || h.Width > 65535 || h.Height > 65535 || h.Width * h.Height > MaxPixels)
+    if (h.Width <= 0 || h.Height <= 0 || h.Width > 65535 || h.Height > 65535 ||
+        h.Width * h.Height > MaxPixels)
         TMetaReader::Fail(
             QCoreApplication::translate("TMetaDib", "a bitmap has an impossible size"));
     return h;
@@ -142,8 +146,7 @@ namespace {
 // libpng prints its complaints to stderr; a damaged embedded PNG is drawn as
 // nothing before it gets that far. The chunk check is cheap; the decode
 // check runs only when the picture is about to be decoded anyway.
-template <typename Check>
-bool PngPasses(const QByteArray& bytes, Check check) {
+template <typename Check> bool PngPasses(const QByteArray& bytes, Check check) {
     try {
         check(bytes);
         return true;
@@ -183,7 +186,8 @@ qint64 TMetaDib::ColourTableBytes(const THeader& h) {
     return count * entry + masks;
 }
 
-QImage TMetaDib::DecodeCompressed(const THeader& h, const QByteArray& bits, TMetaBudget& budget, bool pixels) {
+QImage TMetaDib::DecodeCompressed(const THeader& h, const QByteArray& bits, TMetaBudget& budget,
+                                  bool pixels) {
     const bool png = h.Compression == BI_PNG;
     if (png && !PngPasses(bits, RasterCheck::CheckPngChunks))
         return QImage();
@@ -205,7 +209,8 @@ QImage TMetaDib::DecodeCompressed(const THeader& h, const QByteArray& bits, TMet
     return image;
 }
 
-QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits, TMetaBudget& budget, bool pixels) {
+QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits, TMetaBudget& budget,
+                        bool pixels) {
     const THeader h = ReadHeader(header);
     if (h.Compression == BI_JPEG || h.Compression == BI_PNG)
         return DecodeCompressed(h, bits, budget, pixels);
@@ -270,14 +275,23 @@ QImage TMetaDib::Decode(const QByteArray& header, const QByteArray& bits, TMetaB
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(h.TopDown ? y : height - 1 - y));
         for (int x = 0; x < width; ++x) {
             switch (bpp) {
-            case 1: line[x] = table[(row[x >> 3] >> (7 - (x & 7))) & 1]; break;
-            case 4: line[x] = table[(x & 1) ? row[x >> 1] & 15 : row[x >> 1] >> 4]; break;
-            case 8: line[x] = table[row[x]]; break;
-            case 24: line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]); break;
+            case 1:
+                line[x] = table[(row[x >> 3] >> (7 - (x & 7))) & 1];
+                break;
+            case 4:
+                line[x] = table[(x & 1) ? row[x >> 1] & 15 : row[x >> 1] >> 4];
+                break;
+            case 8:
+                line[x] = table[row[x]];
+                break;
+            case 24:
+                line[x] = qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+                break;
             default: {
                 const uint32_t pixel = bpp == 16 ? uint32_t(qFromLittleEndian<quint16>(row + 2 * x))
                                                  : qFromLittleEndian<quint32>(row + 4 * x);
-                line[x] = qRgb(masks[0].Channel(pixel), masks[1].Channel(pixel), masks[2].Channel(pixel));
+                line[x] =
+                    qRgb(masks[0].Channel(pixel), masks[1].Channel(pixel), masks[2].Channel(pixel));
             }
             }
         }
@@ -291,7 +305,8 @@ QImage TMetaDib::DecodePacked(const QByteArray& packed, TMetaBudget& budget, boo
     const qint64 imageBytes = ((h.Width * h.BitCount + 31) / 32) * 4 * h.Height;
     // Some writers store a shorter colour table than the header implies;
     // the pixels then sit at the end of the block.
-    if (h.Compression == BI_RGB && headerBytes + imageBytes > packed.size() && packed.size() - imageBytes >= h.Size)
+    if (h.Compression == BI_RGB && headerBytes + imageBytes > packed.size() &&
+        packed.size() - imageBytes >= h.Size)
         headerBytes = packed.size() - imageBytes;
     if (headerBytes > packed.size())
         TMetaReader::Fail(
@@ -299,7 +314,8 @@ QImage TMetaDib::DecodePacked(const QByteArray& packed, TMetaBudget& budget, boo
     return Decode(packed.left(headerBytes), packed.mid(headerBytes), budget, pixels);
 }
 
-QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, TMetaBudget& budget, bool pixels, int gap) {
+QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, TMetaBudget& budget, bool pixels,
+                                int gap) {
     TMetaReader in(bytes.constData(), bytes.size());
     in.I16();
     const int width = in.I16();
@@ -308,7 +324,8 @@ QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, TMetaBudget& budget, bo
     const int planes = in.U8();
     const int bitsPixel = in.U8();
     in.Skip(gap);
-    if (width <= 0 || height <= 0 || widthBytes <= 0 || planes != 1 || qint64(width) * height > MaxPixels)
+    if (width <= 0 || height <= 0 || widthBytes <= 0 || planes != 1 ||
+        qint64(width) * height > MaxPixels)
         TMetaReader::Fail(
             QCoreApplication::translate("TMetaDib", "a bitmap has an impossible size"));
     // Some writers pack the rows tighter than widthBytes says.
@@ -329,7 +346,8 @@ QImage TMetaDib::DecodeBitmap16(const QByteArray& bytes, TMetaBudget& budget, bo
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             if (bitsPixel == 1)
-                line[x] = ((row[x >> 3] >> (7 - (x & 7))) & 1) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                line[x] =
+                    ((row[x >> 3] >> (7 - (x & 7))) & 1) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
             else {
                 const int step = bitsPixel / 8;
                 line[x] = qRgb(row[step * x + 2], row[step * x + 1], row[step * x]);

@@ -8,7 +8,9 @@
 
 TMetaReader::TMetaReader(const char* data, qint64 size) : FData(data), FSize(size < 0 ? 0 : size) {}
 
-void TMetaReader::Fail(const QString& reason) { throw TAppError(reason); }
+void TMetaReader::Fail(const QString& reason) {
+    throw TAppError(reason);
+}
 
 void TMetaReader::Need(qint64 count) const {
     if (count < 0 || count > FSize - FPos)
@@ -38,7 +40,9 @@ uint16_t TMetaReader::U16() {
     return value;
 }
 
-int16_t TMetaReader::I16() { return int16_t(U16()); }
+int16_t TMetaReader::I16() {
+    return int16_t(U16());
+}
 
 uint32_t TMetaReader::U32() {
     Need(4);
@@ -47,7 +51,9 @@ uint32_t TMetaReader::U32() {
     return value;
 }
 
-int32_t TMetaReader::I32() { return int32_t(U32()); }
+int32_t TMetaReader::I32() {
+    return int32_t(U32());
+}
 
 float TMetaReader::F32() {
     const uint32_t bits = U32();

@@ -11,7 +11,7 @@
 // TAppError with the reason, so a damaged record can never read outside the
 // file.
 class TMetaReader {
-public:
+  public:
     TMetaReader(const char* data, qint64 size);
 
     qint64 Size() const { return FSize; }
@@ -36,13 +36,19 @@ public:
     // Throws unless count items of itemSize bytes remain to be read.
     void NeedItems(uint64_t count, uint64_t itemSize) const;
 
-    QPointF PointL() { const double x = I32(); return {x, double(I32())}; }
-    QPointF PointS() { const double x = I16(); return {x, double(I16())}; }
+    QPointF PointL() {
+        const double x = I32();
+        return {x, double(I32())};
+    }
+    QPointF PointS() {
+        const double x = I16();
+        return {x, double(I16())};
+    }
     QRectF RectL();
 
     [[noreturn]] static void Fail(const QString& reason);
 
-private:
+  private:
     void Need(qint64 count) const;
 
     const char* FData;

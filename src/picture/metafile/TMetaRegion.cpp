@@ -15,7 +15,8 @@ QRegion Reduce(std::vector<QRegion> parts, bool exclusive) {
         std::vector<QRegion> next;
         next.reserve(parts.size() / 2 + 1);
         for (size_t i = 0; i + 1 < parts.size(); i += 2)
-            next.push_back(exclusive ? parts[i].xored(parts[i + 1]) : parts[i].united(parts[i + 1]));
+            next.push_back(exclusive ? parts[i].xored(parts[i + 1])
+                                     : parts[i].united(parts[i + 1]));
         if (parts.size() % 2)
             next.push_back(parts.back());
         parts.swap(next);
@@ -35,7 +36,7 @@ bool IsAxisRectangle(const QPolygonF& p) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 QPolygonF TMetaRegion::ClipToRect(const QPolygonF& polygon, const QRectF& rect) {
     // Sutherland-Hodgman against the four edges: exact inside the rectangle,
@@ -44,15 +45,20 @@ QPolygonF TMetaRegion::ClipToRect(const QPolygonF& polygon, const QRectF& rect) 
     for (int edge = 0; edge < 4 && !out.isEmpty(); ++edge) {
         auto inside = [&](const QPointF& p) {
             switch (edge) {
-            case 0: return p.x() >= rect.left();
-            case 1: return p.x() <= rect.right();
-            case 2: return p.y() >= rect.top();
-            default: return p.y() <= rect.bottom();
+            case 0:
+                return p.x() >= rect.left();
+            case 1:
+                return p.x() <= rect.right();
+            case 2:
+                return p.y() >= rect.top();
+            default:
+                return p.y() <= rect.bottom();
             }
         };
         auto cross = [&](const QPointF& a, const QPointF& b) {
-            const double t = edge < 2 ? ((edge == 0 ? rect.left() : rect.right()) - a.x()) / (b.x() - a.x())
-                                      : ((edge == 2 ? rect.top() : rect.bottom()) - a.y()) / (b.y() - a.y());
+            const double t =
+                edge < 2 ? ((edge == 0 ? rect.left() : rect.right()) - a.x()) / (b.x() - a.x())
+                         : ((edge == 2 ? rect.top() : rect.bottom()) - a.y()) / (b.y() - a.y());
             return a + (b - a) * t;
         };
         const QPolygonF in = out;
@@ -113,11 +119,17 @@ QRegion TMetaRegion::Frame(const QRegion& region, int width, int height) {
 
 QRegion TMetaRegion::Combine(const QRegion& current, const QRegion& other, int mode) {
     switch (mode) {
-    case 1: return current.intersected(other);
-    case 2: return current.united(other);
-    case 3: return current.xored(other);
-    case 4: return current.subtracted(other);
-    case 5: return other;
-    default: return current;
+    case 1:
+        return current.intersected(other);
+    case 2:
+        return current.united(other);
+    case 3:
+        return current.xored(other);
+    case 4:
+        return current.subtracted(other);
+    case 5:
+        return other;
+    default:
+        return current;
     }
 }

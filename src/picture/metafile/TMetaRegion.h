@@ -9,7 +9,7 @@
 // memory of combining regions stay bounded by the size of the device,
 // whatever coordinates and counts a file gives.
 class TMetaRegion {
-public:
+  public:
     // The pixels a path in device coordinates covers within bounds; subpaths
     // are combined by the path's fill rule.
     static QRegion FromPath(const QPainterPath& path, const QRect& bounds);
@@ -21,6 +21,6 @@ public:
     // mode: RGN_AND 1, RGN_OR 2, RGN_XOR 3, RGN_DIFF 4, RGN_COPY 5.
     static QRegion Combine(const QRegion& current, const QRegion& other, int mode);
 
-private:
+  private:
     static QPolygonF ClipToRect(const QPolygonF& polygon, const QRectF& rect);
 };

@@ -2,11 +2,11 @@
 
 #include "TAppError.h"
 #include "TDecodeMemoryError.h"
-#include "TOperationCancelled.h"
 #include "TEmfPlayer.h"
 #include "TMetaDC.h"
-#include "TWmfPlayer.h"
 #include "TMetaReader.h"
+#include "TOperationCancelled.h"
+#include "TWmfPlayer.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +20,9 @@ bool IsEmf(const QByteArray& bytes) {
            bytes.mid(40, 4) == QByteArray(" EMF");
 }
 
-int Pixels(double value) { return int(qBound(0.0, std::round(std::fabs(value)), 1.0e6)); }
+int Pixels(double value) {
+    return int(qBound(0.0, std::round(std::fabs(value)), 1.0e6));
+}
 
 // Maps the frame (in the file's device units) onto the target rectangle.
 QTransform FrameToTarget(const QRectF& frame, const QRectF& target) {
@@ -28,17 +30,18 @@ QTransform FrameToTarget(const QRectF& frame, const QRectF& target) {
         return QTransform(0, 0, 0, 0, target.left(), target.top());
     const double sx = target.width() / frame.width();
     const double sy = target.height() / frame.height();
-    return QTransform(sx, 0, 0, sy, target.left() - frame.left() * sx, target.top() - frame.top() * sy);
+    return QTransform(sx, 0, 0, sy, target.left() - frame.left() * sx,
+                      target.top() - frame.top() * sy);
 }
 
-}  // namespace
+} // namespace
 
 struct TMetafile::TData {
     QByteArray Bytes;
     bool Emf = false;
     int Width = 0;
     int Height = 0;
-    QRectF Frame;      // EMF: device pixels; WMF: logical units
+    QRectF Frame; // EMF: device pixels; WMF: logical units
     QSizeF DeviceMm{25.4 / 96, 25.4 / 96};
 };
 
@@ -92,16 +95,22 @@ TMetafile TMetafile::Load(const QByteArray& bytes, const QString& extension) {
     } catch (const TOperationCancelled&) {
         throw;
     } catch (const TAppError& error) {
-        ThrowKeepingKind(error,
-            QCoreApplication::translate("TMetafile", "The file is not a valid metafile: %1")
-                .arg(error.Message()));
+        ThrowKeepingKind(
+            error, QCoreApplication::translate("TMetafile", "The file is not a valid metafile: %1")
+                       .arg(error.Message()));
     }
     return metafile;
 }
 
-int TMetafile::Width() const { return FData->Width; }
-int TMetafile::Height() const { return FData->Height; }
-QRectF TMetafile::Frame() const { return FData->Frame; }
+int TMetafile::Width() const {
+    return FData->Width;
+}
+int TMetafile::Height() const {
+    return FData->Height;
+}
+QRectF TMetafile::Frame() const {
+    return FData->Frame;
+}
 
 void TMetafile::Play(QPainter& painter, const QRect& target) const {
     const TData& d = *FData;

@@ -12,7 +12,7 @@ class QPainter;
 // player onto a QPainter, mapped into a target rectangle the way Windows
 // plays a metafile into a rectangle.
 class TMetafile {
-public:
+  public:
     TMetafile();
     ~TMetafile();
     TMetafile(TMetafile&&) noexcept;
@@ -34,7 +34,7 @@ public:
     // target (EMF: reference device pixels; WMF: logical units).
     QRectF Frame() const;
 
-private:
+  private:
     struct TData;
     std::unique_ptr<TData> FData;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 namespace {
-int LowestBit(uint64_t word) { return __builtin_ctzll(word); }
+int LowestBit(uint64_t word) {
+    return __builtin_ctzll(word);
+}
 } // namespace
 
 TObjectSlots::TObjectSlots(int count)

@@ -8,7 +8,7 @@
 // takes the lowest free one. Two levels of bit masks find it in a bounded
 // number of word operations, whatever the table size or how full it is.
 class TObjectSlots {
-public:
+  public:
     explicit TObjectSlots(int count);
 
     // The lowest free slot, now taken; -1 when every slot is in use.
@@ -16,12 +16,13 @@ public:
     void Release(int slot);
     bool IsFree(int slot) const;
 
-private:
+  private:
     static constexpr int WordBits = 64;
     static constexpr int MaxSlots = 65536;
     void MarkFree(int slot);
 
     int FCount;
-    std::vector<uint64_t> FFree;                                      // bit set: slot free
-    std::array<uint64_t, MaxSlots / WordBits / WordBits> FNonEmpty{}; // bit set: word has a free slot
+    std::vector<uint64_t> FFree; // bit set: slot free
+    std::array<uint64_t, MaxSlots / WordBits / WordBits>
+        FNonEmpty{}; // bit set: word has a free slot
 };

@@ -1,12 +1,12 @@
 #include "TWmfPlayer.h"
 
-#include "MetaRecords.h"
 #include "MetaFields.h"
+#include "MetaRecords.h"
+#include "TAppError.h"
+#include "TCancelScope.h"
 #include "TMetaDC.h"
 #include "TMetaDib.h"
 #include "TMetaReader.h"
-#include "TAppError.h"
-#include "TCancelScope.h"
 #include "TOperationCancelled.h"
 
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ QString Latin1(TMetaReader& in, int count) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 bool TWmfPlayer::IsWmf(const QByteArray& bytes) {
     if (bytes.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)))
@@ -111,7 +111,8 @@ void TWmfPlayer::Play() {
         const qint64 start = file.Pos();
         const uint32_t words = file.U32();
         const uint16_t function = file.U16();
-        if (words >= 3 && uint64_t(words) * 2 > uint64_t(file.Left() + 6) && uint64_t(words) < (uint64_t(1) << 28))
+        if (words >= 3 && uint64_t(words) * 2 > uint64_t(file.Left() + 6) &&
+            uint64_t(words) < (uint64_t(1) << 28))
             TMetaReader::Fail(
                 QCoreApplication::translate(
                     "TWmfPlayer", "the file is cut short: record %1 at byte %2 needs %3 bytes")
@@ -151,64 +152,85 @@ void TWmfPlayer::Record(uint16_t function, TMetaReader& in, qint64 words) {
 
 bool TWmfPlayer::Shapes(uint16_t function, TMetaReader& in) {
     switch (function) {
-    case WmfRecord::LineTo: FDC.PolyTo({YX(in)}, false); return true;
-    case WmfRecord::MoveTo: FDC.MoveTo(YX(in)); return true;
-    case WmfRecord::Polygon: case WmfRecord::Polyline: {  // POLYGON, POLYLINE
+    case WmfRecord::LineTo:
+        FDC.PolyTo({YX(in)}, false);
+        return true;
+    case WmfRecord::MoveTo:
+        FDC.MoveTo(YX(in));
+        return true;
+    case WmfRecord::Polygon:
+    case WmfRecord::Polyline: { // POLYGON, POLYLINE
         const int count = in.I16();
         in.NeedItems(uint64_t(qMax(count, 0)), 4);
         QPainterPath path;
         for (int i = 0; i < count; ++i) {
             const QPointF p = in.PointS();
-            if (i) path.lineTo(p); else path.moveTo(p);
+            if (i)
+                path.lineTo(p);
+            else
+                path.moveTo(p);
         }
-        if (function == WmfRecord::Polygon) path.closeSubpath();
+        if (function == WmfRecord::Polygon)
+            path.closeSubpath();
         FDC.DrawShape(path, function == WmfRecord::Polygon, true);
         return true;
     }
-    case WmfRecord::PolyPolygon: {  // POLYPOLYGON
+    case WmfRecord::PolyPolygon: { // POLYPOLYGON
         const int polys = in.U16();
         in.NeedItems(uint64_t(polys), 2);
         QVector<int> counts;
-        for (int i = 0; i < polys; ++i) counts.append(in.U16());
+        for (int i = 0; i < polys; ++i)
+            counts.append(in.U16());
         QPainterPath path;
         for (int n : counts) {
             in.NeedItems(uint64_t(n), 4);
             for (int i = 0; i < n; ++i) {
                 const QPointF p = in.PointS();
-                if (i) path.lineTo(p); else path.moveTo(p);
+                if (i)
+                    path.lineTo(p);
+                else
+                    path.moveTo(p);
             }
-            if (n) path.closeSubpath();
+            if (n)
+                path.closeSubpath();
         }
         FDC.DrawShape(path, true, true);
         return true;
     }
-    case WmfRecord::Ellipse: case WmfRecord::Rectangle: {  // ELLIPSE, RECTANGLE
+    case WmfRecord::Ellipse:
+    case WmfRecord::Rectangle: { // ELLIPSE, RECTANGLE
         QPainterPath path;
         const QRectF box = BRTL(in).normalized();
-        if (function == WmfRecord::Ellipse) path.addEllipse(box); else path.addRect(box);
+        if (function == WmfRecord::Ellipse)
+            path.addEllipse(box);
+        else
+            path.addRect(box);
         FDC.DrawShape(path, true, true);
         return true;
     }
-    case WmfRecord::RoundRect: {  // ROUNDRECT
+    case WmfRecord::RoundRect: { // ROUNDRECT
         const double h = in.I16(), w = in.I16();
         QPainterPath path;
         path.addRoundedRect(BRTL(in).normalized(), std::fabs(w) / 2, std::fabs(h) / 2);
         FDC.DrawShape(path, true, true);
         return true;
     }
-    case WmfRecord::Arc: case WmfRecord::Pie: case WmfRecord::Chord: {  // ARC, PIE, CHORD
+    case WmfRecord::Arc:
+    case WmfRecord::Pie:
+    case WmfRecord::Chord: { // ARC, PIE, CHORD
         const QPointF end = YX(in), start = YX(in);
         const QRectF box = BRTL(in);
         const int kind = function == WmfRecord::Arc ? 0 : function == WmfRecord::Pie ? 2 : 1;
         FDC.DrawShape(FDC.ArcPath(box, start, end, kind), kind != 0, true);
         return true;
     }
-    case WmfRecord::SetPixel: {  // SETPIXEL
+    case WmfRecord::SetPixel: { // SETPIXEL
         const QColor colour = ColorRef(in.U32());
         FDC.SetPixel(YX(in), colour);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -217,36 +239,70 @@ bool TWmfPlayer::StateRecord(uint16_t function, TMetaReader& in) {
     switch (function) {
     case WmfRecord::SetWindowOrg:
         s.WindowOrg = YX(in);
-        if (!FWindowOrgSeen) FFileWindow.moveTopLeft(s.WindowOrg);
+        if (!FWindowOrgSeen)
+            FFileWindow.moveTopLeft(s.WindowOrg);
         FWindowOrgSeen = true;
         return true;
     case WmfRecord::SetWindowExt: {
         const QPointF e = YX(in);
-        if (e.x() && e.y()) s.WindowExt = e;
-        if (!FWindowExtSeen && e.x() && e.y()) FFileWindow.setSize(QSizeF(e.x(), e.y()));
+        if (e.x() && e.y())
+            s.WindowExt = e;
+        if (!FWindowExtSeen && e.x() && e.y())
+            FFileWindow.setSize(QSizeF(e.x(), e.y()));
         FWindowExtSeen = FWindowExtSeen || (e.x() && e.y());
         return true;
     }
-    case WmfRecord::SetViewportOrg: s.ViewportOrg = YX(in); return true;
-    case WmfRecord::SetViewportExt: { const QPointF e = YX(in); if (e.x() && e.y()) s.ViewportExt = e; return true; }
-    case WmfRecord::OffsetWindowOrg: s.WindowOrg += YX(in); return true;
-    case WmfRecord::OffsetViewportOrg: s.ViewportOrg += YX(in); return true;
-    case WmfRecord::ScaleWindowExt: case WmfRecord::ScaleViewportExt: {  // SCALEWINDOWEXT, SCALEVIEWPORTEXT
-        const double yd = in.I16(), yn = in.I16(), xd = in.I16(), xn = in.I16();
-        QPointF& e = function == WmfRecord::ScaleWindowExt ? s.WindowExt : s.ViewportExt;
-        if (xd && yd && xn && yn) e = QPointF(e.x() * xn / xd, e.y() * yn / yd);
+    case WmfRecord::SetViewportOrg:
+        s.ViewportOrg = YX(in);
+        return true;
+    case WmfRecord::SetViewportExt: {
+        const QPointF e = YX(in);
+        if (e.x() && e.y())
+            s.ViewportExt = e;
         return true;
     }
-    case WmfRecord::SetMapMode: return true;  // the player owns the mapping: anisotropic onto the frame
-    case WmfRecord::SetBkMode: s.BkMode = in.U16(); return true;
-    case WmfRecord::SetRop2: s.Rop2 = in.U16(); return true;
-    case WmfRecord::SetPolyFillMode: s.PolyFillMode = in.U16(); return true;
-    case WmfRecord::SetTextAlign: s.TextAlign = in.U16(); return true;
-    case WmfRecord::SetBkColor: s.BkColor = ColorRef(in.U32()); return true;
-    case WmfRecord::SetTextColor: s.TextColor = ColorRef(in.U32()); return true;
-    case WmfRecord::SaveDC: FDC.Save(); return true;
-    case WmfRecord::RestoreDC: FDC.Restore(in.I16()); return true;
-    default: return false;
+    case WmfRecord::OffsetWindowOrg:
+        s.WindowOrg += YX(in);
+        return true;
+    case WmfRecord::OffsetViewportOrg:
+        s.ViewportOrg += YX(in);
+        return true;
+    case WmfRecord::ScaleWindowExt:
+    case WmfRecord::ScaleViewportExt: { // SCALEWINDOWEXT, SCALEVIEWPORTEXT
+        const double yd = in.I16(), yn = in.I16(), xd = in.I16(), xn = in.I16();
+        QPointF& e = function == WmfRecord::ScaleWindowExt ? s.WindowExt : s.ViewportExt;
+        if (xd && yd && xn && yn)
+            e = QPointF(e.x() * xn / xd, e.y() * yn / yd);
+        return true;
+    }
+    case WmfRecord::SetMapMode:
+        return true; // the player owns the mapping: anisotropic onto the frame
+    case WmfRecord::SetBkMode:
+        s.BkMode = in.U16();
+        return true;
+    case WmfRecord::SetRop2:
+        s.Rop2 = in.U16();
+        return true;
+    case WmfRecord::SetPolyFillMode:
+        s.PolyFillMode = in.U16();
+        return true;
+    case WmfRecord::SetTextAlign:
+        s.TextAlign = in.U16();
+        return true;
+    case WmfRecord::SetBkColor:
+        s.BkColor = ColorRef(in.U32());
+        return true;
+    case WmfRecord::SetTextColor:
+        s.TextColor = ColorRef(in.U32());
+        return true;
+    case WmfRecord::SaveDC:
+        FDC.Save();
+        return true;
+    case WmfRecord::RestoreDC:
+        FDC.Restore(in.I16());
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -272,20 +328,26 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
     TMetaState& s = FDC.S();
     TMetaObject o;
     switch (function) {
-    case WmfRecord::SelectObject: {  // SELECTOBJECT
+    case WmfRecord::SelectObject: { // SELECTOBJECT
         const TMetaObject* sel = Object(in.U16());
-        if (!sel) return true;
-        if (sel->Type == TMetaObject::Pen) s.Pen = sel->PenValue;
-        else if (sel->Type == TMetaObject::Brush) s.Brush = sel->BrushValue;
-        else if (sel->Type == TMetaObject::Font) s.Font = sel->FontValue;
+        if (!sel)
+            return true;
+        if (sel->Type == TMetaObject::Pen)
+            s.Pen = sel->PenValue;
+        else if (sel->Type == TMetaObject::Brush)
+            s.Brush = sel->BrushValue;
+        else if (sel->Type == TMetaObject::Font)
+            s.Font = sel->FontValue;
         else if (sel->Type == TMetaObject::Region) {
             QPainterPath p = FDC.LogicalToTarget().map(sel->RegionValue);
             FDC.CombineClip(p, 5);
         }
         return true;
     }
-    case WmfRecord::DeleteObject: Delete(in.U16()); return true;
-    case WmfRecord::CreatePenIndirect: {  // CREATEPENINDIRECT
+    case WmfRecord::DeleteObject:
+        Delete(in.U16());
+        return true;
+    case WmfRecord::CreatePenIndirect: { // CREATEPENINDIRECT
         o.Type = TMetaObject::Pen;
         const uint16_t style = in.U16();
         o.PenValue.Style = style & 0xF;
@@ -298,22 +360,24 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
         Add(o);
         return true;
     }
-    case WmfRecord::CreateBrushIndirect: {  // CREATEBRUSHINDIRECT
+    case WmfRecord::CreateBrushIndirect: { // CREATEBRUSHINDIRECT
         o.Type = TMetaObject::Brush;
         o.BrushValue.Style = in.U16();
         o.BrushValue.Color = ColorRef(in.U32());
         o.BrushValue.Hatch = in.U16();
-        if (o.BrushValue.Style != 1 && o.BrushValue.Style != 2) o.BrushValue.Style = 0;
+        if (o.BrushValue.Style != 1 && o.BrushValue.Style != 2)
+            o.BrushValue.Style = 0;
         Add(o);
         return true;
     }
-    case WmfRecord::CreateFontIndirect: {  // CREATEFONTINDIRECT
+    case WmfRecord::CreateFontIndirect: { // CREATEFONTINDIRECT
         o.Type = TMetaObject::Font;
         o.FontValue = MetaFields::LogFont(in, false);
         Add(o);
         return true;
     }
-    case WmfRecord::DibCreatePatternBrush: case WmfRecord::CreatePatternBrush: {  // DIBCREATEPATTERNBRUSH, CREATEPATTERNBRUSH
+    case WmfRecord::DibCreatePatternBrush:
+    case WmfRecord::CreatePatternBrush: { // DIBCREATEPATTERNBRUSH, CREATEPATTERNBRUSH
         o.Type = TMetaObject::Brush;
         o.BrushValue.Style = 5;
         if (function == WmfRecord::DibCreatePatternBrush) {
@@ -323,16 +387,22 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
             // Writers put a DIB here even for BS_PATTERN; its header size tells.
             const bool dib = rest.size() >= 4 && (rest.startsWith(QByteArray("\x28\0\0\0", 4)) ||
                                                   rest.startsWith(QByteArray("\x0c\0\0\0", 4)));
-            o.BrushValue.Pattern = style == 3 && !dib ? TMetaDib::DecodeBitmap16(rest, FDC.Budget(), FDC.Painting())
-                                                          : TMetaDib::DecodePacked(rest, FDC.Budget(), FDC.Painting());
+            o.BrushValue.Pattern =
+                style == 3 && !dib ? TMetaDib::DecodeBitmap16(rest, FDC.Budget(), FDC.Painting())
+                                   : TMetaDib::DecodePacked(rest, FDC.Budget(), FDC.Painting());
         } else {
-            o.BrushValue.Pattern = TMetaDib::DecodeBitmap16(in.Bytes(in.Left()), FDC.Budget(), FDC.Painting(), 22);
+            o.BrushValue.Pattern =
+                TMetaDib::DecodeBitmap16(in.Bytes(in.Left()), FDC.Budget(), FDC.Painting(), 22);
         }
-        if (o.BrushValue.Pattern.isNull()) { o.BrushValue.Style = 0; o.BrushValue.Color = Qt::gray; }
+        if (o.BrushValue.Pattern.isNull()) {
+            o.BrushValue.Style = 0;
+            o.BrushValue.Color = Qt::gray;
+        }
         Add(o);
         return true;
     }
-    case WmfRecord::CreatePalette: case WmfRecord::CreateRegion: {  // CREATEPALETTE, CREATEREGION
+    case WmfRecord::CreatePalette:
+    case WmfRecord::CreateRegion: { // CREATEPALETTE, CREATEREGION
         o.Type = TMetaObject::Other;
         if (function == WmfRecord::CreateRegion) {
             o.Type = TMetaObject::Region;
@@ -348,92 +418,110 @@ bool TWmfPlayer::Objects(uint16_t function, TMetaReader& in) {
                 const int count = in.U16();
                 const double top = in.I16(), bottom = in.I16();
                 if (uint64_t(count / 2) * 4 > uint64_t(in.Left()))
-                    break;  // a cut scan ends the region, as far as it goes
+                    break; // a cut scan ends the region, as far as it goes
                 for (int k = 0; k < count / 2; ++k) {
                     const double left = in.I16(), right = in.I16();
-                    o.RegionValue.addRect(QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
+                    o.RegionValue.addRect(
+                        QRectF(QPointF(left, top), QPointF(right, bottom)).normalized());
                 }
                 if (in.Left() >= 2)
-                    in.U16();  // the scan's count again
+                    in.U16(); // the scan's count again
             }
-            o.RegionValue.setFillRule(Qt::WindingFill);  // a union of its rectangles
+            o.RegionValue.setFillRule(Qt::WindingFill); // a union of its rectangles
         }
         Add(o);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool TWmfPlayer::Bitmaps(uint16_t function, TMetaReader& in, qint64 words) {
     const bool noBitmap = words == (function >> 8) + 3;
     switch (function) {
-    case WmfRecord::PatBlt: {  // PATBLT
+    case WmfRecord::PatBlt: { // PATBLT
         const uint32_t rop = in.U32();
         const double h = in.I16(), w = in.I16();
         const QPointF p = YX(in);
         FDC.PatBlt(QRectF(p.x(), p.y(), w, h), rop);
         return true;
     }
-    case WmfRecord::DibBitBlt: case WmfRecord::DibStretchBlt: case WmfRecord::BitBlt: case WmfRecord::StretchBlt: {  // (DIB)BITBLT, (DIB)STRETCHBLT
-        const bool stretch = function == WmfRecord::DibStretchBlt || function == WmfRecord::StretchBlt;
+    case WmfRecord::DibBitBlt:
+    case WmfRecord::DibStretchBlt:
+    case WmfRecord::BitBlt:
+    case WmfRecord::StretchBlt: { // (DIB)BITBLT, (DIB)STRETCHBLT
+        const bool stretch =
+            function == WmfRecord::DibStretchBlt || function == WmfRecord::StretchBlt;
         const uint32_t rop = in.U32();
         double sh = 0, sw = 0;
-        if (stretch) { sh = in.I16(); sw = in.I16(); }
+        if (stretch) {
+            sh = in.I16();
+            sw = in.I16();
+        }
         const QPointF src = YX(in);
-        if (noBitmap) in.I16();
+        if (noBitmap)
+            in.I16();
         const double h = in.I16(), w = in.I16();
         const QPointF dst = YX(in);
-        if (!stretch) { sh = h; sw = w; }
+        if (!stretch) {
+            sh = h;
+            sw = w;
+        }
         if (noBitmap) {
             FDC.PatBlt(QRectF(dst.x(), dst.y(), w, h), rop);
             return true;
         }
         const QByteArray rest = in.Bytes(in.Left());
-        const QImage image = function & 0x40 ? TMetaDib::DecodePacked(rest, FDC.Budget(), FDC.Painting())
-                                            : TMetaDib::DecodeBitmap16(rest, FDC.Budget(), FDC.Painting());
+        const QImage image = function & 0x40
+                                 ? TMetaDib::DecodePacked(rest, FDC.Budget(), FDC.Painting())
+                                 : TMetaDib::DecodeBitmap16(rest, FDC.Budget(), FDC.Painting());
         FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, QRectF(src.x(), src.y(), sw, sh), rop);
         return true;
     }
-    case WmfRecord::StretchDib: {  // STRETCHDIB
+    case WmfRecord::StretchDib: { // STRETCHDIB
         const uint32_t rop = in.U32();
         in.U16();
         const double sh = in.I16(), sw = in.I16();
         const QPointF src = YX(in);
         const double h = in.I16(), w = in.I16();
         const QPointF dst = YX(in);
-        const QImage image = TMetaDib::DecodePacked(in.Bytes(in.Left()), FDC.Budget(), FDC.Painting());
-        FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, MetaFields::DibSource(image, src.x(), src.y(), sw, sh),
-                      rop);
+        const QImage image =
+            TMetaDib::DecodePacked(in.Bytes(in.Left()), FDC.Budget(), FDC.Painting());
+        FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image,
+                      MetaFields::DibSource(image, src.x(), src.y(), sw, sh), rop);
         return true;
     }
-    case WmfRecord::SetDibToDev: {  // SETDIBTODEV
+    case WmfRecord::SetDibToDev: { // SETDIBTODEV
         in.U16();
         in.U16();
         in.U16();
         const QPointF src = YX(in);
         const double h = in.I16(), w = in.I16();
         const QPointF dst = YX(in);
-        const QImage image = TMetaDib::DecodePacked(in.Bytes(in.Left()), FDC.Budget(), FDC.Painting());
-        FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image, MetaFields::DibSource(image, src.x(), src.y(), w, h),
-                      0x00CC0020);
+        const QImage image =
+            TMetaDib::DecodePacked(in.Bytes(in.Left()), FDC.Budget(), FDC.Painting());
+        FDC.DrawImage(QRectF(dst.x(), dst.y(), w, h), image,
+                      MetaFields::DibSource(image, src.x(), src.y(), w, h), 0x00CC0020);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool TWmfPlayer::TextRecord(uint16_t function, TMetaReader& in) {
     switch (function) {
-    case WmfRecord::TextOut: {  // TEXTOUT
+    case WmfRecord::TextOut: { // TEXTOUT
         const int count = in.I16();
         const QString text = Latin1(in, count);
-        if (count & 1) in.U8();
+        if (count & 1)
+            in.U8();
         const QPointF p = YX(in);
         FDC.Text(p, text, {}, 0, nullptr);
         return true;
     }
-    case WmfRecord::ExtTextOut: {  // EXTTEXTOUT
+    case WmfRecord::ExtTextOut: { // EXTTEXTOUT
         const QPointF p = YX(in);
         const int count = in.I16();
         const uint16_t options = in.U16();
@@ -444,23 +532,32 @@ bool TWmfPlayer::TextRecord(uint16_t function, TMetaReader& in) {
             rect = QRectF(QPointF(l, t), QPointF(r, b));
         }
         const QString text = Latin1(in, count);
-        if (count & 1 && in.Left() > 0) in.U8();
+        if (count & 1 && in.Left() > 0)
+            in.U8();
         QVector<double> dx;
         if (in.Left() >= qint64(count) * 2)
-            for (int i = 0; i < count; ++i) dx.append(in.I16());
+            for (int i = 0; i < count; ++i)
+                dx.append(in.I16());
         FDC.Text(p, text, dx, options, hasRect ? &rect : nullptr);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 bool TWmfPlayer::Regions(uint16_t function, TMetaReader& in) {
     switch (function) {
-    case WmfRecord::ExcludeClipRect: FDC.ExcludeClip(BRTL(in)); return true;
-    case WmfRecord::IntersectClipRect: FDC.IntersectClip(BRTL(in)); return true;
-    case WmfRecord::OffsetClipRgn: FDC.OffsetClip(YX(in)); return true;
-    case WmfRecord::SelectClipRegion: {  // SELECTCLIPREGION
+    case WmfRecord::ExcludeClipRect:
+        FDC.ExcludeClip(BRTL(in));
+        return true;
+    case WmfRecord::IntersectClipRect:
+        FDC.IntersectClip(BRTL(in));
+        return true;
+    case WmfRecord::OffsetClipRgn:
+        FDC.OffsetClip(YX(in));
+        return true;
+    case WmfRecord::SelectClipRegion: { // SELECTCLIPREGION
         const TMetaObject* o = Object(in.U16());
         if (o && o->Type == TMetaObject::Region)
             FDC.CombineClip(FDC.LogicalToTarget().map(o->RegionValue), 5);
@@ -468,15 +565,20 @@ bool TWmfPlayer::Regions(uint16_t function, TMetaReader& in) {
             FDC.ResetClip();
         return true;
     }
-    case WmfRecord::FillRegion: case WmfRecord::FrameRegion: case WmfRecord::InvertRegion: case WmfRecord::PaintRegion: {  // FILL, FRAME, INVERT, PAINT REGION
+    case WmfRecord::FillRegion:
+    case WmfRecord::FrameRegion:
+    case WmfRecord::InvertRegion:
+    case WmfRecord::PaintRegion: { // FILL, FRAME, INVERT, PAINT REGION
         const TMetaObject* region = Object(in.U16());
         TMetaBrush brush = FDC.S().Brush;
         if (function == WmfRecord::FillRegion || function == WmfRecord::FrameRegion) {
             const TMetaObject* b = Object(in.U16());
-            if (!b || b->Type != TMetaObject::Brush) return true;
+            if (!b || b->Type != TMetaObject::Brush)
+                return true;
             brush = b->BrushValue;
         }
-        if (!region || region->Type != TMetaObject::Region) return true;
+        if (!region || region->Type != TMetaObject::Region)
+            return true;
         const QPainterPath target = FDC.LogicalToTarget().map(region->RegionValue);
         if (function == WmfRecord::InvertRegion) {
             FDC.PaintRegion(target, brush, TMetaDC::RegionInvert);
@@ -488,6 +590,7 @@ bool TWmfPlayer::Regions(uint16_t function, TMetaReader& in) {
         }
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }

@@ -13,14 +13,14 @@ class TMetaReader;
 // Plays the records of a Windows metafile (WMF, placeable or not) into a
 // TMetaDC set up with an anisotropic mapping whose viewport is the frame.
 class TWmfPlayer {
-public:
+  public:
     struct THeader {
         bool Placeable = false;
-        QRectF Box;          // placeable: bounding box in logical units
+        QRectF Box; // placeable: bounding box in logical units
         int UnitsPerInch = 0;
         qint64 RecordsAt = 0;
         int Objects = 0;
-        qint64 FileBytes = 0;  // the size the header gives
+        qint64 FileBytes = 0; // the size the header gives
     };
     static THeader ReadHeader(const QByteArray& bytes);
     // Whether bytes start like a WMF (placeable or not), whatever follows.
@@ -32,7 +32,7 @@ public:
     // The first window the file sets (origin and extent); empty if none.
     QRectF FileWindow() const { return FFileWindow; }
 
-private:
+  private:
     void Record(uint16_t function, TMetaReader& in, qint64 words);
     bool Shapes(uint16_t function, TMetaReader& in);
     bool StateRecord(uint16_t function, TMetaReader& in);

@@ -20,12 +20,18 @@ int PngBitsPerPixel(QIODevice& device, quint32 offset) {
         return 0;
     const int depth = uchar(head[24]);
     switch (uchar(head[25])) {
-    case 0: return depth;     // grey
-    case 2: return depth * 3; // RGB
-    case 3: return depth;     // palette
-    case 4: return depth * 2; // grey and alpha
-    case 6: return depth * 4; // RGBA
-    default: return 0;
+    case 0:
+        return depth; // grey
+    case 2:
+        return depth * 3; // RGB
+    case 3:
+        return depth; // palette
+    case 4:
+        return depth * 2; // grey and alpha
+    case 6:
+        return depth * 4; // RGBA
+    default:
+        return 0;
     }
 }
 
@@ -41,7 +47,8 @@ struct TCandidate {
 
 int LargestImage(QIODevice& device) {
     const QByteArray header = device.peek(HeaderBytes);
-    if (header.size() < HeaderBytes || qFromLittleEndian<quint16>(header.constData() + 2) != IconType)
+    if (header.size() < HeaderBytes ||
+        qFromLittleEndian<quint16>(header.constData() + 2) != IconType)
         return 0;
     const int count = qFromLittleEndian<quint16>(header.constData() + 4);
     const QByteArray directory = device.peek(HeaderBytes + qint64(count) * EntryBytes);

@@ -11,7 +11,9 @@ png_voidp OnAllocate(png_structp png, png_alloc_size_t size) {
     return memory;
 }
 
-void OnFree(png_structp, png_voidp memory) { std::free(memory); }
+void OnFree(png_structp, png_voidp memory) {
+    std::free(memory);
+}
 
 } // namespace
 
@@ -19,8 +21,8 @@ namespace PngMemory {
 
 png_structp CreateReadStruct(void* errorPointer, png_error_ptr onError, png_error_ptr onWarning,
                              bool* outOfMemory) {
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, errorPointer, onError, onWarning,
-                                               outOfMemory, OnAllocate, OnFree);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, errorPointer, onError,
+                                               onWarning, outOfMemory, OnAllocate, OnFree);
     if (!png)
         *outOfMemory = true;
     return png;

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr qint64 FileHeaderBytes = 14;
-constexpr qint32 CoreHeaderBytes = 12;  // OS/2: 16-bit sizes, 3-byte colours
+constexpr qint32 CoreHeaderBytes = 12; // OS/2: 16-bit sizes, 3-byte colours
 constexpr qint32 InfoHeaderBytes = 40;
 constexpr qint32 Os2InfoHeaderBytes = 64; // read as its first 40 bytes
 constexpr qint32 V4HeaderBytes = 108;     // with the masks inside
@@ -59,8 +59,12 @@ constexpr RasterRows::TBmpChannel Red555{0x7C00, 10, 5};
 constexpr RasterRows::TBmpChannel Green555{0x03E0, 5, 5};
 constexpr RasterRows::TBmpChannel Blue555{0x001F, 0, 5};
 
-quint32 Le32(const QByteArray& bytes, int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
-qint16 Le16(const QByteArray& bytes, int at) { return qFromLittleEndian<qint16>(bytes.constData() + at); }
+quint32 Le32(const QByteArray& bytes, int at) {
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+qint16 Le16(const QByteArray& bytes, int at) {
+    return qFromLittleEndian<qint16>(bytes.constData() + at);
+}
 
 QByteArray ReadAt(QIODevice& device, qint64 at, qint64 count) {
     if (!device.seek(at))
@@ -101,7 +105,9 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
     // Headers of other sizes are taken as OS/2 core headers, as Qt does.
     const bool info = infoBytes == InfoHeaderBytes || infoBytes == Os2InfoHeaderBytes ||
                       infoBytes == V4HeaderBytes || infoBytes == V5HeaderBytes;
-    const qint64 fieldBytes = !info ? CoreHeaderBytes : infoBytes >= V4HeaderBytes ? infoBytes : InfoHeaderBytes;
+    const qint64 fieldBytes = !info                        ? CoreHeaderBytes
+                              : infoBytes >= V4HeaderBytes ? infoBytes
+                                                           : InfoHeaderBytes;
     if (head.size() < FileHeaderBytes + fieldBytes)
         return false;
     qint32 width = 0;
@@ -131,7 +137,8 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
     const bool direct = bits == 16 || bits == 24 || bits == 32;
     if ((!paletted && !direct && bits != 1) || planes != 1)
         return false;
-    if (!(compression == Uncompressed || (bits == 4 && compression == Rle4) || (bits == 8 && compression == Rle8) ||
+    if (!(compression == Uncompressed || (bits == 4 && compression == Rle4) ||
+          (bits == 8 && compression == Rle8) ||
           ((bits == 16 || bits == 32) && compression == BitFields)))
         return false;
     if (height == INT_MIN || width <= 0 || height == 0 ||
@@ -144,7 +151,8 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
     // The masks or colours follow the header as its size gives it.
     qint64 at = FileHeaderBytes + infoBytes;
     if (at < 0)
-        throw TAppError(QCoreApplication::translate("RasterRows", "the header is damaged: its size says %1 bytes")
+        throw TAppError(QCoreApplication::translate("RasterRows",
+                                                    "the header is damaged: its size says %1 bytes")
                             .arg(infoBytes));
     if (at > fileSize)
         CutShort();
@@ -158,8 +166,9 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
         at += ColourMasks * MaskFieldBytes;
     }
     const quint32 alphaMask = masks[AlphaMask];
-    layout.HasAlpha =
-        (bitFields || (compression == Uncompressed && bits == 32 && alphaMask == OpaqueAlphaMask)) && alphaMask;
+    layout.HasAlpha = (bitFields || (compression == Uncompressed && bits == 32 &&
+                                     alphaMask == OpaqueAlphaMask)) &&
+                      alphaMask;
     int colours = 0;
     if (paletted) {
         colours = coloursUsed ? coloursUsed : 1 << bits;
@@ -182,8 +191,8 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
     } else if (bitFields) {
         if (!Channel(masks[RedMask], layout.Red) || !Channel(masks[GreenMask], layout.Green) ||
             !Channel(masks[BlueMask], layout.Blue) || !Channel(alphaMask, layout.Alpha))
-            throw TAppError(
-                QCoreApplication::translate("RasterRows", "the header is damaged: a colour mask covers all 32 bits"));
+            throw TAppError(QCoreApplication::translate(
+                "RasterRows", "the header is damaged: a colour mask covers all 32 bits"));
     } else if (bits == 16) {
         layout.Red = Red555;
         layout.Green = Green555;
@@ -203,10 +212,12 @@ bool BmpLayout(QIODevice& device, TBmpLayout& layout) {
     layout.Size = QSize(width, qAbs(height));
     layout.BitsPerPixel = bits;
     layout.TopDown = height < 0;
-    layout.Coding = compression == Rle8 ? TBmpCoding::Rle8 : compression == Rle4 ? TBmpCoding::Rle4
-                                                                                 : TBmpCoding::Uncompressed;
+    layout.Coding = compression == Rle8   ? TBmpCoding::Rle8
+                    : compression == Rle4 ? TBmpCoding::Rle4
+                                          : TBmpCoding::Uncompressed;
     layout.DataOffset = at;
-    layout.RowBytes = (qint64(width) * bits + RowAlignBits - 1) / RowAlignBits * (RowAlignBits / BitsPerByte);
+    layout.RowBytes =
+        (qint64(width) * bits + RowAlignBits - 1) / RowAlignBits * (RowAlignBits / BitsPerByte);
     return true;
 }
 

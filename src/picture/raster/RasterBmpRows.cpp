@@ -88,12 +88,14 @@ namespace RasterRows {
 
 void CheckBmpPixels(QIODevice& device, TBmpLayout& layout) {
     if (layout.Coding != TBmpCoding::Uncompressed) {
-        TBmpRleDecoder(device, layout.DataOffset, layout.Size, layout.Coding == TBmpCoding::Rle4).Run({});
+        TBmpRleDecoder(device, layout.DataOffset, layout.Size, layout.Coding == TBmpCoding::Rle4)
+            .Run({});
         return;
     }
     const qint64 needed = layout.DataOffset + layout.RowBytes * layout.Size.height();
     if (device.size() < needed && device.seek(0))
-        RasterCheck::BmpMissingBytes(device.read(RasterCheck::BmpHeaderBytes), device.size(), needed);
+        RasterCheck::BmpMissingBytes(device.read(RasterCheck::BmpHeaderBytes), device.size(),
+                                     needed);
     layout.AlphaAllZero = layout.HasAlpha && ::AlphaAllZero(device, layout);
 }
 
@@ -111,7 +113,9 @@ std::vector<QRgb> BmpRows(QIODevice& device, const TBmpLayout& layout, const std
             for (size_t x = 0; x < width; ++x)
                 line[x] = Colour(layout, indices[x]);
         };
-        TBmpRleDecoder(device, layout.DataOffset, layout.Size, layout.Coding == TBmpCoding::Rle4, columns).Run(sink);
+        TBmpRleDecoder(device, layout.DataOffset, layout.Size, layout.Coding == TBmpCoding::Rle4,
+                       columns)
+            .Run(sink);
         return out;
     }
     // A row is read a part at a time, only the parts holding a column asked

@@ -28,10 +28,13 @@ uint32_t BigEndian32(const QByteArray& bytes, qint64 offset) {
 
 // PNG's chunk CRC is zlib's CRC-32; a chunk is below 2^31 bytes.
 uint32_t Crc32(const char* data, qint64 length) {
-    return uint32_t(crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data), uInt(length)));
+    return uint32_t(
+        crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data), uInt(length)));
 }
 
-[[noreturn]] void Damaged(const QString& reason) { throw TAppError(reason); }
+[[noreturn]] void Damaged(const QString& reason) {
+    throw TAppError(reason);
+}
 
 } // namespace
 
@@ -43,9 +46,9 @@ void BmpMissingBytes(const QByteArray& header, qint64 fileSize, qint64 needed) {
         Damaged(QCoreApplication::translate("RasterCheck", "the file is cut short: %1 of %2 bytes")
                     .arg(fileSize)
                     .arg(needed));
-    Damaged(QCoreApplication::translate("RasterCheck",
-                                        "the header is damaged: its pixels need %1 bytes, the file has %2 "
-                                        "as its header says")
+    Damaged(QCoreApplication::translate(
+                "RasterCheck", "the header is damaged: its pixels need %1 bytes, the file has %2 "
+                               "as its header says")
                 .arg(needed)
                 .arg(fileSize));
 }
@@ -64,8 +67,9 @@ void CheckBmpHeaderWhole(const QByteArray& head, qint64 fileSize) {
     if (head.size() >= needed) {
         const qint64 infoBytes = LittleEndian32(head, BmpFileHeaderBytes);
         // Other sizes are refused by the decoder as they are.
-        if (infoBytes != BmpCoreHeaderBytes && infoBytes != BmpInfoHeaderBytes && infoBytes != Os2InfoHeaderBytes &&
-            infoBytes != V4HeaderBytes && infoBytes != V5HeaderBytes)
+        if (infoBytes != BmpCoreHeaderBytes && infoBytes != BmpInfoHeaderBytes &&
+            infoBytes != Os2InfoHeaderBytes && infoBytes != V4HeaderBytes &&
+            infoBytes != V5HeaderBytes)
             return;
         needed = BmpFileHeaderBytes + infoBytes;
         if (head.size() >= needed && infoBytes == BmpInfoHeaderBytes &&
@@ -89,7 +93,8 @@ void CheckBmpLength(const QByteArray& bytes, qint64 fileSize) {
         bitsPerPixel = LittleEndian16(bytes, BmpFileHeaderBytes + 10);
     } else {
         // Compressed pictures are checked by CheckBmpRle or left to the decoder.
-        if (bytes.size() < BmpHeaderBytes || LittleEndian32(bytes, BmpFileHeaderBytes) < BmpInfoHeaderBytes)
+        if (bytes.size() < BmpHeaderBytes ||
+            LittleEndian32(bytes, BmpFileHeaderBytes) < BmpInfoHeaderBytes)
             return;
         const uint32_t compression = LittleEndian32(bytes, BmpFileHeaderBytes + 16);
         if (compression != 0 && compression != 3)
@@ -103,7 +108,8 @@ void CheckBmpLength(const QByteArray& bytes, qint64 fileSize) {
     const qint64 rowBytes = ((width * bitsPerPixel + 31) / 32) * 4;
     // A row longer than the file would overflow the product below.
     const qint64 rows = height < 0 ? -height : height;
-    const qint64 needed = qint64(LittleEndian32(bytes, 10)) + (rowBytes > fileSize ? rowBytes : rowBytes * rows);
+    const qint64 needed =
+        qint64(LittleEndian32(bytes, 10)) + (rowBytes > fileSize ? rowBytes : rowBytes * rows);
     if (fileSize < needed)
         BmpMissingBytes(bytes, fileSize, needed);
 }
@@ -191,9 +197,10 @@ void CheckJpegEnd(const QByteArray& bytes) {
         return; // not a JPEG at all: the decoder says so
     const QString cut =
         JpegEndsWhole(bytes)
-            ? QCoreApplication::translate("RasterCheck",
-                                          "a segment's length is damaged: it runs past the end of the file")
-            : QCoreApplication::translate("RasterCheck", "the file is cut short: no end-of-image marker");
+            ? QCoreApplication::translate(
+                  "RasterCheck", "a segment's length is damaged: it runs past the end of the file")
+            : QCoreApplication::translate("RasterCheck",
+                                          "the file is cut short: no end-of-image marker");
     qint64 at = 2;
     while (true) {
         // Bytes between segments are tolerated, as decoders do.
@@ -282,17 +289,19 @@ void CheckPngChunks(const QByteArray& bytes) {
     qint64 offset = Signature.size();
     while (true) {
         if (bytes.size() - offset < 12)
-            Damaged(PngEndsWhole(bytes) ? QCoreApplication::translate("RasterCheck",
-                                                                      "a chunk's length is damaged: the chunks "
-                                                                      "miss the end chunk")
-                                        : QCoreApplication::translate("RasterCheck",
-                                                                      "the file is cut short before its end chunk"));
+            Damaged(PngEndsWhole(bytes)
+                        ? QCoreApplication::translate("RasterCheck",
+                                                      "a chunk's length is damaged: the chunks "
+                                                      "miss the end chunk")
+                        : QCoreApplication::translate(
+                              "RasterCheck", "the file is cut short before its end chunk"));
         const qint64 length = BigEndian32(bytes, offset);
         if (length > bytes.size() - offset - 12)
-            Damaged(PngEndsWhole(bytes) ? QCoreApplication::translate("RasterCheck",
-                                                                      "a chunk's length is damaged: it runs past "
-                                                                      "the end of the file")
-                                        : QCoreApplication::translate("RasterCheck", "a chunk is cut short"));
+            Damaged(PngEndsWhole(bytes)
+                        ? QCoreApplication::translate("RasterCheck",
+                                                      "a chunk's length is damaged: it runs past "
+                                                      "the end of the file")
+                        : QCoreApplication::translate("RasterCheck", "a chunk is cut short"));
         const char* typeAndData = bytes.constData() + offset + 4;
         if (Crc32(typeAndData, length + 4) != BigEndian32(bytes, offset + 8 + length))
             Damaged(QCoreApplication::translate("RasterCheck", "chunk \"%1\" has a wrong checksum")

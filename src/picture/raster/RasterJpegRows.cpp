@@ -15,8 +15,8 @@
 #include <memory>
 
 // jpeglib.h first: it sets what jerror.h declares.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 Q_LOGGING_CATEGORY(lcJpegRows, "pelmora.picture.jpeg")
 
@@ -33,7 +33,7 @@ constexpr size_t SourceChunkBytes = 256;
 constexpr JOCTET EndOfImage[] = {0xFF, JPEG_EOI};
 
 struct TChunkSource {
-    jpeg_source_mgr Public {};
+    jpeg_source_mgr Public{};
     const JOCTET* Data = nullptr;
     size_t Size = 0;
     size_t Pos = 0;
@@ -76,19 +76,21 @@ enum class TStop { None, Error, DataLost, Cancelled };
 
 // Lives on the heap: it changes between setjmp and longjmp.
 struct TJpegRun {
-    jpeg_decompress_struct Info {};
+    jpeg_decompress_struct Info{};
     TChunkSource Source;
-    jpeg_error_mgr Errors {};
-    std::jmp_buf Jump {};
+    jpeg_error_mgr Errors{};
+    std::jmp_buf Jump{};
     TStop Stop = TStop::None;
     int Code = 0;
     char Message[JMSG_LENGTH_MAX] = {};
-    bool InScans = false; // past the headers, in the image data
+    bool InScans = false;   // past the headers, in the image data
     bool EndsWhole = false; // with its end marker: running out early is not a cut
     bool Created = false;
 };
 
-TJpegRun* RunOf(j_common_ptr info) { return reinterpret_cast<TJpegRun*>(info->client_data); }
+TJpegRun* RunOf(j_common_ptr info) {
+    return reinterpret_cast<TJpegRun*>(info->client_data);
+}
 
 [[noreturn]] void StopWith(j_common_ptr info, TStop stop) {
     TJpegRun* run = RunOf(info);
@@ -98,7 +100,9 @@ TJpegRun* RunOf(j_common_ptr info) { return reinterpret_cast<TJpegRun*>(info->cl
     std::longjmp(run->Jump, 1);
 }
 
-void OnErrorExit(j_common_ptr info) { StopWith(info, TStop::Error); }
+void OnErrorExit(j_common_ptr info) {
+    StopWith(info, TStop::Error);
+}
 
 // Warnings that mean pixels were lost or made up; the rest (extraneous bytes
 // before a marker, unknown revisions, a bad ICC profile) leave the image whole
@@ -140,7 +144,9 @@ void OnMessage(j_common_ptr info, int level) {
 
 void OnOutputMessage(j_common_ptr) {}
 
-bool IsCutShort(int code) { return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER; }
+bool IsCutShort(int code) {
+    return code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER;
+}
 
 // The errors and warnings go to run; none reaches stderr.
 void Create(TJpegRun& run) {
@@ -300,10 +306,11 @@ bool ReadRows(TJpegRun& run, TRowsPass& pass) {
 
 QString Reason(const TJpegRun& run) {
     if (run.Stop == TStop::DataLost && IsCutShort(run.Code))
-        return run.EndsWhole ? QCoreApplication::translate("RasterRows",
-                                                           "its image data ends before the picture does: the "
-                                                           "data is cut short or the header is damaged")
-                             : QCoreApplication::translate("RasterRows", "the file is cut short");
+        return run.EndsWhole
+                   ? QCoreApplication::translate("RasterRows",
+                                                 "its image data ends before the picture does: the "
+                                                 "data is cut short or the header is damaged")
+                   : QCoreApplication::translate("RasterRows", "the file is cut short");
     if (run.Stop == TStop::DataLost)
         return QCoreApplication::translate("RasterRows", "its image data is damaged: %1")
             .arg(QString::fromLatin1(run.Message));
@@ -366,7 +373,9 @@ std::vector<QRgb> JpegRows(const QByteArray& bytes, const std::vector<int>& rows
     return out;
 }
 
-bool IsTransposed(TOrientation orientation) { return int(orientation) >= int(TOrientation::Transpose); }
+bool IsTransposed(TOrientation orientation) {
+    return int(orientation) >= int(TOrientation::Transpose);
+}
 
 QPoint StoredPoint(TOrientation orientation, const QSize& stored, int x, int y) {
     const int right = stored.width() - 1;

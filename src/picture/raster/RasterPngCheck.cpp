@@ -2,8 +2,8 @@
 
 #include "PngMemory.h"
 #include "TAppError.h"
-#include "TDecodeMemoryError.h"
 #include "TCancelScope.h"
+#include "TDecodeMemoryError.h"
 #include "TOperationCancelled.h"
 
 #include <png.h>
@@ -76,7 +76,8 @@ void CheckPngDecodes(const QByteArray& bytes) {
     auto read = std::make_unique<TPngRead>();
     read->Data = reinterpret_cast<const png_byte*>(bytes.constData());
     read->Size = size_t(bytes.size());
-    png_structp png = PngMemory::CreateReadStruct(read.get(), OnError, OnWarning, &read->OutOfMemory);
+    png_structp png =
+        PngMemory::CreateReadStruct(read.get(), OnError, OnWarning, &read->OutOfMemory);
     if (!png)
         throw TDecodeMemoryError::AllocationFailed();
     png_infop info = png_create_info_struct(png);

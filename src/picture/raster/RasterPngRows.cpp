@@ -3,8 +3,8 @@
 #include "PngMemory.h"
 #include "RasterCheck.h"
 #include "TAppError.h"
-#include "TDecodeMemoryError.h"
 #include "TCancelScope.h"
+#include "TDecodeMemoryError.h"
 #include "TOperationCancelled.h"
 
 #include <QCoreApplication>
@@ -69,8 +69,9 @@ void OnRead(png_structp png, png_bytep out, size_t count) {
     auto* run = static_cast<TPngRun*>(png_get_io_ptr(png));
     if (run->Size - run->Pos < count)
         png_error(png, run->EndsWhole
-                           ? QT_TRANSLATE_NOOP("RasterRows",
-                                               "a chunk's length is damaged: it runs past the end of the file")
+                           ? QT_TRANSLATE_NOOP(
+                                 "RasterRows",
+                                 "a chunk's length is damaged: it runs past the end of the file")
                            : QT_TRANSLATE_NOOP("RasterRows", "the file is cut short"));
     std::memcpy(out, run->Data + run->Pos, count);
     run->Pos += count;
@@ -152,7 +153,9 @@ void ChooseKind(TPngRun& run) {
     }
 }
 
-bool IsOneBit(TPngKind kind) { return kind == TPngKind::OneBitGray || kind == TPngKind::OneBitPalette; }
+bool IsOneBit(TPngKind kind) {
+    return kind == TPngKind::OneBitGray || kind == TPngKind::OneBitPalette;
+}
 
 // No C++ object is created or destroyed between setjmp and longjmp.
 bool ReadHeader(TPngRun& run) {
@@ -192,7 +195,9 @@ std::unique_ptr<TPngRun> Opened(const QByteArray& bytes) {
     return run;
 }
 
-quint16 Big16(const png_byte* at) { return quint16(at[0] << 8 | at[1]); }
+quint16 Big16(const png_byte* at) {
+    return quint16(at[0] << 8 | at[1]);
+}
 
 void ToColours(const TPngRun& run, const png_byte* in, QRgb* out) {
     const png_uint_32 width = run.Width;
@@ -222,11 +227,13 @@ void ToColours(const TPngRun& run, const png_byte* in, QRgb* out) {
         return;
     case TPngKind::Rgb16:
         for (png_uint_32 x = 0; x < width; ++x, in += 6)
-            out[x] = QRgba64::fromRgba64(Big16(in), Big16(in + 2), Big16(in + 4), 0xffff).toArgb32();
+            out[x] =
+                QRgba64::fromRgba64(Big16(in), Big16(in + 2), Big16(in + 4), 0xffff).toArgb32();
         return;
     case TPngKind::Rgba16:
         for (png_uint_32 x = 0; x < width; ++x, in += 8)
-            out[x] = QRgba64::fromRgba64(Big16(in), Big16(in + 2), Big16(in + 4), Big16(in + 6)).toArgb32();
+            out[x] = QRgba64::fromRgba64(Big16(in), Big16(in + 2), Big16(in + 4), Big16(in + 6))
+                         .toArgb32();
         return;
     case TPngKind::Rgba8:
         for (png_uint_32 x = 0; x < width; ++x, in += 4)
@@ -313,7 +320,8 @@ namespace RasterRows {
 THeader PngHeader(const QByteArray& bytes) {
     const auto run = Opened(bytes);
     THeader header;
-    header.Stored = QSize(int(qMin<png_uint_32>(run->Width, INT_MAX)), int(qMin<png_uint_32>(run->Height, INT_MAX)));
+    header.Stored = QSize(int(qMin<png_uint_32>(run->Width, INT_MAX)),
+                          int(qMin<png_uint_32>(run->Height, INT_MAX)));
     header.OneBit = IsOneBit(run->Kind);
     if (header.OneBit)
         header.WholeImageBytes = qint64((run->Width + 31) / 32 * 4) * run->Height;

@@ -15,10 +15,19 @@
 namespace RasterRows {
 
 // How the stored picture is turned to be seen, as EXIF orientations 1-8.
-enum class TOrientation { Normal = 1, Mirror, Rotate180, Flip, Transpose, Rotate90, Transverse, Rotate270 };
+enum class TOrientation {
+    Normal = 1,
+    Mirror,
+    Rotate180,
+    Flip,
+    Transpose,
+    Rotate90,
+    Transverse,
+    Rotate270
+};
 
 struct THeader {
-    QSize Stored;          // as the rows lie in the file
+    QSize Stored; // as the rows lie in the file
     TOrientation Orientation = TOrientation::Normal;
     // What the decoder holds whatever rows are read: a progressive JPEG's
     // coefficients, an interlaced PNG's whole image.

@@ -38,9 +38,10 @@ constexpr qint64 RowAlignPixels = 4;
 
 } // namespace
 
-TBmpRleDecoder::TBmpRleDecoder(QIODevice& device, qint64 dataOffset, const QSize& size, bool fourBits,
-                               std::vector<int> columns)
-    : FDevice(device), FDataOffset(dataOffset), FSize(size), FFourBits(fourBits), FColumns(std::move(columns)) {}
+TBmpRleDecoder::TBmpRleDecoder(QIODevice& device, qint64 dataOffset, const QSize& size,
+                               bool fourBits, std::vector<int> columns)
+    : FDevice(device), FDataOffset(dataOffset), FSize(size), FFourBits(fourBits),
+      FColumns(std::move(columns)) {}
 
 void TBmpRleDecoder::Run(const TRowSink& sink) const {
     TChunkReader in(FDevice, FDataOffset);
@@ -76,7 +77,8 @@ void TBmpRleDecoder::Run(const TRowSink& sink) const {
             return;
         // A move past the width is brought back to the last column.
         if (column > 0 && FColumns[column - 1] >= x)
-            column = size_t(std::lower_bound(FColumns.begin(), FColumns.end(), x) - FColumns.begin());
+            column =
+                size_t(std::lower_bound(FColumns.begin(), FColumns.end(), x) - FColumns.begin());
         while (column < FColumns.size() && FColumns[column] < x)
             ++column;
         for (; column < FColumns.size() && FColumns[column] < x + count; ++column)

@@ -13,7 +13,7 @@ class QIODevice;
 // end-of-bitmap code, and no run may pass the end of its row or lie past
 // the last row.
 class TBmpRleDecoder {
-public:
+  public:
     // A finished row: its place in the stream (0 is stored first) and the
     // colour indices of the columns asked for. Pixels no run reached
     // (skipped by a move, an early end of line or of the bitmap) are index 0.
@@ -29,7 +29,7 @@ public:
     // reason, TOperationCancelled when the work is cancelled.
     void Run(const TRowSink& sink) const;
 
-private:
+  private:
     QIODevice& FDevice;
     qint64 FDataOffset;
     QSize FSize;

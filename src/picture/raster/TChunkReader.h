@@ -9,7 +9,7 @@ class QIODevice;
 // is gone through without ever holding it whole. Asks at every chunk
 // whether the current work is cancelled (TOperationCancelled).
 class TChunkReader {
-public:
+  public:
     static constexpr qint64 ChunkBytes = 64 * 1024;
 
     // Starts at offset of device, which must be open for reading; an offset
@@ -27,7 +27,7 @@ public:
     // false when the device ends first.
     bool Read(uchar* out, qint64 count);
 
-private:
+  private:
     bool Fill();
 
     QIODevice& FDevice;

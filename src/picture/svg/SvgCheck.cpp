@@ -33,8 +33,8 @@ QByteArray Inflate(const QByteArray& compressed) {
     while (status == Z_OK) {
         if (out.size() >= MaxDocumentBytes) {
             inflateEnd(&stream);
-            throw TAppError(
-                TSvgCheckText::tr("The svgz picture unpacks to more than %1 bytes").arg(MaxDocumentBytes));
+            throw TAppError(TSvgCheckText::tr("The svgz picture unpacks to more than %1 bytes")
+                                .arg(MaxDocumentBytes));
         }
         const qsizetype used = out.size();
         out.resize(used + Chunk);
@@ -43,10 +43,12 @@ QByteArray Inflate(const QByteArray& compressed) {
         status = inflate(&stream, Z_NO_FLUSH);
         out.resize(used + (Chunk - qsizetype(stream.avail_out)));
         // No input left and no end of stream: the file is cut short.
-        if (status == Z_BUF_ERROR || (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0))
+        if (status == Z_BUF_ERROR ||
+            (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0))
             status = Z_DATA_ERROR;
     }
-    const QString reason = stream.msg ? QString::fromLatin1(stream.msg) : TSvgCheckText::tr("cut short");
+    const QString reason =
+        stream.msg ? QString::fromLatin1(stream.msg) : TSvgCheckText::tr("cut short");
     inflateEnd(&stream);
     if (status != Z_STREAM_END)
         throw TAppError(TSvgCheckText::tr("Damaged svgz picture (%1)").arg(reason));
@@ -54,7 +56,6 @@ QByteArray Inflate(const QByteArray& compressed) {
 }
 
 namespace {
-
 
 // One element of the document: what drawing it draws besides itself.
 struct TElement {
@@ -93,11 +94,13 @@ qint64 Charge(qint64 count, qint64 squared) {
 }
 
 bool IsPathElement(const QString& name) {
-    return name == QLatin1String("path") || name == QLatin1String("polyline") || name == QLatin1String("polygon");
+    return name == QLatin1String("path") || name == QLatin1String("polyline") ||
+           name == QLatin1String("polygon");
 }
 
 bool IsTextElement(const QString& name) {
-    return name == QLatin1String("text") || name == QLatin1String("tspan") || name == QLatin1String("textPath");
+    return name == QLatin1String("text") || name == QLatin1String("tspan") ||
+           name == QLatin1String("textPath");
 }
 
 // A data: address read the way librsvg reads it: a header up to the first
@@ -106,7 +109,8 @@ bool IsTextElement(const QString& name) {
 TEmbedded EmbeddedPicture(const QString& uri) {
     const int comma = uri.indexOf(QLatin1Char(','));
     if (comma < 0)
-        throw TAppError(TSvgCheckText::tr("The svg picture embeds a damaged picture (its data: address has no data)"));
+        throw TAppError(TSvgCheckText::tr(
+            "The svg picture embeds a damaged picture (its data: address has no data)"));
     const QString header = uri.mid(5, comma - 5).trimmed().toLower();
     const bool base64 = header.endsWith(QLatin1String(";base64"));
     const QString mediaType = header.section(QLatin1Char(';'), 0, 0).trimmed();
@@ -117,26 +121,29 @@ TEmbedded EmbeddedPicture(const QString& uri) {
         const QByteArray::FromBase64Result decoded =
             QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
-            throw TAppError(TSvgCheckText::tr("The svg picture embeds a damaged picture (its base64 data cannot be read)"));
+            throw TAppError(TSvgCheckText::tr(
+                "The svg picture embeds a damaged picture (its base64 data cannot be read)"));
         bytes = *decoded;
     } else {
         bytes = QByteArray::fromPercentEncoding(uri.mid(comma + 1).toUtf8());
     }
     const bool png = bytes.startsWith("\x89PNG");
     const bool jpeg = bytes.startsWith("\xFF\xD8\xFF");
-    const bool typeFits = mediaType.isEmpty() ||
-                          (png && mediaType == QLatin1String("image/png")) ||
-                          (jpeg && (mediaType == QLatin1String("image/jpeg") || mediaType == QLatin1String("image/jpg") ||
+    const bool typeFits = mediaType.isEmpty() || (png && mediaType == QLatin1String("image/png")) ||
+                          (jpeg && (mediaType == QLatin1String("image/jpeg") ||
+                                    mediaType == QLatin1String("image/jpg") ||
                                     mediaType == QLatin1String("image/pjpeg")));
     if (!(png || jpeg) || !typeFits)
-        throw TAppError(TSvgCheckText::tr("The svg picture embeds a picture that is not PNG or JPEG"));
+        throw TAppError(
+            TSvgCheckText::tr("The svg picture embeds a picture that is not PNG or JPEG"));
     return {png ? TEmbedded::TFormat::Png : TEmbedded::TFormat::Jpeg, bytes};
 }
 
 [[noreturn]] void ThrowOtherFile(const QString& reference) {
-    throw TAppError(TSvgCheckText::tr("The svg picture refers to another file (\"%1\"); only self-contained "
-                         "documents are read, so embed the picture in the document")
-                        .arg(reference.left(80)));
+    throw TAppError(
+        TSvgCheckText::tr("The svg picture refers to another file (\"%1\"); only self-contained "
+                          "documents are read, so embed the picture in the document")
+            .arg(reference.left(80)));
 }
 
 // Every url(...) in an attribute or a style sheet names a part of this
@@ -154,8 +161,8 @@ void CheckUrls(QStringView text) {
     }
 }
 
-void CheckReference(const QString& element, const QString& value, TElement& checked, QSet<QString>& embedded,
-                    QList<TEmbedded>& pictures) {
+void CheckReference(const QString& element, const QString& value, TElement& checked,
+                    QSet<QString>& embedded, QList<TEmbedded>& pictures) {
     // A hyperlink is never followed when drawing.
     if (element == QLatin1String("a"))
         return;
@@ -165,7 +172,8 @@ void CheckReference(const QString& element, const QString& value, TElement& chec
             checked.UseTarget = reference.mid(1);
         return;
     }
-    if (element == QLatin1String("image") && reference.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
+    if (element == QLatin1String("image") &&
+        reference.startsWith(QLatin1String("data:"), Qt::CaseInsensitive)) {
         // librsvg decodes each address once, however often it is drawn.
         if (!embedded.contains(reference)) {
             embedded.insert(reference);
@@ -210,7 +218,8 @@ TWeight Drawn(const std::vector<TElement>& elements, const QHash<QString, int>& 
             if (next < 0)
                 continue;
             if (states[size_t(next)] == TState::Open)
-                throw TAppError(TSvgCheckText::tr("The svg picture has a <use> that repeats itself"));
+                throw TAppError(
+                    TSvgCheckText::tr("The svg picture has a <use> that repeats itself"));
             if (states[size_t(next)] == TState::New) {
                 states[size_t(next)] = TState::Open;
                 stack.push_back({next, 0});
@@ -291,18 +300,24 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
-            if (!reader.entityDeclarations().isEmpty() || reader.text().contains(QLatin1String("ENTITY")))
-                throw TAppError(TSvgCheckText::tr("The svg picture declares entities, which are not accepted"));
+            if (!reader.entityDeclarations().isEmpty() ||
+                reader.text().contains(QLatin1String("ENTITY")))
+                throw TAppError(
+                    TSvgCheckText::tr("The svg picture declares entities, which are not accepted"));
             break;
         case QXmlStreamReader::ProcessingInstruction:
             if (reader.processingInstructionTarget() == QLatin1String("xml-stylesheet"))
-                throw TAppError(TSvgCheckText::tr("The svg picture refers to a style sheet file, which is not read"));
+                throw TAppError(TSvgCheckText::tr(
+                    "The svg picture refers to a style sheet file, which is not read"));
             break;
         case QXmlStreamReader::StartElement: {
             if (int(open.size()) >= MaxDepth)
-                throw TAppError(TSvgCheckText::tr("The svg picture nests its elements more than %1 deep").arg(MaxDepth));
+                throw TAppError(
+                    TSvgCheckText::tr("The svg picture nests its elements more than %1 deep")
+                        .arg(MaxDepth));
             if (qint64(elements.size()) >= MaxDrawnElements)
-                throw TAppError(TSvgCheckText::tr("The svg picture has more than %1 elements").arg(MaxDrawnElements));
+                throw TAppError(TSvgCheckText::tr("The svg picture has more than %1 elements")
+                                    .arg(MaxDrawnElements));
             const int index = int(elements.size());
             elements.emplace_back();
             if (!open.empty())
@@ -314,22 +329,26 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
             for (const QXmlStreamAttribute& attribute : reader.attributes()) {
                 const QStringView attributeName = attribute.name();
                 if (attributeName == QLatin1String("href"))
-                    CheckReference(name, attribute.value().toString(), elements.back(), embedded, pictures);
+                    CheckReference(name, attribute.value().toString(), elements.back(), embedded,
+                                   pictures);
                 else if (attributeName == QLatin1String("id")) {
                     elements.back().Id = attribute.value().toString();
                     ids.insert(elements.back().Id, index);
-                }
-                else if (path && (attributeName == QLatin1String("d") || attributeName == QLatin1String("points")))
-                    elements.back().PathWork += Charge(PathPoints(attribute.value()), PathPointsSquared);
+                } else if (path && (attributeName == QLatin1String("d") ||
+                                    attributeName == QLatin1String("points")))
+                    elements.back().PathWork +=
+                        Charge(PathPoints(attribute.value()), PathPointsSquared);
                 else
                     CheckUrls(attribute.value());
                 if (attributeName == QLatin1String("style"))
-                    elements.back().LayerWork += SvgSheetLayers::Total(SvgSheetLayers::Declared(attribute.value()));
+                    elements.back().LayerWork +=
+                        SvgSheetLayers::Total(SvgSheetLayers::Declared(attribute.value()));
                 else if (attributeName == QLatin1String("class"))
                     elements.back().Classes = attribute.value().toString().simplified().split(
                         QLatin1Char(' '), Qt::SkipEmptyParts);
                 else
-                    elements.back().LayerWork += SvgSheetLayers::AttributeCharge(attributeName, attribute.value());
+                    elements.back().LayerWork +=
+                        SvgSheetLayers::AttributeCharge(attributeName, attribute.value());
             }
             if (IsTextElement(name))
                 ++textDepth;
@@ -339,7 +358,8 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
         case QXmlStreamReader::Characters:
             if (inStyle) {
                 if (reader.text().contains(QLatin1String("@import"), Qt::CaseInsensitive))
-                    throw TAppError(TSvgCheckText::tr("The svg picture refers to a style sheet file, which is not read"));
+                    throw TAppError(TSvgCheckText::tr(
+                        "The svg picture refers to a style sheet file, which is not read"));
                 CheckUrls(reader.text());
                 styleText += reader.text();
             } else if (textDepth > 0 && !reader.isWhitespace()) {
@@ -361,28 +381,38 @@ QList<TEmbedded> CheckDocument(const QByteArray& document) {
         }
     }
     if (reader.hasError())
-        throw TAppError(TSvgCheckText::tr("Damaged svg picture (line %1: %2)").arg(reader.lineNumber()).arg(reader.errorString()));
+        throw TAppError(TSvgCheckText::tr("Damaged svg picture (line %1: %2)")
+                            .arg(reader.lineNumber())
+                            .arg(reader.errorString()));
     if (elements.empty())
         throw TAppError(TSvgCheckText::tr("Damaged svg picture (no elements)"));
     if (!sheet.IsEmpty())
         for (TElement& element : elements)
-            element.LayerWork += SvgSheetLayers::Total(sheet.For(element.Name, element.Id, element.Classes));
+            element.LayerWork +=
+                SvgSheetLayers::Total(sheet.For(element.Name, element.Id, element.Classes));
     const TWeight drawn = Drawn(elements, ids);
     if (drawn.Elements > MaxDrawnElements)
-        throw TAppError(TSvgCheckText::tr("The svg picture draws more than %1 elements (counting what each <use> repeats)")
-                            .arg(MaxDrawnElements));
+        throw TAppError(
+            TSvgCheckText::tr(
+                "The svg picture draws more than %1 elements (counting what each <use> repeats)")
+                .arg(MaxDrawnElements));
     if (drawn.PathWork > MaxPathWork)
-        throw TAppError(TSvgCheckText::tr("The svg picture's paths are too long to draw in time (more than %1 points, "
-                             "counting what each <use> repeats and long paths more)")
-                            .arg(MaxPathWork));
+        throw TAppError(
+            TSvgCheckText::tr(
+                "The svg picture's paths are too long to draw in time (more than %1 points, "
+                "counting what each <use> repeats and long paths more)")
+                .arg(MaxPathWork));
     if (drawn.TextWork > MaxTextWork)
-        throw TAppError(TSvgCheckText::tr("The svg picture's text is too long to draw in time (more than %1 characters, "
-                             "counting what each <use> repeats and long lines more)")
-                            .arg(MaxTextWork));
+        throw TAppError(
+            TSvgCheckText::tr(
+                "The svg picture's text is too long to draw in time (more than %1 characters, "
+                "counting what each <use> repeats and long lines more)")
+                .arg(MaxTextWork));
     if (drawn.LayerWork > MaxLayerWork)
-        throw TAppError(TSvgCheckText::tr("The svg picture draws too many filters, masks, clip paths or "
-                                          "see-through groups to draw in time (more than %1, counting what each "
-                                          "<use> repeats and filters more)")
+        throw TAppError(TSvgCheckText::tr(
+                            "The svg picture draws too many filters, masks, clip paths or "
+                            "see-through groups to draw in time (more than %1, counting what each "
+                            "<use> repeats and filters more)")
                             .arg(MaxLayerWork));
     return pictures;
 }

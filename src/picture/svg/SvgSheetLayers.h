@@ -25,14 +25,14 @@ qint64 AttributeCharge(QStringView property, QStringView value);
 qint64 Total(const TCharges& charges);
 
 class TSheet {
-public:
+  public:
     // Reads the rules of one style sheet (a <style> element's text).
     void Add(QStringView sheet);
     // The most any rule may give an element of this name, id and classes.
     TCharges For(const QString& name, const QString& id, const QStringList& classes) const;
     bool IsEmpty() const { return FEmpty; }
 
-private:
+  private:
     void AddRule(QStringView selectors, const TCharges& charges);
 
     bool FEmpty = true;

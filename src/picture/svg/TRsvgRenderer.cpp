@@ -41,7 +41,9 @@ QString Reason(const TError& error) {
 
 // A percentage of nothing: width and height that say nothing of their own
 // leave the size to the viewBox.
-bool IsRelative(const RsvgLength& length) { return length.unit == RSVG_UNIT_PERCENT; }
+bool IsRelative(const RsvgLength& length) {
+    return length.unit == RSVG_UNIT_PERCENT;
+}
 
 // The document's area in pixels at 96 dots per inch, the way rsvg-convert
 // sizes its output: width and height, else the viewBox scaled by their
@@ -57,8 +59,8 @@ QRectF AreaOf(RsvgHandle* handle) {
     RsvgLength lengthWidth{};
     RsvgLength lengthHeight{};
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lengthWidth, &hasHeight, &lengthHeight, &hasViewBox,
-                                         &viewBox);
+    rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lengthWidth, &hasHeight, &lengthHeight,
+                                         &hasViewBox, &viewBox);
     if (hasViewBox) {
         const double xScale = IsRelative(lengthWidth) ? lengthWidth.length : 1.0;
         const double yScale = IsRelative(lengthHeight) ? lengthHeight.length : 1.0;
@@ -103,20 +105,24 @@ std::unique_ptr<TSvgRenderer::TDocument> TRsvgRenderer::Open(const QByteArray& d
                                              gsize(document.size()), &rawError));
     const TError error(rawError);
     if (!handle)
-        throw TAppError(QCoreApplication::translate("TSvgPicture", "Damaged svg picture (%1)").arg(Reason(error)));
+        throw TAppError(QCoreApplication::translate("TSvgPicture", "Damaged svg picture (%1)")
+                            .arg(Reason(error)));
     rsvg_handle_set_dpi(handle.get(), DotsPerInch);
     auto opened = std::make_unique<TRsvgDocument>();
     opened->Handle = std::move(handle);
     return opened;
 }
 
-QRectF TRsvgRenderer::NaturalArea(const TDocument& document) const { return AreaOf(HandleOf(document)); }
+QRectF TRsvgRenderer::NaturalArea(const TDocument& document) const {
+    return AreaOf(HandleOf(document));
+}
 
-void TRsvgRenderer::Render(const TDocument& document, const QRectF& area, const QRect& target, const QRect& visible,
-                           QImage& layer) const {
+void TRsvgRenderer::Render(const TDocument& document, const QRectF& area, const QRect& target,
+                           const QRect& visible, QImage& layer) const {
     // Cairo's ARGB32 is QImage's premultiplied ARGB32 in native byte order.
-    const std::unique_ptr<cairo_surface_t, TSurfaceDestroy> surface(cairo_image_surface_create_for_data(
-        layer.bits(), CAIRO_FORMAT_ARGB32, layer.width(), layer.height(), int(layer.bytesPerLine())));
+    const std::unique_ptr<cairo_surface_t, TSurfaceDestroy> surface(
+        cairo_image_surface_create_for_data(layer.bits(), CAIRO_FORMAT_ARGB32, layer.width(),
+                                            layer.height(), int(layer.bytesPerLine())));
     const std::unique_ptr<cairo_t, TCairoDestroy> cairo(cairo_create(surface.get()));
     // The whole document at its own size, stretched over target: the same
     // picture whether the aspect ratio is kept or not.
@@ -125,12 +131,14 @@ void TRsvgRenderer::Render(const TDocument& document, const QRectF& area, const 
     cairo_translate(cairo.get(), -area.x(), -area.y());
     const RsvgRectangle viewport{0, 0, area.x() + area.width(), area.y() + area.height()};
     GError* rawError = nullptr;
-    const bool drawn = rsvg_handle_render_document(HandleOf(document), cairo.get(), &viewport, &rawError);
+    const bool drawn =
+        rsvg_handle_render_document(HandleOf(document), cairo.get(), &viewport, &rawError);
     const TError error(rawError);
     cairo_surface_flush(surface.get());
     if (cairo_status(cairo.get()) == CAIRO_STATUS_NO_MEMORY)
         throw TDecodeMemoryError::AllocationFailed();
     if (!drawn)
         throw TAppError(
-            QCoreApplication::translate("TSvgPicture", "Cannot draw the svg picture (%1)").arg(Reason(error)));
+            QCoreApplication::translate("TSvgPicture", "Cannot draw the svg picture (%1)")
+                .arg(Reason(error)));
 }

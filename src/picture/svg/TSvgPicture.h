@@ -11,7 +11,7 @@
 // pixels is the document's own (width and height, else the viewBox, else
 // the extent of what it draws), as rsvg-convert sizes it.
 class TSvgPicture {
-public:
+  public:
     TSvgPicture();
     ~TSvgPicture();
     TSvgPicture(TSvgPicture&&) noexcept;
@@ -28,7 +28,7 @@ public:
     // visible (a part of target). Throws TAppError when librsvg fails.
     void Draw(QImage& canvas, const QRect& target, const QRect& visible) const;
 
-private:
+  private:
     struct TDocument;
     std::unique_ptr<TDocument> FDocument;
 };

@@ -11,8 +11,12 @@ namespace {
 std::atomic<const TSvgRenderer*> GInstalled{nullptr};
 } // namespace
 
-const TSvgRenderer* TSvgRenderer::Installed() { return GInstalled.load(); }
-void TSvgRenderer::Install(const TSvgRenderer* renderer) { GInstalled.store(renderer); }
+const TSvgRenderer* TSvgRenderer::Installed() {
+    return GInstalled.load();
+}
+void TSvgRenderer::Install(const TSvgRenderer* renderer) {
+    GInstalled.store(renderer);
+}
 
 void TSvgRenderer::InstallModule(const QString& folder) {
     if (Installed())
@@ -25,8 +29,9 @@ void TSvgRenderer::InstallModule(const QString& folder) {
     const auto entry = reinterpret_cast<TEntry>(library.resolve(SvgModuleEntry));
     const TSvgRenderer* renderer = entry ? entry() : nullptr;
     if (!renderer)
-        throw TAppError(QCoreApplication::translate("TSvgRenderer",
-                                                    "The svg renderer cannot be loaded (%1); reinstall Pelmora")
-                            .arg(library.errorString()));
+        throw TAppError(
+            QCoreApplication::translate("TSvgRenderer",
+                                        "The svg renderer cannot be loaded (%1); reinstall Pelmora")
+                .arg(library.errorString()));
     Install(renderer);
 }

@@ -13,9 +13,9 @@
 // itself when the object library picture_svg is linked; the picture worker
 // loads it from the module pelmora-svg instead, only for an SVG picture.
 class TSvgRenderer {
-public:
+  public:
     class TDocument {
-    public:
+      public:
         virtual ~TDocument() = default;
     };
 
@@ -29,8 +29,8 @@ public:
     // Draws area (its NaturalArea) stretched over target onto layer, a
     // premultiplied ARGB32 image covering visible. Throws TAppError when
     // librsvg fails, TDecodeMemoryError when memory runs out.
-    virtual void Render(const TDocument& document, const QRectF& area, const QRect& target, const QRect& visible,
-                        QImage& layer) const = 0;
+    virtual void Render(const TDocument& document, const QRectF& area, const QRect& target,
+                        const QRect& visible, QImage& layer) const = 0;
 
     // The renderer linked into this program or installed from the module;
     // null when there is none.

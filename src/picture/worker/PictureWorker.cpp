@@ -17,8 +17,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QtGlobal>
-#include <cstring>
 #include <csignal>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <sys/prctl.h>
@@ -81,7 +81,8 @@ struct TVariable {
 
 TVariable VariableOf(TLimitVariable variable) {
     return variable == TLimitVariable::Time
-               ? TVariable{TimeVariable, DefaultTimeLimitSeconds, MinTimeLimitSeconds, MaxTimeLimitSeconds}
+               ? TVariable{TimeVariable, DefaultTimeLimitSeconds, MinTimeLimitSeconds,
+                           MaxTimeLimitSeconds}
                : TVariable{MemoryVariable, DefaultMemoryLimitMegabytes, MinMemoryLimitMegabytes,
                            MaxMemoryLimitMegabytes};
 }
@@ -108,39 +109,46 @@ qint64 CpuMilliseconds(qint64 pid) {
     if (fields.size() <= SystemTimeField)
         return -1;
     const long ticks = sysconf(_SC_CLK_TCK);
-    return ticks > 0 ? (fields[UserTimeField].toLongLong() + fields[SystemTimeField].toLongLong()) * 1000 / ticks
+    return ticks > 0 ? (fields[UserTimeField].toLongLong() + fields[SystemTimeField].toLongLong()) *
+                           1000 / ticks
                      : -1;
 }
 
 QString TimeHint(THint hint) {
     return hint == THint::CliOptions
-               ? QCoreApplication::translate("PictureWorker", "raise it with --decode-time-limit SECONDS")
-               : QCoreApplication::translate("PictureWorker",
-                                             "raise it with the environment variable PELMORA_DECODE_TIME_LIMIT "
-                                             "(seconds)");
+               ? QCoreApplication::translate("PictureWorker",
+                                             "raise it with --decode-time-limit SECONDS")
+               : QCoreApplication::translate(
+                     "PictureWorker",
+                     "raise it with the environment variable PELMORA_DECODE_TIME_LIMIT "
+                     "(seconds)");
 }
 
 QString MemoryHint(THint hint) {
     return hint == THint::CliOptions
-               ? QCoreApplication::translate("PictureWorker", "raise it with --decode-memory-limit MEGABYTES")
-               : QCoreApplication::translate("PictureWorker",
-                                             "raise it with the environment variable PELMORA_DECODE_MEMORY_LIMIT "
-                                             "(megabytes)");
+               ? QCoreApplication::translate("PictureWorker",
+                                             "raise it with --decode-memory-limit MEGABYTES")
+               : QCoreApplication::translate(
+                     "PictureWorker",
+                     "raise it with the environment variable PELMORA_DECODE_MEMORY_LIMIT "
+                     "(megabytes)");
 }
 
 QString TimeRefusal(const QString& fileName, const TLimits& limits) {
-    return QCoreApplication::translate("PictureWorker",
-                                       "Cannot load the picture \"%1\": decoding it takes more than the time "
-                                       "limit of %2 s; %3")
+    return QCoreApplication::translate(
+               "PictureWorker",
+               "Cannot load the picture \"%1\": decoding it takes more than the time "
+               "limit of %2 s; %3")
         .arg(fileName)
         .arg(limits.TimeSeconds)
         .arg(TimeHint(limits.Hint));
 }
 
 QString MemoryRefusal(const QString& fileName, const TLimits& limits) {
-    return QCoreApplication::translate("PictureWorker",
-                                       "Cannot load the picture \"%1\": decoding it needs more than the memory "
-                                       "limit of %2 MB; %3")
+    return QCoreApplication::translate(
+               "PictureWorker",
+               "Cannot load the picture \"%1\": decoding it needs more than the memory "
+               "limit of %2 MB; %3")
         .arg(fileName)
         .arg(limits.MemoryMegabytes)
         .arg(MemoryHint(limits.Hint));
@@ -171,26 +179,31 @@ QByteArray Header(TStatus status) {
 
 // Runs the worker to its end; returns its standard output. Throws for
 // cancellation, limits and a worker that cannot run.
-QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& requests, const TLimits& limits,
-                     qint64 maxReplyBytes) {
+QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& requests,
+                     const TLimits& limits, qint64 maxReplyBytes) {
     const QString program = FindProgram();
     const QFileInfo programFile(program);
-    if (qEnvironmentVariableIsSet(WorkerVariable) && !(programFile.isFile() && programFile.isExecutable()))
-        throw TAppError(QCoreApplication::translate("PictureWorker",
-                                                    "Cannot load the picture \"%1\": the environment variable "
-                                                    "%2 names \"%3\", which is not a program that can run; "
-                                                    "correct it or unset it")
-                            .arg(fileName, QLatin1String(WorkerVariable), program));
+    if (qEnvironmentVariableIsSet(WorkerVariable) &&
+        !(programFile.isFile() && programFile.isExecutable()))
+        throw TAppError(
+            QCoreApplication::translate("PictureWorker",
+                                        "Cannot load the picture \"%1\": the environment variable "
+                                        "%2 names \"%3\", which is not a program that can run; "
+                                        "correct it or unset it")
+                .arg(fileName, QLatin1String(WorkerVariable), program));
     if (program.isEmpty())
-        throw TAppError(QCoreApplication::translate("PictureWorker",
-                                                    "Cannot load the picture \"%1\": the picture decoder "
-                                                    "picture-worker is missing; reinstall Pelmora")
+        throw TAppError(QCoreApplication::translate(
+                            "PictureWorker", "Cannot load the picture \"%1\": the picture decoder "
+                                             "picture-worker is missing; reinstall Pelmora")
                             .arg(fileName));
     QProcess process;
     process.setProgram(program);
-    QStringList arguments{QStringLiteral("--pixel-limit"), QString::number(TPicture::PixelLimit()),
-                          QStringLiteral("--memory-limit"), QString::number(limits.MemoryMegabytes),
-                          QStringLiteral("--"), fileName};
+    QStringList arguments{QStringLiteral("--pixel-limit"),
+                          QString::number(TPicture::PixelLimit()),
+                          QStringLiteral("--memory-limit"),
+                          QString::number(limits.MemoryMegabytes),
+                          QStringLiteral("--"),
+                          fileName};
     arguments += RequestArguments(requests);
     process.setArguments(arguments);
     // What the worker (or a library in it) writes to stderr is for the log,
@@ -204,7 +217,8 @@ QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& r
         QString options = environment.value(QStringLiteral("ASAN_OPTIONS"));
         if (!options.isEmpty())
             options += QLatin1Char(':');
-        options += QStringLiteral("max_allocation_size_mb=%1:soft_rss_limit_mb=%1:allocator_may_return_null=1")
+        options += QStringLiteral(
+                       "max_allocation_size_mb=%1:soft_rss_limit_mb=%1:allocator_may_return_null=1")
                        .arg(limits.MemoryMegabytes);
         environment.insert(QStringLiteral("ASAN_OPTIONS"), options);
         process.setProcessEnvironment(environment);
@@ -228,9 +242,10 @@ QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& r
     qCDebug(lcPictureWorker) << "starting" << program << arguments;
     process.start();
     if (!process.waitForStarted(StartTimeoutMs))
-        throw TAppError(QCoreApplication::translate("PictureWorker",
-                                                    "Cannot load the picture \"%1\": the picture decoder \"%2\" "
-                                                    "does not start (%3)")
+        throw TAppError(QCoreApplication::translate(
+                            "PictureWorker",
+                            "Cannot load the picture \"%1\": the picture decoder \"%2\" "
+                            "does not start (%3)")
                             .arg(fileName, program, process.errorString()));
 
     QByteArray reply;
@@ -239,7 +254,8 @@ QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& r
     const qint64 pid = process.processId();
     QElapsedTimer wall;
     wall.start();
-    const qint64 wallLimitMs = (qint64(limits.TimeSeconds) * WallSecondsPerCpuSecond + WallSecondsSpare) * 1000;
+    const qint64 wallLimitMs =
+        (qint64(limits.TimeSeconds) * WallSecondsPerCpuSecond + WallSecondsSpare) * 1000;
     auto stop = [&process] {
         process.kill();
         process.waitForFinished(StartTimeoutMs);
@@ -259,19 +275,22 @@ QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& r
         cpuMs = std::max(cpuMs, CpuMilliseconds(pid));
         if (reply.size() > maxReplyBytes) {
             stop();
-            throw TAppError(QCoreApplication::translate("PictureWorker",
-                                                        "Cannot load the picture \"%1\": the picture decoder "
-                                                        "answered more than was asked")
-                                .arg(fileName));
+            throw TAppError(
+                QCoreApplication::translate("PictureWorker",
+                                            "Cannot load the picture \"%1\": the picture decoder "
+                                            "answered more than was asked")
+                    .arg(fileName));
         }
     }
     reply += process.readAllStandardOutput();
     errors = (errors + process.readAllStandardError()).right(MaxErrorBytes);
     const bool crashed = process.exitStatus() == QProcess::CrashExit;
-    qCDebug(lcPictureWorker) << "worker ended" << process.exitStatus() << process.exitCode() << "after"
-                             << wall.elapsed() << "ms," << cpuMs << "ms of CPU," << reply.size() << "bytes";
+    qCDebug(lcPictureWorker) << "worker ended" << process.exitStatus() << process.exitCode()
+                             << "after" << wall.elapsed() << "ms," << cpuMs << "ms of CPU,"
+                             << reply.size() << "bytes";
     if (!errors.isEmpty()) {
-        qCDebug(lcPictureWorker).noquote() << "the worker's stderr:" << QString::fromLocal8Bit(errors);
+        qCDebug(lcPictureWorker).noquote()
+            << "the worker's stderr:" << QString::fromLocal8Bit(errors);
         // A sanitizer's report is what such a build is for.
         if (AddressSanitizer && (crashed || process.exitCode() != 0))
             qCWarning(lcPictureWorker).noquote() << QString::fromLocal8Bit(errors);
@@ -283,24 +302,26 @@ QByteArray RunWorker(const QString& fileName, const std::vector<TDrawRequest>& r
     if (signal == SIGXCPU || (signal == SIGKILL && cpuMs >= qint64(limits.TimeSeconds) * 1000))
         throw TAppError(TimeRefusal(fileName, limits));
     if (process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0)
-        throw TAppError(QCoreApplication::translate("PictureWorker",
-                                                    "Cannot load the picture \"%1\": the picture decoder failed "
-                                                    "(%2), perhaps at the memory limit of %3 MB or the time limit "
-                                                    "of %4 s; %5")
-                            .arg(fileName,
-                                 process.exitStatus() == QProcess::CrashExit
-                                     ? QCoreApplication::translate("PictureWorker", "it crashed")
-                                     : QCoreApplication::translate("PictureWorker", "exit status %1")
-                                           .arg(process.exitCode()))
-                            .arg(limits.MemoryMegabytes)
-                            .arg(limits.TimeSeconds)
-                            .arg(MemoryHint(limits.Hint)));
+        throw TAppError(
+            QCoreApplication::translate(
+                "PictureWorker", "Cannot load the picture \"%1\": the picture decoder failed "
+                                 "(%2), perhaps at the memory limit of %3 MB or the time limit "
+                                 "of %4 s; %5")
+                .arg(fileName, process.exitStatus() == QProcess::CrashExit
+                                   ? QCoreApplication::translate("PictureWorker", "it crashed")
+                                   : QCoreApplication::translate("PictureWorker", "exit status %1")
+                                         .arg(process.exitCode()))
+                .arg(limits.MemoryMegabytes)
+                .arg(limits.TimeSeconds)
+                .arg(MemoryHint(limits.Hint)));
     return reply;
 }
 
 } // namespace
 
-bool UnderAddressSanitizer() { return AddressSanitizer; }
+bool UnderAddressSanitizer() {
+    return AddressSanitizer;
+}
 
 TLimits DefaultLimits() {
     TLimits limits;
@@ -317,8 +338,9 @@ QString VariableProblem(TLimitVariable variable) {
     const int value = qEnvironmentVariableIntValue(limit.Name, &ok);
     if (ok && value >= limit.Low && value <= limit.High)
         return QString();
-    return QCoreApplication::translate("PictureWorker",
-                                       "the environment variable %1 is \"%2\", not a whole number from %3 to %4")
+    return QCoreApplication::translate(
+               "PictureWorker",
+               "the environment variable %1 is \"%2\", not a whole number from %3 to %4")
         .arg(QLatin1String(limit.Name), qEnvironmentVariable(limit.Name))
         .arg(limit.Low)
         .arg(limit.High);
@@ -333,7 +355,8 @@ TLimits Limits() {
             const QString problem = VariableProblem(variable);
             if (!problem.isEmpty())
                 qCWarning(lcPictureWorker).noquote()
-                    << QCoreApplication::translate("PictureWorker", "Warning: %1; the default of %2 is used")
+                    << QCoreApplication::translate("PictureWorker",
+                                                   "Warning: %1; the default of %2 is used")
                            .arg(problem)
                            .arg(VariableOf(variable).Default);
         }
@@ -356,7 +379,8 @@ QString FindProgram() {
     QStringList candidates;
     const QDir folder(QCoreApplication::applicationDirPath());
     candidates << QDir::cleanPath(folder.filePath(name))
-               << QDir::cleanPath(folder.filePath(QStringLiteral(PELMORA_LIBEXEC_FROM_BIN "/") + name));
+               << QDir::cleanPath(
+                      folder.filePath(QStringLiteral(PELMORA_LIBEXEC_FROM_BIN "/") + name));
     for (const QString& candidate : candidates) {
         const QFileInfo file(candidate);
         if (file.isFile() && file.isExecutable())
@@ -373,13 +397,15 @@ QRect TargetFor(TFit fit, const QSize& canvas, const QSize& picture) {
         // Refused by the parent (ConvertDrawnPicture) when it is used.
         if (picture.isEmpty())
             return QRect();
-        return ConversionTarget(canvas.width(), canvas.height(), picture.width(), picture.height(), true);
+        return ConversionTarget(canvas.width(), canvas.height(), picture.width(), picture.height(),
+                                true);
     case TFit::Preview: {
         if (picture.isEmpty())
             return QRect();
         const QSize fitted = picture.scaled(canvas, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-        return QRect(QPoint((canvas.width() - fitted.width()) / 2, (canvas.height() - fitted.height()) / 2),
-                     fitted);
+        return QRect(
+            QPoint((canvas.width() - fitted.width()) / 2, (canvas.height() - fitted.height()) / 2),
+            fitted);
     }
     }
     return QRect();
@@ -389,15 +415,19 @@ std::vector<TDrawRequest> ConversionRequests(const QSize& screen) {
     return {{screen, TFit::KeepAspect}, {screen, TFit::Stretch}};
 }
 
-void ConvertDrawnPicture(const TDrawnPicture& drawn, size_t index, bool keepAspect, TScreen730& screen) {
+void ConvertDrawnPicture(const TDrawnPicture& drawn, size_t index, bool keepAspect,
+                         TScreen730& screen) {
     const QImage& canvas = drawn.Canvases.at(index);
-    ConversionTarget(canvas.width(), canvas.height(), drawn.Size.width(), drawn.Size.height(), keepAspect);
+    ConversionTarget(canvas.width(), canvas.height(), drawn.Size.width(), drawn.Size.height(),
+                     keepAspect);
     if (!canvas.isNull())
         ConvertDrawn(canvas, screen);
 }
 
 bool DrawsPixels(const TDrawRequest& request, const QSize& picture) {
-    return !TargetFor(request.Fit, request.Canvas, picture).intersected(QRect(QPoint(0, 0), request.Canvas)).isEmpty();
+    return !TargetFor(request.Fit, request.Canvas, picture)
+                .intersected(QRect(QPoint(0, 0), request.Canvas))
+                .isEmpty();
 }
 
 QImage DrawOn(const TPicture& picture, const TDrawRequest& request) {
@@ -417,11 +447,13 @@ QImage DrawOn(const TPicture& picture, const TDrawRequest& request) {
 QByteArray EncodeDrawn(const TDrawnPicture& drawn) {
     QByteArray bytes = Header(TStatus::Drawn);
     QDataStream out(&bytes, QIODevice::Append);
-    out << qint32(drawn.Size.width()) << qint32(drawn.Size.height()) << quint32(drawn.Canvases.size());
+    out << qint32(drawn.Size.width()) << qint32(drawn.Size.height())
+        << quint32(drawn.Canvases.size());
     for (const QImage& canvas : drawn.Canvases) {
         out << qint32(canvas.width()) << qint32(canvas.height());
         for (int y = 0; y < canvas.height(); ++y)
-            out.writeRawData(reinterpret_cast<const char*>(canvas.constScanLine(y)), canvas.width() * 4);
+            out.writeRawData(reinterpret_cast<const char*>(canvas.constScanLine(y)),
+                             canvas.width() * 4);
     }
     return bytes;
 }
@@ -435,17 +467,19 @@ QByteArray EncodeRefusal(TStatus status, const QString& message) {
     return bytes;
 }
 
-TDrawnPicture DecodeReply(const QByteArray& reply, const std::vector<TDrawRequest>& requests, TStatus& status,
-                          QString& message) {
+TDrawnPicture DecodeReply(const QByteArray& reply, const std::vector<TDrawRequest>& requests,
+                          TStatus& status, QString& message) {
     auto malformed = [](const QString& what) {
-        return TAppError(QCoreApplication::translate("PictureWorker", "the picture decoder's answer is malformed (%1)")
+        return TAppError(QCoreApplication::translate(
+                             "PictureWorker", "the picture decoder's answer is malformed (%1)")
                              .arg(what));
     };
     QDataStream in(reply);
     char magic[sizeof Magic];
     quint8 version = 0;
     quint8 statusByte = 0;
-    if (in.readRawData(magic, sizeof magic) != int(sizeof magic) || memcmp(magic, Magic, sizeof Magic) != 0)
+    if (in.readRawData(magic, sizeof magic) != int(sizeof magic) ||
+        memcmp(magic, Magic, sizeof Magic) != 0)
         throw malformed(QStringLiteral("no header"));
     in >> version >> statusByte;
     if (in.status() != QDataStream::Ok || version != Version)
@@ -476,7 +510,8 @@ TDrawnPicture DecodeReply(const QByteArray& reply, const std::vector<TDrawReques
         qint32 canvasWidth = 0;
         qint32 canvasHeight = 0;
         in >> canvasWidth >> canvasHeight;
-        if (in.status() != QDataStream::Ok || QSize(canvasWidth, canvasHeight) != DrawnSize(request))
+        if (in.status() != QDataStream::Ok ||
+            QSize(canvasWidth, canvasHeight) != DrawnSize(request))
             throw malformed(QStringLiteral("canvas size"));
         QImage canvas;
         if (!request.Canvas.isEmpty()) {
@@ -485,7 +520,8 @@ TDrawnPicture DecodeReply(const QByteArray& reply, const std::vector<TDrawReques
                 throw std::bad_alloc();
             for (int y = 0; y < canvas.height(); ++y) {
                 const int rowBytes = canvas.width() * 4;
-                if (in.readRawData(reinterpret_cast<char*>(canvas.scanLine(y)), rowBytes) != rowBytes)
+                if (in.readRawData(reinterpret_cast<char*>(canvas.scanLine(y)), rowBytes) !=
+                    rowBytes)
                     throw malformed(QStringLiteral("cut short"));
                 // RGB32 is opaque by definition, whatever came over the pipe.
                 QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
@@ -511,7 +547,8 @@ QStringList RequestArguments(const std::vector<TDrawRequest>& requests) {
 }
 
 bool ParseRequest(const QString& argument, TDrawRequest& request) {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5}):(stretch|aspect|preview)$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{1,5})x(\\d{1,5}):(stretch|aspect|preview)$"));
     const QRegularExpressionMatch match = pattern.match(argument);
     if (!match.hasMatch())
         return false;
@@ -535,8 +572,9 @@ TDrawnPicture Draw(const QString& fileName, const std::vector<TDrawRequest>& req
     try {
         drawn = DecodeReply(reply, requests, status, message);
     } catch (const TAppError& error) {
-        throw TAppError(QCoreApplication::translate("PictureWorker", "Cannot load the picture \"%1\": %2")
-                            .arg(fileName, error.Message()));
+        throw TAppError(
+            QCoreApplication::translate("PictureWorker", "Cannot load the picture \"%1\": %2")
+                .arg(fileName, error.Message()));
     }
     if (status == TStatus::OutOfMemory)
         throw TAppError(MemoryRefusal(fileName, limits));

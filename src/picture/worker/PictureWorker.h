@@ -76,7 +76,8 @@ std::vector<TDrawRequest> ConversionRequests(const QSize& screen);
 // Converts canvas index of drawn (drawn at the screen's size) into screen as
 // ConvertPicture converts the picture: a picture without pixels is refused
 // when keepAspect is set.
-void ConvertDrawnPicture(const TDrawnPicture& drawn, size_t index, bool keepAspect, TScreen730& screen);
+void ConvertDrawnPicture(const TDrawnPicture& drawn, size_t index, bool keepAspect,
+                         TScreen730& screen);
 
 // The worker program: PELMORA_PICTURE_WORKER when set (whether or not it
 // names a program; Draw refuses one that does not), else beside this
@@ -98,8 +99,8 @@ QByteArray EncodeRefusal(TStatus status, const QString& message);
 // Throws TAppError (without the file name) when reply is not a well-formed
 // answer to requests; on a refusal sets status and message and returns an
 // empty picture.
-TDrawnPicture DecodeReply(const QByteArray& reply, const std::vector<TDrawRequest>& requests, TStatus& status,
-                          QString& message);
+TDrawnPicture DecodeReply(const QByteArray& reply, const std::vector<TDrawRequest>& requests,
+                          TStatus& status, QString& message);
 
 // The request as the worker's arguments, and back (false when malformed).
 QStringList RequestArguments(const std::vector<TDrawRequest>& requests);

@@ -32,8 +32,8 @@ void DrawGauge(QPainter& p, const QRectF& body, const QColor& shell) {
     const double heights[] = {0.3, 0.55, 0.4, 0.75, 0.6};
     for (int i = 0; i < 5; ++i) {
         const double h = display.height() * 0.7 * heights[i];
-        p.drawRect(QRectF(display.left() + bar * (1 + 2 * i), display.bottom() - display.height() * 0.12 - h,
-                          bar, h));
+        p.drawRect(QRectF(display.left() + bar * (1 + 2 * i),
+                          display.bottom() - display.height() * 0.12 - h, bar, h));
     }
     p.setBrush(shell.darker(140));
     const double key = body.width() * 0.16;
@@ -84,8 +84,9 @@ QImage LcdTexture() {
         for (int x = 0; x < image.width(); ++x) {
             const double dx = (x - 63.5) / 64.0, dy = (y - 31.5) / 32.0;
             const double shade = 1.04 - 0.09 * (dx * dx + dy * dy) + (grain.bounded(7) - 3) / 300.0;
-            image.setPixel(x, y, qRgb(qBound(0, int(150 * shade), 255), qBound(0, int(137 * shade), 255),
-                                      qBound(0, int(135 * shade), 255)));
+            image.setPixel(x, y,
+                           qRgb(qBound(0, int(150 * shade), 255), qBound(0, int(137 * shade), 255),
+                                qBound(0, int(135 * shade), 255)));
         }
     return image;
 }
@@ -124,7 +125,8 @@ QImage StandardScreen() {
     font.setBold(false);
     font.setPixelSize(9);
     p.setFont(font);
-    p.drawText(QRect(54, 32, 74, 12), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("measuring"));
+    p.drawText(QRect(54, 32, 74, 12), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("measuring"));
     p.drawLine(4, 56, 123, 56);
     p.end();
     // One bit in effect: anything not white becomes black.

@@ -33,7 +33,6 @@ void Save(QWidget& widget, const QString& name) {
     std::printf("%s\n", qPrintable(fileName));
 }
 
-
 class TDemoRun {
   public:
     TDemoRun(const QStringList& gaugeOptions, const QString& prefix)

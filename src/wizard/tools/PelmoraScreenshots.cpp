@@ -37,7 +37,7 @@ QImage SamplePicture() {
 }
 
 class TShooter {
-public:
+  public:
     TShooter(TFormPelmora& form, const QString& folder) : FForm(form), FFolder(folder) {}
 
     void Shoot(const QString& suffix = QString()) {
@@ -55,7 +55,7 @@ public:
             std::printf("%s\n", qPrintable(path));
     }
 
-private:
+  private:
     TFormPelmora& FForm;
     QString FFolder;
 };
