@@ -59,37 +59,18 @@ TJobStatus JobStatus(const TUploadJob& job) {
 }
 
 TJobResult JobResult(const TUploadJob& job) {
+    if (!job.OpenFailed())
+        return Production::SessionResult(job.Session(), job.Port, job.SystemName, job.StartTime,
+                                         job.EndTime);
     TJobResult result;
     result.Port = job.Port;
     result.SystemName = job.SystemName;
     result.StartTime = job.StartTime;
     result.EndTime = job.EndTime;
     result.Message = job.Message();
-    result.PortOpenFailed = job.OpenFailed();
+    result.PortOpenFailed = true;
     result.PortState = job.OpenState();
-    if (job.OpenFailed()) {
-        result.Kind = TResultKind::Failed;
-        return result;
-    }
-    const TUploadSession& session = job.Session();
-    result.Identified = session.Identified();
-    if (result.Identified) {
-        result.Model = session.Model();
-        result.Firmware = session.Firmware();
-    }
-    result.Failure = session.Failure();
-    result.FirstPage = session.FirstPage();
-    result.LastPage = session.LastPage();
-    result.PagesWritten = qMax(0, session.PagesWritten());
-    result.Verified = session.Result() == TUploadSession::TResult::Verified ||
-                      session.Result() == TUploadSession::TResult::Unchanged;
-    result.PartlyWritten = !session.Succeeded() && session.Held() == TUploadSession::THeld::Part;
-    if (!job.Succeeded())
-        result.Kind = TResultKind::Failed;
-    else if (session.Result() == TUploadSession::TResult::Unchanged)
-        result.Kind = TResultKind::Unchanged;
-    else
-        result.Kind = TResultKind::Ok;
+    result.Kind = TResultKind::Failed;
     return result;
 }
 

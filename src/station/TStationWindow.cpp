@@ -3,7 +3,10 @@
 #include "BackgroundWork.h"
 #include "BlankScreen.h"
 #include "FocusFrame.h"
+#include "PelmoraSettings.h"
 #include "PictureWorker.h"
+#include "RecordsConfig.h"
+#include "RecordsError.h"
 #include "SetupFile.h"
 #include "StationLog.h"
 #include "TAppError.h"
@@ -388,6 +391,19 @@ bool TStationWindow::StartRun() {
     }
     if (!setup)
         return false;
+    // Every gauge of the run leaves its record, where the station's choices,
+    // the environment or the shared settings say.
+    if (FUseSetup->isChecked())
+        setup->SetupFile = QFileInfo(FSetupFile->text().trimmed()).absoluteFilePath();
+    TRecordsOptions records;
+    records.File = FRecords;
+    records.Server = FRecordsServer;
+    setup->Records = Records::ResolveConfig(records, Records::SettingsFrom([](const QString& name) {
+                                                return PelmoraSettings::ReadString(name);
+                                            }));
+    setup->OnRecordNotKept = [](const QString& reason) {
+        qCWarning(lcRecords).noquote() << reason;
+    };
     SaveSettings();
     // Totals and tiles are the run's; the log keeps every result.
     for (auto& [port, tile] : FTiles)
@@ -607,6 +623,7 @@ void TStationWindow::Note(const QString& port, TPortEvent event, const QString& 
     case TPortEvent::StoppedAnswering:
     case TPortEvent::SameDevice:
     case TPortEvent::Busy:
+    case TPortEvent::OtherGauge:
         tile.ShowEvent(PortEventText(event, detail));
         break;
     }

@@ -2,6 +2,8 @@
 #include "PortScan.h"
 #include "WatchEngine.h"
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -174,8 +176,15 @@ void TestWatchEngine::heldPortIsSkipped() {
     const QString base = FDir.filePath(QStringLiteral("held"));
     TGaugeRackProcess rack(2, {"--link", base});
     QCOMPARE(rack.Ports.size(), 2);
-    QSerialPort other(rack.Ports.at(1)); // another program holds gauge 2
-    QVERIFY2(other.open(QIODevice::ReadWrite), qPrintable(other.errorString()));
+    // Another program holds gauge 2, as serial terminals do, with flock.
+    QProcess other;
+    other.start(QStringLiteral("flock"),
+                {"-x", rack.Ports.at(1), "-c", "echo held; exec sleep 120"});
+    QVERIFY2(other.waitForReadyRead(10000), qPrintable(other.errorString()));
+    const auto release = qScopeGuard([&other] {
+        other.kill();
+        other.waitForFinished(5000);
+    });
 
     TRecorder recorder;
     TWatchEngine engine(FSetup, recorder, TUploadSession::TVerify::Try, false);
@@ -189,7 +198,7 @@ void TestWatchEngine::heldPortIsSkipped() {
              qPrintable(held.front().Message));
     QCOMPARE(recorder.Results[base + "-1"].size(), size_t(1));
     QVERIFY(recorder.Results[base + "-1"].front().Kind == TResultKind::Ok);
-    QVERIFY(other.isOpen());
+    QCOMPARE(other.state(), QProcess::Running);
 
     // Nothing left to do: no job starts and the engine has ended at once.
     TRecorder none;

@@ -1,4 +1,6 @@
 #include "GaugeRackProcess.h"
+#include "RecordQuery.h"
+#include "RecordStore.h"
 #include "SetupFile.h"
 #include "StationLog.h"
 #include "TPortTile.h"
@@ -170,9 +172,10 @@ void TestStationWindow::lineOfEightGauges() {
     QVERIFY(cli.waitForFinished(120000));
     QCOMPARE(cli.exitCode(), 0);
 
+    const QString records = FDir.filePath(QStringLiteral("records.sqlite"));
     TStationWindow window;
-    window.ApplyOptions(StationOptions::Parse(
-        {FSetup, "--port", base + QStringLiteral("-*"), "--interval", "100"}));
+    window.ApplyOptions(StationOptions::Parse({FSetup, "--port", base + QStringLiteral("-*"),
+                                               "--interval", "100", "--records", records}));
     window.show();
     QVERIFY(window.StartRun());
     QVERIFY(window.Running());
@@ -205,7 +208,8 @@ void TestStationWindow::lineOfEightGauges() {
     QCOMPARE(int(window.Tile(port(5))->Outcome()), int(TOutcome::Unchanged));
     QCOMPARE(window.Programmed(), 6);
     QCOMPARE(window.Unchanged(), 1);
-    QVERIFY(window.Failed() >= 1);
+    // A refusing gauge is reported once while it stays plugged in.
+    QCOMPARE(window.Failed(), 1);
     QVERIFY2(
         window.TotalsLine().startsWith(QStringLiteral("Programmed: 6    Unchanged: 1    Failed: ")),
         qPrintable(window.TotalsLine()));
@@ -215,6 +219,25 @@ void TestStationWindow::lineOfEightGauges() {
     QCOMPARE(CountOutcome(window.Log(), port(5), TOutcome::Unchanged), 1);
     for (int row = 1; row < window.Log().rowCount(); ++row)
         QVERIFY(window.Log().Entry(row - 1).Time >= window.Log().Entry(row).Time);
+
+    // Every result of the run is a record, with what the station knows of it.
+    {
+        TRecordStore store(records);
+        const std::vector<TProductionRecord> kept = store.Find(TRecordFilter());
+        QCOMPARE(int(kept.size()), 8);
+        for (const TProductionRecord& record : kept) {
+            const int gauge = record.Port.section(QLatin1Char('-'), -1).toInt();
+            const TRecordResult expected = gauge == 3   ? TRecordResult::Failed
+                                           : gauge == 5 ? TRecordResult::Unchanged
+                                                        : TRecordResult::Ok;
+            QCOMPARE(int(record.Result), int(expected));
+            QCOMPARE(record.GaugeModel, QStringLiteral("730"));
+            QCOMPARE(record.SetupFile, QFileInfo(FSetup).absoluteFilePath());
+            QCOMPARE(record.Verified, expected != TRecordResult::Failed);
+            if (expected == TRecordResult::Ok)
+                QVERIFY(record.FirstPage.has_value());
+        }
+    }
 
     // A new gauge on adapter 1, with nothing on it: programmed, and the newest line of the log.
     QVERIFY(rack.Control(QStringLiteral("swap 1")));

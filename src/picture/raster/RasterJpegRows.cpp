@@ -15,8 +15,9 @@
 #include <memory>
 
 // jpeglib.h first: it sets what jerror.h declares.
-#include <jerror.h>
 #include <jpeglib.h>
+
+#include <jerror.h>
 
 Q_LOGGING_CATEGORY(lcJpegRows, "pelmora.picture.jpeg")
 
