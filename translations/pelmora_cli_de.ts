@@ -435,11 +435,11 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     </message>
     <message>
         <source>Only records of uploads started at or after this date or date-time (UTC).</source>
-        <translation>Nur Protokolleinträge von Hochladevorgängen, die zu oder nach diesem Datum oder dieser Datum-Uhrzeit (UTC) begannen.</translation>
+        <translation>Nur Protokolleinträge von Übertragungen, die zu oder nach diesem Datum oder dieser Datum-Uhrzeit (UTC) begannen.</translation>
     </message>
     <message>
         <source>Only records of uploads started before this date-time, or on or before this date (UTC).</source>
-        <translation>Nur Protokolleinträge von Hochladevorgängen, die vor dieser Datum-Uhrzeit oder an oder vor diesem Datum (UTC) begannen.</translation>
+        <translation>Nur Protokolleinträge von Übertragungen, die vor dieser Datum-Uhrzeit oder an oder vor diesem Datum (UTC) begannen.</translation>
     </message>
     <message>
         <source>Only this port, as given or as resolved.</source>
@@ -475,7 +475,7 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     </message>
     <message>
         <source>Lists the production records: one per upload, kept in a local database and shared through a PostgreSQL server. Without --records-server the local database is read.</source>
-        <translation>Listet die Produktionsprotokolle auf: ein Eintrag je Hochladen, gespeichert in einer lokalen Datenbank und über einen PostgreSQL-Server geteilt. Ohne --records-server wird die lokale Datenbank gelesen.</translation>
+        <translation>Listet die Produktionsprotokolle auf: ein Eintrag je Übertragung, gespeichert in einer lokalen Datenbank und über einen PostgreSQL-Server geteilt. Ohne --records-server wird die lokale Datenbank gelesen.</translation>
     </message>
     <message>
         <source>--forward needs a records server: give --records-server, set PELMORA_RECORDS_SERVER or the setting %1</source>
@@ -580,7 +580,7 @@ Die erste Zeile einer Schnittstelle oder der Name in ihren Klammern kann an --po
     </message>
     <message>
         <source>--force only applies to --watch (the other uploads always write)</source>
-        <translation>--force gilt nur mit --watch (die anderen Uploads schreiben immer)</translation>
+        <translation>--force gilt nur mit --watch (die anderen Übertragungen schreiben immer)</translation>
     </message>
     <message>
         <source>setup file</source>

@@ -311,7 +311,7 @@
     </message>
     <message>
         <source>Import a picture (BMP, PNG, JPEG, SVG, ICO or a Windows metafile), scaled to the design</source>
-        <translation>Ein Bild (BMP, PNG, JPEG, SVG, ICO oder eine Windows-Metadatei) importieren und auf den Entwurf skalieren</translation>
+        <translation>Ein Bild (BMP, PNG, JPEG, SVG, ICO oder eine Windows-Metadatei) importieren und an den Entwurf anpassen</translation>
     </message>
     <message>
         <source>Save</source>
@@ -323,7 +323,7 @@
     </message>
     <message>
         <source>Save As...</source>
-        <translation>Speichern unter...</translation>
+        <translation>Speichern unter …</translation>
     </message>
     <message>
         <source>Save the design to a new BMP or PNG file</source>
@@ -494,7 +494,7 @@ The pixel editor for the gauge&apos;s welcome screen.
 </source>
         <translation>Aufruf: Tessolin [--print-saved] [BREITE HÖHE]
 
-Der Pixeleditor für den Begrüßungsbildschirm des Messgeräts.
+Der Pixeleditor für das Begrüßungsbild des Messgeräts.
 
   BREITE HÖHE    Die Größe des Bildschirms in Pixeln, jeweils 1 bis 4096
                  (128 64, wenn nicht angegeben; die Schaltfläche

@@ -258,7 +258,7 @@
     </message>
     <message>
         <source>Refuse data page K of every upload with BEL, after storing the pages before it.</source>
-        <translation>Datenseite K jedes Hochladens mit BEL ablehnen, nachdem die Seiten davor gespeichert sind.</translation>
+        <translation>Datenseite K jeder Übertragung mit BEL ablehnen, nachdem die Seiten davor gespeichert sind.</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,7 @@
     <name>UploadJob</name>
     <message>
         <source>The upload did not finish within %1 seconds</source>
-        <translation>Das Hochladen wurde nicht innerhalb von %1 Sekunden fertig</translation>
+        <translation>Die Übertragung wurde nicht innerhalb von %1 Sekunden fertig</translation>
     </message>
     <message>
         <source>No byte from the gauge for %1 seconds while waiting for %2; make sure the gauge is connected and switched on</source>

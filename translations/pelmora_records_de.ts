@@ -45,7 +45,7 @@
     </message>
     <message>
         <source>the record of this upload was not kept: %1</source>
-        <translation>Der Protokolleintrag dieses Hochladens wurde nicht gespeichert: %1</translation>
+        <translation>Der Protokolleintrag dieser Übertragung wurde nicht gespeichert: %1</translation>
     </message>
     <message>
         <source>Qt&apos;s SQLite driver is not installed (libqt6sql6-sqlite)</source>

@@ -26,18 +26,18 @@ and shows one tile per port, the totals and a log of every result.
   -h, --help            Show this help and exit.
   --version             Show the version and exit.
 </source>
-        <translation>Aufruf: PelmoraStation [SETUP.gsu] [--port MUSTER]... [--all] [--verify | --no-verify]
+        <translation>Aufruf: PelmoraStation [SETUP.gsu] [--port MUSTER] … [--all] [--verify | --no-verify]
                       [--force] [--start] [--interval MS] [--records DATEI] [--records-server URL]
 
 Die Produktionsstation: programmiert jedes Messgerät, das an die Schnittstellen
 der Linie angeschlossen wird, und zeigt eine Kachel je Schnittstelle, die Summen
 und ein Protokoll aller Ergebnisse.
 
-  SETUP.gsu             Die hochzuladende Einstellungsdatei. Ist sie angegeben,
-                        legt die Befehlszeile den ganzen Auftrag fest, wie
-                        pelmora-cli upload --watch ihn nimmt; sonst bleiben die
-                        gemerkten Einstellungen, und die angegebenen Optionen
-                        ändern sie.
+  SETUP.gsu             Die zu übertragende Einstellungsdatei. Ist sie
+                        angegeben, legt die Befehlszeile den ganzen Auftrag
+                        fest, wie pelmora-cli upload --watch ihn nimmt; sonst
+                        bleiben die gemerkten Einstellungen, und die
+                        angegebenen Optionen ändern sie.
   --port MUSTER         Eine Schnittstelle oder ein Muster (/dev/ttyUSB*); für
                         weitere wiederholen.
   --all                 Jede serielle Schnittstelle des Systems.
@@ -93,7 +93,7 @@ und ein Protokoll aller Ergebnisse.
     </message>
     <message>
         <source>--start needs the setup file to upload (PelmoraStation SETUP.gsu --start)</source>
-        <translation>--start braucht die hochzuladende Einstellungsdatei (PelmoraStation SETUP.gsu --start)</translation>
+        <translation>--start braucht die zu übertragende Einstellungsdatei (PelmoraStation SETUP.gsu --start)</translation>
     </message>
     <message>
         <source>--interval needs a number of milliseconds of at least %1, not &quot;%2&quot;</source>
@@ -140,7 +140,7 @@ und ein Protokoll aller Ergebnisse.
     </message>
     <message>
         <source>The upload was stopped: program this gauge again before it leaves the line.</source>
-        <translation>Das Hochladen wurde angehalten: programmieren Sie dieses Messgerät noch einmal, bevor es die Linie verlässt.</translation>
+        <translation>Die Übertragung wurde angehalten: programmieren Sie dieses Messgerät noch einmal, bevor es die Linie verlässt.</translation>
     </message>
     <message>
         <source>Check the cable and the gauge, then unplug it and plug it in again to program it once more.</source>
@@ -152,11 +152,11 @@ und ein Protokoll aller Ergebnisse.
     </message>
     <message>
         <source>Uploading: %1%</source>
-        <translation>Lade hoch: %1 %</translation>
+        <translation>Übertrage: %1 %</translation>
     </message>
     <message>
         <source>Uploading</source>
-        <translation>Lade hoch</translation>
+        <translation>Übertrage</translation>
     </message>
     <message>
         <source>Verifying</source>
@@ -298,7 +298,7 @@ und ein Protokoll aller Ergebnisse.
     </message>
     <message>
         <source>Import Graphic</source>
-        <translation>Grafik importieren</translation>
+        <translation>Bild importieren</translation>
     </message>
     <message>
         <source>Pictures (*.bmp *.wmf *.emf *.ico *.png *.jpg *.jpeg *.svg *.svgz);;All files (*)</source>
@@ -306,11 +306,11 @@ und ein Protokoll aller Ergebnisse.
     </message>
     <message>
         <source>Choose the setup file to upload.</source>
-        <translation>Wählen Sie die hochzuladende Einstellungsdatei.</translation>
+        <translation>Wählen Sie die zu übertragende Einstellungsdatei.</translation>
     </message>
     <message>
         <source>Choose the picture to upload.</source>
-        <translation>Wählen Sie das hochzuladende Bild.</translation>
+        <translation>Wählen Sie das zu übertragende Bild.</translation>
     </message>
     <message>
         <source>Converting %1...</source>
@@ -318,7 +318,7 @@ und ein Protokoll aller Ergebnisse.
     </message>
     <message>
         <source>%1 (&quot;%2&quot;). Upload it all the same?</source>
-        <translation>%1 („%2“). Trotzdem hochladen?</translation>
+        <translation>%1 („%2“). Trotzdem übertragen?</translation>
     </message>
     <message>
         <source>Name the ports to watch (for example /dev/ttyUSB*), or choose every serial port.</source>
@@ -365,7 +365,7 @@ Jedes Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild ka
         <source>Stop the uploads to the gauges on %1?
 
 Each gauge keeps what was written so far: its welcome screen may be incomplete until it is programmed again.</source>
-        <translation>Das Hochladen auf die Messgeräte an %1 anhalten?
+        <translation>Die Übertragungen auf die Messgeräte an %1 anhalten?
 
 Jedes Messgerät behält, was bisher geschrieben wurde: sein Begrüßungsbild kann unvollständig sein, bis es noch einmal programmiert wird.</translation>
     </message>

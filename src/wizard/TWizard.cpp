@@ -53,9 +53,15 @@ TWizard::TWizard(QWidget* parent) : QWidget(parent) {
             [this] { Guarded([this] { Cancel(); }); });
     connect(Button(TWizardButton::Help), &QPushButton::clicked, this,
             [this] { Guarded([this] { Help(); }); });
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* now) { FollowFocus(now); });
+    FFocusFollower = connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget*, QWidget* now) { FollowFocus(now); });
     UpdateButtons();
+}
+
+// QWidget's destructor moves the focus while it deletes the children: by then
+// this is no TWizard any more, so the focus is no longer followed.
+TWizard::~TWizard() {
+    disconnect(FFocusFollower);
 }
 
 void TWizard::ShowFocus(QWidget* widget) {

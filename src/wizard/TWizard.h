@@ -23,6 +23,7 @@ class TWizard : public QWidget {
     static constexpr int ButtonBarHeight = 40;
 
     explicit TWizard(QWidget* parent = nullptr);
+    ~TWizard() override;
 
     void AddPage(TWizardPage* page);
     int PageCount() const { return FPages.size(); }
@@ -79,4 +80,6 @@ class TWizard : public QWidget {
     TWizardPage* FActive = nullptr;
     QStackedWidget* FStack = nullptr;
     std::map<TWizardButton, QPushButton*> FButtons;
+    // The application's focus changes, followed while this wizard is whole.
+    QMetaObject::Connection FFocusFollower;
 };

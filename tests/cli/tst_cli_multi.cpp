@@ -342,7 +342,8 @@ void TestCliMulti::jsonLinesHoldTheFields() {
     const QJsonObject refused = byPort.value(base + "-2");
     QCOMPARE(refused.value("result").toString(), QStringLiteral("failed"));
     QCOMPARE(refused.value("message").toString(),
-             QStringLiteral("The gauge does not support downloading welcome screens"));
+             QStringLiteral("The gauge does not support downloading welcome screens. Nothing was "
+                            "written: the gauge keeps the screen it had."));
     QVERIFY(refused.value("firstPage").isNull());
     QCOMPARE(refused.value("verified").toBool(true), false);
     for (const QJsonObject& object : {good, refused}) {
