@@ -144,8 +144,12 @@ void TestWatchEngine::fixedPortsEachGetTheirResult() {
         QCOMPARE(got.Model, want.Model);
         QCOMPARE(got.Identified, !want.Model.isEmpty());
         QCOMPARE(got.Verified, want.Verified);
+        // The gauge that hangs up after storing its second page may do so
+        // before or after that page's acknowledgement leaves it.
+        const bool hangUp = port == base + "-4";
         QVERIFY2(
-            got.PagesWritten == want.PagesWritten,
+            hangUp ? got.PagesWritten >= 1 && got.PagesWritten <= 2
+                   : got.PagesWritten == want.PagesWritten,
             qPrintable(port + QStringLiteral(": %1 pages, ").arg(got.PagesWritten) + got.Message));
         QCOMPARE(got.SystemName, devices[port]);
         QVERIFY(got.StartTime.isValid() && got.EndTime.isValid() && got.StartTime <= got.EndTime);
@@ -163,7 +167,7 @@ void TestWatchEngine::fixedPortsEachGetTheirResult() {
     }
     const TJobResult& hungUp = recorder.Results[base + "-4"].front();
     QVERIFY(hungUp.PartlyWritten);
-    QCOMPARE(hungUp.WrittenLast(), FirstPage);
+    QCOMPARE(hungUp.WrittenLast(), FirstPage + hungUp.PagesWritten - 1);
     QVERIFY(recorder.Results[missing].front().PortOpenFailed);
     QVERIFY(recorder.Results[missing].front().PortState == TPortState::Missing);
     QCOMPARE(ResultFailureName(recorder.Results[missing].front()), "portMissing");
